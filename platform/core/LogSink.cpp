@@ -1,0 +1,29 @@
+#include "platform/core/LogSink.h"
+
+#include <syslog.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace kalvero::platform {
+namespace {
+std::mutex& outputMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+}  // namespace
+
+void LogSink::standardOutput(std::string_view line) {
+    std::lock_guard lock(outputMutex());
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void LogSink::systemLog(std::string_view line) {
+    const std::string text(line);
+    ::syslog(LOG_NOTICE, "%s", text.c_str());
+}
+
+}  // namespace kalvero::platform

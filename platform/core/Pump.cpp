@@ -1,0 +1,72 @@
+#include "platform/core/Pump.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/core/Clock.h"
+
+namespace kalvero::platform {
+namespace {
+
+struct Waker {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::uint64_t generation = 0;
+};
+
+Waker& waker() {
+    static Waker instance;
+    return instance;
+}
+
+void pumpMainLoop(double seconds) {
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    if (dispatcher == nullptr) {
+        Clock::sleep(seconds);
+        return;
+    }
+    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::toReal(seconds));
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(std::chrono::milliseconds(std::max<std::int64_t>(real.count(), 0)));
+    dispatcher->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void sleepUntilWoken(double seconds) {
+    Waker& w = waker();
+    std::unique_lock lock(w.mutex);
+    const std::uint64_t seen = w.generation;
+    w.condition.wait_for(lock, Clock::toReal(seconds), [&] { return w.generation != seen; });
+}
+
+}  // namespace
+
+bool isMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void pump(double seconds) {
+    if (isMainThread()) {
+        pumpMainLoop(seconds);
+    } else {
+        sleepUntilWoken(seconds);
+    }
+}
+
+void wakePumps() {
+    Waker& w = waker();
+    {
+        std::lock_guard lock(w.mutex);
+        ++w.generation;
+    }
+    w.condition.notify_all();
+}
+
+}  // namespace kalvero::platform
