@@ -1,0 +1,199 @@
+#include "CommonSource/Utility/KeyMap.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "CommonSource/Utility/KeyCodeConstants.h"
+
+namespace kalvero {
+
+namespace {
+
+// The four labels of an entry: Windows JP, Windows US, Mac JP, Mac US.
+struct Labels {
+    std::string jp;
+    std::string us;
+    std::string macJP;
+    std::string macUS;
+};
+
+Labels all(const std::string& label) {
+    return {label, label, label, label};
+}
+
+// Japanese-layout label and US-layout label, the same on Windows and Mac.
+Labels jpUs(const std::string& jp, const std::string& us) {
+    return {jp, us, jp, us};
+}
+
+// Windows label and Mac label, the same for both layouts.
+Labels winMac(const std::string& win, const std::string& mac) {
+    return {win, win, mac, mac};
+}
+
+class TableBuilder {
+  public:
+    void add(KeyType type, std::uint16_t usage, Labels labels,
+             std::optional<std::int64_t> osKeyCode = std::nullopt, bool drawTop = false) {
+        items_.emplace_back(type, usage, std::move(labels.jp), std::move(labels.us),
+                            std::move(labels.macJP), std::move(labels.macUS), osKeyCode, drawTop);
+    }
+
+    void alpha(std::uint16_t usage, Labels labels, std::optional<std::int64_t> osKeyCode) {
+        add(KeyType::ALPHANUM, usage, std::move(labels), osKeyCode);
+    }
+
+    // Consecutive usages labelled prefix + firstNumber, prefix + firstNumber + 1, ...
+    template <std::size_t N>
+    void numbered(KeyType type, std::uint16_t firstUsage, const std::string& prefix,
+                  const std::array<std::optional<std::int64_t>, N>& osKeyCodes,
+                  std::size_t firstNumber = 1) {
+        for (std::size_t i = 0; i < N; ++i) {
+            add(type, static_cast<std::uint16_t>(firstUsage + i),
+                all(prefix + std::to_string(firstNumber + i)), osKeyCodes[i]);
+        }
+    }
+
+    std::vector<KeyMapItem> take() { return std::move(items_); }
+
+  private:
+    std::vector<KeyMapItem> items_;
+};
+
+void addLettersAndDigits(TableBuilder& table) {
+    static constexpr std::array<std::int64_t, 26> letterCodes = {0,  11, 8,  2,  14, 3,  5,  4,  34,
+                                                                 38, 40, 37, 46, 45, 31, 35, 12, 15,
+                                                                 1,  17, 32, 9,  13, 7,  16, 6};
+    for (std::size_t i = 0; i < letterCodes.size(); ++i) {
+        table.add(KeyType::ALPHANUM, static_cast<std::uint16_t>(0x0004 + i),
+                  all(std::string(1, static_cast<char>('A' + i))), letterCodes[i], true);
+    }
+    table.numbered<9>(KeyType::ALPHANUM, 0x001E, "", {18, 19, 20, 21, 23, 22, 26, 28, 25});
+    table.alpha(0x0027, all("0"), 29);
+}
+
+void addEditingAndPunctuation(TableBuilder& table) {
+    table.alpha(0x0028, all("Enter"), 36);
+    table.alpha(0x0029, all("Esc"), 53);
+    table.alpha(0x002A, {"Back Space", "Back Space", "Back Space", "Delete(BS)"}, 51);
+    table.alpha(0x002B, all("Tab"), 48);
+    table.alpha(0x002C, all("Space Bar"), 49);
+    table.alpha(0x002D, all("-"), 27);
+    table.alpha(0x002E, jpUs("^", "="), 24);
+    table.alpha(0x002F, jpUs("@", "["), 33);
+    table.alpha(0x0030, jpUs("[", "]"), 30);
+    table.alpha(0x0031, jpUs("Yen | US", "\\ |"), 42);
+    table.alpha(0x0032, jpUs("]", "NonUS #"), 42);
+    table.alpha(0x0033, all(";"), 41);
+    table.alpha(0x0034, jpUs(":", "'"), 39);
+    table.alpha(0x0035, jpUs("E/J", "`"), 50);
+    table.alpha(0x0036, all(","), 43);
+    table.alpha(0x0037, all("."), 47);
+    table.alpha(0x0038, all("/"), 44);
+    table.alpha(0x0039, all("Caps Lock"), 57);
+}
+
+// F13 to F24 follow F12 in the lists, ahead of Print Screen.
+void addFunctionKeys(TableBuilder& table) {
+    table.numbered<12>(KeyType::ALPHANUM, 0x003A, "F",
+                       {122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111});
+    table.numbered<12>(
+        KeyType::ALPHANUM, 0x0068, "F",
+        {105, 107, 113, 106, 64, 79, 80, 90, kOrigin_F21, kOrigin_F22, kOrigin_F23, kOrigin_F24},
+        13);
+}
+
+void addNavigationAndKeypad(TableBuilder& table) {
+    table.alpha(0x0046, all("Print Scrn"), kVK_WinPrintScreen);
+    table.alpha(0x0047, all("Scrol Lock"), kVK_WinScroll);
+    table.alpha(0x0048, all("Pause"), kVK_WinPause);
+    table.alpha(0x0049, all("Insert"), kVK_WinInsert);
+    table.alpha(0x004A, all("Home"), 115);
+    table.alpha(0x004B, all("Page Up"), 116);
+    table.alpha(0x004C, all("Delete"), 117);
+    table.alpha(0x004D, all("End"), 119);
+    table.alpha(0x004E, all("Page Down"), 121);
+    table.alpha(0x004F, all("Right Arrow"), 124);
+    table.alpha(0x0050, all("Left Arrow"), 123);
+    table.alpha(0x0051, all("Down Arrow"), 125);
+    table.alpha(0x0052, all("Up Arrow"), 126);
+    table.alpha(0x0053, winMac("Num Lock", "Clear"), 71);
+    table.alpha(0x0054, all("KP /"), 75);
+    table.alpha(0x0055, all("KP *"), 67);
+    table.alpha(0x0056, all("KP -"), 78);
+    table.alpha(0x0057, all("KP +"), 69);
+    table.alpha(0x0058, all("KP Enter"), 76);
+    table.numbered<9>(KeyType::ALPHANUM, 0x0059, "KP ", {83, 84, 85, 86, 87, 88, 89, 91, 92});
+    table.alpha(0x0062, all("KP 0"), 82);
+    table.alpha(0x0063, all("KP ."), 65);
+    table.alpha(0x0064, all("NonUS \\"), std::nullopt);
+    table.alpha(0x0065, all("App"), kVK_WinApp);
+    table.alpha(0x0067, all("KP ="), 81);
+    table.alpha(0x0085, all("KP Comma"), 95);
+}
+
+void addInternationalKeys(TableBuilder& table) {
+    table.alpha(0x0087, jpUs("\\ _", "Int1"), 94);
+    table.alpha(0x0088, jpUs("Kana (Win)", "Int2"), kVK_WinKana);
+    table.alpha(0x0089, jpUs("Yen | JP", "Int3"), 93);
+    table.alpha(0x008A, jpUs("Henkan", "Int4"), kVK_WinHenkan);
+    table.alpha(0x008B, jpUs("Muhenkan", "Int5"), kVK_WinMuhenkan);
+    table.alpha(0x0090, jpUs("IMEon / kana(Mac)", "Lang1"), 104);
+    table.alpha(0x0091, jpUs("IMEoff / eng(Mac)", "Lang2"), 102);
+}
+
+void addModifiers(TableBuilder& table) {
+    table.add(KeyType::MODIFIER, 0x00E0, all("L-Ctrl"), 59);
+    table.add(KeyType::MODIFIER, 0x00E1, all("L-Shift"), 56);
+    table.add(KeyType::MODIFIER, 0x00E2, winMac("L-Alt / L-Opt", "L-Opt / L-Alt"), 58);
+    table.add(KeyType::MODIFIER, 0x00E3, winMac("L-Win / L-Cmd", "L-Cmd / L-Win"), 55);
+    table.add(KeyType::MODIFIER, 0x00E4, all("R-Ctrl"), 62);
+    table.add(KeyType::MODIFIER, 0x00E5, all("R-Shift"), 60);
+    table.add(KeyType::MODIFIER, 0x00E6, winMac("R-Alt / R-Opt", "R-Opt / R-Alt"), 61);
+    table.add(KeyType::MODIFIER, 0x00E7, winMac("R-Win / R-Cmd", "R-Cmd / R-Win"), 54);
+}
+
+void addMultimediaAndMacros(TableBuilder& table) {
+    struct Consumer {
+        std::uint16_t usage;
+        const char* label;
+    };
+    static constexpr std::array<Consumer, 20> consumer = {{
+        {0xC06F, "Bright +"},   {0xC070, "Bright -"},  {0xC0B5, "Next Track"},
+        {0xC0B6, "Prev Track"}, {0xC0B7, "Stop"},      {0xC0B8, "Eject"},
+        {0xC0CD, "Play Pause"}, {0xC0E2, "Mute"},      {0xC0E9, "Vol Up"},
+        {0xC0EA, "Vol Down"},   {0xC183, "AL Player"}, {0xC18A, "AL Mail"},
+        {0xC192, "AL Calc"},    {0xC194, "AL Brows"},  {0xC221, "AC Search"},
+        {0xC223, "AC Home"},    {0xC224, "AC Back"},   {0xC225, "AC Forward"},
+        {0xC227, "AC Refresh"}, {0xC22A, "AC Book"},
+    }};
+    for (const auto& entry : consumer) {
+        table.add(KeyType::MULTI, entry.usage, all(entry.label));
+    }
+    table.numbered<8>(KeyType::MACRO, 0x10C0, "M", {});
+}
+
+std::vector<KeyMapItem> buildItems() {
+    TableBuilder table;
+    table.add(KeyType::ALPHANUM, 0x0000, jpUs("Non(未割り当て)", "Non(Unallocated)"));
+    addLettersAndDigits(table);
+    addEditingAndPunctuation(table);
+    addFunctionKeys(table);
+    addNavigationAndKeypad(table);
+    addInternationalKeys(table);
+    addModifiers(table);
+    addMultimediaAndMacros(table);
+    return table.take();
+}
+
+}  // namespace
+
+const std::vector<KeyMapItem>& KeyMap::Items() {
+    static const std::vector<KeyMapItem> items = buildItems();
+    return items;
+}
+
+}  // namespace kalvero
