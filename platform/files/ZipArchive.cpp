@@ -1,0 +1,202 @@
+#include "platform/files/ZipArchive.h"
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/files/AtomicFile.h"
+
+namespace kalvero::platform {
+
+namespace {
+
+std::string libzipError(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
+
+std::string archiveError(zip_t* archive) {
+    return zip_error_strerror(zip_get_error(archive));
+}
+
+// Builds the whole archive in memory, so that nothing reaches the disk until
+// it is complete.
+bool buildInMemory(const std::vector<ZipArchive::Member>& members, std::string& out,
+                   std::string& error) {
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    if (buffer == nullptr) {
+        error = libzipError(&zipError);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zipError);
+    if (archive == nullptr) {
+        error = libzipError(&zipError);
+        zip_error_fini(&zipError);
+        zip_source_free(buffer);
+        return false;
+    }
+    zip_error_fini(&zipError);
+    zip_source_keep(buffer);
+    for (const auto& member : members) {
+        zip_source_t* data =
+            zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
+        if (data == nullptr ||
+            zip_file_add(archive, member.name.c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
+            error = "cannot add " + member.name + ": " + archiveError(archive);
+            zip_source_free(data);
+            zip_discard(archive);
+            zip_source_free(buffer);
+            return false;
+        }
+    }
+    if (zip_close(archive) < 0) {
+        error = archiveError(archive);
+        zip_discard(archive);
+        zip_source_free(buffer);
+        return false;
+    }
+    zip_stat_t stat;
+    bool ok = zip_source_open(buffer) == 0;
+    if (ok) {
+        ok = zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0;
+        if (ok) {
+            out.resize(stat.size);
+            ok = zip_source_read(buffer, out.data(), stat.size) ==
+                 static_cast<zip_int64_t>(stat.size);
+        }
+        zip_source_close(buffer);
+    }
+    if (!ok) {
+        error = libzipError(zip_source_error(buffer));
+    }
+    zip_source_free(buffer);
+    return ok;
+}
+
+}  // namespace
+
+struct ZipArchive::Handle {
+    zip_t* archive = nullptr;
+    ~Handle() {
+        if (archive != nullptr) {
+            zip_discard(archive);
+        }
+    }
+};
+
+ZipArchive::ZipArchive(const std::string& path) : handle_(std::make_unique<Handle>()) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        status_ = Status::NoFile;
+        error_ = path + ": " + std::strerror(errno);
+        return;
+    }
+    int code = 0;
+    handle_->archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (handle_->archive == nullptr) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        status_ = Status::NotArchive;
+        error_ = path + ": " + libzipError(&zipError);
+        zip_error_fini(&zipError);
+        return;
+    }
+    if (static_cast<std::uint64_t>(zip_get_num_entries(handle_->archive, 0)) > kMaxMembers) {
+        status_ = Status::TooManyMembers;
+        error_ = path + ": more than " + std::to_string(kMaxMembers) + " members";
+    }
+}
+
+ZipArchive::~ZipArchive() = default;
+
+std::vector<std::string> ZipArchive::names() const {
+    std::vector<std::string> result;
+    if (status_ != Status::Ok) {
+        return result;
+    }
+    const zip_int64_t count = zip_get_num_entries(handle_->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (const char* name = zip_get_name(handle_->archive, static_cast<zip_uint64_t>(i), 0)) {
+            result.emplace_back(name);
+        }
+    }
+    return result;
+}
+
+std::optional<std::string> ZipArchive::locate(std::string_view name, bool ignoreCase) const {
+    if (status_ != Status::Ok) {
+        return std::nullopt;
+    }
+    const std::string key(name);
+    const zip_int64_t index =
+        zip_name_locate(handle_->archive, key.c_str(), ignoreCase ? ZIP_FL_NOCASE : 0);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return std::string(zip_get_name(handle_->archive, static_cast<zip_uint64_t>(index), 0));
+}
+
+ZipArchive::Status ZipArchive::read(std::string_view name, bool ignoreCase, std::string& bytes) {
+    bytes.clear();
+    if (status_ != Status::Ok) {
+        return status_;
+    }
+    const std::string key(name);
+    const zip_int64_t index =
+        zip_name_locate(handle_->archive, key.c_str(), ignoreCase ? ZIP_FL_NOCASE : 0);
+    if (index < 0) {
+        error_ = key + ": no such member";
+        return Status::NoMember;
+    }
+    zip_stat_t stat;
+    if (zip_stat_index(handle_->archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+        error_ = key + ": " + archiveError(handle_->archive);
+        return Status::ReadFailed;
+    }
+    if (stat.size > kMaxMemberSize) {
+        error_ = key + ": member larger than " + std::to_string(kMaxMemberSize) + " bytes";
+        return Status::MemberTooLarge;
+    }
+    zip_file_t* file = zip_fopen_index(handle_->archive, static_cast<zip_uint64_t>(index), 0);
+    if (file == nullptr) {
+        error_ = key + ": " + archiveError(handle_->archive);
+        return Status::ReadFailed;
+    }
+    std::string data(stat.size, '\0');
+    const zip_int64_t got = zip_fread(file, data.data(), stat.size);
+    char extra = 0;
+    // The stated size must be the whole of the data, and the CRC (checked at the end) right.
+    const bool complete =
+        got == static_cast<zip_int64_t>(stat.size) && zip_fread(file, &extra, 1) == 0;
+    if (!complete) {
+        error_ = key + ": " + zip_error_strerror(zip_file_get_error(file));
+    }
+    zip_fclose(file);
+    if (!complete) {
+        return Status::ReadFailed;
+    }
+    bytes = std::move(data);
+    return Status::Ok;
+}
+
+bool ZipArchive::write(const std::string& path, const std::vector<Member>& members,
+                       std::string& error) {
+    if (members.empty()) {
+        error = "an archive needs at least one member";
+        return false;
+    }
+    std::string archive;
+    if (!buildInMemory(members, archive, error)) {
+        return false;
+    }
+    return AtomicFile::write(path, archive, error);
+}
+
+}  // namespace kalvero::platform

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files/XmlElement.h"
+#include "platform/files/XmlParser.h"
+
+using kalvero::platform::XmlElement;
+using kalvero::platform::XmlParser;
+using kalvero::platform::XmlParserDelegate;
+
+namespace {
+
+// Records every event as one line.
+class Recorder : public XmlParserDelegate {
+  public:
+    void parserDidStartDocument(XmlParser&) override { events.push_back("begin"); }
+    void didStartElement(XmlParser&, std::string_view name) override {
+        events.push_back("<" + std::string(name));
+    }
+    void didEndElement(XmlParser&, std::string_view name) override {
+        events.push_back("/" + std::string(name));
+    }
+    void foundCharacters(XmlParser&, std::string_view text) override {
+        events.push_back("'" + std::string(text));
+    }
+    void parserDidEndDocument(XmlParser&) override { events.push_back("end"); }
+    std::vector<std::string> events;
+};
+
+// The text pieces reported inside the element `name`, joined.
+std::string joinedText(const std::vector<std::string>& events, const std::string& name) {
+    std::string text;
+    bool inside = false;
+    for (const auto& event : events) {
+        inside = inside ? event != "/" + name : event == "<" + name;
+        if (inside && event[0] == '\'') {
+            text += event.substr(1);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(XmlElement, WritesAPrettyDocumentWithEscapedText) {
+    XmlElement root("FileIndex");
+    root.addGroup("List").addGroup("FileIndexEntry").add("Name", "a&b<c>").add("Sign", "0A1B");
+    root.addGroup("Empty");
+    EXPECT_EQ(root.document(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<FileIndex>\n"
+              "    <List>\n"
+              "        <FileIndexEntry>\n"
+              "            <Name>a&amp;b&lt;c&gt;</Name>\n"
+              "            <Sign>0A1B</Sign>\n"
+              "        </FileIndexEntry>\n"
+              "    </List>\n"
+              "    <Empty></Empty>\n"
+              "</FileIndex>\n");
+}
+
+TEST(XmlElement, TextSurvivesAWriteAndReadUnchanged) {
+    const std::string text = "line1\r\nline2\n\ttab & <tag> \xC3\xA9";
+    XmlElement root("Root");
+    root.add("Text", text + "\x01");  // a control character cannot be stored and is left out
+    Recorder recorder;
+    const std::string document = root.document();
+    XmlParser parser(document);
+    parser.setDelegate(&recorder);
+    ASSERT_TRUE(parser.parse()) << parser.errorText();
+    EXPECT_EQ(joinedText(recorder.events, "Text"), text);
+}
+
+TEST(XmlParser, ReportsEventsInOrderAndTextInPieces) {
+    const std::string document = "<?xml version=\"1.0\"?><R><A>x&amp;y</A><B/></R>";
+    Recorder recorder;
+    XmlParser parser(document);
+    parser.setDelegate(&recorder);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "<R", "<A", "'x", "'&", "'y",
+                                                         "/A", "<B", "/B", "/R", "end"}));
+}
+
+TEST(XmlParser, StopsAtTheFirstFaultKeepingEarlierEvents) {
+    const std::string document = "<R><A>1</A><B>2</C></R>";
+    Recorder recorder;
+    XmlParser parser(document);
+    parser.setDelegate(&recorder);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_NE(parser.errorText().find("line 1"), std::string::npos);
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"begin", "<R", "<A", "'1", "/A", "<B", "'2"}));
+    for (const char* bad : {"", "<R>", "no xml", "<R></R><S></S>"}) {
+        XmlParser other(bad);
+        EXPECT_FALSE(other.parse()) << bad;
+    }
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/TempFolder.h"
+#include "platform/files/ZipArchive.h"
+
+using kalvero::platform::TempFolder;
+using kalvero::platform::ZipArchive;
+using Status = ZipArchive::Status;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int run(const QString& program, const QStringList& arguments, const std::string& folder = {}) {
+    QProcess process;
+    if (!folder.empty()) {
+        process.setWorkingDirectory(QString::fromStdString(folder));
+    }
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class ZipArchiveTest : public ::testing::Test {
+  protected:
+    std::string path(const std::string& name) const { return folder_.path() + "/" + name; }
+    TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(ZipArchiveTest, WrittenMembersReadBackAndPassUnzipTest) {
+    const std::string binary("\x00\x01\xff\r\n", 5);
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(path("a.zip"),
+                                  {{"index.xml", "<x/>\r\n"}, {"Profile.xml", binary}}, error))
+        << error;
+    EXPECT_EQ(run("unzip", {"-tq", QString::fromStdString(path("a.zip"))}), 0);
+
+    ZipArchive archive(path("a.zip"));
+    ASSERT_EQ(archive.status(), Status::Ok) << archive.error();
+    EXPECT_EQ(archive.names(), (std::vector<std::string>{"index.xml", "Profile.xml"}));
+    std::string bytes;
+    EXPECT_EQ(archive.read("Profile.xml", false, bytes), Status::Ok);
+    EXPECT_EQ(bytes, binary);
+    EXPECT_EQ(archive.read("profile.xml", false, bytes), Status::NoMember);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(archive.read("profile.xml", true, bytes), Status::Ok);
+    EXPECT_EQ(bytes, binary);
+    EXPECT_EQ(archive.locate("PROFILE.XML", true), "Profile.xml");
+    EXPECT_EQ(archive.locate("PROFILE.XML", false), std::nullopt);
+}
+
+TEST_F(ZipArchiveTest, ArchiveMadeByTheZipToolReadsBack) {
+    std::filesystem::create_directory(path("src"));
+    writeFile(path("src/profile.xml"), "<CommonProfile>\r\n</CommonProfile>\r\n");
+    writeFile(path("src/index.xml"), "<FileIndex/>");
+    ASSERT_EQ(
+        run("zip", {"-q", QString::fromStdString(path("tool.zip")), "profile.xml", "index.xml"},
+            path("src")),
+        0);
+    ZipArchive archive(path("tool.zip"));
+    ASSERT_EQ(archive.status(), Status::Ok);
+    std::string bytes;
+    EXPECT_EQ(archive.read("profile.xml", false, bytes), Status::Ok);
+    EXPECT_EQ(bytes, readFile(path("src/profile.xml")));
+}
+
+TEST_F(ZipArchiveTest, UnusableFilesAreReported) {
+    writeFile(path("junk.zip"), "this is not a zip archive at all");
+    EXPECT_EQ(ZipArchive(path("missing.zip")).status(), Status::NoFile);
+    ZipArchive junk(path("junk.zip"));
+    EXPECT_EQ(junk.status(), Status::NotArchive);
+    EXPECT_FALSE(junk.error().empty());
+    std::string bytes = "old";
+    EXPECT_EQ(junk.read("x", false, bytes), Status::NotArchive);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(ZipArchiveTest, DamagedMemberDataIsAFailureNotData) {
+    const std::string text(4000, 'k');
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(path("d.zip"), {{"m.xml", text}}, error));
+    std::string raw = readFile(path("d.zip"));
+    // The deflated data follows the 30-byte local header and the 5-byte name.
+    raw[30 + 5 + 3] ^= 0x55;
+    writeFile(path("d.zip"), raw);
+    ZipArchive archive(path("d.zip"));
+    ASSERT_EQ(archive.status(), Status::Ok);
+    std::string bytes;
+    EXPECT_EQ(archive.read("m.xml", false, bytes), Status::ReadFailed);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(ZipArchiveTest, OversizedArchivesAreRefusedBeforeReading) {
+    std::string error;
+    std::vector<ZipArchive::Member> many;
+    for (std::uint64_t i = 0; i <= ZipArchive::kMaxMembers; ++i) {
+        many.push_back({"m" + std::to_string(i), "x"});
+    }
+    ASSERT_TRUE(ZipArchive::write(path("many.zip"), many, error)) << error;
+    EXPECT_EQ(ZipArchive(path("many.zip")).status(), Status::TooManyMembers);
+    many.pop_back();
+    ASSERT_TRUE(ZipArchive::write(path("limit.zip"), many, error)) << error;
+    EXPECT_EQ(ZipArchive(path("limit.zip")).status(), Status::Ok);
+
+    ASSERT_TRUE(ZipArchive::write(
+        path("big.zip"),
+        {{"big", std::string(ZipArchive::kMaxMemberSize + 1, '\0')}, {"small", "s"}}, error));
+    ZipArchive big(path("big.zip"));
+    std::string bytes;
+    EXPECT_EQ(big.read("big", false, bytes), Status::MemberTooLarge);
+    EXPECT_EQ(big.read("small", false, bytes), Status::Ok);
+}
+
+TEST_F(ZipArchiveTest, WritingRefusesDuplicateAndEmptyMemberLists) {
+    std::string error;
+    EXPECT_FALSE(ZipArchive::write(path("e.zip"), {}, error));
+    EXPECT_FALSE(ZipArchive::write(path("e.zip"), {{"a", "1"}, {"a", "2"}}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(path("e.zip")));
+}
