@@ -42,6 +42,18 @@ std::string joinedText(const std::vector<std::string>& events, const std::string
     return text;
 }
 
+// Parses `document` into a new recorder; `ok` tells whether it was well-formed.
+Recorder parseAll(const std::string& document, bool& ok, std::string* errorText = nullptr) {
+    Recorder recorder;
+    XmlParser parser(document);
+    parser.setDelegate(&recorder);
+    ok = parser.parse();
+    if (errorText != nullptr) {
+        *errorText = parser.errorText();
+    }
+    return recorder;
+}
+
 }  // namespace
 
 TEST(XmlElement, WritesAPrettyDocumentWithEscapedText) {
@@ -65,35 +77,30 @@ TEST(XmlElement, TextSurvivesAWriteAndReadUnchanged) {
     const std::string text = "line1\r\nline2\n\ttab & <tag> \xC3\xA9";
     XmlElement root("Root");
     root.add("Text", text + "\x01");  // a control character cannot be stored and is left out
-    Recorder recorder;
-    const std::string document = root.document();
-    XmlParser parser(document);
-    parser.setDelegate(&recorder);
-    ASSERT_TRUE(parser.parse()) << parser.errorText();
+    bool ok = false;
+    const Recorder recorder = parseAll(root.document(), ok);
+    ASSERT_TRUE(ok);
     EXPECT_EQ(joinedText(recorder.events, "Text"), text);
 }
 
 TEST(XmlParser, ReportsEventsInOrderAndTextInPieces) {
-    const std::string document = "<?xml version=\"1.0\"?><R><A>x&amp;y</A><B/></R>";
-    Recorder recorder;
-    XmlParser parser(document);
-    parser.setDelegate(&recorder);
-    ASSERT_TRUE(parser.parse());
+    bool ok = false;
+    const Recorder recorder = parseAll("<?xml version=\"1.0\"?><R><A>x&amp;y</A><B/></R>", ok);
+    ASSERT_TRUE(ok);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "<R", "<A", "'x", "'&", "'y",
                                                          "/A", "<B", "/B", "/R", "end"}));
 }
 
 TEST(XmlParser, StopsAtTheFirstFaultKeepingEarlierEvents) {
-    const std::string document = "<R><A>1</A><B>2</C></R>";
-    Recorder recorder;
-    XmlParser parser(document);
-    parser.setDelegate(&recorder);
-    EXPECT_FALSE(parser.parse());
-    EXPECT_NE(parser.errorText().find("line 1"), std::string::npos);
+    bool ok = true;
+    std::string errorText;
+    const Recorder recorder = parseAll("<R><A>1</A><B>2</C></R>", ok, &errorText);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(errorText.find("line 1"), std::string::npos);
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"begin", "<R", "<A", "'1", "/A", "<B", "'2"}));
     for (const char* bad : {"", "<R>", "no xml", "<R></R><S></S>"}) {
-        XmlParser other(bad);
-        EXPECT_FALSE(other.parse()) << bad;
+        parseAll(bad, ok);
+        EXPECT_FALSE(ok) << bad;
     }
 }
