@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "resources/keyboards/LayoutCatalog.h"
+
+namespace kalvero::layouts {
+namespace {
+
+TEST(Layouts, EveryLayoutLetterIsBuiltInAndWellFormed) {
+    const std::string letters = "ABCDEFGHIJK";
+    ASSERT_EQ(LayoutCatalog::layouts().size(), letters.size());
+    for (char letter : letters) {
+        const KeyboardLayout* layout = LayoutCatalog::forLetter(letter);
+        ASSERT_NE(layout, nullptr) << letter;
+        std::set<int> numbers;
+        for (const LayoutKey& key : layout->keys()) {
+            EXPECT_GE(key.number, 1);
+            EXPECT_LE(key.number, 127);
+            numbers.insert(key.number);
+            for (const UnitRect& r : key.rects) {
+                // Every key lies inside the key field.
+                EXPECT_GE(r.x, 0) << key.name;
+                EXPECT_LE(r.x + r.width, layout->widthUnits() + 1e-9) << letter << key.name;
+                EXPECT_LE(r.y + r.height, layout->heightUnits() + 1e-9) << letter << key.name;
+            }
+        }
+        EXPECT_EQ(numbers.size(), layout->keys().size()) << letter;
+        EXPECT_EQ(layout->leds().size(), 3u);
+    }
+    EXPECT_EQ(LayoutCatalog::forLetter('L'), nullptr);
+}
+
+TEST(Layouts, KeysDoNotOverlap) {
+    for (const KeyboardLayout& layout : LayoutCatalog::layouts()) {
+        std::vector<UnitRect> all;
+        for (const LayoutKey& key : layout.keys()) {
+            all.insert(all.end(), key.rects.begin(), key.rects.end());
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const UnitRect& a = all[i];
+                const UnitRect& b = all[j];
+                const bool overlap = a.x < b.x + b.width - 1e-9 && b.x < a.x + a.width - 1e-9 &&
+                                     a.y < b.y + b.height - 1e-9 && b.y < a.y + a.height - 1e-9;
+                EXPECT_FALSE(overlap) << layout.letter() << " rect " << i << " and " << j;
+            }
+        }
+    }
+}
+
+TEST(Layouts, ParserRejectsMalformedSources) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"layout A JPFull\nsize 1 1\nkey 0 0x4 0 0 1 1 A\n", "1..127"},
+        {"layout A JPFull\nsize 1 1\nkey 1 0x4 0 0 1 1 A\nkey 1 0x5 1 0 1 1 B\n", "twice"},
+        {"layout A JPFull\nsize 1 1\nkey 1 zz 0 0 1 1 A\n", "expected: key"},
+        {"layout A JPFull\nsize 1 1\nrect 0 0 1 1\n", "after a key"},
+        {"layout A JPFull\nsize 1 1\nwhat 1\n", "unknown line"},
+        {"size 1 1\nkey 1 0x4 0 0 1 1 A\n", "needs a layout line"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(KeyboardLayout::parse(c.text, error).has_value()) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(Layouts, GeometryInPoints) {
+    const KeyboardLayout* tkl = LayoutCatalog::forLetter('C');
+    ASSERT_NE(tkl, nullptr);
+    // A tenkeyless body at twice the point size is 1538 x 662 pixels, its panel
+    // 1170 x 502 pixels at (184, 80).
+    const PointRect panel = tkl->panel();
+    EXPECT_DOUBLE_EQ(panel.x * 2, 184);
+    EXPECT_DOUBLE_EQ(panel.y * 2, 80);
+    EXPECT_DOUBLE_EQ(panel.width * 2, 1170);
+    EXPECT_DOUBLE_EQ(panel.height * 2, 502);
+    EXPECT_DOUBLE_EQ(tkl->body().width * 2, 1538);
+    const PointRect esc = tkl->keyFrame(tkl->keyByNumber(1)->rects.front());
+    EXPECT_DOUBLE_EQ(esc.x, 92 + 0.5 + 1);
+    EXPECT_DOUBLE_EQ(esc.width, 30);
+    const PointRect top = tkl->keytop(tkl->keyByNumber(1)->rects.front());
+    EXPECT_GT(top.x, esc.x);
+    EXPECT_LT(top.x + top.width, esc.x + esc.width);
+}
+
+TEST(Layouts, FamiliesAndModelNumbers) {
+    ASSERT_EQ(LayoutCatalog::families().size(), 5u);
+    struct Case {
+        const char* model;
+        const char* family;
+    };
+    const Case cases[] = {{"Q3SB110201", "Q3S"}, {"Q3UB110201", "Q30"}, {"Q4HA110101", "Q40"},
+                          {"W1HC110101", "W10"}, {"Y1HA110101", "Y10"}};
+    for (const Case& c : cases) {
+        const KeyboardFamily* f = LayoutCatalog::familyOfModel(c.model);
+        ASSERT_NE(f, nullptr) << c.model;
+        EXPECT_EQ(f->code, c.family);
+        EXPECT_GE(f->productID, 0x300u);
+        EXPECT_LE(f->productID, 0x330u);
+    }
+    EXPECT_EQ(LayoutCatalog::familyOfModel("KB1234"), nullptr);
+    EXPECT_EQ(LayoutCatalog::familyOfModel("Q"), nullptr);
+}
+
+}  // namespace
+}  // namespace kalvero::layouts
