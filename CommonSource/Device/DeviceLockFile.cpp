@@ -1,0 +1,232 @@
+#include "CommonSource/Device/DeviceLockFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "CommonSource/Device/DeviceWait.h"
+#include "CommonSource/Utility/Logger.h"
+#include "platform/core/Folders.h"
+
+namespace kalvero {
+namespace {
+
+// Which thread holds each location's in-process lock.
+struct LocationOwners {
+    std::mutex mutex;
+    std::map<std::int64_t, std::thread::id> owners;
+};
+
+LocationOwners& locationOwners() {
+    static LocationOwners instance;
+    return instance;
+}
+
+enum class LocationTake { Taken, Nested, TimedOut };
+
+LocationTake takeLocation(std::int64_t location) {
+    LocationOwners& registry = locationOwners();
+    const std::thread::id me = std::this_thread::get_id();
+    {
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.owners.find(location);
+        if (found != registry.owners.end() && found->second == me) {
+            return LocationTake::Nested;
+        }
+    }
+    const bool taken = DeviceWait::until(
+        [&] {
+            std::lock_guard lock(registry.mutex);
+            return registry.owners.try_emplace(location, me).second;
+        },
+        DeviceLockFile::kWaitPasses * DeviceLockFile::kPassSeconds);
+    return taken ? LocationTake::Taken : LocationTake::TimedOut;
+}
+
+void releaseLocation(std::int64_t location) {
+    LocationOwners& registry = locationOwners();
+    {
+        std::lock_guard lock(registry.mutex);
+        registry.owners.erase(location);
+    }
+    DeviceWait::notify();
+}
+
+// Someone (this process through another open of the file, or another process)
+// holds an flock on the marker. A marker that cannot even be opened counts as
+// held, as its mere presence did before markers were locked.
+bool markerHeld(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return errno != ENOENT;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+DeviceLockFile::DeviceLockFile(std::int64_t deviceLocation)
+    : DeviceLockFile(kDevicePrefix, deviceLocation) {}
+
+DeviceLockFile::DeviceLockFile(std::string filenamePrefix, std::int64_t deviceLocation)
+    : filenamePrefix_(std::move(filenamePrefix)), deviceLocation_(deviceLocation) {}
+
+DeviceLockFile::~DeviceLockFile() {
+    unlockMarker();
+    if (heldLocation_) {
+        releaseLocation(*heldLocation_);
+    }
+}
+
+std::optional<std::string> DeviceLockFile::folderPath() {
+    const std::optional<std::string> shared = platform::Folders::sharedFolder();
+    if (!shared) {
+        return std::nullopt;
+    }
+    return *shared + "/" + kFolderName;
+}
+
+std::optional<std::string> DeviceLockFile::filePath() const {
+    const std::optional<std::string> folder = folderPath();
+    if (!folder) {
+        return std::nullopt;
+    }
+    return *folder + "/" + filenamePrefix_ + std::to_string(deviceLocation_);
+}
+
+void DeviceLockFile::deletefolder() {
+    const std::optional<std::string> folder = folderPath();
+    std::error_code error;
+    if (!folder || !std::filesystem::exists(*folder, error)) {
+        return;
+    }
+    std::filesystem::remove_all(*folder, error);
+    if (error) {
+        KALVERO_LOG_INFO(" Error: Device lock file remove");
+    }
+}
+
+bool DeviceLockFile::lock() {
+    switch (takeLocation(deviceLocation_)) {
+        case LocationTake::Nested:
+            KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
+            return false;
+        case LocationTake::TimedOut:
+            KALVERO_LOG_INFO(" Error: Device lock held by another thread");
+            return false;
+        case LocationTake::Taken:
+            break;
+    }
+    heldLocation_ = deviceLocation_;
+    if (!lockMarker()) {
+        releaseLocation(*heldLocation_);
+        heldLocation_.reset();
+        return false;
+    }
+    return true;
+}
+
+void DeviceLockFile::unlock() {
+    unlockMarker();
+    if (heldLocation_) {
+        releaseLocation(*heldLocation_);
+        heldLocation_.reset();
+    }
+}
+
+bool DeviceLockFile::isLock() const {
+    const std::optional<std::string> path = filePath();
+    return path && markerHeld(*path);
+}
+
+std::optional<DeviceLockError> DeviceLockFile::wait() {
+    const std::optional<std::string> path = filePath();
+    if (!path || waitPasses([&] { return !markerHeld(*path); })) {
+        return std::nullopt;
+    }
+    return DeviceLockError::LockStillPresent;
+}
+
+bool DeviceLockFile::waitPasses(const std::function<bool()>& free) {
+    for (int pass = 0; pass < kWaitPasses; ++pass) {
+        if (DeviceWait::until(free, kPassSeconds)) {
+            return true;
+        }
+        KALVERO_LOG_INFO(" Error: Device lock waiting....");
+    }
+    return false;
+}
+
+bool DeviceLockFile::lockMarker() {
+    if (markerFd_ >= 0) {
+        return true;
+    }
+    const std::optional<std::string> folder = folderPath();
+    if (!folder) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (error) {
+        KALVERO_LOG_INFO(" Error: Device lock file create");
+        return true;
+    }
+    // Another process may have taken the marker between our wait() and now.
+    const std::string path = *filePath();
+    Take outcome = Take::Busy;
+    waitPasses([&] {
+        outcome = takeMarker(path);
+        return outcome != Take::Busy;
+    });
+    if (outcome == Take::Failed) {
+        KALVERO_LOG_INFO(" Error: Device lock file create");
+    }
+    return outcome != Take::Busy;
+}
+
+DeviceLockFile::Take DeviceLockFile::takeMarker(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        return Take::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return errno == EWOULDBLOCK ? Take::Busy : Take::Failed;
+    }
+    // The previous holder may have removed the file between our open and our
+    // flock; a lock on a removed file guards nothing, so try again.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+        ::close(fd);
+        return Take::Busy;
+    }
+    markerFd_ = fd;
+    markerPath_ = path;
+    return Take::Taken;
+}
+
+void DeviceLockFile::unlockMarker() {
+    if (markerFd_ < 0) {
+        return;
+    }
+    // Remove the file before dropping the flock, so that a waiter never takes
+    // a marker that is about to vanish.
+    if (::unlink(markerPath_.c_str()) != 0 && errno != ENOENT) {
+        KALVERO_LOG_INFO(" Error: Device lock file remove");
+    }
+    ::close(markerFd_);
+    markerFd_ = -1;
+}
+
+}  // namespace kalvero

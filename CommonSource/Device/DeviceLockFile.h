@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "CommonSource/Device/DeviceLockError.h"
+
+namespace kalvero {
+
+// The marker file that tells the suite's programs a device is in use:
+// <shared folder>/.lockDevices/<prefix><location>. The holder keeps an flock on
+// the file from lock() to unlock(); the kernel drops it when the holder dies,
+// so a marker that nobody holds is a leftover and blocks no one.
+//
+// The device lock (prefix ".lock_device_") is also an in-process lock of the
+// location, so that two threads of one program never talk to a device at once.
+class DeviceLockFile {
+  public:
+    static constexpr const char* kDevicePrefix = ".lock_device_";
+    static constexpr const char* kFolderName = ".lockDevices";
+    // wait() tests the marker for up to kWaitPasses passes of kPassSeconds each.
+    static constexpr int kWaitPasses = 20;
+    static constexpr double kPassSeconds = 2.0;
+
+    explicit DeviceLockFile(std::int64_t deviceLocation);
+    virtual ~DeviceLockFile();
+    DeviceLockFile(const DeviceLockFile&) = delete;
+    DeviceLockFile& operator=(const DeviceLockFile&) = delete;
+
+    const std::string& filenamePrefix() const { return filenamePrefix_; }
+    void setFilenamePrefix(std::string prefix) { filenamePrefix_ = std::move(prefix); }
+    std::int64_t deviceLocation() const { return deviceLocation_; }
+    void setDeviceLocation(std::int64_t location) { deviceLocation_ = location; }
+
+    // Removes the whole lock folder (when the last of the programs quits).
+    static void deletefolder();
+
+    // Takes the in-process lock of the location, then creates and holds the
+    // marker. False when the device stays held by another thread or process
+    // beyond the lock wait, or when this thread already holds the location (a
+    // nested transaction could only deadlock). Failing to create the folder or
+    // file is logged and still counts as taken: the command goes ahead.
+    virtual bool lock();
+    // Removes the marker, then releases what lock() took.
+    virtual void unlock();
+    // The marker exists and a live process holds it.
+    bool isLock() const;
+    // Waits while someone else holds the marker; the error when they still do
+    // after the last pass.
+    std::optional<DeviceLockError> wait();
+
+    static std::optional<std::string> folderPath();
+    std::optional<std::string> filePath() const;
+
+  protected:
+    DeviceLockFile(std::string filenamePrefix, std::int64_t deviceLocation);
+
+    // The marker alone, without the in-process lock.
+    bool lockMarker();
+    void unlockMarker();
+
+  private:
+    enum class Take { Taken, Busy, Failed };
+    Take takeMarker(const std::string& path);
+    // Passes of the lock wait until `free` holds; false when it never did.
+    static bool waitPasses(const std::function<bool()>& free);
+
+    std::string filenamePrefix_;
+    std::int64_t deviceLocation_;
+    int markerFd_ = -1;  // open and flocked while this object holds the marker
+    std::string markerPath_;
+    std::optional<std::int64_t> heldLocation_;  // the in-process lock lock() took
+};
+
+}  // namespace kalvero

@@ -1,0 +1,255 @@
+#include "CommonSource/Device/HidDevice.h"
+
+#include <algorithm>
+#include <span>
+
+#include "CommonSource/Utility/Logger.h"
+#include "platform/core/Clock.h"
+#include "platform/hid/HidManager.h"
+
+namespace kalvero {
+namespace {
+
+using platform::HidStatus;
+
+constexpr std::uint32_t kCommandUsage = 1;
+constexpr std::uint32_t kVendorUsagePages[] = {0xFF00, 0xFF01};
+constexpr std::size_t kOutputReportSize = 64;
+
+constexpr std::int32_t statusCode(HidStatus status) {
+    return static_cast<std::int32_t>(status);
+}
+
+bool isBluetoothTransport(const std::string& transport) {
+    return transport == "Bluetooth" || transport == "BluetoothLowEnergy" ||
+           transport == "Bluetooth Low Energy";
+}
+
+}  // namespace
+
+HidDevice::HidDevice() : hidManager_(std::make_unique<platform::HidManager>()) {}
+
+HidDevice::~HidDevice() {
+    hidClose();
+}
+
+std::optional<HIDDevice> HidDevice::mDevice() const {
+    std::lock_guard lock(mutex_);
+    return mDevice_;
+}
+
+void HidDevice::setMDevice(std::optional<HIDDevice> device) {
+    std::lock_guard lock(mutex_);
+    mDevice_ = std::move(device);
+}
+
+HidDevice::ReplyHandler HidDevice::CompletionRoutine() const {
+    std::lock_guard lock(mutex_);
+    return CompletionRoutine_;
+}
+
+void HidDevice::setCompletionRoutine(ReplyHandler handler) {
+    std::lock_guard lock(mutex_);
+    CompletionRoutine_ = std::move(handler);
+}
+
+std::shared_ptr<DeviceLockFile> HidDevice::lockfile() const {
+    std::lock_guard lock(mutex_);
+    return lockfile_;
+}
+
+SmartWait HidDevice::Wait() const {
+    std::lock_guard lock(mutex_);
+    return Wait_;
+}
+
+void HidDevice::setWait(const SmartWait& wait) {
+    std::lock_guard lock(mutex_);
+    Wait_ = wait;
+}
+
+std::shared_ptr<platform::HidDevice> HidDevice::openDevice() const {
+    std::lock_guard lock(mutex_);
+    return mDevice_ ? mDevice_->device_handle : nullptr;
+}
+
+AppError HidDevice::hidOpen(std::int64_t location) {
+    std::vector<platform::HidMatching> matching;
+    for (const std::uint32_t page : kVendorUsagePages) {
+        platform::HidMatching dictionary;
+        dictionary.locationID = location;
+        dictionary.usagePage = page;
+        dictionary.usage = kCommandUsage;
+        matching.push_back(dictionary);
+    }
+    hidManager_->setDeviceMatching(std::move(matching));
+    const auto devices = hidManager_->copyDevices();
+    if (devices.empty()) {
+        return AppError::Error;
+    }
+    // Another interface of the same device at this location is not ours.
+    const std::shared_ptr<platform::HidDevice>& device = devices.front();
+    const auto option = hidGetDeviceTranceport(device) == EnumDeviceTrancePort::Bluetooth
+                            ? platform::HidOpenOption::None
+                            : platform::HidOpenOption::Seize;
+    if (device->open(option) != HidStatus::Success) {
+        return AppError::Error;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        lockfile_ = std::make_shared<DeviceLockFile>(location);
+    }
+    return NewDeviceDetection(device);
+}
+
+AppError HidDevice::NewDeviceDetection(const std::shared_ptr<platform::HidDevice>& device) {
+    HIDDevice record;
+    record.device_handle = device;
+    record.max_input_report_len = device->maxInputReportSize();
+    record.input_report_buf.resize(
+        static_cast<std::size_t>(std::max<std::int64_t>(record.max_input_report_len, 0)));
+    std::optional<HIDDevice> previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(mDevice_, std::move(record));
+    }
+    if (previous && previous->device_handle) {
+        previous->device_handle->close();
+    }
+    return AppError::NoError;
+}
+
+void HidDevice::hidClose() {
+    hidManager_->close();
+    std::optional<HIDDevice> closing;
+    {
+        std::lock_guard lock(mutex_);
+        closing = std::exchange(mDevice_, std::nullopt);
+    }
+    if (closing && closing->device_handle) {
+        closing->device_handle->close();
+    }
+    isCompletion_ = false;
+}
+
+bool HidDevice::hidIsOpened() const {
+    return openDevice() != nullptr;
+}
+
+EnumDeviceTrancePort HidDevice::hidGetDeviceTranceport(
+    const std::shared_ptr<platform::HidDevice>& device) const {
+    const std::shared_ptr<platform::HidDevice> subject = device ? device : openDevice();
+    if (subject && isBluetoothTransport(subject->transport())) {
+        return EnumDeviceTrancePort::Bluetooth;
+    }
+    return EnumDeviceTrancePort::USB;
+}
+
+void HidDevice::hidWait() {
+    if (!hidIsOpened()) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    Wait_.Set(kCommandSpacing);
+}
+
+void HidDevice::discardStaleReplies() {
+    if (const auto device = openDevice()) {
+        device->discardInputReports();
+    }
+}
+
+std::int32_t HidDevice::sendReport(const Data& frame) {
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    if (!device || frame.empty()) {
+        return statusCode(HidStatus::NotOpen);
+    }
+    // An unnumbered report (ID 0, USB) goes out as frame bytes 1 to 64; a
+    // numbered one (Bluetooth, 0x12) as bytes 0 to 63, beginning with its ID.
+    const std::uint8_t reportID = frame[0];
+    const std::size_t first = reportID == 0 ? 1 : 0;
+    Data report(kOutputReportSize, 0);
+    const std::size_t available = frame.size() > first ? frame.size() - first : 0;
+    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(first),
+                std::min(available, kOutputReportSize), report.begin());
+    std::lock_guard lock(sendMutex_);
+    return statusCode(device->setOutputReport(reportID, report));
+}
+
+std::int32_t HidDevice::retrySetReport(const std::optional<Data>& frame) {
+    return frame ? sendReport(*frame) : statusCode(HidStatus::Error);
+}
+
+void HidDevice::collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds) {
+    const double end = platform::Clock::now() + seconds;
+    const ReplyHandler handler = CompletionRoutine();
+    while (!isCompletion_) {
+        const double left = end - platform::Clock::now();
+        if (left <= 0.0) {
+            return;
+        }
+        const std::optional<platform::HidInputReport> report = device->waitInputReport(left);
+        if (!report) {
+            return;
+        }
+        if (handler) {
+            handler(statusCode(report->status), report->bytes.data(), report->bytes.size());
+        }
+    }
+}
+
+AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler responseCallBack) {
+    setCompletionRoutine(std::move(responseCallBack));
+    discardStaleReplies();
+    std::int32_t status = frame ? sendReport(*frame) : statusCode(HidStatus::Error);
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    if (status == statusCode(HidStatus::Success) && device) {
+        double start = platform::Clock::now();
+        bool resent = false;
+        while (!isCompletion_) {
+            const double waited = platform::Clock::now() - start;
+            if (waited < kReplyWait) {
+                collectReplies(device, kReplyWait - waited);
+                continue;
+            }
+            KALVERO_LOG_INFO("keyboard not response! retry send report");
+            if (!resent && retrySetReport(frame) == statusCode(HidStatus::Success)) {
+                resent = true;
+                start = platform::Clock::now();
+                continue;
+            }
+            status = kTimeoutStatus;
+            isCompletion_ = true;
+        }
+        if (resent && status == statusCode(HidStatus::Success)) {
+            // The device answers the re-sent frame too; wait for that answer
+            // here so that the next command does not take it for its own.
+            device->waitInputReport(kReplyWait);
+        }
+    }
+    if (status == statusCode(HidStatus::Success)) {
+        return AppError::NoError;
+    }
+    if (status == kTimeoutStatus) {
+        KALVERO_LOG_INFO("ERROR : Device read timeout");
+        return AppError::DeviceReadTimeout;
+    }
+    KALVERO_LOG_INFO("ERROR : Device write");
+    return AppError::DevceWrite;
+}
+
+AppError HidDevice::hidRead(Data& buffer) {
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    if (!device || buffer.empty()) {
+        return AppError::DevceWrite;
+    }
+    std::size_t received = 0;
+    const HidStatus status =
+        device->getInputReport(buffer[0], std::span(buffer).subspan(1), received);
+    if (status != HidStatus::Success) {
+        return AppError::DevceWrite;
+    }
+    return received == buffer.size() ? AppError::NoError : AppError::DevceRead;
+}
+
+}  // namespace kalvero

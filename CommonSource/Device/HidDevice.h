@@ -1,0 +1,133 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Utility/AppError.h"
+#include "CommonSource/Utility/SmartWait.h"
+
+namespace kalvero::platform {
+class HidDevice;
+class HidManager;
+}  // namespace kalvero::platform
+
+namespace kalvero {
+
+// The transport a device is attached by; frames over Bluetooth carry report ID 0x12.
+enum class EnumDeviceTrancePort { USB, Bluetooth };
+
+// The open device as the transport keeps it.
+struct HIDDevice {
+    std::shared_ptr<platform::HidDevice> device_handle;
+    int blocking = 1;
+    int uses_numbered_reports = 0;
+    // Set by the main window when it drops an unplugged device; the transport never reads it.
+    int disconnected = 0;
+    std::vector<std::uint8_t> input_report_buf;
+    std::int64_t max_input_report_len = 0;
+    std::optional<std::string> path_to_open;
+};
+
+// The root of every device class: one HID manager and at most one open device,
+// chosen by its location ID. It sends one 65-byte command frame and waits for
+// the input reports that answer it; what the frame means and how replies are
+// checked belongs to KalveroDevice.
+//
+// Replies are read from the device's report queue by the thread that sent the
+// command, so a command sent from a worker thread completes whether or not the
+// main thread is busy; on the main thread the wait keeps the event loop turning.
+class HidDevice {
+  public:
+    using Data = std::vector<std::uint8_t>;
+    // (status of the input report, report bytes, report length). Called on
+    // the thread that waits in hidWrite(), for every report that arrives.
+    using ReplyHandler =
+        std::function<void(std::int32_t status, const std::uint8_t* report, std::size_t length)>;
+
+    // The status a reply handler sees, or hidWrite() records, when the device
+    // did not answer in time.
+    static constexpr std::int32_t kTimeoutStatus = 3;
+    // Seconds hidWrite() waits for the replies before sending the frame once
+    // more, and again before giving up.
+    static constexpr double kReplyWait = 1.0;
+    // Spacing hidWait() arms between commands.
+    static constexpr double kCommandSpacing = 0.06;
+    static constexpr std::uint32_t kDefaultUsagePage = 0xFF01;
+
+    HidDevice();
+    virtual ~HidDevice();
+    HidDevice(const HidDevice&) = delete;
+    HidDevice& operator=(const HidDevice&) = delete;
+
+    // ---- accessors
+    std::optional<HIDDevice> mDevice() const;
+    // The main window marks an unplugged device's record through this.
+    void setMDevice(std::optional<HIDDevice> device);
+    std::uint32_t productID() const { return productID_; }
+    void setProductID(std::uint32_t id) { productID_ = id; }
+    std::uint32_t vendorID() const { return vendorID_; }
+    void setVendorID(std::uint32_t id) { vendorID_ = id; }
+    std::uint32_t usagePage() const { return usagePage_; }
+    ReplyHandler CompletionRoutine() const;
+    void setCompletionRoutine(ReplyHandler handler);
+    bool isCompletion() const { return isCompletion_; }
+    void setIsCompletion(bool done) { isCompletion_ = done; }
+    std::shared_ptr<DeviceLockFile> lockfile() const;
+    SmartWait Wait() const;
+    void setWait(const SmartWait& wait);
+
+    // ---- operations
+    // Error when no device with the command interface is at the location or it
+    // does not open (another program has seized it).
+    virtual AppError hidOpen(std::int64_t location);
+    virtual void hidClose();
+    // Adopts an opened device as mDevice.
+    virtual AppError NewDeviceDetection(const std::shared_ptr<platform::HidDevice>& device);
+    // Sends one frame and waits until the reply handler has what it needs:
+    // NoError, DeviceReadTimeout (no answer after one re-send) or DevceWrite.
+    virtual AppError hidWrite(const std::optional<Data>& frame, ReplyHandler responseCallBack);
+    // Sets the same output report again; the report's status.
+    virtual std::int32_t retrySetReport(const std::optional<Data>& frame);
+    // Reads one input report synchronously into buffer[1...], report ID in buffer[0].
+    virtual AppError hidRead(Data& buffer);
+    virtual bool hidIsOpened() const;
+    // The transport of `device`, or of the open device when none is given.
+    virtual EnumDeviceTrancePort hidGetDeviceTranceport(
+        const std::shared_ptr<platform::HidDevice>& device = nullptr) const;
+    // The next command is sent no earlier than 0.06 s from now.
+    virtual void hidWait();
+
+  protected:
+    // The open platform device, or none.
+    std::shared_ptr<platform::HidDevice> openDevice() const;
+    // Drops replies that arrived after their command ended (a late answer, the
+    // answer to a re-sent frame), so that the next command reads only its own.
+    void discardStaleReplies();
+
+  private:
+    std::int32_t sendReport(const Data& frame);
+    // Hands the reports arriving within `seconds` to the handler until isCompletion.
+    void collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds);
+
+    std::unique_ptr<platform::HidManager> hidManager_;
+    mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_
+    std::optional<HIDDevice> mDevice_;
+    std::atomic<std::uint32_t> productID_{0};
+    std::atomic<std::uint32_t> vendorID_{0};
+    const std::uint32_t usagePage_ = kDefaultUsagePage;
+    std::mutex sendMutex_;  // one output report at a time
+    SmartWait Wait_;
+    ReplyHandler CompletionRoutine_;
+    std::atomic<bool> isCompletion_{false};
+    std::shared_ptr<DeviceLockFile> lockfile_;
+};
+
+}  // namespace kalvero

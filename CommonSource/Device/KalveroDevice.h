@@ -1,0 +1,140 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "CommonSource/Device/HidDevice.h"
+
+namespace kalvero {
+
+// The command protocol every device of the suite speaks: the 65-byte command
+// frame, the stored form of a reply, and KalveroIoControl, the one transaction
+// through which every command goes (lock, send, wait, check, retry).
+class KalveroDevice : public HidDevice {
+  public:
+    using Text = std::optional<std::string>;
+
+    // Communication start and end.
+    enum class eAppStEd : std::uint8_t { start = 0, end = 1 };
+
+    static constexpr bool _DEBUG_PACKET_LOG_ = false;
+    static constexpr std::uint8_t SIG_SEND = 0xAA;
+    static constexpr std::uint8_t SIG_RCV = 0x55;
+    static constexpr std::uint8_t CMDC_STARTEND = 0x01;
+    static constexpr std::uint8_t CMDC_GETKBDINF = 0x02;
+    static constexpr std::uint8_t CMDC_SETINITIAL = 0x03;
+    static constexpr std::uint8_t CMDC_SAVESETTING = 0x04;
+    static constexpr std::uint8_t CMDC_REBOOTFORUPDATE = 0xE0;
+    static constexpr std::uint8_t CMDC_STARTUPDATE = 0xE1;
+    static constexpr std::uint8_t CMDC_SENDFWDATAE = 0xE2;
+    static constexpr std::uint8_t CMDC_ENDUPDATE = 0xE3;
+    // Frame offsets.
+    static constexpr int SDO_HEAD = 0;
+    static constexpr int SDO_SIG_L = 1;
+    static constexpr int SDO_SIG_H = 2;
+    static constexpr int SDO_CMD = 3;
+    static constexpr int SDO_FLG = 4;
+    static constexpr int SDO_LEN = 5;
+    static constexpr int SDO_DAT_1 = 6;
+    static constexpr int SDO_DAT_2 = 7;
+    static constexpr int SDO_DAT_3 = 8;
+    static constexpr int SDO_DAT_4 = 9;
+    static constexpr int SDO_DAT_5 = 10;
+    static constexpr int SSZ_ZERO = 0;
+    static constexpr int SSZ_TOTAL = 65;
+    // Offsets in a stored reply (a 0x00 byte, then the report).
+    static constexpr int RDO_STS = 4;
+    static constexpr int RDO_FLG = 5;
+    static constexpr int RDO_LEN = 6;
+    static constexpr int RDO_DAT = 7;
+    static constexpr int RDO_DAT_2 = 8;
+    static constexpr int RCV_STS_NORMAL = 0;
+    static constexpr int RSZ_TOTAL = 65;
+    static constexpr std::uint8_t SRF_NOT_CONTINUE = 0x00;
+    static constexpr std::uint8_t SRF_CONTINUE_1ST = 0x40;
+    static constexpr std::uint8_t SRF_CONTINUE_PRG = 0x80;
+    static constexpr std::uint8_t SRF_CONTINUE_END = 0xC0;
+    static constexpr std::uint8_t SRF_LED_REFLECT = 0x00;
+    static constexpr std::uint8_t SRF_LED_NOT_INDICATE = 0x20;
+    static constexpr int RetryMaxCount = 3;
+    static constexpr int RetryWaitTime = 100;
+
+    // Report ID of frames over Bluetooth.
+    static constexpr std::uint8_t kBluetoothReportID = 0x12;
+    // Most data bytes one firmware block can carry.
+    static constexpr std::size_t kFirmwareBlockMax = 57;
+    // How long a transaction waits for another one of the same object to end
+    // before it gives up with DeviceWriteTimeout: a lock wait and three failed
+    // attempts fit in it.
+    static constexpr double kTurnWait = 60.0;
+
+    KalveroDevice() = default;
+
+    // True while a transaction of this object runs.
+    bool isRunRerirezing() const { return isRunRerirezing_; }
+
+    // Reads model number and firmware version of the device at a location:
+    // close, open there, ask, close.
+    virtual AppError kdGetDeviceInfo(std::int64_t location, Text& modelNumber,
+                                     Text& firmwareVersion, Text& firmwareVersionCmp);
+    // One transaction: `sendBuffer` is the 65-byte frame; `recvCount` holds,
+    // for each reply the command expects, the value its length byte must have.
+    // On return `recvBuffer` holds the stored replies of the last attempt whose
+    // send succeeded. `label` names the command for nobody but the reader.
+    virtual AppError KalveroIoControl(std::string_view label, const std::optional<Data>& sendBuffer,
+                                      std::vector<Data>& recvBuffer,
+                                      const std::vector<int>& recvCount);
+    virtual AppError CMD_StartEnd(eAppStEd value);
+    virtual AppError CMD_GetDeviceInfo(Text& modelNumber, Text& firmwareVersion,
+                                       Text& firmwareVersionCmp);
+    virtual AppError CMD_FactorySetting();
+    virtual AppError CMD_RegistSetting();
+    // Firmware update: reboot into the updater, announce the image (size and
+    // its CRC-16), send one block (at most 57 bytes), finish.
+    virtual AppError CMD_RebootForUpdate();
+    virtual AppError CMD_StartUpdate(std::int64_t size, std::int64_t addInfo);
+    virtual AppError CMD_SendFwData(std::int64_t index, std::span<const std::uint8_t> writeBuffer);
+    virtual AppError CMD_EndUpdate();
+
+    // Decodes a device-information reply as CMD_GetDeviceInfo does, given the
+    // transaction's result: NoError for the current form, RecvBadLengthStore or
+    // RecvErrorStore for the older forms. Returns the command's result.
+    static AppError decodeDeviceInfo(AppError result, const std::vector<Data>& replies,
+                                     Text& modelNumber, Text& firmwareVersion,
+                                     Text& firmwareVersionCmp);
+
+  protected:
+    // A zero-filled frame for `command` with `length` data bytes announced;
+    // the report ID follows the open device's transport.
+    Data makeFrame(std::uint8_t command, std::uint8_t length) const;
+    // Sends a frame that expects one reply with `replyLength` data bytes.
+    AppError sendCommand(std::string_view label, const Data& frame, int replyLength,
+                         std::vector<Data>& replies);
+    // A command whose reply carries no data: `data` follows the length byte.
+    // NoError without sending when no device is open.
+    AppError sendWithoutReplyData(std::string_view label, std::uint8_t command,
+                                  std::span<const std::uint8_t> data = {});
+
+  private:
+    struct Attempt;
+    // Waits until no other transaction of this object runs; false when it is
+    // this thread's own (nested) or it does not end in time.
+    bool takeTurn();
+    void releaseTurn();
+    AppError runAttempts(const Data& frame, std::vector<Data>& recvBuffer,
+                         const std::vector<int>& recvCount);
+    AppError runAttempt(const Data& frame, std::vector<Data>& recvBuffer,
+                        const std::vector<int>& recvCount);
+    void recoverFromReadTimeout();
+
+    std::atomic<bool> isRunRerirezing_{false};
+    std::atomic<std::thread::id> runner_{};
+};
+
+}  // namespace kalvero
