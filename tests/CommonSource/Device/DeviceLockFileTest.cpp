@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Device/DeviceLockFirmupdate.h"
+#include "CommonSource/Device/LockHolderProcess.h"
+#include "platform/core/Clock.h"
+
+namespace kalvero {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kLocation = 1234567;
+
+std::size_t countLines(const std::string& text, const std::string& line) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos;
+         at = text.find(line, at + line.size())) {
+        ++count;
+    }
+    return count;
+}
+
+class DeviceLockFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { DeviceLockFile::deletefolder(); }
+    void TearDown() override { DeviceLockFile::deletefolder(); }
+
+    static std::string markerPath(const std::string& prefix = DeviceLockFile::kDevicePrefix) {
+        return *DeviceLockFile::folderPath() + "/" + prefix + std::to_string(kLocation);
+    }
+    static void createFolder() { fs::create_directories(*DeviceLockFile::folderPath()); }
+};
+
+TEST_F(DeviceLockFileTest, LockCreatesAnEmptyMarkerThatUnlockRemoves) {
+    DeviceLockFile lock(kLocation);
+    ASSERT_TRUE(lock.lock());
+    ASSERT_TRUE(fs::exists(markerPath()));
+    EXPECT_EQ(fs::file_size(markerPath()), 0u);
+    EXPECT_TRUE(lock.isLock());
+    lock.unlock();
+    EXPECT_FALSE(fs::exists(markerPath()));
+    EXPECT_FALSE(lock.isLock());
+}
+
+TEST_F(DeviceLockFileTest, MarkerLeftByADeadProcessBlocksNobody) {
+    createFolder();
+    {
+        test::LockHolderProcess holder(markerPath());
+        ASSERT_TRUE(holder.holding());
+        holder.kill();
+    }
+    ASSERT_TRUE(fs::exists(markerPath()));
+
+    DeviceLockFile lock(kLocation);
+    EXPECT_FALSE(lock.isLock());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(lock.wait().has_value());
+    ASSERT_TRUE(lock.lock());
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(countLines(log, " Error: Device lock waiting...."), 0u) << log;
+    lock.unlock();
+    EXPECT_FALSE(fs::exists(markerPath()));
+}
+
+TEST_F(DeviceLockFileTest, WaitOnAWorkerThreadOutlastsALiveHolderAndReportsTheError) {
+    createFolder();
+    test::LockHolderProcess holder(markerPath());
+    ASSERT_TRUE(holder.holding());
+    DeviceLockFile lock(kLocation);
+    EXPECT_TRUE(lock.isLock());
+
+    testing::internal::CaptureStdout();
+    const double start = platform::Clock::now();
+    const auto result = std::async(std::launch::async, [&] { return lock.wait(); }).get();
+    const double waited = platform::Clock::now() - start;
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(result, DeviceLockError::LockStillPresent);
+    EXPECT_EQ(countLines(log, " Error: Device lock waiting...."), 20u);
+    EXPECT_GE(waited, DeviceLockFile::kWaitPasses * DeviceLockFile::kPassSeconds * 0.99);
+}
+
+TEST_F(DeviceLockFileTest, WaitEndsWhenTheHolderLetsGo) {
+    createFolder();
+    test::LockHolderProcess holder(markerPath());
+    ASSERT_TRUE(holder.holding());
+    DeviceLockFile lock(kLocation);
+
+    testing::internal::CaptureStdout();
+    auto waiting = std::async(std::launch::async, [&] { return lock.wait(); });
+    // Let go during the third pass.
+    platform::Clock::sleep(2.5 * DeviceLockFile::kPassSeconds);
+    holder.release();
+    const auto result = waiting.get();
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(result.has_value());
+    EXPECT_GE(countLines(log, " Error: Device lock waiting...."), 2u);
+    EXPECT_LE(countLines(log, " Error: Device lock waiting...."), 3u);
+}
+
+TEST_F(DeviceLockFileTest, SecondThreadTakesTheLocationOnlyAfterTheFirstRemovedItsMarker) {
+    DeviceLockFile first(kLocation);
+    DeviceLockFile second(kLocation);
+    ASSERT_TRUE(first.lock());
+    std::atomic<bool> secondHolds{false};
+    bool markerPresentWhenTaken = false;
+    std::thread other([&] {
+        EXPECT_TRUE(second.lock());
+        markerPresentWhenTaken = fs::exists(markerPath());
+        secondHolds = true;
+        second.unlock();
+    });
+    platform::Clock::sleep(0.5);
+    EXPECT_FALSE(secondHolds);
+    first.unlock();
+    other.join();
+    EXPECT_TRUE(secondHolds);
+    EXPECT_TRUE(markerPresentWhenTaken);
+    EXPECT_FALSE(fs::exists(markerPath()));
+}
+
+TEST_F(DeviceLockFileTest, NestedLockOnTheSameThreadFailsInsteadOfDeadlocking) {
+    DeviceLockFile outer(kLocation);
+    DeviceLockFile inner(kLocation);
+    DeviceLockFile otherDevice(kLocation + 1);
+    ASSERT_TRUE(outer.lock());
+    EXPECT_FALSE(inner.lock());
+    EXPECT_TRUE(otherDevice.lock());
+    otherDevice.unlock();
+    outer.unlock();
+    EXPECT_TRUE(inner.lock());
+    inner.unlock();
+}
+
+TEST_F(DeviceLockFileTest, FirmwareUpdateMarkerIsSeparateFromTheDeviceLock) {
+    DeviceLockFirmupdate update(kLocation);
+    ASSERT_TRUE(update.lock());
+    EXPECT_TRUE(fs::exists(markerPath(DeviceLockFirmupdate::kFirmupdatePrefix)));
+    EXPECT_TRUE(update.isLock());
+
+    DeviceLockFile device(kLocation);
+    EXPECT_FALSE(device.wait().has_value());
+    EXPECT_TRUE(device.lock());
+    device.unlock();
+
+    update.unlock();
+    EXPECT_FALSE(update.isLock());
+    EXPECT_FALSE(fs::exists(markerPath(DeviceLockFirmupdate::kFirmupdatePrefix)));
+}
+
+TEST_F(DeviceLockFileTest, DeleteFolderRemovesEverythingAndToleratesNoFolder) {
+    testing::internal::CaptureStdout();
+    DeviceLockFile::deletefolder();
+    createFolder();
+    std::ofstream(markerPath()).put('x');
+    DeviceLockFile::deletefolder();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(fs::exists(*DeviceLockFile::folderPath()));
+}
+
+}  // namespace
+}  // namespace kalvero
