@@ -29,7 +29,7 @@ std::size_t countLines(const std::string& text, const std::string& line) {
 }
 
 class DeviceLockFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { DeviceLockFile::deletefolder(); }
     void TearDown() override { DeviceLockFile::deletefolder(); }
 

@@ -13,7 +13,7 @@ namespace kalvero::test {
 // Another process that holds an flock on a lock marker, as the hub or a second
 // program would, until it is told to let go or is killed.
 class LockHolderProcess {
-public:
+  public:
     explicit LockHolderProcess(const std::string& path) {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(release_) != 0) {
@@ -54,7 +54,7 @@ public:
         finish('k');
     }
 
-private:
+  private:
     void finish(char how) {
         if (pid_ <= 0) {
             return;
