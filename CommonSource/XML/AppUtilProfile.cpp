@@ -1,0 +1,143 @@
+#include "CommonSource/XML/AppUtilProfile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/Utility/Logger.h"
+#include "CommonSource/XML/ApplicationProfileXML.h"
+#include "CommonSource/XML/ApplicationQ3ProfileXML.h"
+#include "CommonSource/XML/CommonProfileXML.h"
+#include "CommonSource/XML/DefaultProfileXML.h"
+#include "CommonSource/XML/FileIndexXML.h"
+#include "CommonSource/XML/RerirezProfileXML.h"
+
+namespace kalvero::AppUtil {
+
+namespace {
+
+constexpr const char* kIndexName = "index.xml";
+constexpr ReadRules kSettingsFile{MemberLookup::ExactName, true};
+constexpr ReadRules kStrict{MemberLookup::ExactName, false};
+
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+}  // namespace
+
+AppError readSignedMember(const std::string& path, const std::string& readFile,
+                          const ReadRules& rules, std::optional<std::string>& bytes) {
+    FileIndex index;
+    if (const AppError error = loadProfile(path, index, kIndexName); error != AppError::NoError) {
+        return error;
+    }
+    const bool ignoreCase = rules.lookup == MemberLookup::IgnoreCase;
+    const std::string wanted = ignoreCase ? upperCase(readFile) : readFile;
+    const auto& entries = index.fileIndexEntry;
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& candidate) {
+        return (ignoreCase ? upperCase(candidate.name) : candidate.name) == wanted;
+    });
+    if (entry == entries.end() && !entries.empty()) {
+        if (rules.lenient) {
+            return AppError::NoError;
+        }
+        KALVERO_LOG_INFO("Error: " + readFile + " is not listed in the index of " + path);
+        return AppError::FileRead;
+    }
+    // An empty index names no member to look for without regard to case.
+    const std::string memberName =
+        !ignoreCase ? readFile : (entry != entries.end() ? entry->name : std::string());
+    std::string data = memberName.empty() ? std::string() : ZipUtil::load(path, memberName, false);
+    if (data.empty()) {
+        return AppError::FileRead;
+    }
+    if (entry == entries.end() || ProfileText::signOf(data) != entry->sign) {
+        return AppError::CrcError;
+    }
+    bytes = std::move(data);
+    return AppError::NoError;
+}
+
+bool acceptParse(bool parsed, const std::string& path, const std::string& readFile,
+                 const ReadRules& rules) {
+    if (!parsed) {
+        KALVERO_LOG_INFO("Error: " + readFile + " of " + path + " is not well-formed XML");
+    }
+    return parsed || rules.lenient;
+}
+
+AppError writeNewArchive(const std::string& path, const std::optional<std::string>& document,
+                         const std::string& appendName, OnWriteFailure onFailure) {
+    AppError result = AppError::FileNotExist;
+    if (!document || !ProfileText::isSafeMemberName(appendName) || appendName == kIndexName) {
+        KALVERO_LOG_INFO("Error: no member \"" + appendName + "\" can be written to " + path);
+    } else {
+        std::string member = ProfileText::toCRLF(*document);
+        std::string index = ProfileText::toCRLF(
+            FileIndexXML::construct({{appendName, ProfileText::signOf(member)}}));
+        result = ZipUtil::create(path,
+                                 {{appendName, std::move(member)}, {kIndexName, std::move(index)}});
+    }
+    if (result != AppError::NoError && onFailure == OnWriteFailure::ShowMessage) {
+        messageBox("CanNotWriteToThisFolder", "OK", "");
+    }
+    return result;
+}
+
+AppError loadProfile(const std::string& path, FileIndex& profile, const std::string& readFile) {
+    const std::string bytes = ZipUtil::load(path, readFile, false);
+    if (bytes.empty()) {
+        return AppError::FileRead;
+    }
+    FileIndexXML reader;
+    if (!acceptParse(reader.parse(bytes), path, readFile, kStrict)) {
+        return AppError::FileRead;
+    }
+    profile = std::move(reader.fileIndex);
+    return AppError::NoError;
+}
+
+AppError loadProfile(const std::string& path, CommonProfile& profile, const std::string& readFile) {
+    return loadRecord<CommonProfileXML, &CommonProfileXML::profile>(path, profile, readFile,
+                                                                    kSettingsFile);
+}
+
+AppError loadProfile(const std::string& path, DefaultProfile& profile,
+                     const std::string& readFile) {
+    return loadRecord<DefaultProfileXML, &DefaultProfileXML::profile>(path, profile, readFile,
+                                                                      kStrict);
+}
+
+AppError loadProfile(const std::string& path, ApplicationProfile& profile,
+                     const std::string& readFile) {
+    return loadRecord<ApplicationProfileXML, &ApplicationProfileXML::appProfile>(
+        path, profile, readFile, kSettingsFile);
+}
+
+AppError loadProfile(const std::string& path, RerirezProfile& profile,
+                     const std::string& readFile) {
+    return loadRecord<RerirezProfileXML, &RerirezProfileXML::appProfile>(path, profile, readFile,
+                                                                         kSettingsFile);
+}
+
+AppError loadQ3Profile(const std::string& path, ApplicationQ3Profile& profile,
+                       const std::string& readFile) {
+    return loadRecord<ApplicationQ3ProfileXML, &ApplicationQ3ProfileXML::appProfile>(
+        path, profile, readFile, kSettingsFile);
+}
+
+AppError saveQ3Profile(const std::string& path, const ApplicationQ3Profile& profile,
+                       const std::string& appendName) {
+    return saveRecord<ApplicationQ3ProfileXML>(path, profile, appendName,
+                                               OnWriteFailure::ShowMessage);
+}
+
+AppError saveProfile(const std::string& path, const CommonProfileFile& profile,
+                     const std::string& appendName) {
+    return saveRecord<CommonProfileXML>(path, profile, appendName, OnWriteFailure::ShowMessage);
+}
+
+}  // namespace kalvero::AppUtil

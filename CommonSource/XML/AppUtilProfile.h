@@ -1,0 +1,120 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "CommonSource/Utility/AppError.h"
+#include "CommonSource/XML/ProfileText.h"
+#include "CommonSource/XML/ZipUtil.h"
+
+namespace kalvero {
+class ApplicationProfile;
+class ApplicationQ3Profile;
+class CommonProfile;
+class CommonProfileFile;
+class DefaultProfile;
+class FileIndex;
+class RerirezProfile;
+}  // namespace kalvero
+
+// Reading and writing records in profile archives: a zip archive whose
+// "index.xml" lists every other member with its sign (the CRC-16 of its bytes
+// as "%04X"). A member is trusted only when its sign matches.
+namespace kalvero::AppUtil {
+
+// ---- Readers. Each overload reads the member `readFile` of the archive at
+// `path`, checks its sign and, on success, replaces `profile` with a record
+// parsed from it. FileRead: archive, index or member missing, empty, refused
+// or (for profiles and definitions) not listed or not well-formed; CrcError:
+// the sign does not match, or the index is empty. A settings file whose index
+// does not list the member gives NoError with `profile` untouched.
+
+// Reads the index itself (no sign).
+AppError loadProfile(const std::string& path, FileIndex& profile, const std::string& readFile);
+AppError loadProfile(const std::string& path, CommonProfile& profile, const std::string& readFile);
+AppError loadProfile(const std::string& path, DefaultProfile& profile, const std::string& readFile);
+AppError loadProfile(const std::string& path, ApplicationProfile& profile,
+                     const std::string& readFile);
+AppError loadProfile(const std::string& path, RerirezProfile& profile, const std::string& readFile);
+AppError loadQ3Profile(const std::string& path, ApplicationQ3Profile& profile,
+                       const std::string& readFile);
+
+// ---- Writers. A new archive holding the one member `appendName` and its
+// index replaces the file at `path` whole; on failure the old file stays as
+// it was and the result is FileNotExist.
+
+// Shows "CanNotWriteToThisFolder" on failure.
+AppError saveQ3Profile(const std::string& path, const ApplicationQ3Profile& profile,
+                       const std::string& appendName);
+// The writer of Common.ini (the member is built by CommonProfileXML); shows
+// "CanNotWriteToThisFolder" on failure, as every settings writer does.
+AppError saveProfile(const std::string& path, const CommonProfileFile& profile,
+                     const std::string& appendName);
+
+// ---- The shared bodies, one per direction, for the typed overloads.
+
+enum class MemberLookup {
+    ExactName,
+    // Names compared in upper case; the member is read under the name the index gives.
+    IgnoreCase,
+};
+
+struct ReadRules {
+    MemberLookup lookup = MemberLookup::ExactName;
+    // Settings files: a member the index does not list leaves the record as
+    // it is, and a document that does not parse yields what was read before
+    // the fault, both with NoError.
+    bool lenient = false;
+};
+
+enum class OnWriteFailure { Silent, ShowMessage };
+
+// Finds, reads and checks the member. NoError with no bytes: nothing to read.
+AppError readSignedMember(const std::string& path, const std::string& readFile,
+                          const ReadRules& rules, std::optional<std::string>& bytes);
+// Whether a parse result is acceptable under the rules (logs a failure).
+bool acceptParse(bool parsed, const std::string& path, const std::string& readFile,
+                 const ReadRules& rules);
+// Writes `document` (LF line ends, none when the writer failed) as the member
+// `appendName` with its index into a new archive at `path`.
+AppError writeNewArchive(const std::string& path, const std::optional<std::string>& document,
+                         const std::string& appendName, OnWriteFailure onFailure);
+
+// Reader: a record reader class (XmlRecordReader); Field: its member that
+// holds the result.
+template <typename Reader, auto Field, typename Record>
+AppError loadRecord(const std::string& path, Record& profile, const std::string& readFile,
+                    const ReadRules& rules = {}) {
+    std::optional<std::string> bytes;
+    const AppError error = readSignedMember(path, readFile, rules, bytes);
+    if (error != AppError::NoError || !bytes) {
+        return error;
+    }
+    Reader reader;
+    if (!acceptParse(reader.parse(*bytes), path, readFile, rules)) {
+        return AppError::FileRead;
+    }
+    profile = std::move(reader.*Field);
+    return AppError::NoError;
+}
+
+// Writer: a class with a static construct(profile) giving the document.
+template <typename Writer, typename Record>
+AppError saveRecord(const std::string& path, const Record& profile, const std::string& appendName,
+                    OnWriteFailure onFailure) {
+    return writeNewArchive(path, Writer::construct(profile), appendName, onFailure);
+}
+
+// Adds or replaces the member `appendName` of the archive at `path` (made
+// when missing); the other members keep their bytes and signs.
+template <typename Writer, typename Record>
+AppError appendRecord(const std::string& path, const Record& profile,
+                      const std::string& appendName) {
+    const std::optional<std::string> document = Writer::construct(profile);
+    if (!document) {
+        return AppError::FileNotExist;
+    }
+    return ZipUtil::append(path, {{appendName, ProfileText::toCRLF(*document)}});
+}
+
+}  // namespace kalvero::AppUtil

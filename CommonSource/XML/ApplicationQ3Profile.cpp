@@ -1,0 +1,188 @@
+#include "CommonSource/XML/ApplicationQ3Profile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/Utility/Logger.h"
+#include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/CommonProfile.h"
+#include "CommonSource/XML/ProfileText.h"
+#include "platform/core/Folders.h"
+
+namespace kalvero {
+
+namespace {
+
+constexpr const char* kSettingsFile = "/Application.KVSW.ini";
+constexpr const char* kCommonFile = "/Common.ini";
+constexpr const char* kMember = "profile.xml";
+
+std::function<std::string(const std::string&)>& localizedText() {
+    static std::function<std::string(const std::string&)> provider;
+    return provider;
+}
+
+// A folder path ends in "/"; an empty one stays empty rather than naming the root.
+std::string withTrailingSlash(const std::string& path) {
+    return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+bool createSharedFolder(const std::string& folder, const char* function) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        Logger::info("Error: create profile copy directory", __FILE__, __LINE__, function);
+        return false;
+    }
+    return true;
+}
+
+void applyToStore(const ApplicationQ3Profile& profile) {
+    AppParam::functionTabSelect = profile.functionTabSelect == FunctionTab::None
+                                      ? FunctionTab::MyKalvero
+                                      : profile.functionTabSelect;
+    AppParam::selectColor = AppUtil::strToColorArgb(profile.selectColor);
+    for (std::size_t i = 0; i < profile.customColor.size() && i < AppParam::customColor.size();
+         ++i) {
+        AppParam::customColor[i] = AppUtil::strToColorArgb(profile.customColor[i]);
+    }
+    const auto lastSlot = static_cast<std::int64_t>(AppParam::customColor.size()) - 1;
+    AppParam::customColorSelect = std::clamp<std::int64_t>(profile.customColorSelect, 0, lastSlot);
+    if (!profile.firmwareFilePath.empty()) {
+        AppParam::firmwareFilePath = withTrailingSlash(profile.firmwareFilePath);
+    }
+    if (!profile.profileFilePath.empty()) {
+        AppParam::userProfileFilePath = withTrailingSlash(profile.profileFilePath);
+    }
+    AppParam::selectDeviceLocation = profile.selectDevice;
+    AppParam::selectDeviceType = profile.selectDeviceType;
+    AppParam::windowPlacement = profile.windowPlacement;
+    AppParam::appBackgroundImagePath = profile.appBackgroundImagePath;
+    AppParam::appBackgroundImageRect = profile.appBackgroundImageRect;
+    AppParam::appBackgroundImageBlur = profile.appBackgroundImageBlur;
+    AppParam::KeyboardTopPanel = profile.appKeyboardTopPanel;
+    AppParam::appPanelImagePath = profile.appPanelImagePath;
+    AppParam::appPanelImageRect = profile.appPanelImageRect;
+    AppParam::appPanelImageBlur = profile.appPanelImageBlur;
+    AppParam::KeyboardBackgroundColor = profile.KeyboardBackgroundColor;
+    AppParam::KeyboardWallpaperSwitch = profile.KeyboardWallpaperSwitch == 1;
+    AppParam::KeyboardRefreshTiming = profile.KeyboardRefreshTiming;
+    AppParam::KeyboardRefreshRate =
+        std::clamp<std::int64_t>(profile.KeyboardRefreshRate, 1000, 10000);
+    AppParam::outputImagePath = profile.OutputImagePath;
+    AppParam::outputPreviewCSVPath = profile.OutputPreviewCSVPath;
+    AppParam::KeyMappingOther = profile.KeyMappingOther;
+    AppParam::printerName = profile.printerName;
+    AppParam::printZoom = profile.printZoom;
+    AppParam::printOffsetX = profile.printOffsetX;
+    AppParam::printOffsetY = profile.printOffsetY;
+    AppParam::printKeyboardImageAll = profile.printKeyboardImageAll;
+}
+
+// A record with the defaults and the members of the store that are saved.
+ApplicationQ3Profile fromStore() {
+    ApplicationQ3Profile profile;
+    profile.functionTabSelect = AppParam::functionTabSelect;
+    profile.profileFilePath = withTrailingSlash(AppParam::userProfileFilePath);
+    profile.selectDevice = AppParam::selectDeviceLocation;
+    profile.selectDeviceType = AppParam::selectDeviceType;
+    profile.windowPlacement = AppParam::windowPlacement;
+    profile.appBackgroundImagePath = AppParam::appBackgroundImagePath;
+    profile.appBackgroundImageRect = AppParam::appBackgroundImageRect;
+    profile.appBackgroundImageBlur = AppParam::appBackgroundImageBlur;
+    profile.appKeyboardTopPanel = AppParam::KeyboardTopPanel;
+    profile.appPanelImagePath = AppParam::appPanelImagePath;
+    profile.appPanelImageRect = AppParam::appPanelImageRect;
+    profile.appPanelImageBlur = AppParam::appPanelImageBlur;
+    profile.KeyboardBackgroundColor = AppParam::KeyboardBackgroundColor;
+    profile.KeyboardWallpaperSwitch = AppParam::KeyboardWallpaperSwitch ? 1 : 0;
+    profile.KeyboardRefreshTiming = AppParam::KeyboardRefreshTiming;
+    profile.KeyboardRefreshRate = AppParam::KeyboardRefreshRate;
+    profile.OutputImagePath = AppParam::outputImagePath;
+    profile.OutputPreviewCSVPath = AppParam::outputPreviewCSVPath;
+    profile.KeyMappingOther = AppParam::KeyMappingOther;
+    profile.printerName = AppParam::printerName;
+    profile.printZoom = AppParam::printZoom;
+    profile.printOffsetX = AppParam::printOffsetX;
+    profile.printOffsetY = AppParam::printOffsetY;
+    profile.printKeyboardImageAll = AppParam::printKeyboardImageAll;
+    return profile;
+}
+
+}  // namespace
+
+void ApplicationQ3Profile::setLocalizedText(
+    std::function<std::string(const std::string& key)> provider) {
+    localizedText() = std::move(provider);
+}
+
+AppError ApplicationQ3Profile::load() {
+    Load_CommonProfile();
+    const std::optional<std::string> folder = platform::Folders::sharedFolder();
+    if (!folder) {
+        return AppError::FileWrite;
+    }
+    ApplicationQ3Profile profile;
+    const AppError result = AppUtil::loadQ3Profile(*folder + kSettingsFile, profile, kMember);
+    if (result == AppError::NoError) {
+        applyToStore(profile);
+    } else {
+        AppParam::functionTabSelect = FunctionTab::MyKalvero;
+    }
+    const std::string documents = platform::Folders::documents();
+    if (documents.empty()) {
+        return AppError::FileWrite;
+    }
+    if (AppParam::firmwareFilePath.empty()) {
+        AppParam::firmwareFilePath = withTrailingSlash(documents);
+    }
+    if (AppParam::userName.empty()) {
+        const std::string key = "RerirezSideBarUserName";
+        AppParam::userName = localizedText() ? localizedText()(key) : key;
+    }
+    return result;
+}
+
+AppError ApplicationQ3Profile::save() {
+    Save_CommonProfile();
+    const ApplicationQ3Profile profile = fromStore();
+    const std::optional<std::string> folder = platform::Folders::sharedFolder();
+    if (!folder) {
+        return AppError::FileWrite;
+    }
+    if (!createSharedFolder(*folder, "save()")) {
+        return AppError::FileWrite;
+    }
+    return AppUtil::saveQ3Profile(*folder + kSettingsFile, profile, kMember);
+}
+
+AppError ApplicationQ3Profile::Load_CommonProfile() {
+    const std::optional<std::string> folder = platform::Folders::sharedFolder();
+    if (!folder) {
+        return AppError::FileWrite;
+    }
+    CommonProfile profile;
+    const AppError error = AppUtil::loadProfile(*folder + kCommonFile, profile, kMember);
+    if (error != AppError::NoError) {
+        return error;
+    }
+    AppParam::appLanguage = profile.language;
+    AppParam::appTheme = profile.theme;
+    // A name whose escapes are malformed is taken as it stands.
+    AppParam::userName = ProfileText::percentDecode(profile.userName).value_or(profile.userName);
+    return AppError::NoError;
+}
+
+AppError ApplicationQ3Profile::Save_CommonProfile() {
+    const std::optional<std::string> folder = platform::Folders::sharedFolder();
+    if (!folder) {
+        return AppError::FileWrite;
+    }
+    return createSharedFolder(*folder, "Save_CommonProfile()") ? AppError::NoError
+                                                               : AppError::FileWrite;
+}
+
+}  // namespace kalvero
