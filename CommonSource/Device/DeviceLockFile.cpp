@@ -31,16 +31,19 @@ LocationOwners& locationOwners() {
 
 enum class LocationTake { Taken, Nested, TimedOut };
 
+bool heldByThisThread(std::int64_t location) {
+    LocationOwners& registry = locationOwners();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.owners.find(location);
+    return found != registry.owners.end() && found->second == std::this_thread::get_id();
+}
+
 LocationTake takeLocation(std::int64_t location) {
+    if (heldByThisThread(location)) {
+        return LocationTake::Nested;
+    }
     LocationOwners& registry = locationOwners();
     const std::thread::id me = std::this_thread::get_id();
-    {
-        std::lock_guard lock(registry.mutex);
-        const auto found = registry.owners.find(location);
-        if (found != registry.owners.end() && found->second == me) {
-            return LocationTake::Nested;
-        }
-    }
     const bool taken = DeviceWait::until(
         [&] {
             std::lock_guard lock(registry.mutex);
@@ -116,6 +119,9 @@ void DeviceLockFile::deletefolder() {
 }
 
 bool DeviceLockFile::lock() {
+    if (!usesLocationLock()) {
+        return lockMarker();
+    }
     switch (takeLocation(deviceLocation_)) {
         case LocationTake::Nested:
             KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
@@ -149,6 +155,10 @@ bool DeviceLockFile::isLock() const {
 }
 
 std::optional<DeviceLockError> DeviceLockFile::wait() {
+    if (usesLocationLock() && heldByThisThread(deviceLocation_)) {
+        KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
+        return DeviceLockError::LockStillPresent;
+    }
     const std::optional<std::string> path = filePath();
     if (!path || waitPasses([&] { return !markerHeld(*path); })) {
         return std::nullopt;

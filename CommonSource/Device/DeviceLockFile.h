@@ -42,13 +42,14 @@ class DeviceLockFile {
     // beyond the lock wait, or when this thread already holds the location (a
     // nested transaction could only deadlock). Failing to create the folder or
     // file is logged and still counts as taken: the command goes ahead.
-    virtual bool lock();
+    bool lock();
     // Removes the marker, then releases what lock() took.
-    virtual void unlock();
+    void unlock();
     // The marker exists and a live process holds it.
     bool isLock() const;
     // Waits while someone else holds the marker; the error when they still do
-    // after the last pass.
+    // after the last pass, and at once when this thread itself holds the
+    // location (nothing it waits for could then happen).
     std::optional<DeviceLockError> wait();
 
     static std::optional<std::string> folderPath();
@@ -57,11 +58,13 @@ class DeviceLockFile {
   protected:
     DeviceLockFile(std::string filenamePrefix, std::int64_t deviceLocation);
 
+    // Whether this lock takes the in-process lock of its location.
+    virtual bool usesLocationLock() const { return true; }
+
+  private:
     // The marker alone, without the in-process lock.
     bool lockMarker();
     void unlockMarker();
-
-  private:
     enum class Take { Taken, Busy, Failed };
     Take takeMarker(const std::string& path);
     // Passes of the lock wait until `free` holds; false when it never did.

@@ -14,8 +14,8 @@ class DeviceLockFirmupdate : public DeviceLockFile {
 
     explicit DeviceLockFirmupdate(std::int64_t deviceLocation);
 
-    bool lock() override;
-    void unlock() override;
+  protected:
+    bool usesLocationLock() const override { return false; }
 };
 
 }  // namespace kalvero

@@ -133,6 +133,7 @@ TEST_F(DeviceLockFileTest, NestedLockOnTheSameThreadFailsInsteadOfDeadlocking) {
     DeviceLockFile inner(kLocation);
     DeviceLockFile otherDevice(kLocation + 1);
     ASSERT_TRUE(outer.lock());
+    EXPECT_EQ(inner.wait(), DeviceLockError::LockStillPresent);
     EXPECT_FALSE(inner.lock());
     EXPECT_TRUE(otherDevice.lock());
     otherDevice.unlock();
