@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+
+#include "platform/core/Geometry.h"
 
 namespace kalvero {
 
@@ -11,7 +14,7 @@ class DialogMessageBox;
 // program's controller implements it and stores itself in
 // AppParam::mainController when it is made.
 class IMainViewController {
-public:
+  public:
     virtual ~IMainViewController() = default;
 
     // Set by the polling loop and the keyboard view; every device transaction
@@ -25,6 +28,28 @@ public:
     // Installed as the device enumerator's plug-in and plug-off callbacks; main thread.
     virtual void PlugInKeyboard() = 0;
     virtual void PlugOffKeyboard() = 0;
+
+    // ---- What the controls and dialogs ask of the main window (main thread).
+
+    // Lays the grey dialog mask over the main window (true) or leaves it (false).
+    virtual void setDialogMask(bool enableMask) = 0;
+    // Whether the dialog mask is up; removeMaskView() takes it off and forgets it.
+    virtual bool hasMaskView() const = 0;
+    virtual void removeMaskView() = 0;
+
+    // Marks unsent keyboard changes and refreshes the send and undo buttons.
+    virtual void setKeyboardSettingsChanged(bool fChenge) = 0;
+    virtual void updateKeyboardSettingsChanged() = 0;
+
+    // Brackets a main-thread sequence of device transactions.
+    virtual void stopDevicePolling() = 0;
+    virtual void startDevicePolling() = 0;
+
+    // The main window's frame in screen coordinates (origin at the bottom left,
+    // y upwards); none while the window is not shown.
+    virtual std::optional<platform::Rect> baseWindowFrame() const = 0;
+    // Asks the main window to enter or leave full screen.
+    virtual void toggleFullScreen() = 0;
 };
 
 }  // namespace kalvero

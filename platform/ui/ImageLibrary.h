@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <optional>
+#include <string>
+
+namespace kalvero::platform {
+
+// Pictures read from files by name. A name whose stem ends in "@2x" holds a
+// picture drawn at twice the point size; it is loaded with device pixel ratio 2
+// so that it paints at its point size.
+class ImageLibrary {
+  public:
+    // The picture of the file at `path`; none when it is missing or unreadable.
+    static std::optional<QImage> load(const std::string& path);
+
+    // The picture `name` from the theme folder "Light" or "Dark" of the
+    // application's resources; none without resources or file.
+    static std::optional<QImage> themed(const std::string& name, bool dark);
+
+    // Device pixel ratio that a file name stands for: 2 for "…@2x.ext", else 1.
+    static double pixelRatioOfName(const std::string& name);
+};
+
+}  // namespace kalvero::platform
