@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "platform/core/Geometry.h"
 
 namespace kalvero {
+
+class DeviceProfile;
+class IDeviceEntry;
 
 // The process-wide parameter store: the state every part of a program reads
 // and writes by name. Members the polling queue or the device queues read are
@@ -88,7 +92,10 @@ namespace kalvero {
     M(std::string, firmwareFilePath, std::string())                                           \
     /* main window and command settings */                                                   \
     M(std::atomic<IMainViewController*>, mainController, nullptr)                             \
-    M(std::atomic<bool>, sendBuffTimeoutLoopFourceWait, false)
+    M(std::atomic<bool>, sendBuffTimeoutLoopFourceWait, false)                                \
+    /* device definitions found by the last scan (main thread) */                             \
+    M(std::vector<std::shared_ptr<DeviceProfile>>, targetProfileList,                         \
+      std::vector<std::shared_ptr<DeviceProfile>>())
 
 #define KALVERO_APP_PARAM_DECLARE(type, name, initial) static inline type name{initial};
 
@@ -107,6 +114,13 @@ public:
     static constexpr std::string_view PLUGINOFF_CLOSE_DIALOG = "pluginOffClose";
 
     KALVERO_APP_PARAM_MEMBERS(KALVERO_APP_PARAM_DECLARE)
+
+    // The connected device, never empty: before the first connection and after
+    // a disconnection an empty newer-series keyboard entry. The main thread
+    // replaces it; the polling queue reads it. Defined with the device model.
+    static std::shared_ptr<IDeviceEntry> device();
+    // Replaces the connected device; none puts a fresh empty keyboard entry in.
+    static void setDevice(std::shared_ptr<IDeviceEntry> entry);
 
     // System key codes of the eight modifier keys and their modifier bits.
     static const std::map<std::int64_t, CustomKeyModifier>& ModifierDict();
