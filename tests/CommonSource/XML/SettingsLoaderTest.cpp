@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/ApplicationQ3Profile.h"
+#include "CommonSource/XML/CommonProfileFile.h"
+#include "CommonSource/XML/DefaultProfile.h"
+#include "CommonSource/XML/ProfileTestSupport.h"
+#include "CommonSource/XML/ProfileText.h"
+#include "platform/core/Folders.h"
+#include "platform/core/TempFolder.h"
+
+using namespace kalvero;
+
+namespace {
+
+// Each test starts from the store's initial values and an empty shared folder.
+class SettingsLoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AppParam::resetForTesting();
+        std::filesystem::remove_all(shared());
+        std::filesystem::remove_all(*platform::Folders::userApplicationSupport() + "/Danovik");
+    }
+    void TearDown() override {
+        AppParam::resetForTesting();
+        ApplicationQ3Profile::setLocalizedText(nullptr);
+    }
+
+    static std::string shared() { return *platform::Folders::sharedFolder(); }
+    static std::string settingsFile() { return shared() + "/Application.KVSW.ini"; }
+    static std::string documentsFolder() { return platform::Folders::documents() + "/"; }
+
+    // Writes a settings file whose member holds `body` inside the root element.
+    static void writeSettings(const std::string& body) {
+        std::filesystem::create_directories(shared());
+        const std::string document = "<ApplicationProfile>" + body + "</ApplicationProfile>\r\n";
+        test::writeArchive(
+            settingsFile(),
+            {{"profile.xml", document},
+             {"index.xml", test::indexOf({{"profile.xml", ProfileText::signOf(document)}})}});
+    }
+
+    static void writeCommon(AppLanguage language, AppTheme theme, const std::string& storedName) {
+        std::filesystem::create_directories(shared());
+        CommonProfileFile file;
+        file.language = language;
+        file.theme = theme;
+        file.userName = storedName;
+        ASSERT_EQ(AppUtil::saveProfile(shared() + "/Common.ini", file, "profile.xml"),
+                  AppError::NoError);
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsLoaderTest, WithoutFilesTheStartDefaultsApply) {
+    ApplicationQ3Profile::setLocalizedText([](const std::string& key) { return "text of " + key; });
+    EXPECT_EQ(ApplicationQ3Profile().load(), AppError::FileRead);
+    EXPECT_EQ(AppParam::functionTabSelect, FunctionTab::MyKalvero);
+    EXPECT_EQ(AppParam::firmwareFilePath, documentsFolder());
+    EXPECT_EQ(AppParam::userName, "text of RerirezSideBarUserName");
+    EXPECT_EQ(AppParam::KeyboardRefreshTiming, KeyRefreshTimig::Always);
+    EXPECT_EQ(AppParam::appLanguage, AppLanguage::Japanese);
+}
+
+TEST_F(SettingsLoaderTest, CommonSettingsGiveLanguageThemeAndTheDecodedName) {
+    struct Case {
+        std::string stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ProfileText::percentEncodeQuery("A B%\xC3\xA9"), "A B%\xC3\xA9"},
+        {"A%20B%25%C3%A9", "A B%\xC3\xA9"},
+        {"Tom/&Jerry", "Tom/&Jerry"},
+        {"100%", "100%"},  // not encoded as the hub encodes: taken as it stands
+    };
+    for (const Case& c : cases) {
+        writeCommon(AppLanguage::English, AppTheme::Light, c.stored);
+        AppParam::userName.clear();
+        EXPECT_EQ(ApplicationQ3Profile().Load_CommonProfile(), AppError::NoError);
+        EXPECT_EQ(AppParam::userName, c.expected) << c.stored;
+    }
+    EXPECT_EQ(AppParam::appLanguage, AppLanguage::English);
+    EXPECT_EQ(AppParam::appTheme, AppTheme::Light);
+
+    // An empty name in the file gives the default name.
+    writeCommon(AppLanguage::Japanese, AppTheme::Dark, "");
+    ApplicationQ3Profile().load();
+    EXPECT_EQ(AppParam::userName, "RerirezSideBarUserName");
+    EXPECT_EQ(AppParam::appTheme, AppTheme::Dark);
+}
+
+TEST_F(SettingsLoaderTest, SaveThenLoadGivesBackTheSavedValues) {
+    AppParam::functionTabSelect = FunctionTab::LedSetting;
+    AppParam::userProfileFilePath = "/home/u/profiles";
+    AppParam::firmwareFilePath = "/fw/";
+    AppParam::selectDeviceLocation = 0x14200000;
+    AppParam::selectDeviceType = DeviceType::Keyboard;
+    AppParam::windowPlacement.normalPosition = {{100.7, 50.2}, {1280.4, 800}};
+    AppParam::appBackgroundImagePath = "/pics/a&b.png";
+    AppParam::appBackgroundImageRect = {{1.5, 2}, {3, 4}};
+    AppParam::appPanelImageBlur = 2.5;
+    AppParam::KeyboardTopPanel = WapllPaperType::UserColor;
+    AppParam::KeyboardBackgroundColor = {0, 1, 0, 0.5};
+    AppParam::KeyboardWallpaperSwitch = false;
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Forground;
+    AppParam::KeyboardRefreshRate = 3000;
+    AppParam::KeyMappingOther = {"0004", "C0E2"};
+    AppParam::printZoom = 1.25;
+    AppParam::printKeyboardImageAll = true;
+    AppParam::selectColor = {0, 0, 1, 1};
+    AppParam::customColorSelect = 5;
+    AppParam::userName = "Someone";
+    ASSERT_EQ(ApplicationQ3Profile().save(), AppError::NoError);
+
+    const std::string stored = test::member(settingsFile(), "profile.xml");
+    EXPECT_EQ(stored.find("Someone"), std::string::npos);
+    EXPECT_NE(stored.find("<ProfileFilePath>/home/u/profiles/</ProfileFilePath>"),
+              std::string::npos);
+    EXPECT_NE(stored.find("<FirmwareFilePath></FirmwareFilePath>"), std::string::npos);
+
+    AppParam::resetForTesting();
+    ASSERT_EQ(ApplicationQ3Profile().load(), AppError::NoError);
+    EXPECT_EQ(AppParam::functionTabSelect, FunctionTab::LedSetting);
+    EXPECT_EQ(AppParam::userProfileFilePath, "/home/u/profiles/");
+    EXPECT_EQ(AppParam::firmwareFilePath, documentsFolder());
+    EXPECT_EQ(AppParam::selectDeviceLocation, 0x14200000);
+    EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
+    EXPECT_EQ(AppParam::windowPlacement.normalPosition, (platform::Rect{{100, 50}, {1280, 800}}));
+    EXPECT_EQ(AppParam::appBackgroundImagePath, "/pics/a&b.png");
+    EXPECT_EQ(AppParam::appBackgroundImageRect, (platform::Rect{{1.5, 2}, {3, 4}}));
+    EXPECT_EQ(AppParam::appPanelImageBlur, 2.5);
+    EXPECT_EQ(AppParam::KeyboardTopPanel, WapllPaperType::UserColor);
+    EXPECT_EQ(AppParam::KeyboardBackgroundColor, (platform::Color{0, 1, 0, 1}));
+    EXPECT_FALSE(AppParam::KeyboardWallpaperSwitch);
+    EXPECT_EQ(AppParam::KeyboardRefreshTiming, KeyRefreshTimig::Forground);
+    EXPECT_EQ(AppParam::KeyboardRefreshRate, 3000);
+    EXPECT_EQ(AppParam::KeyMappingOther, (std::vector<std::string>{"0004", "C0E2"}));
+    EXPECT_EQ(AppParam::printZoom, 1.25);
+    EXPECT_TRUE(AppParam::printKeyboardImageAll);
+    // The palette is not kept by this program: the defaults come back.
+    EXPECT_EQ(AppParam::selectColor, (platform::Color{1, 0, 0, 1}));
+    EXPECT_EQ(AppParam::customColorSelect, 0);
+    EXPECT_EQ(AppParam::customColor[0], platform::Color{});
+}
+
+TEST_F(SettingsLoaderTest, LoadClampsAndNormalisesWhatTheFileHolds) {
+    struct Case {
+        std::string body;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {"",
+         [] {
+             return AppParam::KeyboardRefreshRate == 1000 &&
+                    AppParam::functionTabSelect == FunctionTab::MyKalvero &&
+                    AppParam::KeyboardRefreshTiming == KeyRefreshTimig::Forground;
+         }},
+        {"<KeyboardRefreshRate>250</KeyboardRefreshRate>",
+         [] { return AppParam::KeyboardRefreshRate == 1000; }},
+        {"<KeyboardRefreshRate>20000</KeyboardRefreshRate>",
+         [] { return AppParam::KeyboardRefreshRate == 10000; }},
+        {"<KeyboardRefreshRate>4000</KeyboardRefreshRate>",
+         [] { return AppParam::KeyboardRefreshRate == 4000; }},
+        {"<KeyboardRefreshRate>10000</KeyboardRefreshRate>",
+         [] { return AppParam::KeyboardRefreshRate == 10000; }},
+        {"<CustomColorSelect>25</CustomColorSelect>",
+         [] { return AppParam::customColorSelect == 19; }},
+        {"<CustomColorSelect>-3</CustomColorSelect>",
+         [] { return AppParam::customColorSelect == 0; }},
+        {"<KeyboardWallpaperSwitch>2</KeyboardWallpaperSwitch>",
+         [] { return !AppParam::KeyboardWallpaperSwitch; }},
+        {"<KeyboardWallpaperSwitch>1</KeyboardWallpaperSwitch>",
+         [] { return AppParam::KeyboardWallpaperSwitch; }},
+        {"<FunctionTabSelect>Nonsense</FunctionTabSelect>",
+         [] { return AppParam::functionTabSelect == FunctionTab::MyKalvero; }},
+        {"<ProfileFilePath>/p</ProfileFilePath><FirmwareFilePath>/tmp/fw</FirmwareFilePath>",
+         [] {
+             return AppParam::userProfileFilePath == "/p/" &&
+                    AppParam::firmwareFilePath == "/tmp/fw/";
+         }},
+        {"<ProfileFilePath>/p/</ProfileFilePath>",
+         [] { return AppParam::userProfileFilePath == "/p/"; }},
+        {"<ProfileFilePath></ProfileFilePath>",
+         [] { return AppParam::userProfileFilePath == "/kept/"; }},
+        {"<SelectColor>80FF0000</SelectColor><CustomColor><string>FF00FF00</string></CustomColor>",
+         [] {
+             return AppParam::selectColor == platform::Color{1, 0, 0, 128 / 255.0} &&
+                    AppParam::customColor[0] == platform::Color{0, 1, 0, 1} &&
+                    AppParam::customColor[1] == platform::Color{};
+         }},
+    };
+    for (const Case& c : cases) {
+        AppParam::resetForTesting();
+        AppParam::userProfileFilePath = "/kept/";
+        writeSettings(c.body);
+        EXPECT_EQ(ApplicationQ3Profile().load(), AppError::NoError) << c.body;
+        EXPECT_TRUE(c.holds()) << c.body;
+    }
+}
+
+TEST_F(SettingsLoaderTest, UnreadableSettingsChangeOnlyTheTab) {
+    std::filesystem::create_directories(shared());
+    test::writeArchive(settingsFile(), {{"profile.xml", "<ApplicationProfile/>"},
+                                        {"index.xml", test::indexOf({{"profile.xml", "0000"}})}});
+    AppParam::KeyboardRefreshRate = 5;
+    EXPECT_EQ(ApplicationQ3Profile().load(), AppError::CrcError);
+    EXPECT_EQ(AppParam::functionTabSelect, FunctionTab::MyKalvero);
+    EXPECT_EQ(AppParam::KeyboardRefreshRate, 5);
+
+    // A file whose index does not list the member applies the record's defaults.
+    test::writeArchive(settingsFile(), {{"index.xml", test::indexOf({{"other.xml", "0000"}})}});
+    EXPECT_EQ(ApplicationQ3Profile().load(), AppError::NoError);
+    EXPECT_EQ(AppParam::KeyboardRefreshRate, 1000);
+}
+
+TEST_F(SettingsLoaderTest, AnEmptyProfileFolderIsNotSavedAsTheRoot) {
+    ASSERT_EQ(ApplicationQ3Profile().save(), AppError::NoError);
+    const std::string stored = test::member(settingsFile(), "profile.xml");
+    EXPECT_NE(stored.find("<ProfileFilePath></ProfileFilePath>"), std::string::npos);
+    AppParam::userProfileFilePath = "/kept/";
+    ApplicationQ3Profile().load();
+    EXPECT_EQ(AppParam::userProfileFilePath, "/kept/");
+}
+
+TEST_F(SettingsLoaderTest, ASharedFolderThatCannotBeMadeIsAFileWriteError) {
+    const std::string danovik = *platform::Folders::userApplicationSupport() + "/Danovik";
+    std::filesystem::create_directories(*platform::Folders::userApplicationSupport());
+    test::writeBytes(danovik, "a file where the folder belongs");
+    EXPECT_EQ(ApplicationQ3Profile().Save_CommonProfile(), AppError::FileWrite);
+    EXPECT_EQ(ApplicationQ3Profile().save(), AppError::FileWrite);
+    EXPECT_EQ(test::readBytes(danovik), "a file where the folder belongs");
+    std::filesystem::remove(danovik);
+    EXPECT_EQ(ApplicationQ3Profile().Save_CommonProfile(), AppError::NoError);
+    EXPECT_TRUE(std::filesystem::is_directory(shared()));
+}
+
+TEST_F(SettingsLoaderTest, DefaultsFileFillsLanguagesAndThePalette) {
+    platform::TempFolder resources;
+    ::setenv("KALVERO_RESOURCES", resources.path().c_str(), 1);
+    const auto writeDefaults = [&](int colours) {
+        std::string document =
+            "<DefaultProfile><LocalizeList><string>English</string><string>Japanese</string></"
+            "LocalizeList><StanderdColor>";
+        for (int i = 0; i < colours; ++i) {
+            document +=
+                "<string>0000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "</string>";
+        }
+        document += "</StanderdColor></DefaultProfile>";
+        test::writeArchive(
+            resources.path() + "/Application.def",
+            {{"profile.xml", document},
+             {"index.xml", test::indexOf({{"profile.xml", ProfileText::signOf(document)}})}});
+    };
+
+    EXPECT_EQ(DefaultProfile::load(), AppError::FileRead);
+    EXPECT_TRUE(AppParam::localizeList.empty());
+
+    writeDefaults(12);
+    ASSERT_EQ(DefaultProfile::load(), AppError::NoError);
+    EXPECT_EQ(AppParam::localizeList, (std::vector<std::string>{"English", "Japanese"}));
+    ASSERT_EQ(AppParam::standerdColor.size(), 10U);
+    EXPECT_EQ(AppParam::standerdColor[9], AppUtil::strToColor("000009"));
+
+    AppParam::resetForTesting();
+    writeDefaults(3);
+    ASSERT_EQ(DefaultProfile::load(), AppError::NoError);
+    EXPECT_EQ(AppParam::standerdColor[2], AppUtil::strToColor("000002"));
+    EXPECT_EQ(AppParam::standerdColor[3], platform::Color{});
+    ::unsetenv("KALVERO_RESOURCES");
+}
