@@ -1,19 +1,33 @@
 #include "platform/hid/SimHidBackend.h"
 
+#include "platform/hid/SimClient.h"
+#include "platform/hid/SimSocketLink.h"
+
 namespace kalvero::platform {
 
-struct SimHidBackend::Client {};
+SimHidBackend::SimHidBackend(std::string socketPath)
+    : SimHidBackend(std::make_shared<SimSocketLink>(std::move(socketPath))) {}
 
-SimHidBackend::SimHidBackend(std::string) : client_(std::make_shared<Client>()) {}
-SimHidBackend::SimHidBackend(std::shared_ptr<SimLink>) : client_(std::make_shared<Client>()) {}
+SimHidBackend::SimHidBackend(std::shared_ptr<SimLink> link)
+    : client_(std::make_shared<SimClient>(std::move(link))) {
+    // The client is stopped in the destructor before `this` goes away.
+    client_->setHandlers(
+        [this](const std::shared_ptr<HidDevice>& device) { notifyAdded(device); },
+        [this](const std::shared_ptr<HidDevice>& device) { notifyRemoved(device); });
+}
+
 SimHidBackend::~SimHidBackend() = default;
 
 std::vector<std::shared_ptr<HidDevice>> SimHidBackend::devices() {
-    return {};
+    return client_->devices();
 }
+
 std::string SimHidBackend::name() const {
-    return "sim";
+    return "sim:" + client_->linkName();
 }
-void SimHidBackend::startWatching() {}
+
+void SimHidBackend::startWatching() {
+    client_->ensureConnected();
+}
 
 }  // namespace kalvero::platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/hid/HidBackend.h"
+#include "platform/hid/SimClient.h"
 #include "platform/hid/SimLink.h"
 
 namespace kalvero::platform {
@@ -27,8 +28,7 @@ class SimHidBackend : public HidBackend {
     void startWatching() override;
 
   private:
-    struct Client;
-    std::shared_ptr<Client> client_;
+    std::shared_ptr<SimClient> client_;
 };
 
 }  // namespace kalvero::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kalvero::devsim {
+
+// The command frames of the newer devices, from the device's side. The host
+// sends "AA AA <command> <flag> <length> <data…>" (over Bluetooth preceded by
+// the report ID 0x12); the device answers with one input report
+// "55 55 <command> <status> <flag> <length> <data…>", 64 bytes over USB and
+// 0x12 plus 63 bytes over Bluetooth.
+struct CommandFrame {
+    static constexpr std::uint8_t kBluetoothReportID = 0x12;
+    static constexpr std::size_t kReportSize = 64;
+    // Reply status bytes of the simulated firmware.
+    static constexpr std::uint8_t kStatusBadParameter = 0x01;
+    static constexpr std::uint8_t kStatusUnknownCommand = 0x02;
+
+    std::uint8_t command = 0;
+    std::uint8_t flag = 0;
+    std::uint8_t length = 0;
+    std::vector<std::uint8_t> data;  // the bytes after the length byte, as received
+
+    // Finds the frame in an output report (report ID byte first). The signature
+    // may also sit right at the start, for a host that sends a numbered report
+    // ID on an unnumbered interface. Nothing without the signature.
+    static std::optional<CommandFrame> parse(std::span<const std::uint8_t> report);
+
+    // The reply report; data beyond the report's room is cut off.
+    static std::vector<std::uint8_t> reply(bool bluetooth, std::uint8_t command,
+                                           std::uint8_t status, std::span<const std::uint8_t> data,
+                                           std::optional<std::uint8_t> lengthByte = std::nullopt);
+    // The answer to a get-report: an empty report of the transport's form.
+    static std::vector<std::uint8_t> emptyInputReport(bool bluetooth, std::uint8_t reportID);
+    // Offset of the first reply byte (0x55) in a reply report of this transport.
+    static std::size_t replyOffset(bool bluetooth) { return bluetooth ? 1 : 0; }
+};
+
+}  // namespace kalvero::devsim

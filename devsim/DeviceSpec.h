@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalvero::devsim {
+
+// One simulated device as the device file and the PLUG command describe it:
+//   <kind> <model number> <location> <usb|bluetooth> <firmware> [product=<id>]
+// for example "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05". Kinds:
+// "keyboard-q3" (the newer keyboard series) and "mouse".
+struct DeviceSpec {
+    std::string kind;
+    std::string modelNumber;
+    std::int64_t location = 0;
+    bool bluetooth = false;
+    std::string firmwareVersion;
+    std::optional<std::uint16_t> productID;
+
+    static std::optional<DeviceSpec> parseLine(std::string_view line, std::string& error);
+    // A whole device file: one device per line, "#" starts a comment, blank
+    // lines are skipped, locations must differ. The error names the line.
+    static bool parseFile(std::string_view text, std::vector<DeviceSpec>& specs,
+                          std::string& error);
+    static bool readFile(const std::string& path, std::vector<DeviceSpec>& specs,
+                         std::string& error);
+    std::string toLine() const;
+};
+
+}  // namespace kalvero::devsim

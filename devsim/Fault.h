@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kalvero::devsim {
+
+// A misbehaviour a simulated device shows for its next `count` command frames.
+enum class FaultKind {
+    NoReply,         // the frame is taken but never answered
+    LateReply,       // the answer comes `delay` seconds late
+    DuplicateReply,  // the answer comes twice
+    WrongEcho,       // the answer echoes another command
+    WrongStatus,     // the answer carries status `value`
+    WrongLength,     // the answer's length byte is one too many
+    ErrorReport,     // an input report with an error status instead of the answer
+    TimeoutReport,   // an input report with a time-out status instead of the answer
+    KeyInput,        // key and consumer input reports (IDs 1 to 5) before the answer
+    WriteError,      // the output report fails
+    Unplug,          // the device goes away instead of answering
+    Replug,          // the device goes away and comes back at its location after `delay`
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::NoReply;
+    int count = 1;
+    double delay = 1.5;  // seconds (scaled time)
+    int value = 1;
+
+    // "<kind> [count=<n>] [delay=<seconds>] [value=<n>]", kind as in
+    // devsim/README.md ("no-reply", "late-reply" …).
+    static std::optional<Fault> parse(std::span<const std::string_view> words, std::string& error);
+    static const char* name(FaultKind kind);
+};
+
+}  // namespace kalvero::devsim

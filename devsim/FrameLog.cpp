@@ -1,0 +1,27 @@
+#include "devsim/FrameLog.h"
+
+#include "platform/core/Clock.h"
+
+namespace kalvero::devsim {
+
+void FrameLog::append(bool fromHost, std::vector<std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    records_.push_back(Record{fromHost, platform::Clock::now(), std::move(bytes)});
+}
+
+std::vector<FrameLog::Record> FrameLog::records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+std::size_t FrameLog::size() const {
+    std::lock_guard lock(mutex_);
+    return records_.size();
+}
+
+void FrameLog::clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
+}  // namespace kalvero::devsim

@@ -1,0 +1,75 @@
+#include "devsim/KeyboardQ3Image.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace kalvero::devsim {
+namespace {
+
+// First pages of the keymap areas: A normal, A function, B …, C …, D ….
+constexpr int kKeymapPages[] = {64, 72, 80, 88, 146, 154, 162, 170};
+constexpr int kApcSetPages[] = {56, 60, 138, 142};
+
+void putText(std::vector<std::uint8_t>& rom, int page, std::string_view text) {
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), KeyboardQ3Image::kPageSize),
+                rom.begin() + page * KeyboardQ3Image::kPageSize);
+}
+
+std::uint8_t hexByte(std::string_view digits) {
+    const std::string text(digits);
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    return end != nullptr && *end == '\0' && !text.empty() ? static_cast<std::uint8_t>(value) : 0;
+}
+
+}  // namespace
+
+KeyboardQ3Image KeyboardQ3Image::makeDefault(std::string_view modelNumber) {
+    KeyboardQ3Image image;
+    std::vector<std::uint8_t>& rom = image.rom;
+    putText(rom, 0, modelNumber.substr(0, 6));
+    if (modelNumber.size() >= 10) {
+        rom[6] = hexByte(modelNumber.substr(6, 2));
+        rom[7] = hexByte(modelNumber.substr(8, 2));
+    }
+    putText(rom, 1, "HW-0001");
+    putText(rom, 2, "SN-0000-0001");
+    putText(rom, 3, "SN-0000-0002");
+    putText(rom, 40, "KALVERO Keyboard");
+    for (int slot = 1; slot <= 4; ++slot) {
+        putText(rom, 40 + slot, "Slot " + std::to_string(slot));
+    }
+    for (int level = 0; level < 16; ++level) {
+        const int point = 150 + 10 * level;  // actuation point, big-endian word
+        rom[5 * kPageSize + 2 * level] = static_cast<std::uint8_t>(point >> 8);
+        rom[5 * kPageSize + 2 * level + 1] = static_cast<std::uint8_t>(point & 0xFF);
+        rom[6 * kPageSize + 2 * level] = 10;
+        rom[6 * kPageSize + 2 * level + 1] = 10;
+    }
+    rom[50 * kPageSize] = 3;     // LED brightness 75 %
+    rom[51 * kPageSize] = 0x07;  // red, green and blue
+    rom[54 * kPageSize] = 10;    // eco custom: duration, LED on, action
+    rom[54 * kPageSize + 1] = 1;
+
+    for (std::uint16_t usage = 0x04; usage <= 0x65; ++usage) {
+        image.keyUsages.push_back(usage);
+    }
+    for (std::uint16_t usage = 0xE0; usage <= 0xE7; ++usage) {
+        image.keyUsages.push_back(usage);
+    }
+    for (std::size_t k = 0; k < image.keyUsages.size(); ++k) {
+        for (const int page : kKeymapPages) {
+            const std::size_t at = page * kPageSize + 2 * k;
+            rom[at] = static_cast<std::uint8_t>(image.keyUsages[k] >> 8);
+            rom[at + 1] = static_cast<std::uint8_t>(image.keyUsages[k] & 0xFF);
+        }
+        for (const int page : kApcSetPages) {
+            rom[page * kPageSize + k] = 1;
+        }
+    }
+    image.featureBits = 0x06;  // shortcut keys, APC user levels
+    return image;
+}
+
+}  // namespace kalvero::devsim

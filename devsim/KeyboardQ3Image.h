@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kalvero::devsim {
+
+// The factory state of a newer-series keyboard: its ROM pages (192 × 32 bytes)
+// and the firmware's function-support bits (RAM item 157). Definitions will
+// provide real images; makeDefault() gives a plausible one for any model.
+struct KeyboardQ3Image {
+    static constexpr std::size_t kPageSize = 32;
+    static constexpr std::size_t kRomPages = 192;
+
+    std::vector<std::uint8_t> rom = std::vector<std::uint8_t>(kRomPages * kPageSize, 0);
+    std::uint8_t featureBits = 0;
+    // HID usage of key number k at index k - 1 (the keys the keyboard has).
+    std::vector<std::uint16_t> keyUsages;
+
+    // Model number (6 characters, then h1 and h2 as 4 hexadecimal digits) in
+    // page 0; hardware and serial numbers; a device name; 106 keys (usages 0x04
+    // to 0x65 and the eight modifiers) on every keymap page, normal and
+    // function layers alike; APC level 2 for every key; LEDs on at 75 %; the
+    // shortcut-key and user-level feature bits.
+    static KeyboardQ3Image makeDefault(std::string_view modelNumber);
+};
+
+}  // namespace kalvero::devsim

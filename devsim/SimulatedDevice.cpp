@@ -1,0 +1,152 @@
+#include "devsim/SimulatedDevice.h"
+
+#include "devsim/CommandFrame.h"
+
+namespace kalvero::devsim {
+namespace {
+
+using platform::HidStatus;
+
+// Key and consumer input reports as a Bluetooth keyboard sends them on the
+// interface that also carries the command replies.
+std::vector<std::vector<std::uint8_t>> keyInputReports() {
+    std::vector<std::vector<std::uint8_t>> reports;
+    for (std::uint8_t id = 1; id <= 5; ++id) {
+        std::vector<std::uint8_t> report(9, 0);
+        report[0] = id;
+        report[3] = 0x04;  // a pressed key
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}
+
+}  // namespace
+
+SimulatedDevice::SimulatedDevice(DeviceSpec spec, std::unique_ptr<DeviceModel> model)
+    : spec_(std::move(spec)), properties_(model->interfaceProperties()), model_(std::move(model)) {
+    properties_.locationID = spec_.location;
+    properties_.transport =
+        spec_.bluetooth ? platform::kHidTransportBluetooth : platform::kHidTransportUSB;
+}
+
+SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_t> report) {
+    frameLog_.append(true, std::vector<std::uint8_t>(report.begin(), report.end()));
+    WriteOutcome outcome;
+    std::vector<std::vector<std::uint8_t>> replies;
+    {
+        std::lock_guard lock(mutex_);
+        const std::optional<Fault> fault = takeFault();
+        if (fault && fault->kind == FaultKind::WriteError) {
+            outcome.status = HidStatus::Error;
+            return outcome;
+        }
+        replies = model_->handleOutputReport(report);
+        if (fault) {
+            applyFault(*fault, replies, outcome);
+        }
+    }
+    for (auto& reply : replies) {
+        outcome.deliveries.push_back(Delivery{0, HidStatus::Success, std::move(reply)});
+    }
+    return outcome;
+}
+
+void SimulatedDevice::applyFault(const Fault& fault,
+                                 std::vector<std::vector<std::uint8_t>>& replies,
+                                 WriteOutcome& outcome) {
+    const std::size_t at = CommandFrame::replyOffset(spec_.bluetooth);
+    const auto eachReply = [&](const std::function<void(std::vector<std::uint8_t>&)>& change) {
+        for (auto& reply : replies) {
+            if (reply.size() > at + 5) {
+                change(reply);
+            }
+        }
+    };
+    switch (fault.kind) {
+        case FaultKind::NoReply:
+            replies.clear();
+            break;
+        case FaultKind::LateReply:
+            for (auto& reply : replies) {
+                outcome.deliveries.push_back(
+                    Delivery{fault.delay, HidStatus::Success, std::move(reply)});
+            }
+            replies.clear();
+            break;
+        case FaultKind::DuplicateReply:
+            if (!replies.empty()) {
+                replies.push_back(replies.back());
+            }
+            break;
+        case FaultKind::WrongEcho:
+            eachReply([&](auto& reply) { reply[at + 2] ^= 0xFF; });
+            break;
+        case FaultKind::WrongStatus:
+            eachReply([&](auto& reply) { reply[at + 3] = static_cast<std::uint8_t>(fault.value); });
+            break;
+        case FaultKind::WrongLength:
+            eachReply([&](auto& reply) { ++reply[at + 5]; });
+            break;
+        case FaultKind::ErrorReport:
+        case FaultKind::TimeoutReport:
+            replies.clear();
+            outcome.deliveries.push_back(Delivery{
+                0,
+                fault.kind == FaultKind::ErrorReport ? HidStatus::Error : HidStatus::Timeout,
+                {}});
+            break;
+        case FaultKind::KeyInput: {
+            auto keys = keyInputReports();
+            replies.insert(replies.begin(), keys.begin(), keys.end());
+            break;
+        }
+        case FaultKind::Unplug:
+        case FaultKind::Replug:
+            replies.clear();
+            outcome.plug =
+                fault.kind == FaultKind::Unplug ? PlugChange::Unplug : PlugChange::Replug;
+            outcome.plugDelay = fault.delay;
+            break;
+        case FaultKind::WriteError:
+            break;
+    }
+}
+
+std::vector<std::uint8_t> SimulatedDevice::getReport(std::uint8_t reportID) {
+    std::lock_guard lock(mutex_);
+    return model_->inputReport(reportID);
+}
+
+void SimulatedDevice::addFault(const Fault& fault) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+}
+
+void SimulatedDevice::clearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::optional<Fault> SimulatedDevice::takeFault() {
+    if (faults_.empty()) {
+        return std::nullopt;
+    }
+    Fault fault = faults_.front();
+    if (--faults_.front().count <= 0) {
+        faults_.pop_front();
+    }
+    return fault;
+}
+
+bool SimulatedDevice::control(std::string_view name, std::span<const std::int64_t> arguments,
+                              std::string& error) {
+    std::lock_guard lock(mutex_);
+    return model_->control(name, arguments, error);
+}
+
+void SimulatedDevice::withModel(const std::function<void(DeviceModel&)>& task) {
+    std::lock_guard lock(mutex_);
+    task(*model_);
+}
+
+}  // namespace kalvero::devsim

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/hid/HidDevice.h"
+#include "platform/hid/SimLink.h"
+
+namespace kalvero::platform {
+
+// The client side of one connection to kalvero-devsim: keeps the server's
+// device list, sends requests one at a time and waits for their replies, and
+// routes input reports to the open devices. Plug notifications run on a thread
+// of the client's own, so that a listener may call back into a device while
+// replies keep flowing.
+class SimClient : public std::enable_shared_from_this<SimClient> {
+  public:
+    struct Reply {
+        HidStatus status = HidStatus::Error;
+        std::string payload;  // the text after "OK "
+    };
+    using DeviceHandler = std::function<void(const std::shared_ptr<HidDevice>&)>;
+
+    explicit SimClient(std::shared_ptr<SimLink> link);
+    ~SimClient();
+    SimClient(const SimClient&) = delete;
+    SimClient& operator=(const SimClient&) = delete;
+
+    // Set once, before the first connection.
+    void setHandlers(DeviceHandler added, DeviceHandler removed);
+
+    // Connects when not connected; false (logged once per outage) when the
+    // server cannot be reached.
+    bool ensureConnected();
+    std::vector<std::shared_ptr<HidDevice>> devices();
+    std::string linkName() const { return link_->name(); }
+
+    // One request line and its reply; Error when the link is down.
+    Reply request(const std::string& line);
+    // Input reports of `handle` go to `sink` until unregistered.
+    void registerSink(std::int64_t handle, HidDeviceIo::ReportSink sink);
+    void unregisterSink(std::int64_t handle);
+    // True once the server has reported the device gone.
+    bool isGone(std::int64_t handle);
+
+  private:
+    struct Event {
+        bool added;
+        std::shared_ptr<HidDevice> device;
+    };
+
+    void onLine(std::string_view line);
+    void onClosed();
+    void onAdded(std::string_view words);
+    void onRemoved(std::string_view words);
+    void onInput(std::string_view words);
+    void queueEvent(Event event);
+    void runEvents();
+
+    std::shared_ptr<SimLink> link_;
+    DeviceHandler addedHandler_;
+    DeviceHandler removedHandler_;
+
+    std::mutex connectMutex_;  // one connection attempt at a time
+    bool failureLogged_ = false;
+
+    std::mutex stateMutex_;
+    std::condition_variable stateChanged_;
+    bool connected_ = false;
+    bool ready_ = false;
+    std::vector<std::pair<std::int64_t, std::shared_ptr<HidDevice>>> devices_;
+    std::map<std::int64_t, HidDeviceIo::ReportSink> sinks_;
+    std::set<std::int64_t> gone_;
+    std::optional<std::string> reply_;
+
+    std::mutex requestMutex_;  // one request in flight
+
+    std::mutex eventMutex_;
+    std::condition_variable eventReady_;
+    std::deque<Event> events_;
+    bool stopping_ = false;
+    std::thread eventThread_;
+};
+
+}  // namespace kalvero::platform

@@ -1,0 +1,78 @@
+#include "platform/hid/SimDeviceIo.h"
+
+#include <algorithm>
+
+#include "platform/hid/SimProtocol.h"
+
+namespace kalvero::platform {
+
+SimDeviceIo::SimDeviceIo(std::weak_ptr<SimClient> client, std::int64_t handle, bool numberedReports)
+    : client_(std::move(client)), handle_(handle), numberedReports_(numberedReports) {}
+
+HidStatus SimDeviceIo::open(bool seize, ReportSink sink) {
+    auto client = client_.lock();
+    if (!client || client->isGone(handle_)) {
+        return HidStatus::NoDevice;
+    }
+    // Register first: the server may send a report as soon as the open is done.
+    client->registerSink(handle_, std::move(sink));
+    const auto reply = client->request("OPEN " + std::to_string(handle_) + (seize ? " 1" : " 0"));
+    if (reply.status != HidStatus::Success) {
+        client->unregisterSink(handle_);
+    }
+    return reply.status;
+}
+
+void SimDeviceIo::close() {
+    auto client = client_.lock();
+    if (!client) {
+        return;
+    }
+    client->unregisterSink(handle_);
+    // The server has already released a device it reported gone.
+    if (!client->isGone(handle_)) {
+        client->request("CLOSE " + std::to_string(handle_));
+    }
+}
+
+HidStatus SimDeviceIo::write(std::span<const std::uint8_t> report) {
+    auto client = client_.lock();
+    if (!client) {
+        return HidStatus::NoDevice;
+    }
+    return client->request("WRITE " + std::to_string(handle_) + " " + SimProtocol::toHex(report))
+        .status;
+}
+
+HidStatus SimDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
+                                      std::size_t& length) {
+    length = 0;
+    auto client = client_.lock();
+    if (!client) {
+        return HidStatus::NoDevice;
+    }
+    const auto reply =
+        client->request("GET " + std::to_string(handle_) + " " + std::to_string(reportID));
+    if (reply.status != HidStatus::Success) {
+        return reply.status;
+    }
+    const auto bytes = SimProtocol::fromHex(reply.payload);
+    if (!bytes) {
+        return HidStatus::Error;
+    }
+    // The server answers with the report as the device sends it; the caller
+    // wants the ID byte first in either case.
+    std::vector<std::uint8_t> report;
+    if (!numberedReports_) {
+        report.push_back(reportID);
+    }
+    report.insert(report.end(), bytes->begin(), bytes->end());
+    if (report.size() > buffer.size()) {
+        return HidStatus::BadArgument;
+    }
+    std::copy(report.begin(), report.end(), buffer.begin());
+    length = report.size();
+    return HidStatus::Success;
+}
+
+}  // namespace kalvero::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/hid/HidDeviceIo.h"
+#include "platform/hid/SimClient.h"
+
+namespace kalvero::platform {
+
+// The input and output of one simulated device, as requests to kalvero-devsim.
+class SimDeviceIo : public HidDeviceIo {
+  public:
+    SimDeviceIo(std::weak_ptr<SimClient> client, std::int64_t handle, bool numberedReports);
+
+    HidStatus open(bool seize, ReportSink sink) override;
+    void close() override;
+    HidStatus write(std::span<const std::uint8_t> report) override;
+    HidStatus getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
+                             std::size_t& length) override;
+    // Reports reach the device's queue as soon as they arrive; nothing waits here.
+    void discardPending() override {}
+
+  private:
+    std::weak_ptr<SimClient> client_;
+    const std::int64_t handle_;
+    const bool numberedReports_;
+};
+
+}  // namespace kalvero::platform

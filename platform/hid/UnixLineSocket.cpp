@@ -1,0 +1,106 @@
+#include "platform/hid/UnixLineSocket.h"
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kalvero::platform {
+
+UnixLineSocket::UnixLineSocket(int fd) : fd_(fd) {
+    // A peer that stops reading must not block our writers for ever.
+    timeval timeout{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+}
+
+UnixLineSocket::~UnixLineSocket() {
+    ::close(fd_);
+}
+
+std::unique_ptr<UnixLineSocket> UnixLineSocket::connect(const std::string& path,
+                                                        std::string& error) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        error = "socket path is empty or too long: " + path;
+        return nullptr;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        error = "cannot connect to " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<UnixLineSocket>(fd);
+}
+
+bool UnixLineSocket::sendLine(std::string_view line) {
+    std::string data;
+    data.reserve(line.size() + 1);
+    data.append(line);
+    data.push_back('\n');
+    std::lock_guard lock(sendMutex_);
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> UnixLineSocket::readLine(std::string& error) {
+    error.clear();
+    while (true) {
+        const std::size_t end = buffer_.find('\n', scanned_);
+        if (end != std::string::npos) {
+            std::string line = buffer_.substr(0, end);
+            buffer_.erase(0, end + 1);
+            scanned_ = 0;
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            return line;
+        }
+        scanned_ = buffer_.size();
+        if (buffer_.size() > kMaxLine) {
+            error = "line longer than " + std::to_string(kMaxLine) + " bytes";
+            return std::nullopt;
+        }
+        char chunk[4096];
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = std::string("read: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            if (!buffer_.empty()) {
+                error = "connection ended inside a line";
+            }
+            return std::nullopt;
+        }
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+void UnixLineSocket::shutdown() {
+    ::shutdown(fd_, SHUT_RDWR);
+}
+
+}  // namespace kalvero::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalvero::platform {
+
+// A connected Unix stream socket that carries lines ("\n"-terminated), shared by
+// the simulator's client and server. Sending is thread-safe; one thread reads.
+class UnixLineSocket {
+  public:
+    // Longest line accepted; a longer one ends the reading with an error.
+    static constexpr std::size_t kMaxLine = 16384;
+
+    explicit UnixLineSocket(int fd);
+    ~UnixLineSocket();
+    UnixLineSocket(const UnixLineSocket&) = delete;
+    UnixLineSocket& operator=(const UnixLineSocket&) = delete;
+
+    // Connects to the socket at `path`; nothing, with a reason, on failure.
+    static std::unique_ptr<UnixLineSocket> connect(const std::string& path, std::string& error);
+
+    // Sends one line (a "\n" is added); false when the peer is gone or does not
+    // take the line within a few seconds.
+    bool sendLine(std::string_view line);
+    // Reads the next line without its end; nothing at the end of the stream or on
+    // an error, with the reason in `error` (empty at a clean end).
+    std::optional<std::string> readLine(std::string& error);
+    // Ends both directions: a blocked readLine() returns.
+    void shutdown();
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+    std::mutex sendMutex_;
+    std::string buffer_;
+    std::size_t scanned_ = 0;
+};
+
+}  // namespace kalvero::platform
