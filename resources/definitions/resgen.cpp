@@ -1,0 +1,71 @@
+// Build-time tool: packs the authored definitions into the files the programs
+// read. Usage: kalvero-resgen <output folder> <Application.def.xml>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "resources/definitions/DefinitionDocument.h"
+#include "resources/definitions/ResourcePacker.h"
+#include "resources/keyboards/LayoutCatalog.h"
+
+namespace {
+
+// A valid one-pixel transparent PNG: the pictures inside a definition are only
+// checked for presence; the keyboard pictures the programs show are separate.
+const unsigned char kPlaceholderPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9C, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00, 0x01, 0x7A, 0x5E, 0xAB, 0x3F,
+    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "kalvero-resgen: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kalvero;
+    if (argc != 3) {
+        return fail("usage: kalvero-resgen <output folder> <Application.def.xml>");
+    }
+    const std::string out = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(out + "/Profile", ec);
+    if (ec) {
+        return fail("cannot make " + out + "/Profile: " + ec.message());
+    }
+    const std::string png(reinterpret_cast<const char*>(kPlaceholderPng), sizeof kPlaceholderPng);
+    const std::map<std::string, std::string> pictures = {
+        {"keyboard.png", png}, {"keytop.png", png}, {"body.png", png}};
+    for (const auto& family : layouts::LayoutCatalog::families()) {
+        for (const auto& layout : layouts::LayoutCatalog::layouts()) {
+            const std::string path =
+                out + "/Profile/" + resgen::DefinitionDocument::fileName(family, layout);
+            const std::string error = resgen::ResourcePacker::pack(
+                path, {{"profile.xml", resgen::DefinitionDocument::build(family, layout)}}, pictures);
+            if (!error.empty()) {
+                return fail(error);
+            }
+        }
+    }
+    std::string defaults;
+    if (!readFile(argv[2], defaults) || defaults.empty()) {
+        return fail(std::string("cannot read ") + argv[2]);
+    }
+    const std::string error =
+        resgen::ResourcePacker::pack(out + "/Application.def", {{"profile.xml", defaults}}, {});
+    return error.empty() ? 0 : fail(error);
+}
