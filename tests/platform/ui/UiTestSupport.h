@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// Shared by the UI tests: one offscreen application, pictures rendered to PNG
+// files and read back for pixel probes, and pointer entry and exit.
+namespace kalvero::test {
+
+// The application ends when the tests end, before the program's statics go,
+// since Qt's own statics must still exist when it is destroyed.
+class UiApplicationEnvironment : public ::testing::Environment {
+  public:
+    static std::unique_ptr<QApplication>& application() {
+        static std::unique_ptr<QApplication> app;
+        return app;
+    }
+    void TearDown() override { application().reset(); }
+};
+
+inline QApplication& uiApplication() {
+    static int argc = 1;
+    static char name[] = "kalvero-ui-test";
+    static char* argv[] = {name, nullptr};
+    auto& app = UiApplicationEnvironment::application();
+    if (!app) {
+        app = std::make_unique<QApplication>(argc, argv);
+        ::testing::AddGlobalTestEnvironment(std::make_unique<UiApplicationEnvironment>().release());
+    }
+    return *app;
+}
+
+// Where the rendered pictures go: $KALVERO_UI_SNAPSHOTS when set (to keep
+// them), else the test's private folder.
+inline QString snapshotFolder() {
+    const char* keep = std::getenv("KALVERO_UI_SNAPSHOTS");
+    const char* root = std::getenv("KALVERO_TEST_ROOT");
+    const QString folder = keep != nullptr   ? QString::fromLocal8Bit(keep)
+                           : root != nullptr ? QString::fromLocal8Bit(root) + "/snapshots"
+                                             : QDir::tempPath() + "/kalvero-snapshots";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Renders the widget (with its children) to a PNG file and returns the
+// picture read back from that file.
+inline QImage renderToPng(QWidget& widget, const std::string& name) {
+    const QString path = snapshotFolder() + "/" + QString::fromStdString(name) + ".png";
+    QImage image = widget.grab().toImage();
+    image.setDevicePixelRatio(1.0);
+    EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    QImage loaded(path);
+    EXPECT_FALSE(loaded.isNull()) << path.toStdString();
+    return loaded.convertToFormat(QImage::Format_ARGB32);
+}
+
+inline ::testing::AssertionResult colourNear(const QColor& actual, const QColor& expected,
+                                             int tolerance = 3) {
+    const bool near = std::abs(actual.red() - expected.red()) <= tolerance &&
+                      std::abs(actual.green() - expected.green()) <= tolerance &&
+                      std::abs(actual.blue() - expected.blue()) <= tolerance &&
+                      std::abs(actual.alpha() - expected.alpha()) <= tolerance;
+    if (near) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "pixel " << actual.name(QColor::HexArgb).toStdString() << ", expected "
+           << expected.name(QColor::HexArgb).toStdString();
+}
+
+inline ::testing::AssertionResult pixelIs(const QImage& image, int x, int y, const QColor& expected,
+                                          int tolerance = 3) {
+    return colourNear(image.pixelColor(x, y), expected, tolerance);
+}
+
+inline void sendEnter(QWidget& widget) {
+    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
+    QEnterEvent event(centre, widget.mapToGlobal(centre), widget.mapToGlobal(centre));
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+inline void sendLeave(QWidget& widget) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace kalvero::test
