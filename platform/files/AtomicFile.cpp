@@ -56,8 +56,9 @@ int createSibling(const std::filesystem::path& target, std::string& tempPath) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath =
-            (folder / ("." + target.filename().string() + ".tmp-" + randomSuffix())).string();
+        std::string name = ".";
+        name.append(target.filename().string()).append(".tmp-").append(randomSuffix());
+        tempPath = (folder / name).string();
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
