@@ -11,7 +11,7 @@
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "CommonSource/Device/KeytopEntryQ3.h"
 #include "CommonSource/Device/Q3MemoryMap.h"
-#include "CommonSource/Device/Q3_ApcUserCustomParam.h"
+#include "CommonSource/Utility/Q3_ApcUserCustomParam.h"
 #include "CommonSource/Utility/AppEnums.h"
 #include "CommonSource/Utility/KeyboardEnums.h"
 #include "CommonSource/Utility/Q3_KeyStatus.h"
