@@ -72,11 +72,11 @@ struct HidDeviceProperties {
 // every top-level collection of the device (a device matches when one pair
 // fits both set keys).
 struct HidMatching {
-    std::optional<std::int64_t> locationID;
-    std::optional<std::uint32_t> vendorID;
-    std::optional<std::uint32_t> productID;
-    std::optional<std::uint32_t> usagePage;
-    std::optional<std::uint32_t> usage;
+    std::optional<std::int64_t> locationID{};
+    std::optional<std::uint32_t> vendorID{};
+    std::optional<std::uint32_t> productID{};
+    std::optional<std::uint32_t> usagePage{};
+    std::optional<std::uint32_t> usage{};
 
     bool matches(const HidDeviceProperties& device) const;
 };

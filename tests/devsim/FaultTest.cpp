@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "SimRig.h"
+#include "platform/core/Clock.h"
+
+namespace kalvero::devsim::test {
+namespace {
+
+using platform::HidStatus;
+
+constexpr std::int64_t kUsb = 0x01100000;
+constexpr std::int64_t kBluetooth = 0x3A5B7C01;
+
+class FaultTest : public ::testing::Test {
+  protected:
+    FaultTest()
+        : rig({"keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05",
+               "keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05"}) {}
+
+    void fault(std::int64_t location, std::vector<std::string_view> words) {
+        std::string error;
+        auto f = Fault::parse(words, error);
+        ASSERT_TRUE(f) << error;
+        rig.server->device(location)->addFault(*f);
+    }
+    void write(platform::HidDevice& device, std::uint8_t command) {
+        const Bytes f = SimRig::frame(false, command, {});
+        ASSERT_EQ(device.setOutputReport(0, std::span(f).subspan(1, 64)), HidStatus::Success);
+    }
+
+    SimRig rig;
+};
+
+TEST_F(FaultTest, ReplyFaultsChangeOnlyTheirFrames) {
+    auto device = rig.open(kUsb);
+    const Bytes good = SimRig::reply(false, 0x04, 0, {});
+
+    fault(kUsb, {"no-reply"});
+    write(*device, 0x04);
+    EXPECT_FALSE(device->waitInputReport(0.2));
+
+    fault(kUsb, {"wrong-echo"});
+    Bytes echo = good;
+    echo[2] ^= 0xFF;
+    EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), echo);
+
+    fault(kUsb, {"wrong-status", "value=5"});
+    EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), SimRig::reply(false, 0x04, 5, {}));
+
+    fault(kUsb, {"wrong-length"});
+    EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), SimRig::reply(false, 0x04, 0, {}, 1));
+
+    fault(kUsb, {"duplicate-reply", "count=2"});
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
+        EXPECT_EQ(device->waitInputReport(0.1)->bytes, good);
+    }
+    EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
+    EXPECT_FALSE(device->takeInputReport());
+}
+
+TEST_F(FaultTest, LateReplyArrivesAfterItsDelay) {
+    auto device = rig.open(kUsb);
+    fault(kUsb, {"late-reply", "delay=1.5"});
+    const double start = platform::Clock::now();
+    write(*device, 0x04);
+    EXPECT_FALSE(device->waitInputReport(1.0));
+    const auto late = device->waitInputReport(2.0);
+    ASSERT_TRUE(late);
+    EXPECT_GE(platform::Clock::now() - start, 1.5);
+    EXPECT_EQ(late->bytes, SimRig::reply(false, 0x04, 0, {}));
+}
+
+TEST_F(FaultTest, StatusReportsAndWriteErrors) {
+    auto device = rig.open(kUsb);
+    fault(kUsb, {"error-report"});
+    write(*device, 0x04);
+    EXPECT_EQ(device->waitInputReport(1.0)->status, HidStatus::Error);
+    fault(kUsb, {"timeout-report"});
+    write(*device, 0x04);
+    EXPECT_EQ(device->waitInputReport(1.0)->status, HidStatus::Timeout);
+    fault(kUsb, {"write-error"});
+    const Bytes f = SimRig::frame(false, 0x04, {});
+    EXPECT_EQ(device->setOutputReport(0, std::span(f).subspan(1, 64)), HidStatus::Error);
+    EXPECT_FALSE(device->waitInputReport(0.2));
+}
+
+TEST_F(FaultTest, KeyInputReportsComeBeforeTheReplyOverBluetooth) {
+    auto device = rig.open(kBluetooth);
+    fault(kBluetooth, {"key-input"});
+    const Bytes f = SimRig::frame(true, 0x04, {});
+    ASSERT_EQ(device->setOutputReport(0x12, std::span(f).subspan(0, 64)), HidStatus::Success);
+    for (std::uint8_t id = 1; id <= 5; ++id) {
+        const auto report = device->waitInputReport(1.0);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->reportID, id);
+        EXPECT_EQ(report->bytes[0], id);
+    }
+    EXPECT_EQ(device->waitInputReport(1.0)->bytes, SimRig::reply(true, 0x04, 0, {}));
+}
+
+TEST_F(FaultTest, UnplugAndReplugAtTheSameLocation) {
+    auto device = rig.open(kUsb);
+    fault(kUsb, {"replug", "delay=0.5"});
+    write(*device, 0x04);
+    const auto gone = device->waitInputReport(1.0);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, HidStatus::NoDevice);
+    EXPECT_FALSE(device->isPresent());
+    EXPECT_EQ(device->setOutputReport(0, Bytes(64, 0)), HidStatus::NoDevice);
+
+    std::shared_ptr<platform::HidDevice> back;
+    for (const double end = platform::Clock::now() + 200; !back && platform::Clock::now() < end;) {
+        platform::Clock::sleep(0.05);
+        back = rig.device(kUsb);
+    }
+    ASSERT_TRUE(back);
+    EXPECT_NE(back, device);
+    ASSERT_EQ(back->open(platform::HidOpenOption::Seize), HidStatus::Success);
+    EXPECT_EQ(SimRig::send(*back, false, 0x01, {0}), SimRig::reply(false, 0x01, 0, {}));
+}
+
+TEST_F(FaultTest, FrameLogKeepsBothDirections) {
+    auto device = rig.open(kUsb);
+    SimRig::send(*device, false, 0xC1, {0});
+    const auto records = rig.server->device(kUsb)->frameLog().records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(records[0].fromHost);
+    Bytes sent = SimRig::frame(false, 0xC1, {0});
+    EXPECT_EQ(records[0].bytes, sent);  // report ID 0 and frame bytes 1 to 64
+    EXPECT_FALSE(records[1].fromHost);
+    EXPECT_EQ(records[1].bytes[2], 0xC1);
+}
+
+TEST(FaultParse, RefusesUnknownKindsAndOptions) {
+    const std::vector<std::vector<std::string_view>> bad = {{},
+                                                            {"explode"},
+                                                            {"late-reply", "delay=-1"},
+                                                            {"no-reply", "count=0"},
+                                                            {"wrong-status", "value=300"},
+                                                            {"no-reply", "x"}};
+    for (const auto& words : bad) {
+        std::string error;
+        EXPECT_FALSE(Fault::parse(words, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kalvero::devsim::test

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "SimRig.h"
+#include "devsim/ServerProcess.h"
+#include "devsim/SocketServer.h"
+#include "platform/core/Clock.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/UnixLineSocket.h"
+
+namespace kalvero::devsim::test {
+namespace {
+
+using platform::UnixLineSocket;
+
+// A raw protocol client: sends a line and returns the next reply line.
+struct RawClient {
+    std::unique_ptr<UnixLineSocket> socket;
+    explicit RawClient(const std::string& path) {
+        std::string error;
+        socket = UnixLineSocket::connect(path, error);
+        EXPECT_TRUE(socket) << error;
+    }
+    std::string ask(const std::string& line) {
+        std::string error;
+        socket->sendLine(line);
+        while (auto reply = socket->readLine(error)) {
+            if (reply->starts_with("OK") || reply->starts_with("ERR")) {
+                return *reply;
+            }
+        }
+        return "closed";
+    }
+};
+
+bool waitFor(const std::function<bool()>& condition) {
+    const double end = platform::Clock::now() + 500;  // 5 s at the tests' time scale
+    while (platform::Clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        platform::Clock::sleep(0.05);
+    }
+    return condition();
+}
+
+TEST(DeviceFile, ParsesDevicesAndNamesTheBadLine) {
+    std::vector<DeviceSpec> specs;
+    std::string error;
+    ASSERT_TRUE(
+        DeviceSpec::parseFile("# comment\n\nkeyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n"
+                              "mouse KM1A 20971520 bluetooth 01.10 product=0x0202  # trailing\n",
+                              specs, error))
+        << error;
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[1].location, 20971520);
+    EXPECT_TRUE(specs[1].bluetooth);
+    EXPECT_EQ(specs[1].productID, 0x0202);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"keyboard-q3 Q4HA1E1102 0x01100000 usb\n", "line 1"},
+        {"\ntoaster Q4HA1E 1 usb 01.05\n", "line 2: unknown device kind"},
+        {"keyboard-q3 Q4HA1E 0 usb 01.05\n", "location"},
+        {"keyboard-q3 Q4HA1EXYZW 1 usb 01.05\n", "4 hexadecimal"},
+        {"keyboard-q3 Q4HA1E 1 serial 01.05\n", "transport"},
+        {"keyboard-q3 Q4HA1E 1 usb 1.5\n", "firmware"},
+        {"mouse KM1A 1 usb 01.10\nmouse KM1B 1 usb 01.10\n", "line 2: location used twice"},
+    };
+    for (const auto& [text, reason] : bad) {
+        EXPECT_FALSE(DeviceSpec::parseFile(text, specs, error)) << text;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
+    auto server = std::make_shared<DeviceServer>();
+    SocketServer socketServer(server);
+    std::string error;
+    const std::string path = platform::HidBackend::defaultSimSocketPath();
+    ASSERT_TRUE(socketServer.listen(path, error)) << error;
+    SocketServer second(server);
+    EXPECT_FALSE(second.listen(path, error));  // one server per socket
+
+    RawClient good(path);
+    RawClient bad(path);
+    EXPECT_EQ(good.ask("PLUG keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"), "OK 1");
+    EXPECT_EQ(bad.ask("WRITE 1 zz"), "closed");
+    EXPECT_EQ(good.ask("PLUG mouse KM1A 0x01300000 usb 01.10"), "OK 2");
+    EXPECT_EQ(good.ask("PLUG mouse KM1A 0x01300000 usb 01.10").substr(0, 5), "ERR 1");
+    EXPECT_EQ(good.ask("UNPLUG 0x7777"), "ERR 5 device gone");
+}
+
+TEST(SocketServer, ClientThatGoesAwayReleasesItsSeize) {
+    auto server = std::make_shared<DeviceServer>();
+    SocketServer socketServer(server);
+    std::string error;
+    const std::string path = platform::HidBackend::defaultSimSocketPath();
+    ASSERT_TRUE(socketServer.listen(path, error)) << error;
+    RawClient other(path);
+    ASSERT_EQ(other.ask("PLUG keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"), "OK 1");
+    auto holder = std::make_unique<RawClient>(path);
+    EXPECT_EQ(holder->ask("OPEN 1 1"), "OK");
+    EXPECT_EQ(other.ask("OPEN 1 0").substr(0, 5), "ERR 4");
+    holder.reset();  // dies without closing
+    EXPECT_TRUE(waitFor([&] { return other.ask("OPEN 1 1") == "OK"; }));
+}
+
+// Two processes on one kalvero-devsim: both see the device, and an unplug
+// reaches both as a removal callback.
+TEST(ServerProcess, TwoProcessesShareDevicesAndSeeTheUnplug) {
+    const char* program = std::getenv("KALVERO_DEVSIM_BIN");
+    ASSERT_NE(program, nullptr);
+    const std::string devices =
+        std::string(std::getenv("KALVERO_SOURCE_DIR")) + "/devsim/default-devices.txt";
+    ServerProcess serverProcess(program, devices);
+    ASSERT_TRUE(serverProcess.running());
+
+    int toParent[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    const auto watchForRemoval = [&](const std::function<void(char)>& report) {
+        auto backend = std::make_shared<platform::SimHidBackend>(serverProcess.socketPath());
+        platform::HidManager manager(backend);
+        manager.setDeviceMatching({platform::HidMatching{.usagePage = 0xFF00, .usage = 1},
+                                   platform::HidMatching{.usagePage = 0xFF01, .usage = 1}});
+        std::atomic<int> arrived{0};
+        std::atomic<bool> removed{false};
+        manager.setDeviceMatchingCallback([&](const auto&) { ++arrived; });
+        manager.setDeviceRemovalCallback([&](const auto& device) {
+            if (device->locationID() == 0x01200000) {
+                removed = true;
+            }
+        });
+        manager.open();
+        report(waitFor([&] { return arrived == 4; }) ? 'S' : 's');
+        report(waitFor([&] { return removed.load(); }) ? 'R' : 'r');
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        watchForRemoval([&](char c) { [[maybe_unused]] auto n = write(toParent[1], &c, 1); });
+        _exit(0);
+    }
+    char seen = 0;
+    ASSERT_EQ(read(toParent[0], &seen, 1), 1);
+    EXPECT_EQ(seen, 'S');
+    std::atomic<char> parentState{0};
+    std::thread parentWatch([&] { watchForRemoval([&](char c) { parentState = c; }); });
+    ASSERT_TRUE(waitFor([&] { return parentState != 0; }));
+    EXPECT_EQ(parentState, 'S');
+    EXPECT_EQ(RawClient(serverProcess.socketPath()).ask("UNPLUG 0x01200000"), "OK");
+    char removed = 0;
+    ASSERT_EQ(read(toParent[0], &removed, 1), 1);
+    EXPECT_EQ(removed, 'R');
+    parentWatch.join();
+    EXPECT_EQ(parentState, 'R');
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+}  // namespace
+}  // namespace kalvero::devsim::test
