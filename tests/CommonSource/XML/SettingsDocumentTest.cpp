@@ -233,3 +233,32 @@ TEST(RerirezProfileXML, ReadsTheHubsElements) {
             << text;
     }
 }
+
+TEST(ApplicationQ3ProfileXML, AHandOverRewriteChangesOnlyTheSelectedDevice) {
+    const std::string original = *ApplicationQ3ProfileXML::construct(roundTrip(fullQ3Profile()));
+    ApplicationQ3Profile handedOver = parsed<ApplicationQ3ProfileXML>(original).appProfile;
+    handedOver.selectDevice = 0x22100000;
+    handedOver.selectDeviceType = DeviceType::Mouse;
+    const std::string rewritten = *ApplicationQ3ProfileXML::construct(handedOver);
+
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> result;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            result.push_back(text.substr(start, end - start));
+        }
+        return result;
+    };
+    const auto before = lines(original);
+    const auto after = lines(rewritten);
+    ASSERT_EQ(before.size(), after.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            changed.push_back(after[i]);
+        }
+    }
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"    <SelectDevice>571473920</SelectDevice>",
+                                        "    <SelectDeviceType>Mouse</SelectDeviceType>"}));
+}
