@@ -18,20 +18,20 @@ std::string hexLine(const std::string& head, int fields, const std::string& bad 
 }
 
 class DummyKeyboard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = *platform::Folders::userApplicationSupport() + "/Danovik/sim1";
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ + "/device.plist")
             << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
                "<key>Name</key><string>Sim &amp; Co</string>"
-               "<key>Wireless</key><true/><key>Nested</key><dict><key>x</key><integer>1</integer></dict>"
+               "<key>Wireless</key><true/><key>Nested</key><dict><key>x</key><integer>1</integer></"
+               "dict>"
                "<key>Pages</key><integer>192</integer></dict></plist>\n";
-        std::ofstream(folder_ + "/rom.txt")
-            << hexLine("ROM,0", 34) << "\r\n"
-            << hexLine("ROM,1", 33) << "\n"
-            << hexLine("ROM,2", 36) << "\n\n"
-            << hexLine("ROM,3", 34, "zz") << "\n";
+        std::ofstream(folder_ + "/rom.txt") << hexLine("ROM,0", 34) << "\r\n"
+                                            << hexLine("ROM,1", 33) << "\n"
+                                            << hexLine("ROM,2", 36) << "\n\n"
+                                            << hexLine("ROM,3", 34, "zz") << "\n";
         entry_.dummyFiles.push_back(DummyFile{"sim1", "device.plist", "rom.txt", "ram.txt", 7});
     }
     std::string folder_;

@@ -70,7 +70,7 @@ TEST(Q3MemoryMap, AddressesOutsideTheMapAreRefused) {
         int page;
         int offset;
     };
-    const Case cases[] = {{ROM, 192, 0}, {ROM, -1, 0}, {ROM, 191, 32}, {RAM, 161, 0},
+    const Case cases[] = {{ROM, 192, 0}, {ROM, -1, 0},   {ROM, 191, 32}, {RAM, 161, 0},
                           {RAM, 255, 0}, {RAM, 160, 32}, {ROM, 0, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(map.SetMemoryMapByte(c.surface, c.page, c.offset, 1), AppError::BadParam)

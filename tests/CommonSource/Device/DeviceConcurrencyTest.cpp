@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "CommonSource/Device/DeviceRig.h"
+#include "CommonSource/Device/KalveroKeyboard.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/Pump.h"
+
+namespace kalvero {
+namespace {
+
+using devsim::FaultKind;
+using test::kUsbLocation;
+using Data = HidDevice::Data;
+
+// These tests run with a Qt application, so that the test thread is the main
+// thread: its waits keep the event loop turning, as in the programs.
+class ConcurrencyTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_device_concurrency";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(platform::isMainThread());
+        ASSERT_EQ(keyboard->hidOpen(kUsbLocation), AppError::NoError);
+    }
+
+    // Every command frame the device saw is followed by its own answer before
+    // the next frame: the device never had two commands at once.
+    void expectNoInterleaving() {
+        const auto records = rig.device(kUsbLocation)->frameLog().records();
+        ASSERT_EQ(records.size() % 2, 0u);
+        for (std::size_t i = 0; i + 1 < records.size(); i += 2) {
+            ASSERT_TRUE(records[i].fromHost) << i;
+            ASSERT_FALSE(records[i + 1].fromHost) << i;
+            EXPECT_EQ(records[i].bytes[3], records[i + 1].bytes[2]) << i;
+        }
+    }
+
+    static std::unique_ptr<QCoreApplication> app_;
+    test::DeviceRig rig;
+    std::shared_ptr<KalveroKeyboard> keyboard = std::make_shared<KalveroKeyboard>();
+};
+
+std::unique_ptr<QCoreApplication> ConcurrencyTest::app_;
+
+TEST_F(ConcurrencyTest, TwoThreadsOnOneObjectBothReachTheDevice) {
+    constexpr int kCommands = 40;
+    const auto reader = [&](int page) {
+        int good = 0;
+        for (int i = 0; i < kCommands; ++i) {
+            Data read;
+            if (keyboard->CMD_ReadROM(page, read) == AppError::NoError &&
+                read == rig.romPage(kUsbLocation, page)) {
+                ++good;
+            }
+        }
+        return good;
+    };
+    auto first = std::async(std::launch::async, reader, 0);
+    auto second = std::async(std::launch::async, reader, 40);
+    EXPECT_EQ(first.get(), kCommands);
+    EXPECT_EQ(second.get(), kCommands);
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 2u * kCommands);
+    expectNoInterleaving();
+}
+
+TEST_F(ConcurrencyTest, MainThreadCommandWaitsForAWorkerThatIsWaitingForItsReply) {
+    // The worker's reply comes late; meanwhile the main thread wants the device
+    // too, through another object at the same location.
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    Data workerRead;
+    auto worker =
+        std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, workerRead); });
+    while (rig.hostFrames(kUsbLocation).empty()) {
+        std::this_thread::yield();
+    }
+    KalveroKeyboard other;
+    ASSERT_EQ(other.hidOpen(kUsbLocation), AppError::NoError);
+    Data mainRead;
+    EXPECT_EQ(other.CMD_ReadROM(40, mainRead), AppError::NoError);
+    EXPECT_EQ(worker.get(), AppError::NoError);
+    EXPECT_EQ(workerRead, rig.romPage(kUsbLocation, 5));
+    EXPECT_EQ(mainRead, rig.romPage(kUsbLocation, 40));
+    expectNoInterleaving();
+}
+
+TEST_F(ConcurrencyTest, MainThreadWaitOnAWorkerCommandKeepsTheEventLoopTurning) {
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    std::atomic<bool> eventHandled{false};
+    Data workerRead;
+    auto worker =
+        std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, workerRead); });
+    while (rig.hostFrames(kUsbLocation).empty()) {
+        std::this_thread::yield();
+    }
+    platform::runOnMain([&] { eventHandled = true; });
+    Data mainRead;
+    EXPECT_EQ(keyboard->CMD_ReadROM(40, mainRead), AppError::NoError);
+    EXPECT_TRUE(eventHandled);
+    EXPECT_EQ(worker.get(), AppError::NoError);
+}
+
+TEST_F(ConcurrencyTest, CommandStartedFromAnEventDuringAMainThreadCommandCannotDeadlock) {
+    // While the main thread waits for a late reply it handles events; one of
+    // them issues a command on the same object.
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    std::optional<AppError> nested;
+    platform::runOnMain([&] {
+        Data read;
+        nested = keyboard->CMD_ReadROM(40, read);
+    });
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    EXPECT_EQ(read, rig.romPage(kUsbLocation, 5));
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(*nested, AppError::DeviceWriteTimeout);
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 1u);
+}
+
+}  // namespace
+}  // namespace kalvero

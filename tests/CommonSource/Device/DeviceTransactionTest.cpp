@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <future>
+
+#include "CommonSource/Device/DeviceEntry.h"
+#include "CommonSource/Device/DeviceRig.h"
+#include "CommonSource/Device/KalveroKeyboard.h"
+#include "CommonSource/Device/LockHolderProcess.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "platform/core/Clock.h"
+#include "support/TestMainController.h"
+
+namespace kalvero {
+namespace {
+
+using devsim::FaultKind;
+using test::kBluetoothLocation;
+using test::kUsbLocation;
+using Data = HidDevice::Data;
+
+std::size_t countLines(const std::string& text, const std::string& line) {
+    std::size_t count = 0;
+    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class TransactionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AppParam::resetForTesting();
+        ASSERT_EQ(keyboard->hidOpen(kUsbLocation), AppError::NoError);
+    }
+    void TearDown() override { keyboard->hidClose(); }
+
+    std::string markerPath() const { return *keyboard->lockfile()->filePath(); }
+
+    test::DeviceRig rig;
+    std::shared_ptr<KalveroKeyboard> keyboard = std::make_shared<KalveroKeyboard>();
+};
+
+// ---- retries, counted in the frames the device saw
+
+struct RetryCase {
+    const char* name;
+    FaultKind fault;
+    int count;
+    double delay;
+    // The command under test; the fault hits its frames.
+    std::function<AppError(KalveroKeyboard&, Data&)> command;
+    AppError result;
+    std::size_t frames;
+    bool readsPageFive;  // the command reads ROM page 5 and must deliver it on NoError
+};
+
+const auto readPageFive = [](KalveroKeyboard& k, Data& read) { return k.CMD_ReadROM(5, read); };
+const auto start = [](KalveroKeyboard& k, Data&) {
+    return k.CMD_StartEnd(KalveroDevice::eAppStEd::start);
+};
+const auto end = [](KalveroKeyboard& k, Data&) {
+    return k.CMD_StartEnd(KalveroDevice::eAppStEd::end);
+};
+
+class RetryTest : public TransactionTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
+    const RetryCase& c = GetParam();
+    rig.addFault(kUsbLocation, c.fault, c.count, c.delay);
+    Data read;
+    EXPECT_EQ(c.command(*keyboard, read), c.result);
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), c.frames);
+    if (c.readsPageFive) {
+        EXPECT_EQ(read, c.result == AppError::NoError ? rig.romPage(kUsbLocation, 5) : Data(32, 0));
+    }
+
+    // Whatever was left over (a late or duplicate answer) must not pass for
+    // the answer to the next command.
+    rig.device(kUsbLocation)->clearFaults();
+    Data next;
+    EXPECT_EQ(keyboard->CMD_ReadROM(40, next), AppError::NoError);
+    EXPECT_EQ(next, rig.romPage(kUsbLocation, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RetryTest,
+    ::testing::Values(RetryCase{"SilentDevice", FaultKind::NoReply, 100, 0, readPageFive,
+                                AppError::DeviceReadTimeout, 6, true},
+                      RetryCase{"SilentFirstAttempt", FaultKind::NoReply, 2, 0, readPageFive,
+                                AppError::NoError, 3, true},
+                      RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.5, readPageFive,
+                                AppError::NoError, 2, true},
+                      RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
+                                AppError::NoError, 1, true},
+                      RetryCase{"WrongEcho", FaultKind::WrongEcho, 100, 0, readPageFive,
+                                AppError::RecvBadParamStore, 3, true},
+                      RetryCase{"WrongEchoOnce", FaultKind::WrongEcho, 1, 0, readPageFive,
+                                AppError::NoError, 2, true},
+                      RetryCase{"StatusOnStart", FaultKind::WrongStatus, 1, 0, start,
+                                AppError::AbortFirmwareUpdate, 1, false},
+                      RetryCase{"StatusOnEnd", FaultKind::WrongStatus, 1, 0, end,
+                                AppError::RecvErrorStore, 1, false},
+                      RetryCase{"StatusOnRomRead", FaultKind::WrongStatus, 1, 0, readPageFive,
+                                AppError::RecvErrorStore, 1, true},
+                      RetryCase{"LengthOnRomRead", FaultKind::WrongLength, 1, 0, readPageFive,
+                                AppError::RecvBadLengthStore, 1, true},
+                      RetryCase{"LengthOnStartIsAccepted", FaultKind::WrongLength, 1, 0, start,
+                                AppError::NoError, 1, false},
+                      RetryCase{"ErrorStatusInsteadOfAnswer", FaultKind::ErrorReport, 1, 0,
+                                readPageFive, AppError::DevceRead, 1, true},
+                      RetryCase{"TimeoutStatusInsteadOfAnswer", FaultKind::TimeoutReport, 1, 0,
+                                readPageFive, AppError::DeviceWriteTimeout, 1, true},
+                      RetryCase{"OutputReportFails", FaultKind::WriteError, 1, 0, readPageFive,
+                                AppError::DevceWrite, 1, true}),
+    [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
+
+TEST_F(TransactionTest, SilentDeviceLogsEachAttemptAndDrains) {
+    rig.addFault(kUsbLocation, FaultKind::NoReply, 100);
+    testing::internal::CaptureStdout();
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::DeviceReadTimeout);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(countLines(log, "Device Read error - retry!"), 3u);
+    EXPECT_EQ(countLines(log, "keyboard not response! retry send report"), 6u);
+}
+
+TEST_F(TransactionTest, UnplugDuringACommandIsAnError) {
+    rig.addFault(kUsbLocation, FaultKind::Unplug);
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::DevceRead);
+    EXPECT_EQ(read, Data(32, 0));
+    // Later commands fail to send rather than report success.
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::DevceWrite);
+}
+
+TEST_F(TransactionTest, BluetoothFramesCarryTheirReportIdAndKeyInputIsIgnored) {
+    keyboard->hidClose();
+    ASSERT_EQ(keyboard->hidOpen(kBluetoothLocation), AppError::NoError);
+    EXPECT_EQ(keyboard->hidGetDeviceTranceport(), EnumDeviceTrancePort::Bluetooth);
+    rig.addFault(kBluetoothLocation, FaultKind::KeyInput);
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(7, read), AppError::NoError);
+    EXPECT_EQ(read, rig.romPage(kBluetoothLocation, 7));
+    // Bytes 0 to 63 of the frame: the report ID, then the command.
+    const auto frames = rig.hostFrames(kBluetoothLocation);
+    ASSERT_EQ(frames.size(), 1u);
+    Data expected(64, 0);
+    expected[0] = 0x12;
+    expected[1] = expected[2] = 0xAA;
+    expected[3] = 0xC1;
+    expected[5] = 1;
+    expected[6] = 7;
+    EXPECT_EQ(frames[0], expected);
+}
+
+TEST_F(TransactionTest, BadFramesAreRefusedUnsent) {
+    std::vector<Data> replies;
+    EXPECT_EQ(keyboard->KalveroIoControl("", Data(64, 0), replies, {0}), AppError::BadParam);
+    EXPECT_EQ(keyboard->KalveroIoControl("", std::nullopt, replies, {0}), AppError::BadParam);
+    EXPECT_EQ(keyboard->KalveroIoControl("", Data(65, 0), replies, {}), AppError::BadParam);
+    EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
+}
+
+TEST_F(TransactionTest, TransactionClearsThePollingSuspendFlag) {
+    test::TestMainController controller;
+    controller.isPolingSuspend = true;
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read),
+              AppError::NoError);  // no controller: nothing to touch
+    AppParam::mainController = &controller;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    EXPECT_FALSE(controller.isPolingSuspend);
+    AppParam::mainController = nullptr;
+}
+
+// ---- lock files
+
+TEST_F(TransactionTest, LockFileExistsOnlyDuringTheTransaction) {
+    EXPECT_EQ(markerPath(),
+              *DeviceLockFile::folderPath() + "/.lock_device_" + std::to_string(kUsbLocation));
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    Data read;
+    auto command = std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, read); });
+    bool seen = false;
+    while (command.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        seen = seen || std::filesystem::exists(markerPath());
+    }
+    EXPECT_EQ(command.get(), AppError::NoError);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(std::filesystem::exists(markerPath()));
+}
+
+TEST_F(TransactionTest, LiveHolderInAnotherProcessMakesAWorkerTransactionWait) {
+    std::filesystem::create_directories(*DeviceLockFile::folderPath());
+    test::LockHolderProcess holder(markerPath());
+    ASSERT_TRUE(holder.holding());
+    Data read;
+    auto command = std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, read); });
+    // Through several lock passes nothing goes out.
+    platform::Clock::sleep(3 * DeviceLockFile::kPassSeconds);
+    EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
+    holder.release();
+    EXPECT_EQ(command.get(), AppError::NoError);
+    EXPECT_EQ(read, rig.romPage(kUsbLocation, 5));
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 1u);
+}
+
+TEST_F(TransactionTest, HolderThatNeverLetsGoGivesDeviceWriteTimeoutUnsent) {
+    std::filesystem::create_directories(*DeviceLockFile::folderPath());
+    test::LockHolderProcess holder(markerPath());
+    ASSERT_TRUE(holder.holding());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(keyboard->CMD_GeneralRequest(1), AppError::DeviceWriteTimeout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
+}
+
+TEST_F(TransactionTest, StaleLockFromADeadProcessDoesNotDelay) {
+    std::filesystem::create_directories(*DeviceLockFile::folderPath());
+    {
+        test::LockHolderProcess holder(markerPath());
+        ASSERT_TRUE(holder.holding());
+    }
+    ASSERT_TRUE(std::filesystem::exists(markerPath()));
+    testing::internal::CaptureStdout();
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStdout(), "Device lock waiting"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(markerPath()));
+}
+
+// ---- keyboard commands: the exact frames
+
+struct FrameCase {
+    const char* name;
+    std::function<AppError(KalveroKeyboard&, Data&)> command;
+    AppError result;
+    std::vector<std::uint8_t> frameStart;  // bytes 0 on; the rest of the 65 must be 0
+    std::size_t readSize;
+};
+
+class KeyboardFrameTest : public TransactionTest,
+                          public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(KeyboardFrameTest, SendsExactlyThisFrame) {
+    const FrameCase& c = GetParam();
+    Data read{0xEE};
+    EXPECT_EQ(c.command(*keyboard, read), c.result);
+    EXPECT_EQ(read.size(), c.readSize);
+    const auto frames = rig.hostFrames(kUsbLocation);
+    if (c.frameStart.empty()) {
+        EXPECT_TRUE(frames.empty());
+        return;
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    Data expected(65, 0);
+    std::copy(c.frameStart.begin(), c.frameStart.end(), expected.begin());
+    EXPECT_EQ(frames[0], expected);
+}
+
+Data tenBytes() {
+    return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, KeyboardFrameTest,
+                         ::
+                             testing::Values(FrameCase{"RegistSettingIsGeneralRequestOne",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           return k.CMD_RegistSetting();
+                                                       },
+                                                       AppError::NoError,
+                                                       {0, 0xAA, 0xAA, 0xC0, 0, 1, 1},
+                                                       1},
+                                             FrameCase{"ReadRom",
+                                                       [](KalveroKeyboard& k, Data& r) {
+                                                           return k.CMD_ReadROM(40, r);
+                                                       },
+                                                       AppError::NoError,
+                                                       {0, 0xAA, 0xAA, 0xC1, 0, 1, 40},
+                                                       32},
+                                             FrameCase{"WriteRomPadsTheWholePage",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           return k.CMD_WriteROM(40, tenBytes());
+                                                       },
+                                                       AppError::NoError,
+                                                       {0, 0xAA, 0xAA, 0xC2, 0, 0x21, 40, 1, 2, 3,
+                                                        4, 5, 6, 7, 8, 9, 10},
+                                                       1},
+                                             FrameCase{"WriteRomOfMoreThanAPage",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           return k.CMD_WriteROM(40, Data(33, 1));
+                                                       },
+                                                       AppError::BadParam,
+                                                       {},
+                                                       1},
+                                             FrameCase{"KeyStatusItem",
+                                                       [](KalveroKeyboard& k, Data& r) {
+                                                           return k.CMD_ReadRAM(12, r);
+                                                       },
+                                                       AppError::NoError,
+                                                       {0, 0xAA, 0xAA, 0xC3, 0, 1, 12},
+                                                       24},
+                                             FrameCase{"CounterItem",
+                                                       [](KalveroKeyboard& k, Data& r) {
+                                                           return k.CMD_ReadRAM(130, r);
+                                                       },
+                                                       AppError::NoError,
+                                                       {0, 0xAA, 0xAA, 0xC3, 0, 1, 130},
+                                                       32},
+                                             FrameCase{"BatteryItem",
+                                                       [](KalveroKeyboard& k, Data& r) {
+                                                           return k.CMD_ReadRAM(159, r);
+                                                       },
+                                                       AppError::NoError,
+                                                       {0, 0xAA, 0xAA, 0xC3, 0, 1, 159},
+                                                       1},
+                                             FrameCase{"ItemNeverRead",
+                                                       [](KalveroKeyboard& k, Data& r) {
+                                                           return k.CMD_ReadRAM(153, r);
+                                                       },
+                                                       AppError::NoError,
+                                                       {},
+                                                       0},
+                                             FrameCase{"OtherItemNeverRead",
+                                                       [](KalveroKeyboard& k, Data& r) {
+                                                           return k.CMD_ReadRAM(155, r);
+                                                       },
+                                                       AppError::NoError,
+                                                       {},
+                                                       0},
+                                             FrameCase{"ItemBeyondOneByte",
+                                                       [](
+                                                           KalveroKeyboard& k,
+                                                           Data& r) { return k.CMD_ReadRAM(256, r); },
+                                                       AppError::BadParam,
+                                                       {},
+                                                       0},
+                                             FrameCase{"NegativeItem",
+                                                       [](
+                                                           KalveroKeyboard& k,
+                                                           Data& r) { return k.CMD_ReadRAM(-1, r); },
+                                                       AppError::BadParam,
+                                                       {},
+                                                       0},
+                                             FrameCase{"PageBeyondOneByte",
+                                                       [](
+                                                           KalveroKeyboard& k,
+                                                           Data& r) { return k.CMD_ReadROM(300, r); },
+                                                       AppError::BadParam,
+                                                       {},
+                                                       32},
+                                             FrameCase{"RequestBeyondOneByte",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           return k.CMD_GeneralRequest(256);
+                                                       },
+                                                       AppError::BadParam,
+                                                       {},
+                                                       1},
+                                             FrameCase{"FirmwareBlock",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           const Data block{9, 8, 7};
+                                                           return k.CMD_SendFwData(300, block);
+                                                       },
+                                                       // The keyboard firmware does not know 0xE2
+                                                       // outside its updater.
+                                                       AppError::RecvErrorStore,
+                                                       {0, 0xAA, 0xAA, 0xE2, 0, 5, 0x2C, 0x01, 9, 8,
+                                                        7},
+                                                       1},
+                                             FrameCase{"FirmwareBlockTooLong",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           return k.CMD_SendFwData(1, Data(58, 0));
+                                                       },
+                                                       AppError::BadParam,
+                                                       {},
+                                                       1},
+                                             FrameCase{"StartUpdate",
+                                                       [](KalveroKeyboard& k, Data&) {
+                                                           return k.CMD_StartUpdate(0x012345,
+                                                                                    0xBEEF);
+                                                       },
+                                                       AppError::RecvErrorStore,
+                                                       {0, 0xAA, 0xAA, 0xE1, 0, 8, 0x45, 0x23, 0x01,
+                                                        0, 0xEF, 0xBE, 0, 0},
+                                                       1}),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(TransactionTest, BatteryItemOfLengthZeroIsNeverRead) {
+    keyboard->setQ3Api_batteryInfoMemoryLength(0);
+    Data read{1};
+    EXPECT_EQ(keyboard->CMD_ReadRAM(159, read), AppError::NoError);
+    EXPECT_TRUE(read.empty());
+    EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
+}
+
+TEST_F(TransactionTest, CommandsWithoutAnOpenDeviceSendNothing) {
+    keyboard->hidClose();
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    EXPECT_EQ(read, Data(32, 0));
+    EXPECT_EQ(keyboard->CMD_ReadRAM(12, read), AppError::NoError);
+    EXPECT_EQ(read, Data(24, 0));
+    EXPECT_EQ(keyboard->CMD_StartEnd(KalveroDevice::eAppStEd::start), AppError::NoError);
+    EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
+}
+
+TEST_F(TransactionTest, DeviceInformationThroughTheSimulator) {
+    keyboard->hidClose();
+    KalveroDevice::Text model;
+    KalveroDevice::Text version;
+    KalveroDevice::Text compare;
+    EXPECT_EQ(keyboard->kkGetKeyBoardInfo(kUsbLocation, model, version, compare),
+              AppError::NoError);
+    EXPECT_EQ(model, "Q4HA1E");
+    EXPECT_EQ(version, "01.05");
+    EXPECT_EQ(compare, "010005");
+    EXPECT_FALSE(keyboard->hidIsOpened());
+
+    EXPECT_EQ(keyboard->kkGetKeyBoardInfo(0x7777, model, version, compare), AppError::Error);
+    EXPECT_EQ(model, "");
+}
+
+// ---- the plain entry
+
+TEST_F(TransactionTest, PlainEntryAnswersTheInterface) {
+    keyboard->hidClose();
+    auto entry = std::make_shared<DeviceEntry>();
+    std::shared_ptr<IDeviceEntry> asEntry = entry;
+    EXPECT_EQ(asEntry->deviceType(), DeviceType::Unknown);
+    EXPECT_FALSE(asEntry->isEnable());
+    EXPECT_EQ(asEntry->modelNumber(), "");
+    EXPECT_EQ(asEntry->getDeviceInfo(kUsbLocation), AppError::NoError);
+    EXPECT_EQ(asEntry->modelNumber(), "Q4HA1E");
+    EXPECT_EQ(asEntry->firmwareVersionCompare(), "010005");
+
+    ASSERT_EQ(asEntry->hidOpen(kUsbLocation), AppError::NoError);
+    EXPECT_EQ(asEntry->CMD_RegistSetting(), AppError::NoError);
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).back()[3], KalveroDevice::CMDC_SAVESETTING);
+    EXPECT_EQ(asEntry->close(true), AppError::NoError);
+    EXPECT_TRUE(asEntry->hidIsOpened());
+    asEntry->hidClose();
+    EXPECT_FALSE(asEntry->hidIsOpened());
+}
+
+}  // namespace
+}  // namespace kalvero

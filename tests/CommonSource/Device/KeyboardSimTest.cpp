@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "devsim/KeyboardQ3Model.h"
+#include "devsim/SimRig.h"
+#include "platform/core/Folders.h"
+#include "platform/hid/HidBackend.h"
+#include "resources/keyboards/LayoutCatalog.h"
+
+namespace kalvero {
+namespace {
+
+constexpr std::int64_t kLocation = 0x01100000;
+constexpr auto ROM = Q3_MemorySurface::ROM;
+
+// One simulated keyboard served in process as the program's HID backend.
+class SimKeyboard {
+  public:
+    explicit SimKeyboard(const std::string& model, const std::string& firmware = "01.05",
+                         const std::string& transport = "usb")
+        : sim_({"keyboard-q3 " + model + " 0x01100000 " + transport + " " + firmware}) {
+        platform::HidBackend::setCurrent(sim_.backend);
+        DeviceLockFile::deletefolder();
+    }
+    ~SimKeyboard() {
+        platform::HidBackend::setCurrent(nullptr);
+        DeviceLockFile::deletefolder();
+    }
+    std::shared_ptr<devsim::SimulatedDevice> device() { return sim_.server->device(kLocation); }
+    // The pages of the ROM reads (0xC1) and writes (0xC2) the keyboard received.
+    std::vector<int> pages(std::uint8_t command) {
+        std::vector<int> list;
+        for (const auto& record : device()->frameLog().records()) {
+            // Over USB the frame arrives without its report ID: command at 2, page at 5.
+            if (record.fromHost && record.bytes.size() > 5 && record.bytes[2] == command) {
+                list.push_back(record.bytes[5]);
+            }
+        }
+        return list;
+    }
+    void clearLog() { device()->frameLog().clear(); }
+    std::vector<std::uint8_t> workingPage(int page) {
+        std::vector<std::uint8_t> bytes;
+        device()->withModel([&](devsim::DeviceModel& model) {
+            const auto& rom = dynamic_cast<devsim::KeyboardQ3Model&>(model).workingRom();
+            bytes.assign(rom.begin() + page * 32, rom.begin() + (page + 1) * 32);
+        });
+        return bytes;
+    }
+
+  private:
+    devsim::test::SimRig sim_;
+};
+
+std::string definitionPath(const std::string& model) {
+    const auto* family = layouts::LayoutCatalog::familyOfModel(model);
+    return *platform::Folders::resources() + "/Profile/" + family->code + model.substr(3, 1) +
+           ".q3k";
+}
+
+// Opens and loads the keyboard as the main window does.
+void connect(KeyboardEntryQ3& entry, const std::string& model) {
+    ASSERT_EQ(entry.loadProfile(definitionPath(model)), AppError::NoError);
+    ASSERT_EQ(entry.open(kLocation), AppError::NoError);
+    ASSERT_EQ(entry.loadDeviceParam(), AppError::NoError);
+}
+
+std::vector<int> expectedPages(std::initializer_list<std::pair<int, int>> ranges) {
+    std::vector<int> pages;
+    for (const auto& [first, last] : ranges) {
+        for (int p = first; p <= last; ++p)
+            pages.push_back(p);
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+TEST(KeyboardSim, LoadReadsExactlyTheSelectedPages) {
+    struct Case {
+        const char* model;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        // A wired Q3 without feature bits.
+        {"Q3UD110101", expectedPages({{0, 3}, {40, 44}, {48, 54}, {56, 95}, {190, 191}})},
+        // A Q4 with every feature bit.
+        {"Q4HA110101", expectedPages({{0, 3},
+                                      {4, 6},
+                                      {7, 39},
+                                      {40, 44},
+                                      {45, 45},
+                                      {48, 54},
+                                      {56, 95},
+                                      {136, 177},
+                                      {190, 191}})},
+        // A Y1 with shortcut keys and third-generation APC: the reduced set.
+        {"Y1HC110101", expectedPages({{0, 3},
+                                      {4, 6},
+                                      {7, 39},
+                                      {40, 44},
+                                      {45, 45},
+                                      {48, 54},
+                                      {56, 56},
+                                      {60, 60},
+                                      {64, 65},
+                                      {72, 73},
+                                      {80, 81},
+                                      {88, 89},
+                                      {136, 147},
+                                      {154, 155},
+                                      {162, 163},
+                                      {170, 171},
+                                      {190, 191}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SimKeyboard sim(c.model);
+        KeyboardEntryQ3 entry;
+        ASSERT_EQ(entry.open(kLocation), AppError::NoError);
+        sim.clearLog();
+        ASSERT_EQ(entry.loadDeviceParam(), AppError::NoError);
+        EXPECT_EQ(sim.pages(0xC1), c.pages);
+    }
+    EXPECT_EQ(expectedPages({{0, 3}, {40, 44}, {48, 54}, {56, 95}, {190, 191}}).size(), 58u);
+}
+
+TEST(KeyboardSim, ModelNumberDecoding) {
+    using S = Q3_KeyboardSeries;
+    using R = Q3_KeyboardRerirezType;
+    using C = Q3_KeyboardColor;
+    struct Case {
+        const char* model;
+        const char* firmware;
+        S series;
+        R connection;
+        Q3_KeyboardLayoutType layout;
+        Q3_KeyboardLanguagType language;
+        Q3_KeyboardTargetType target;
+        Q3_KeyboardTenkeyType tenkey;
+        C keytop;
+        C caseColour;
+        bool apc;
+        bool findOnly;
+    };
+    using L = Q3_KeyboardLayoutType;
+    using G = Q3_KeyboardLanguagType;
+    using T = Q3_KeyboardTargetType;
+    using K = Q3_KeyboardTenkeyType;
+    const Case cases[] = {
+        // Q4 Hybrid: APC support whatever bit 4 of h1 says.
+        {"Q4HA110201", "01.05", S::Q4, R::Hybrid, L::JPFull, G::Japanese, T::Windows, K::Full,
+         C::Gray, C::White, true, false},
+        {"Q3SB111102", "01.05", S::Q3S, R::Wired, L::USFull, G::English, T::Windows, K::Full,
+         C::White, C::Black, true, false},
+        // Mac layout: keytop digit 2 gives Black, not Gray.
+        {"Q3UG110202", "01.05", S::Q3, R::Wired, L::JPMacTKL, G::Japanese, T::Mac, K::TenKeyLess,
+         C::Black, C::Black, false, false},
+        {"Q3UC110203", "01.05", S::Q3, R::Wired, L::JPTKL, G::Japanese, T::Windows, K::TenKeyLess,
+         C::Gray, C::Ivory, false, false},
+        // Bit 7 of h2: find-device-only.
+        {"W1HD111E8E", "01.05", S::W1, R::Hybrid, L::USTKL, G::English, T::Windows, K::TenKeyLess,
+         C::BlueGray, C::BlueGray, true, true},
+        // A firmware version beginning "B0": find-device-only too.
+        {"Y1UK110F0F", "B0.01", S::Y1, R::Wired, L::USCompact, G::English, T::Windows, K::Compact,
+         C::Brown, C::Brown, false, true},
+        {"Q3XZ110505", "01.05", S::Q3, R::None, L::None, G::English, T::Windows, K::TenKeyLess,
+         C::Black, C::Black, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SimKeyboard sim(c.model, c.firmware);
+        KeyboardEntryQ3 entry;
+        ASSERT_EQ(entry.open(kLocation), AppError::NoError);
+        EXPECT_EQ(entry.modelNumber(), c.model);
+        EXPECT_EQ(entry.keyboardSeries, c.series);
+        EXPECT_EQ(entry.keyboardRerirezType, c.connection);
+        EXPECT_EQ(entry.keyboardLayoutType, c.layout);
+        EXPECT_EQ(entry.keyboardLanguagType, c.language);
+        EXPECT_EQ(entry.keyboardTargetType, c.target);
+        EXPECT_EQ(entry.keyboardTenkeyType, c.tenkey);
+        EXPECT_EQ(entry.keyboardKeytopColor, c.keytop);
+        EXPECT_EQ(entry.keyboardCaseColor, c.caseColour);
+        EXPECT_EQ(entry.keyboardApcSupport, c.apc);
+        EXPECT_EQ(entry.firmwareSupport_findDeviceOnly, c.findOnly);
+        EXPECT_EQ(entry.Q3Api_batteryInfoMemoryLength(), c.series == S::W1 ? 14 : 1);
+        EXPECT_EQ(entry.keyboardSupport_Macro.load(), c.series == S::Q4 || c.series == S::Y1);
+    }
+}
+
+TEST(KeyboardSim, ShortModelNumberLeavesTheAttributes) {
+    SimKeyboard sim("Q4HA1E110");  // nine characters
+    KeyboardEntryQ3 entry;
+    EXPECT_EQ(entry.open(kLocation), AppError::NoError);  // the open's own result
+    EXPECT_EQ(entry.Q3_AnalyzeDeviceInfo(), AppError::BadParam);
+    EXPECT_EQ(entry.keyboardSeries, Q3_KeyboardSeries::Q3);  // a new entry's values
+    EXPECT_EQ(entry.keyboardRerirezType, Q3_KeyboardRerirezType::Wired);
+}
+
+TEST(KeyboardSim, OnlyChangedPagesAreWritten) {
+    SimKeyboard sim("Q3UD110101");
+    KeyboardEntryQ3 entry;
+    connect(entry, "Q3UD110101");
+    sim.clearLog();
+    // Nothing changed: nothing sent.
+    ASSERT_EQ(entry.Q3_ApplyApcLevel(), AppError::NoError);
+    EXPECT_TRUE(sim.pages(0xC2).empty());
+    // One key's level in set 2: its page only (key 20 lives in page 60).
+    KeytopEntryQ3* key = nullptr;
+    for (auto& k : entry.keytopList) {
+        if (k.code == 20)
+            key = &k;
+    }
+    ASSERT_NE(key, nullptr);
+    key->apcLevel[1] = ApcLevel::Level4;
+    ASSERT_EQ(entry.Q3_ApplyApcLevel(), AppError::NoError);
+    EXPECT_EQ(sim.pages(0xC2), std::vector<int>{60});
+    EXPECT_EQ(sim.workingPage(60)[19], 3);
+    // A mode change writes page 48 and nothing else.
+    sim.clearLog();
+    entry.apcFunction = FunctionItem::Separate2;
+    ASSERT_EQ(entry.Q3_ApplyApcLevel(), AppError::NoError);
+    EXPECT_EQ(sim.pages(0xC2), std::vector<int>{48});
+    EXPECT_EQ(sim.workingPage(48)[0], 5);
+}
+
+TEST(KeyboardSim, AFailedPageWriteIsSentAgain) {
+    SimKeyboard sim("Q3UD110101");
+    KeyboardEntryQ3 entry;
+    connect(entry, "Q3UD110101");
+    sim.clearLog();
+    sim.device()->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1, 0, 1});
+    ASSERT_EQ(entry.Q3_SetInfo(Q3_FirmwareInfo::DeviceName, "Desk"), AppError::RecvErrorStore);
+    EXPECT_NE(sim.workingPage(40)[0], 'D');
+    ASSERT_EQ(entry._CMD_WriteWithUpdateROM(40), AppError::NoError);
+    EXPECT_EQ(sim.pages(0xC2), (std::vector<int>{40, 40}));
+    EXPECT_EQ(sim.workingPage(40)[0], 'D');
+    // The identity pages are never written.
+    EXPECT_EQ(entry.Q3_SetInfo(Q3_FirmwareInfo::ModelNumber, "X"), AppError::BadParam);
+    EXPECT_EQ(entry.Q3_SetInfo(Q3_FirmwareInfo::HardNumber, "X"), AppError::BadParam);
+    EXPECT_EQ(sim.pages(0xC2).size(), 2u);
+}
+
+TEST(KeyboardSim, DefinitionAndSimulatedKeyboardAgree) {
+    for (const char* model :
+         {"Q4HA110101", "Q3UD110101", "W1HC110101", "Y1HK110101", "Q3SI110101"}) {
+        SCOPED_TRACE(model);
+        SimKeyboard sim(model);
+        KeyboardEntryQ3 entry;
+        connect(entry, model);
+        const auto* layout = layouts::LayoutCatalog::forLetter(model[3]);
+        ASSERT_NE(layout, nullptr);
+        std::size_t keys = 0;
+        for (const KeytopEntryQ3& key : entry.keytopList) {
+            if (key.type != KeytopEntryType::Button)
+                continue;
+            ++keys;
+            const auto* source = layout->keyByNumber(key.code);
+            ASSERT_NE(source, nullptr) << key.name;
+            EXPECT_EQ(key.name, source->name);
+            // Y1 loads only keys 1 to 32 of each keymap.
+            if (entry.keyboardSeries != Q3_KeyboardSeries::Y1 || key.code <= 32) {
+                EXPECT_EQ(key.keycode[0][0], source->usage) << key.name;
+            }
+        }
+        EXPECT_EQ(keys, layout->keys().size());
+    }
+}
+
+TEST(KeyboardSim, StatusCountersAndWirelessState) {
+    SimKeyboard sim("W1HC110101");
+    KeyboardEntryQ3 entry;
+    connect(entry, "W1HC110101");
+    sim.clearLog();
+    ASSERT_EQ(entry.Q3_UpdateHeatmap(Q3_MemorySurface::RAM), AppError::NoError);
+    int reads = 0;
+    for (const auto& record : sim.device()->frameLog().records()) {
+        if (record.fromHost && record.bytes[2] == 0xC3)
+            ++reads;
+    }
+    EXPECT_EQ(reads, 18);  // sixteen counter items, pairing state and last slot
+    std::uint8_t battery = 0xFF;
+    ASSERT_EQ(entry.Q3_GetBatteryRemainIndex(battery), AppError::NoError);
+    EXPECT_LE(battery, 100);
+    std::vector<std::uint8_t> pairing;
+    EXPECT_EQ(entry.Q3_GetSlotPairingStatus(pairing), AppError::NoError);
+    EXPECT_EQ(pairing.size(), 4u);
+    Q3_KeyStatus status;
+    EXPECT_EQ(entry.Q3_ReadKeyStatus(0, status), AppError::NoError);
+    EXPECT_EQ(entry.Q3_ReadKeyStatus(128, status), AppError::BadParam);
+    EXPECT_EQ(entry.Q3_UpdateMemory(Q3_MemorySurface::RAM, 161), AppError::BadParam);
+}
+
+}  // namespace
+}  // namespace kalvero
