@@ -55,6 +55,9 @@ struct RetryCase {
     std::size_t frames;
     bool readsPageFive;  // the command reads ROM page 5 and must deliver it on NoError
 };
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const auto readPageFive = [](KalveroKeyboard& k, Data& read) { return k.CMD_ReadROM(5, read); };
 const auto start = [](KalveroKeyboard& k, Data&) {
@@ -77,8 +80,9 @@ TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
     }
 
     // Whatever was left over (a late or duplicate answer) must not pass for
-    // the answer to the next command.
+    // the answer to the next command, even when that answer takes a while.
     rig.device(kUsbLocation)->clearFaults();
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.8);
     Data next;
     EXPECT_EQ(keyboard->CMD_ReadROM(40, next), AppError::NoError);
     EXPECT_EQ(next, rig.romPage(kUsbLocation, 40));
@@ -240,6 +244,9 @@ struct FrameCase {
     std::vector<std::uint8_t> frameStart;  // bytes 0 on; the rest of the 65 must be 0
     std::size_t readSize;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyboardFrameTest : public TransactionTest,
                           public ::testing::WithParamInterface<FrameCase> {};

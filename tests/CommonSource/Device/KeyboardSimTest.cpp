@@ -2,72 +2,15 @@
 
 #include <set>
 
-#include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
-#include "CommonSource/Utility/AppParam.h"
-#include "devsim/KeyboardQ3Model.h"
-#include "devsim/SimRig.h"
-#include "platform/core/Folders.h"
-#include "platform/hid/HidBackend.h"
-#include "resources/keyboards/LayoutCatalog.h"
+#include "SimKeyboard.h"
 
 namespace kalvero {
 namespace {
 
-constexpr std::int64_t kLocation = 0x01100000;
-constexpr auto ROM = Q3_MemorySurface::ROM;
-
-// One simulated keyboard served in process as the program's HID backend.
-class SimKeyboard {
-  public:
-    explicit SimKeyboard(const std::string& model, const std::string& firmware = "01.05",
-                         const std::string& transport = "usb")
-        : sim_({"keyboard-q3 " + model + " 0x01100000 " + transport + " " + firmware}) {
-        platform::HidBackend::setCurrent(sim_.backend);
-        DeviceLockFile::deletefolder();
-    }
-    ~SimKeyboard() {
-        platform::HidBackend::setCurrent(nullptr);
-        DeviceLockFile::deletefolder();
-    }
-    std::shared_ptr<devsim::SimulatedDevice> device() { return sim_.server->device(kLocation); }
-    // The pages of the ROM reads (0xC1) and writes (0xC2) the keyboard received.
-    std::vector<int> pages(std::uint8_t command) {
-        std::vector<int> list;
-        for (const auto& record : device()->frameLog().records()) {
-            // Over USB the frame arrives without its report ID: command at 2, page at 5.
-            if (record.fromHost && record.bytes.size() > 5 && record.bytes[2] == command) {
-                list.push_back(record.bytes[5]);
-            }
-        }
-        return list;
-    }
-    void clearLog() { device()->frameLog().clear(); }
-    std::vector<std::uint8_t> workingPage(int page) {
-        std::vector<std::uint8_t> bytes;
-        device()->withModel([&](devsim::DeviceModel& model) {
-            const auto& rom = dynamic_cast<devsim::KeyboardQ3Model&>(model).workingRom();
-            bytes.assign(rom.begin() + page * 32, rom.begin() + (page + 1) * 32);
-        });
-        return bytes;
-    }
-
-  private:
-    devsim::test::SimRig sim_;
-};
-
-std::string definitionPath(const std::string& model) {
-    const auto* family = layouts::LayoutCatalog::familyOfModel(model);
-    return *platform::Folders::resources() + "/Profile/" + family->code + model.substr(3, 1) +
-           ".q3k";
-}
-
-// Opens and loads the keyboard as the main window does.
-void connect(KeyboardEntryQ3& entry, const std::string& model) {
-    ASSERT_EQ(entry.loadProfile(definitionPath(model)), AppError::NoError);
-    ASSERT_EQ(entry.open(kLocation), AppError::NoError);
-    ASSERT_EQ(entry.loadDeviceParam(), AppError::NoError);
-}
+using test::SimKeyboard;
+using test::connect;
+using test::kLocation;
 
 std::vector<int> expectedPages(std::initializer_list<std::pair<int, int>> ranges) {
     std::vector<int> pages;
