@@ -1,0 +1,84 @@
+// Runs under dbus-run-session: a private session bus for this test.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "IpcProbeProcess.h"
+#include "platform/core/Pump.h"
+#include "platform/ipc/BundleIdentifier.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ipc/ProgramInstance.h"
+#include "support/QtMainLoop.h"
+
+namespace kalvero::platform {
+namespace {
+
+using SessionBusTest = test::QtMainLoop;
+
+struct Received {
+    std::string name;
+    UserInfo userInfo;
+    bool onMainThread = false;
+};
+
+TEST_F(SessionBusTest, NotificationFromAnotherProcessArrivesWholeOnTheMainThread) {
+    auto& center = DistributedNotificationCenter::defaultCenter();
+    std::vector<Received> received;
+    int otherName = 0;
+    const auto id = center.addObserver("ChangeDeviceNameNotification",
+                                       [&](const std::string& name, const UserInfo& info) {
+                                           received.push_back({name, info, isMainThread()});
+                                       });
+    const auto other = center.addObserver(
+        "AppLaunchNotification", [&](const std::string&, const UserInfo&) { ++otherName; });
+    ASSERT_NE(id, DistributedNotificationCenter::kNoObserver);
+
+    const UserInfo sent = {{"DeviceLocation", "18874368"},
+                           {"DeviceName", "Kalvero Q4 \xC3\xBC & = ;\nsecond line"},
+                           {"", "empty key"}};
+    QStringList arguments{"ChangeDeviceNameNotification"};
+    for (const auto& [key, value] : sent) {
+        arguments << QString::fromStdString(key + "=" + value);
+    }
+    ASSERT_TRUE(test::IpcProbeProcess::post(arguments));
+
+    // Scaled time: 1000 s here are at most 10 real seconds.
+    ASSERT_TRUE(pumpUntil([&] { return !received.empty(); }, 1000));
+    EXPECT_EQ(received.front().name, "ChangeDeviceNameNotification");
+    EXPECT_EQ(received.front().userInfo, sent);
+    EXPECT_TRUE(received.front().onMainThread);
+    EXPECT_EQ(otherName, 0);
+
+    // A removed observer hears nothing more; a post of this process reaches
+    // this process's observers too, with an empty dictionary.
+    center.removeObserver(id);
+    ASSERT_TRUE(center.post("AppLaunchNotification"));
+    ASSERT_TRUE(pumpUntil([&] { return otherName == 1; }, 1000));
+    ASSERT_TRUE(center.post("ChangeDeviceNameNotification", {{"DeviceName", "x"}}));
+    pump(0.5);
+    EXPECT_EQ(received.size(), 1u);
+    center.removeObserver(other);
+}
+
+TEST_F(SessionBusTest, SecondInstanceOfAProgramIsDetected) {
+    EXPECT_FALSE(ProgramInstance::isRunning(BundleIdentifier::kVoziduv));
+    {
+        test::IpcProbeProcess hub(BundleIdentifier::kVoziduv);
+        ASSERT_EQ(hub.claim(), "First");
+        EXPECT_TRUE(ProgramInstance::isRunning(BundleIdentifier::kVoziduv));
+        EXPECT_FALSE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
+
+        ProgramInstance second(BundleIdentifier::kVoziduv);
+        EXPECT_EQ(second.claim(), ProgramInstance::Claim::AlreadyRunning);
+    }
+    // The first instance has ended: its name and lock are free again.
+    EXPECT_FALSE(ProgramInstance::isRunning(BundleIdentifier::kVoziduv));
+    ProgramInstance next(BundleIdentifier::kVoziduv);
+    EXPECT_EQ(next.claim(), ProgramInstance::Claim::First);
+    EXPECT_TRUE(ProgramInstance::isRunning(BundleIdentifier::kVoziduv));
+    test::IpcProbeProcess late(BundleIdentifier::kVoziduv);
+    EXPECT_EQ(late.claim(), "AlreadyRunning");
+}
+
+}  // namespace
+}  // namespace kalvero::platform

@@ -1,0 +1,53 @@
+// Runs without a session bus (the test environment clears its address).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "IpcProbeProcess.h"
+#include "platform/ipc/BundleIdentifier.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ipc/ProgramInstance.h"
+
+namespace kalvero::platform {
+namespace {
+
+TEST(WithoutSessionBus, NotificationsDoNothingAndSaySo) {
+    int argc = 1;
+    char name[] = "test_platform_ipc_nobus";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto& center = DistributedNotificationCenter::defaultCenter();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(center.post("AppLaunchNotification", {{"DeviceLocation", "1"}}));
+    EXPECT_EQ(center.addObserver("AppLaunchNotification", [](auto&, auto&) {}),
+              DistributedNotificationCenter::kNoObserver);
+    EXPECT_FALSE(center.post("AppLaunchNotification"));
+    const std::string log = testing::internal::GetCapturedStdout();
+    // Said once, however often the layer is used.
+    EXPECT_NE(log.find("No D-Bus session bus"), std::string::npos) << log;
+    EXPECT_EQ(log.find("No D-Bus session bus"), log.rfind("No D-Bus session bus")) << log;
+}
+
+TEST(WithoutSessionBus, TheLockFileTellsTheRunningInstance) {
+    EXPECT_FALSE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
+    {
+        test::IpcProbeProcess q3(BundleIdentifier::kQ3);
+        ASSERT_EQ(q3.claim(), "First");
+        EXPECT_TRUE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
+        ProgramInstance second(BundleIdentifier::kQ3);
+        EXPECT_EQ(second.claim(), ProgramInstance::Claim::AlreadyRunning);
+        // Checking does not take the lock away from the holder.
+        EXPECT_TRUE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
+    }
+    // The holder ended (as a crashed one would): the file stays, the lock does not.
+    EXPECT_FALSE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
+    ProgramInstance first(BundleIdentifier::kQ3);
+    EXPECT_EQ(first.claim(), ProgramInstance::Claim::First);
+    EXPECT_EQ(first.claim(), ProgramInstance::Claim::First);
+    EXPECT_TRUE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
+    test::IpcProbeProcess other(BundleIdentifier::kQ3);
+    EXPECT_EQ(other.claim(), "AlreadyRunning");
+}
+
+}  // namespace
+}  // namespace kalvero::platform
