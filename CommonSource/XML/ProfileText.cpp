@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "CommonSource/Utility/AppUtil.h"
+#include "platform/files/Utf8.h"
 
 namespace kalvero::ProfileText {
 
@@ -28,48 +29,6 @@ bool isQueryAllowed(unsigned char c) {
     static constexpr std::string_view kMarks = "-._~!$&'()*+,;=:@/?";
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            kMarks.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-// Length of the UTF-8 sequence starting with `lead`, 0 when it cannot start one.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = sequenceLength(lead);
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        std::uint32_t codePoint = length == 1 ? lead : lead & (0xFFU >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0U) != 0x80U) {
-                return false;
-            }
-            codePoint = (codePoint << 6) | (next & 0x3FU);
-        }
-        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 // Drops one leading "+", which from_chars does not take; "+-1" stays invalid.
@@ -196,7 +155,7 @@ std::optional<std::string> percentDecode(std::string_view text) {
         out += static_cast<char>(high * 16 + low);
         i += 2;
     }
-    if (!isValidUtf8(out)) {
+    if (!platform::Utf8::isValid(out)) {
         return std::nullopt;
     }
     return out;

@@ -1,14 +1,17 @@
 #include "platform/files/XmlElement.h"
 
+#include "platform/files/Utf8.h"
+
 namespace kalvero::platform {
 
 namespace {
 
 // Escapes text for element content. A CR is kept as a reference so that it
 // survives the reader's line-end normalisation; the other control characters
-// cannot appear in an XML 1.0 document at all and are left out.
+// cannot appear in an XML 1.0 document at all and are left out, and bytes
+// that are no UTF-8 are replaced, so the document always reads back.
 void appendEscaped(std::string& out, const std::string& text) {
-    for (const char c : text) {
+    for (const char c : Utf8::repaired(text)) {
         switch (c) {
             case '&':
                 out += "&amp;";

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/Utf8.h"
 #include "platform/files/XmlElement.h"
 #include "platform/files/XmlParser.h"
 
+using kalvero::platform::Utf8;
 using kalvero::platform::XmlElement;
 using kalvero::platform::XmlParser;
 using kalvero::platform::XmlParserDelegate;
@@ -103,4 +105,32 @@ TEST(XmlParser, StopsAtTheFirstFaultKeepingEarlierEvents) {
         parseAll(bad, ok);
         EXPECT_FALSE(ok) << bad;
     }
+}
+
+TEST(Utf8, ChecksAndRepairsText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", "\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"cut \xE3\x81", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& [text, repaired] : cases) {
+        EXPECT_EQ(Utf8::isValid(text), text == repaired) << text;
+        EXPECT_EQ(Utf8::repaired(text), repaired) << text;
+    }
+}
+
+TEST(XmlElement, TextThatIsNoUtf8StillGivesAWellFormedDocument) {
+    XmlElement root("Root");
+    root.add("Path", "/home/\xFF/x").add("After", "kept");
+    bool ok = false;
+    const Recorder recorder = parseAll(root.document(), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(joinedText(recorder.events, "Path"), "/home/\xEF\xBF\xBD/x");
+    EXPECT_EQ(joinedText(recorder.events, "After"), "kept");
 }
