@@ -1,0 +1,149 @@
+// The host's cost of one device command above the device's own reply time: a
+// ROM page read through the whole transaction (lock wait, lock file, in-process
+// lock, send, reply wait, checks) against a simulated keyboard in this process
+// that answers at once or after 1 ms. "host_us" is the time per command minus
+// the device's own reply time (goal: under 200 us, so a reply must end the wait when
+// it arrives, not at the end of a 10 ms slice). The bare round trip through
+// the HID layer is measured alongside for comparison. "device_us" is the
+// device's own time per command as its frame log shows it (the simulator's
+// scheduling included); "host_us" is everything else.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "CommonSource/Device/KalveroKeyboard.h"
+#include "devsim/DeviceServer.h"
+#include "devsim/InProcessLink.h"
+#include "platform/core/Clock.h"
+#include "platform/core/TempFolder.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/HidManager.h"
+#include "platform/hid/SimHidBackend.h"
+
+namespace {
+
+using namespace kalvero;
+
+constexpr std::int64_t kLocation = 0x01100000;
+constexpr int kLatencyFaults = 1 << 30;
+
+// A keyboard in a server of this process, answering after `latency` seconds.
+struct Bench {
+    std::shared_ptr<devsim::DeviceServer> server = std::make_shared<devsim::DeviceServer>();
+
+    explicit Bench(double latency) {
+        std::string error;
+        server->plug(
+            *devsim::DeviceSpec::parseLine("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", error),
+            error);
+        if (latency > 0) {
+            server->device(kLocation)->addFault(
+                devsim::Fault{devsim::FaultKind::LateReply, kLatencyFaults, latency, 0});
+        }
+        platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(
+            std::make_shared<devsim::InProcessLink>(server)));
+    }
+    ~Bench() { platform::HidBackend::setCurrent(nullptr); }
+};
+
+// The device's own time per command, as its frame log shows it: from taking
+// the frame to sending the answer (the simulator's scheduling included).
+double deviceTime(devsim::DeviceServer& server) {
+    double total = 0;
+    int answered = 0;
+    double sent = 0;
+    for (const auto& record : server.device(kLocation)->frameLog().records()) {
+        if (record.fromHost) {
+            sent = record.time;
+        } else {
+            total += record.time - sent;
+            ++answered;
+        }
+    }
+    return answered > 0 ? total / answered : 0;
+}
+
+void reportHostCost(benchmark::State& state, std::chrono::steady_clock::duration elapsed,
+                    Bench& bench) {
+    const double perCommand =
+        std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
+    const double device = deviceTime(*bench.server);
+    state.counters["device_us"] = device * 1e6;
+    state.counters["host_us"] = (perCommand - device) * 1e6;
+}
+
+void BM_ReadRomPage(benchmark::State& state) {
+    const double latency = static_cast<double>(state.range(0)) * 1e-6;
+    Bench bench(latency);
+    KalveroKeyboard keyboard;
+    if (keyboard.hidOpen(kLocation) != AppError::NoError) {
+        state.SkipWithError("the simulated keyboard does not open");
+        return;
+    }
+    HidDevice::Data page;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (keyboard.CMD_ReadROM(40, page) != AppError::NoError) {
+            state.SkipWithError("command failed");
+            break;
+        }
+        benchmark::DoNotOptimize(page);
+    }
+    reportHostCost(state, std::chrono::steady_clock::now() - start, bench);
+    keyboard.hidClose();
+}
+
+void BM_BareRoundTrip(benchmark::State& state) {
+    const double latency = static_cast<double>(state.range(0)) * 1e-6;
+    Bench bench(latency);
+    platform::HidManager manager;
+    platform::HidMatching matching;
+    matching.locationID = kLocation;
+    manager.setDeviceMatching({matching});
+    const auto device = manager.copyDevices().front();
+    device->open(platform::HidOpenOption::Seize);
+    std::vector<std::uint8_t> report(64, 0);
+    report[0] = report[1] = 0xAA;
+    report[2] = KalveroKeyboard::CMDC_ROM_READ;
+    report[4] = 1;
+    report[5] = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        device->setOutputReport(0, report);
+        if (!device->waitInputReport(1.0)) {
+            state.SkipWithError("no reply");
+            break;
+        }
+    }
+    reportHostCost(state, std::chrono::steady_clock::now() - start, bench);
+    device->close();
+}
+
+BENCHMARK(BM_ReadRomPage)
+    ->ArgName("latency_us")
+    ->Arg(0)
+    ->Arg(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRoundTrip)
+    ->ArgName("latency_us")
+    ->Arg(0)
+    ->Arg(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Lock files go to a private folder, never the user's own.
+    platform::TempFolder home;
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    unsetenv("KALVERO_TIME_SCALE");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
