@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -52,12 +53,22 @@ inline QString snapshotFolder() {
     return folder;
 }
 
-// Renders the widget (with its children) to a PNG file and returns the
-// picture read back from that file.
+// Renders the widget (with its children, without the window's ground behind
+// it) to a PNG file and returns the picture read back from that file.
 inline QImage renderToPng(QWidget& widget, const std::string& name) {
     const QString path = snapshotFolder() + "/" + QString::fromStdString(name) + ".png";
-    QImage image = widget.grab().toImage();
-    image.setDevicePixelRatio(1.0);
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // A widget's own shadow effect is drawn by its parent; the probes look at
+    // the widget's own pixels.
+    QGraphicsEffect* effect = widget.graphicsEffect();
+    if (effect != nullptr) {
+        effect->setEnabled(false);
+    }
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (effect != nullptr) {
+        effect->setEnabled(true);
+    }
     EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
     QImage loaded(path);
     EXPECT_FALSE(loaded.isNull()) << path.toStdString();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QAbstractButton;
+class QPainter;
+
+namespace kalvero {
+
+// Draws the content of a themed button, image and title, the way a button's
+// layout chose; subclasses give the title its theme colour or replace the
+// whole drawing. The owning button tells the cell when the pointer is inside.
+class ButtonCell {
+  public:
+    virtual ~ButtonCell() = default;
+
+    // Pointer inside the owning button, set by the button's enter and exit.
+    bool inMouse = false;
+    // Where the title sits within the frame horizontally.
+    Qt::Alignment titleAlignment = Qt::AlignHCenter;
+
+    // The whole content drawing within `frame` (the button's bounds).
+    virtual void draw(QPainter& painter, const QRectF& frame, const QAbstractButton& view);
+
+    // The colour the title is drawn in.
+    virtual QColor titleColor(const QAbstractButton& view) const;
+    // Draws the title in one colour over its whole length.
+    void drawTitle(QPainter& painter, const QRectF& frame, const QAbstractButton& view) const;
+    virtual void drawImage(QPainter& painter, const QImage& image, const QRectF& frame,
+                           const QAbstractButton& view) const;
+
+  protected:
+    // Images are drawn at half opacity while the button is disabled unless a
+    // cell turns that off.
+    bool dimsImageWhenDisabled_ = true;
+};
+
+}  // namespace kalvero

@@ -1,0 +1,139 @@
+#include "CommonSource/Controls/ThemedDialog.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+
+#include "CommonSource/Utility/AppParam.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Pump.h"
+#include "platform/ui/ModalSession.h"
+#include "platform/ui/Placement.h"
+#include "platform/ui/QtGeometry.h"
+
+namespace kalvero {
+namespace {
+
+constexpr double kPollingInterval = 0.1;
+constexpr double kBelowMainWindowTop = 80.0;
+
+}  // namespace
+
+ThemedDialog::ThemedDialog(const QSize& size) : ThemedDialog(size, Options{}) {}
+
+ThemedDialog::ThemedDialog(const QSize& size, Options options)
+    : options_(options), window_(std::make_unique<QWidget>()) {
+    window_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    window_->setAttribute(Qt::WA_TranslucentBackground);
+    window_->resize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window_->move(screen->availableGeometry().center() -
+                      QPoint(size.width() / 2, size.height() / 2));
+    }
+    window_->installEventFilter(this);
+
+    pollingTimer_ = std::make_unique<QTimer>();
+    pollingTimer_->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(
+        platform::Clock::toReal(kPollingInterval)));
+    QObject::connect(pollingTimer_.get(), &QTimer::timeout, this, [this] { polling(); });
+    pollingTimer_->start();
+}
+
+ThemedDialog::~ThemedDialog() {
+    stopListening();
+    if (window_) {
+        window_->removeEventFilter(this);
+    }
+}
+
+int ThemedDialog::runModal() {
+    return window_ ? platform::ModalSession::run(*window_) : 0;
+}
+
+void ThemedDialog::endModal(int code) {
+    if (window_) {
+        platform::ModalSession::stop(*window_, code);
+    }
+}
+
+void ThemedDialog::closeWindow() {
+    if (!window_) {
+        return;
+    }
+    window_->close();
+    window_->removeEventFilter(this);
+    window_.reset();
+}
+
+int ThemedDialog::runFromMainWindow(bool placeMask) {
+    IMainViewController* controller = AppParam::mainController.load();
+    if (controller != nullptr && window_) {
+        if (const auto main = controller->baseWindowFrame()) {
+            initPosition = platform::Placement::centredBelowTop(
+                platform::toQRectF(*main), window_->frameGeometry().size(), kBelowMainWindowTop);
+        }
+        if (placeMask) {
+            controller->setDialogMask(true);
+        }
+    }
+    const int code = runModal();
+    if (controller != nullptr && placeMask) {
+        controller->removeMaskView();
+    }
+    closeWindow();
+    return code;
+}
+
+void ThemedDialog::windowDidBecomeKey() {
+    if (!options_.placesAndListens || !initPosition) {
+        return;
+    }
+    platform::Placement::setOrigin(*window_, *initPosition);
+    initPosition.reset();
+    unplugObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        std::string(AppParam::PLUGINOFF_CLOSE_DIALOG),
+        [this](const std::string&, const platform::UserInfo&) {
+            pluginOffWindowCloseNotification();
+        });
+}
+
+void ThemedDialog::windowWillClose() {
+    pollingTimer_->stop();
+    stopListening();
+}
+
+void ThemedDialog::polling() {
+    // One pass of pending events, so device callbacks and timers keep running
+    // however the modal run is nested.
+    platform::pump(0.0);
+}
+
+void ThemedDialog::pluginOffWindowCloseNotification() {
+    if (window_) {
+        window_->hide();
+    }
+    endModal(0);
+}
+
+void ThemedDialog::stopListening() {
+    if (unplugObserver_) {
+        platform::NotificationCenter::defaultCenter().removeObserver(*unplugObserver_);
+        unplugObserver_.reset();
+    }
+}
+
+bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (window_ && watched == window_.get()) {
+        if (event->type() == QEvent::WindowActivate) {
+            windowDidBecomeKey();
+        } else if (event->type() == QEvent::Close) {
+            windowWillClose();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kalvero

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QSize>
+#include <memory>
+#include <optional>
+
+#include "platform/core/NotificationCenter.h"
+
+class QTimer;
+class QWidget;
+
+namespace kalvero {
+
+// What every modal dialog of the programs shares: a frameless window with a
+// clear background whose body is the dialog's base view; a 0.1 s timer that
+// keeps pending events flowing while the dialog runs; a move to initPosition
+// and listening for "pluginOffClose" on the first activation; a modal run
+// ended with the dialog's result code; closing stops the timer and the
+// listening. Dialogs derive from it and build their controls on window().
+class ThemedDialog : public QObject {
+  public:
+    struct Options {
+        // Move to initPosition on the first activation and, once moved, close
+        // with 0 when the keyboard is unplugged.
+        bool placesAndListens = true;
+    };
+
+    explicit ThemedDialog(const QSize& size);
+    ThemedDialog(const QSize& size, Options options);
+    ~ThemedDialog() override;
+
+    // The dialog window; none once the opener has closed it.
+    QWidget* window() const { return window_.get(); }
+    // Screen point (bottom-left coordinates) the window's origin moves to when
+    // it first becomes active; set by the opener.
+    std::optional<QPointF> initPosition;
+
+    // Runs the window application-modal; returns the code the dialog ended with.
+    int runModal();
+    // Ends this dialog's own modal run; never the run of a box opened over it.
+    void endModal(int code);
+    // Closes the window (stopping the timer and the listening) and drops it.
+    void closeWindow();
+
+    // The opener's part for dialogs of the main window: place the dialog
+    // centred 80 points below the main window's top, lay the dialog mask
+    // (when `placeMask`), run, take the mask off, close. Returns the code.
+    int runFromMainWindow(bool placeMask);
+
+    bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
+
+  protected:
+    virtual void windowDidBecomeKey();
+    virtual void windowWillClose();
+    virtual void polling();
+    virtual void pluginOffWindowCloseNotification();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void stopListening();
+
+    Options options_;
+    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<QTimer> pollingTimer_;
+    std::optional<platform::NotificationCenter::ObserverId> unplugObserver_;
+};
+
+}  // namespace kalvero

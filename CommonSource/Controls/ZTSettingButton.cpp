@@ -1,0 +1,14 @@
+#include "CommonSource/Controls/ZTSettingButton.h"
+
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ZTSettingButtonCell.h"
+
+namespace kalvero {
+
+ZTSettingButton::ZTSettingButton(QWidget* parent)
+    : ThemedButton(parent, std::make_unique<ZTSettingButtonCell>()), isDarkMode(Theme::isDark()) {
+    setCheckable(true);
+    cell().titleAlignment = Qt::AlignLeft;
+}
+
+}  // namespace kalvero

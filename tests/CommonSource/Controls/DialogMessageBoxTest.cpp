@@ -1,0 +1,215 @@
+#include <QTimer>
+#include <functional>
+
+#include "CommonSource/Controls/BackgroundView.h"
+#include "CommonSource/Controls/ControlsTestSupport.h"
+#include "CommonSource/Controls/DialogMessageBox.h"
+#include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Utility/AppUtil.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ModalSession.h"
+
+namespace kalvero {
+namespace {
+
+using platform::Placement;
+
+class DialogMessageBoxTest : public test::ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        AppParam::appLanguage = AppLanguage::English;
+        AppParam::applicationType = ApplicationType::Q3;
+        AppParam::mainController = &main_;
+        MessageBoxPresenter::install();
+    }
+    void TearDown() override {
+        AppUtil::setMessageBoxPresenter(nullptr);
+        ControlsTest::TearDown();
+    }
+
+    // Runs AppUtil::messageBox; `whileUp` runs with the box up, once it is active.
+    int showBox(const std::string& message, const std::string& ok, const std::string& cancel,
+                std::function<void(DialogMessageBox&)> whileUp) {
+        QTimer::singleShot(20, [this, whileUp] {
+            auto box = main_.dialogMessageBox();
+            ASSERT_TRUE(box);
+            whileUp(*box);
+        });
+        return AppUtil::messageBox(message, ok, cancel);
+    }
+
+    static void click(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    }
+
+    test::UiMainController main_;
+};
+
+TEST_F(DialogMessageBoxTest, ShowsItsTextsAndHidesCancelWithoutAKey) {
+    DialogMessageBox withCancel("MainYouWantToSaveChanges", "", "Cancel");
+    EXPECT_EQ(withCancel.okButton->text(), QString("OK"));
+    EXPECT_EQ(withCancel.cancelButton->text(), QString("Cancel"));
+    EXPECT_FALSE(withCancel.cancelButton->isHidden());
+    EXPECT_EQ(withCancel.messageLabel->text(),
+              QString("Save the current settings to the keyboard?"));
+
+    DialogMessageBox okOnly("NoTranslationForThis", "Yes", "");
+    EXPECT_EQ(okOnly.okButton->text(), QString("Yes"));
+    EXPECT_TRUE(okOnly.cancelButton->isHidden());
+    EXPECT_EQ(okOnly.messageLabel->text(), QString("NoTranslationForThis"));
+
+    AppParam::appLanguage = AppLanguage::Japanese;
+    DialogMessageBox japanese("MainYouWantToSaveChanges", "OK", "MsgCancel");
+    EXPECT_EQ(japanese.cancelButton->text(), QString::fromUtf8("キャンセル"));
+}
+
+TEST_F(DialogMessageBoxTest, ColoursFollowTheThemeAtConstruction) {
+    const struct {
+        AppTheme theme;
+        platform::Color ground, highlight;
+        QColor text;
+    } cases[] = {{AppTheme::Dark, AppParam::MessageBackgroundColorDark,
+                  AppParam::OKButtonHighlightColorDark, Qt::white},
+                 {AppTheme::Light, AppParam::MessageBackgroundColorLight,
+                  AppParam::OKButtonHighlightColorLight, Qt::black}};
+    for (const auto& c : cases) {
+        useTheme(c.theme);
+        DialogMessageBox box("MsgLostRerirezionToDevice", "OK", "Cancel");
+        EXPECT_EQ(box.baseView->backgroundColor, c.ground);
+        EXPECT_EQ(box.okButton->highlightColor, c.highlight);
+        EXPECT_EQ(box.messageLabel->palette().color(QPalette::WindowText), c.text);
+        const QImage image = test::renderToPng(*box.window(), "messagebox");
+        EXPECT_TRUE(test::pixelIs(image, 5, 5, test::qcolor(c.ground)));
+        const QPoint okCentre = box.okButton->geometry().topLeft() + QPoint(3, 3);
+        const platform::Color button =
+            c.theme == AppTheme::Dark ? AppParam::ButtonColorDark : AppParam::ButtonColorLight;
+        EXPECT_TRUE(test::pixelIs(image, okCentre.x(), okCentre.y(), test::qcolor(button)));
+    }
+}
+
+TEST_F(DialogMessageBoxTest, OkGivesOneAndCancelZero) {
+    EXPECT_EQ(showBox("ApplicationExitCheck", "OK", "Cancel",
+                      [](DialogMessageBox& box) { click(box.okButton); }),
+              1);
+    EXPECT_EQ(showBox("ApplicationExitCheck", "OK", "Cancel",
+                      [](DialogMessageBox& box) { click(box.cancelButton); }),
+              0);
+    // The box stays with the controller after its run, its window gone.
+    ASSERT_TRUE(main_.dialogMessageBox());
+    EXPECT_EQ(main_.dialogMessageBox()->window(), nullptr);
+    EXPECT_FALSE(main_.hasMaskView());  // the box never lays the mask itself
+}
+
+TEST_F(DialogMessageBoxTest, PlacedCentredEightyPointsBelowTheMainWindowsTop) {
+    QRectF boxFrame;
+    bool listening = false;
+    showBox("OK", "OK", "", [&](DialogMessageBox& box) {
+        boxFrame = Placement::frame(*box.window());
+        listening = box.isListeningForUnplug();
+        EXPECT_FALSE(box.initPosition);
+        // A later activation does not move the box again.
+        box.window()->move(box.window()->pos() + QPoint(7, 9));
+        const QRectF moved = Placement::frame(*box.window());
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(box.window(), &activate);
+        EXPECT_EQ(Placement::frame(*box.window()), moved);
+        click(box.okButton);
+    });
+    const QRectF main = Placement::frame(main_.window);
+    EXPECT_DOUBLE_EQ(boxFrame.center().x(), main.center().x());
+    EXPECT_DOUBLE_EQ(boxFrame.y() + boxFrame.height(), main.y() + main.height() - 80);
+    EXPECT_TRUE(listening);
+}
+
+TEST_F(DialogMessageBoxTest, UnplugClosesTheBoxWithZero) {
+    bool hidden = false;
+    const int result = showBox("OK", "OK", "Cancel", [&](DialogMessageBox& box) {
+        platform::NotificationCenter::defaultCenter().post("pluginOffClose");
+        hidden = box.window()->isHidden();
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(hidden);
+    // Closed: no longer listening.
+    EXPECT_FALSE(main_.dialogMessageBox()->isListeningForUnplug());
+}
+
+// Without a main window the box stays where it was made and ignores unplugging.
+TEST_F(DialogMessageBoxTest, BoxWithoutMainWindowStaysAndIgnoresUnplug) {
+    main_.window.hide();
+    struct NoFrame : test::UiMainController {
+        std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
+    } headless;
+    AppParam::mainController = &headless;
+    bool stillRunning = false;
+    QTimer::singleShot(20, [&] {
+        auto box = headless.dialogMessageBox();
+        platform::NotificationCenter::defaultCenter().post("pluginOffClose");
+        stillRunning = platform::ModalSession::isRunning(*box->window());
+        EXPECT_FALSE(box->isListeningForUnplug());
+        click(box->okButton);
+    });
+    EXPECT_EQ(AppUtil::messageBox("OK", "OK", ""), 1);
+    EXPECT_TRUE(stillRunning);
+}
+
+// A late end of a dialog's run must not end the message box opened over it.
+TEST_F(DialogMessageBoxTest, LateEndOfADialogLeavesTheBoxOverItRunning) {
+    ThemedDialog dialog(QSize(300, 200));
+    int boxResult = -1;
+    bool boxUpAfterDialogEnded = false;
+    QTimer::singleShot(10, [&] {
+        QTimer::singleShot(20, [&] {
+            dialog.endModal(1);  // e.g. a delayed end the dialog scheduled earlier
+            auto box = main_.dialogMessageBox();
+            boxUpAfterDialogEnded = platform::ModalSession::isRunning(*box->window());
+            click(box->okButton);
+        });
+        boxResult = AppUtil::messageBox("OK", "OK", "Cancel");
+    });
+    EXPECT_EQ(dialog.runFromMainWindow(true), 1);
+    EXPECT_TRUE(boxUpAfterDialogEnded);
+    EXPECT_EQ(boxResult, 1);
+    EXPECT_FALSE(main_.hasMaskView());  // the opener took its mask off
+    EXPECT_EQ(dialog.window(), nullptr);
+}
+
+TEST_F(DialogMessageBoxTest, DialogMaskIsUpWhileAMainWindowDialogRuns) {
+    ThemedDialog dialog(QSize(300, 200));
+    bool maskUp = false;
+    QTimer::singleShot(10, [&] {
+        maskUp = main_.hasMaskView();
+        dialog.endModal(0);
+    });
+    EXPECT_EQ(dialog.runFromMainWindow(true), 0);
+    EXPECT_TRUE(maskUp);
+    EXPECT_FALSE(main_.hasMaskView());
+}
+
+// The hub's box dims the main window itself unless a mask is already up, and
+// never closes on unplugging.
+TEST_F(DialogMessageBoxTest, HubBoxLaysAndRemovesItsOwnMask) {
+    AppParam::applicationType = ApplicationType::RERIREZ;
+    bool maskDuringRun = false;
+    bool listening = true;
+    EXPECT_EQ(showBox("OK", "OK", "Cancel",
+                      [&](DialogMessageBox& box) {
+                          maskDuringRun = main_.hasMaskView();
+                          listening = box.isListeningForUnplug();
+                          click(box.cancelButton);
+                      }),
+              0);
+    EXPECT_TRUE(maskDuringRun);
+    EXPECT_FALSE(listening);
+    EXPECT_FALSE(main_.hasMaskView());
+
+    main_.setDialogMask(true);
+    MaskView* existing = main_.mask.get();
+    EXPECT_EQ(showBox("OK", "OK", "", [](DialogMessageBox& box) { click(box.okButton); }), 1);
+    EXPECT_EQ(main_.mask.get(), existing);  // the caller's mask stays
+}
+
+}  // namespace
+}  // namespace kalvero
