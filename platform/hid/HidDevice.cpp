@@ -82,7 +82,10 @@ HidStatus HidDevice::open(HidOpenOption option) {
                 io_->open(true, [this](HidInputReport r) { deliver(std::move(r)); });
             if (status != HidStatus::Success) {
                 // Fall back to the shared open the other users still rely on.
-                io_->open(false, [this](HidInputReport r) { deliver(std::move(r)); });
+                if (io_->open(false, [this](HidInputReport r) { deliver(std::move(r)); }) !=
+                    HidStatus::Success) {
+                    openCount_ = 0;
+                }
                 return status;
             }
             seized_ = true;

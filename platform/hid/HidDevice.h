@@ -29,7 +29,8 @@ namespace kalvero::platform {
 //   2. wakes every thread waiting in platform::pump() (platform::wakePumps());
 //   3. is handed to the input-report callback, if one is set, on the main thread
 //      (through platform::runOnMain, so it also ends a main-thread pump() slice;
-//      without a Qt application the callback runs on the backend's reader thread).
+//      without a Qt application the callback runs on the thread that received
+//      the report, and must then not wait for this device).
 // A transaction that waits for its reply on a worker thread should read the
 // queue: waitInputReport() never needs the main thread to be free. Before
 // sending a command, discardInputReports() drops stale replies (a late answer

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/core/Clock.h"
 #include "platform/core/LogSink.h"
 #include "platform/hid/SimDeviceIo.h"
 #include "platform/hid/SimProtocol.h"
@@ -37,13 +38,20 @@ SimClient::SimClient(std::shared_ptr<SimLink> link) : link_(std::move(link)) {
 }
 
 SimClient::~SimClient() {
-    link_->disconnect();
+    shutdown();
+}
+
+void SimClient::shutdown() {
     {
         std::lock_guard lock(eventMutex_);
         stopping_ = true;
     }
     eventReady_.notify_all();
-    eventThread_.join();
+    if (eventThread_.joinable()) {
+        eventThread_.join();
+    }
+    std::lock_guard connectLock(connectMutex_);
+    link_->disconnect();
 }
 
 void SimClient::setHandlers(DeviceHandler added, DeviceHandler removed) {
@@ -61,6 +69,8 @@ bool SimClient::ensureConnected() {
         // Set before the link starts, so that a link closing at once is seen.
         ready_ = false;
         connected_ = true;
+        ++generation_;
+        gone_.clear();
     }
     std::string error;
     // The link calls back with `this`; the client outlives its link's reader
@@ -88,6 +98,14 @@ bool SimClient::ensureConnected() {
     }
     failureLogged_ = false;
     return true;
+}
+
+void SimClient::watch() {
+    {
+        std::lock_guard lock(eventMutex_);
+        watching_ = true;
+    }
+    ensureConnected();
 }
 
 std::vector<std::shared_ptr<HidDevice>> SimClient::devices() {
@@ -134,9 +152,14 @@ void SimClient::unregisterSink(std::int64_t handle) {
     sinks_.erase(handle);
 }
 
-bool SimClient::isGone(std::int64_t handle) {
+std::uint64_t SimClient::generation() {
     std::lock_guard lock(stateMutex_);
-    return gone_.contains(handle);
+    return generation_;
+}
+
+bool SimClient::isGone(std::int64_t handle, std::uint64_t generation) {
+    std::lock_guard lock(stateMutex_);
+    return generation != generation_ || gone_.contains(handle);
 }
 
 void SimClient::onLine(std::string_view line) {
@@ -199,7 +222,8 @@ void SimClient::onAdded(std::string_view words) {
                                 std::string(words.substr(0, 80)));
         return;
     }
-    auto io = std::make_unique<SimDeviceIo>(weak_from_this(), handle, properties.numberedReports);
+    auto io = std::make_unique<SimDeviceIo>(weak_from_this(), handle, generation(),
+                                            properties.numberedReports);
     auto device = std::make_shared<HidDevice>(std::move(properties), std::move(io));
     {
         std::lock_guard lock(stateMutex_);
@@ -266,9 +290,19 @@ void SimClient::queueEvent(Event event) {
 }
 
 void SimClient::runEvents() {
+    constexpr double kReconnectInterval = 1.0;
     std::unique_lock lock(eventMutex_);
     while (true) {
-        eventReady_.wait(lock, [this] { return stopping_ || !events_.empty(); });
+        const bool woken = eventReady_.wait_for(lock, Clock::toReal(kReconnectInterval),
+                                                [this] { return stopping_ || !events_.empty(); });
+        if (!woken) {
+            if (watching_) {
+                lock.unlock();
+                ensureConnected();
+                lock.lock();
+            }
+            continue;
+        }
         if (events_.empty()) {
             return;
         }

@@ -38,10 +38,16 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
 
     // Set once, before the first connection.
     void setHandlers(DeviceHandler added, DeviceHandler removed);
+    // Disconnects and stops the plug notifications for good (the owner of the
+    // handlers is going away).
+    void shutdown();
 
     // Connects when not connected; false (logged once per outage) when the
     // server cannot be reached.
     bool ensureConnected();
+    // Connects, and from now on reconnects by itself (once a second) when the
+    // server goes away, so that plug events resume when it comes back.
+    void watch();
     std::vector<std::shared_ptr<HidDevice>> devices();
     std::string linkName() const { return link_->name(); }
 
@@ -50,8 +56,12 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
     // Input reports of `handle` go to `sink` until unregistered.
     void registerSink(std::int64_t handle, HidDeviceIo::ReportSink sink);
     void unregisterSink(std::int64_t handle);
-    // True once the server has reported the device gone.
-    bool isGone(std::int64_t handle);
+    // Handles are only unique within one connection: each connection has its
+    // own generation number.
+    std::uint64_t generation();
+    // True once the server has reported the device gone, or the connection the
+    // handle belongs to has ended.
+    bool isGone(std::int64_t handle, std::uint64_t generation);
 
   private:
     struct Event {
@@ -81,6 +91,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
     std::vector<std::pair<std::int64_t, std::shared_ptr<HidDevice>>> devices_;
     std::map<std::int64_t, HidDeviceIo::ReportSink> sinks_;
     std::set<std::int64_t> gone_;
+    std::uint64_t generation_ = 0;
     std::optional<std::string> reply_;
 
     std::mutex requestMutex_;  // one request in flight
@@ -89,6 +100,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
     std::condition_variable eventReady_;
     std::deque<Event> events_;
     bool stopping_ = false;
+    bool watching_ = false;
     std::thread eventThread_;
 };
 

@@ -6,12 +6,21 @@
 
 namespace kalvero::platform {
 
-SimDeviceIo::SimDeviceIo(std::weak_ptr<SimClient> client, std::int64_t handle, bool numberedReports)
-    : client_(std::move(client)), handle_(handle), numberedReports_(numberedReports) {}
+SimDeviceIo::SimDeviceIo(std::weak_ptr<SimClient> client, std::int64_t handle,
+                         std::uint64_t generation, bool numberedReports)
+    : client_(std::move(client)),
+      handle_(handle),
+      generation_(generation),
+      numberedReports_(numberedReports) {}
+
+std::shared_ptr<SimClient> SimDeviceIo::current() const {
+    auto client = client_.lock();
+    return client && !client->isGone(handle_, generation_) ? client : nullptr;
+}
 
 HidStatus SimDeviceIo::open(bool seize, ReportSink sink) {
-    auto client = client_.lock();
-    if (!client || client->isGone(handle_)) {
+    auto client = current();
+    if (!client) {
         return HidStatus::NoDevice;
     }
     // Register first: the server may send a report as soon as the open is done.
@@ -24,19 +33,15 @@ HidStatus SimDeviceIo::open(bool seize, ReportSink sink) {
 }
 
 void SimDeviceIo::close() {
-    auto client = client_.lock();
-    if (!client) {
-        return;
-    }
-    client->unregisterSink(handle_);
     // The server has already released a device it reported gone.
-    if (!client->isGone(handle_)) {
+    if (auto client = current()) {
+        client->unregisterSink(handle_);
         client->request("CLOSE " + std::to_string(handle_));
     }
 }
 
 HidStatus SimDeviceIo::write(std::span<const std::uint8_t> report) {
-    auto client = client_.lock();
+    auto client = current();
     if (!client) {
         return HidStatus::NoDevice;
     }
@@ -47,7 +52,7 @@ HidStatus SimDeviceIo::write(std::span<const std::uint8_t> report) {
 HidStatus SimDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
                                       std::size_t& length) {
     length = 0;
-    auto client = client_.lock();
+    auto client = current();
     if (!client) {
         return HidStatus::NoDevice;
     }

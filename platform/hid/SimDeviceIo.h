@@ -11,7 +11,8 @@ namespace kalvero::platform {
 // The input and output of one simulated device, as requests to kalvero-devsim.
 class SimDeviceIo : public HidDeviceIo {
   public:
-    SimDeviceIo(std::weak_ptr<SimClient> client, std::int64_t handle, bool numberedReports);
+    SimDeviceIo(std::weak_ptr<SimClient> client, std::int64_t handle, std::uint64_t generation,
+                bool numberedReports);
 
     HidStatus open(bool seize, ReportSink sink) override;
     void close() override;
@@ -22,8 +23,12 @@ class SimDeviceIo : public HidDeviceIo {
     void discardPending() override {}
 
   private:
+    // The client, while the device's connection lasts.
+    std::shared_ptr<SimClient> current() const;
+
     std::weak_ptr<SimClient> client_;
     const std::int64_t handle_;
+    const std::uint64_t generation_;
     const bool numberedReports_;
 };
 

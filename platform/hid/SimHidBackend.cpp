@@ -16,7 +16,10 @@ SimHidBackend::SimHidBackend(std::shared_ptr<SimLink> link)
         [this](const std::shared_ptr<HidDevice>& device) { notifyRemoved(device); });
 }
 
-SimHidBackend::~SimHidBackend() = default;
+// The client's threads call back into this object: stop them first.
+SimHidBackend::~SimHidBackend() {
+    client_->shutdown();
+}
 
 std::vector<std::shared_ptr<HidDevice>> SimHidBackend::devices() {
     return client_->devices();
@@ -27,7 +30,7 @@ std::string SimHidBackend::name() const {
 }
 
 void SimHidBackend::startWatching() {
-    client_->ensureConnected();
+    client_->watch();
 }
 
 }  // namespace kalvero::platform

@@ -12,33 +12,47 @@ SimSocketLink::~SimSocketLink() {
 
 bool SimSocketLink::connect(LineHandler onLine, ClosedHandler onClosed, std::string& error) {
     disconnect();  // what is left of an earlier connection
-    socket_ = UnixLineSocket::connect(socketPath_, error);
-    if (!socket_) {
+    std::shared_ptr<UnixLineSocket> socket = UnixLineSocket::connect(socketPath_, error);
+    if (!socket) {
         return false;
     }
-    reader_ = std::thread([this, onLine = std::move(onLine), onClosed = std::move(onClosed)] {
-        read(onLine, onClosed);
-    });
+    {
+        std::lock_guard lock(mutex_);
+        socket_ = socket;
+    }
+    reader_ = std::thread([this, socket, onLine = std::move(onLine),
+                           onClosed = std::move(onClosed)] { read(socket, onLine, onClosed); });
     return true;
 }
 
 bool SimSocketLink::send(std::string_view line) {
-    return socket_ && socket_->sendLine(line);
+    std::shared_ptr<UnixLineSocket> socket;
+    {
+        std::lock_guard lock(mutex_);
+        socket = socket_;
+    }
+    return socket && socket->sendLine(line);
 }
 
 void SimSocketLink::disconnect() {
-    if (socket_) {
-        socket_->shutdown();
+    std::shared_ptr<UnixLineSocket> socket;
+    {
+        std::lock_guard lock(mutex_);
+        socket = std::move(socket_);
+        socket_.reset();
+    }
+    if (socket) {
+        socket->shutdown();
     }
     if (reader_.joinable()) {
         reader_.join();
     }
-    socket_.reset();
 }
 
-void SimSocketLink::read(LineHandler onLine, ClosedHandler onClosed) {
+void SimSocketLink::read(const std::shared_ptr<UnixLineSocket>& socket, LineHandler onLine,
+                         ClosedHandler onClosed) {
     std::string error;
-    while (auto line = socket_->readLine(error)) {
+    while (auto line = socket->readLine(error)) {
         onLine(*line);
     }
     if (!error.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,10 +23,12 @@ class SimSocketLink : public SimLink {
     std::string name() const override { return socketPath_; }
 
   private:
-    void read(LineHandler onLine, ClosedHandler onClosed);
+    void read(const std::shared_ptr<UnixLineSocket>& socket, LineHandler onLine,
+              ClosedHandler onClosed);
 
     std::string socketPath_;
-    std::unique_ptr<UnixLineSocket> socket_;
+    std::mutex mutex_;  // socket_: senders take their own reference
+    std::shared_ptr<UnixLineSocket> socket_;
     std::thread reader_;
 };
 

@@ -93,11 +93,14 @@ TEST_P(KeyboardQ3Test, RomPagesReadWriteStoreAndDiscard) {
 }
 
 TEST_P(KeyboardQ3Test, KeymapPagesHoldEachKeysOwnUsage) {
-    const Bytes keymapA = send(0xC1, {64});
-    const std::size_t at = bluetooth() ? 7 : 6;
-    EXPECT_EQ(keymapA[at], 0x00);
-    EXPECT_EQ(keymapA[at + 1], 0x04);  // key 1: usage 0x04
-    EXPECT_EQ(keymapA[at + 3], 0x05);  // key 2: usage 0x05
+    const auto usages = KeyboardQ3Image::makeDefault("Q4HA1E1102").keyUsages;
+    ASSERT_GE(usages.size(), 2u);
+    for (const std::uint8_t page : {64, 72, 80, 88, 146, 170}) {
+        const Bytes keymap = send(0xC1, {page});
+        const std::size_t at = bluetooth() ? 7 : 6;
+        EXPECT_EQ(keymap[at] << 8 | keymap[at + 1], usages[0]) << int(page);      // key 1
+        EXPECT_EQ(keymap[at + 2] << 8 | keymap[at + 3], usages[1]) << int(page);  // key 2
+    }
 }
 
 TEST_P(KeyboardQ3Test, RamItemsAnswerWithTheirLength) {
@@ -111,7 +114,7 @@ TEST_P(KeyboardQ3Test, RamItemsAnswerWithTheirLength) {
     status[6] = 0x01;  // max travel 400
     status[7] = 0x90;
     EXPECT_EQ(send(0xC3, {12}), reply(0xC3, 0, status));
-    EXPECT_EQ(send(0xC3, {157}), reply(0xC3, 0, {0x06}));
+    EXPECT_EQ(send(0xC3, {157}), reply(0xC3, 0, {0xBF}));  // the Q4 family's feature bits
     EXPECT_EQ(send(0xC3, {158}), reply(0xC3, 0, {1, 0, 0, 0}));
     EXPECT_EQ(send(0xC3, {159}), reply(0xC3, 0, {100}));
     EXPECT_EQ(send(0xC3, {160}), reply(0xC3, 0, {1}));

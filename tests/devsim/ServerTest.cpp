@@ -109,6 +109,45 @@ TEST(SocketServer, ClientThatGoesAwayReleasesItsSeize) {
     EXPECT_TRUE(waitFor([&] { return other.ask("OPEN 1 1") == "OK"; }));
 }
 
+TEST(SimBackend, FollowsTheServerThroughARestart) {
+    const std::string path = platform::HidBackend::defaultSimSocketPath();
+    const auto serve = [&path] {
+        auto server = std::make_shared<DeviceServer>();
+        std::string error;
+        server->plug(*DeviceSpec::parseLine("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", error),
+                     error);
+        auto socketServer = std::make_unique<SocketServer>(server);
+        EXPECT_TRUE(socketServer->listen(path, error)) << error;
+        return socketServer;
+    };
+    auto socketServer = serve();
+    auto backend = std::make_shared<platform::SimHidBackend>(path);
+    platform::HidManager manager(backend);
+    std::atomic<int> arrived{0};
+    std::atomic<int> removed{0};
+    manager.setDeviceMatchingCallback([&](const auto&) { ++arrived; });
+    manager.setDeviceRemovalCallback([&](const auto&) { ++removed; });
+    manager.open();
+    ASSERT_TRUE(waitFor([&] { return arrived == 1; }));
+    auto first = manager.copyDevices().front();
+    ASSERT_EQ(first->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+
+    socketServer.reset();
+    ASSERT_TRUE(waitFor([&] { return removed == 1; }));
+    EXPECT_FALSE(first->isPresent());
+    EXPECT_EQ(first->setOutputReport(0, Bytes(64, 0)), platform::HidStatus::NoDevice);
+
+    // The new server numbers its devices from 1 again: the old handle must
+    // not reach the new device.
+    socketServer = serve();
+    ASSERT_TRUE(waitFor([&] { return arrived == 2; }));
+    first->close();
+    auto second = manager.copyDevices().front();
+    EXPECT_NE(second, first);
+    ASSERT_EQ(second->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+    EXPECT_EQ(SimRig::send(*second, false, 0x01, {0}), SimRig::reply(false, 0x01, 0, {}));
+}
+
 // Two processes on one kalvero-devsim: both see the device, and an unplug
 // reaches both as a removal callback.
 TEST(ServerProcess, TwoProcessesShareDevicesAndSeeTheUnplug) {
