@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <filesystem>
 
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
@@ -24,6 +25,9 @@ TEST(LinuxHidBackend, ListsWhatIsThereWithoutError) {
     for (const auto& device : manager.copyDevices()) {
         EXPECT_EQ(device->vendorID(), 0x4B56u);
         EXPECT_GE(device->locationID(), 1);
+    }
+    if (!std::filesystem::exists("/sys/class/hidraw") || std::filesystem::is_empty("/sys/class/hidraw")) {
+        EXPECT_TRUE(backend->devices().empty());
     }
 }
 
