@@ -35,6 +35,17 @@ constexpr int kPageKeymapANormal = 64;
 constexpr int kPageKeymapAFunction = 72;
 constexpr int kPageKeymapBNormal = 80;
 constexpr int kPageKeymapBFunction = 88;
+constexpr int kPageMacroSwitch = 7;
+constexpr int kPageMacroFirst = 8;  // macro i: name page 8 + 4i, then three pages of words
+constexpr int kPageShortcuts = 45;
+constexpr int kPageKeymapSurface = 49;
+constexpr int kMacros = 8;
+constexpr int kMacroWords = 48;
+constexpr int kMacroNameLength = 16;
+constexpr int kMacroNextOffset = 17;
+constexpr int kShortcuts = 16;
+constexpr int kKeys = 128;
+constexpr int kKeysPerPage = 16;
 // RAM items.
 constexpr int kItemCounters = 128;
 constexpr int kItemFunctionBits = 157;
@@ -801,6 +812,125 @@ AppError KeyboardEntryQ3::Q3_GetSlotLastRerirezed(int& slot) {
     }
     slot = read.empty() ? -1 : read[0];
     return AppError::NoError;
+}
+
+// ---------------------------------------------------------------- keymaps, macros, shortcut keys
+
+int KeyboardEntryQ3::keymapIndex(Q3_KeymapSide side, int keyNumber) {
+    // The two Default sides name pages of other settings, not keymaps.
+    const bool layer =
+        side != Q3_KeymapSide::Default_Normal && side != Q3_KeymapSide::Default_Function;
+    return layer && keyNumber >= 1 && keyNumber <= kKeys ? keyNumber - 1 : -1;
+}
+
+AppError KeyboardEntryQ3::Q3_GetKeymapCode(Q3_KeymapSide side, int keyNumber,
+                                           std::uint16_t& code) const {
+    code = 0;
+    const int index = keymapIndex(side, keyNumber);
+    if (index < 0) {
+        return AppError::BadParam;
+    }
+    code = memoryMap_.RefMemoryMapWord(ROM, static_cast<int>(rawValue(side)), index);
+    return AppError::NoError;
+}
+
+AppError KeyboardEntryQ3::Q3_SetKeymapCode(Q3_KeymapSide side, int keyNumber, std::uint16_t code) {
+    const int index = keymapIndex(side, keyNumber);
+    if (index < 0) {
+        return AppError::BadParam;
+    }
+    const int first = static_cast<int>(rawValue(side));
+    const AppError error = memoryMap_.SetMemoryMapWord(ROM, first, index, code);
+    if (error != AppError::NoError) {
+        return error;
+    }
+    return _CMD_WriteWithUpdateROM(first + index / kKeysPerPage);
+}
+
+AppError KeyboardEntryQ3::Q3_GetKeymapSurface(Q3_KeymapSurface& surface) const {
+    const auto stored =
+        fromRaw<Q3_KeymapSurface>(memoryMap_.RefMemoryMapByte(ROM, kPageKeymapSurface, 0));
+    surface = stored.value_or(Q3_KeymapSurface::A_Surface);
+    return stored ? AppError::NoError : AppError::BadParam;
+}
+
+AppError KeyboardEntryQ3::Q3_SetKeymapSurface(Q3_KeymapSurface surface) {
+    memoryMap_.SetMemoryMapByte(ROM, kPageKeymapSurface, 0, static_cast<int>(rawValue(surface)));
+    return _CMD_WriteWithUpdateROM(kPageKeymapSurface);
+}
+
+AppError KeyboardEntryQ3::Q3_GetMacroEnable(bool& enable) const {
+    enable = memoryMap_.RefMemoryMapByte(ROM, kPageMacroSwitch, 0) != 0;
+    return AppError::NoError;
+}
+
+AppError KeyboardEntryQ3::Q3_SetMacroEnable(bool enable) {
+    memoryMap_.SetMemoryMapByte(ROM, kPageMacroSwitch, 0, enable ? 1 : 0);
+    return _CMD_WriteWithUpdateROM(kPageMacroSwitch);
+}
+
+AppError KeyboardEntryQ3::Q3_GetMacro(int index, MacroParam& macroParam) const {
+    macroParam = MacroParam{};
+    // Past the eighth macro lie the device and slot names.
+    if (index < 0 || index >= kMacros) {
+        return AppError::BadParam;
+    }
+    const int first = kPageMacroFirst + 4 * index;
+    memoryMap_.RefMemoryMapAscii(ROM, first, macroParam.name, kMacroNameLength);
+    macroParam.macroArray.reserve(kMacroWords);
+    for (int j = 0; j < kMacroWords; ++j) {
+        macroParam.macroArray.push_back(memoryMap_.RefMemoryMapWord(ROM, first + 1, j));
+    }
+    macroParam.nextMacro = memoryMap_.RefMemoryMapByte(ROM, first, kMacroNextOffset);
+    return AppError::NoError;
+}
+
+AppError KeyboardEntryQ3::Q3_SetMacro(int index, const MacroParam& macroParam) {
+    // A macro longer than the keyboard holds would lose its tail unnoticed.
+    const bool fits = index >= 0 && index < kMacros &&
+                      macroParam.macroArray.size() <= static_cast<std::size_t>(kMacroWords) &&
+                      macroParam.nextMacro >= 0 && macroParam.nextMacro <= 255;
+    if (!fits) {
+        return AppError::BadParam;
+    }
+    const int first = kPageMacroFirst + 4 * index;
+    // The name goes first: a name outside ASCII is refused before anything changes.
+    const AppError error =
+        memoryMap_.SetMemoryMapAscii(ROM, first, macroParam.name, kMacroNameLength);
+    if (error != AppError::NoError) {
+        return error;
+    }
+    for (int j = 0; j < kMacroWords; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j);
+        memoryMap_.SetMemoryMapWord(
+            ROM, first + 1, j, at < macroParam.macroArray.size() ? macroParam.macroArray[at] : 0);
+    }
+    memoryMap_.SetMemoryMapByte(ROM, first, kMacroNextOffset,
+                                static_cast<int>(macroParam.nextMacro));
+    return writePages({first, first + 1, first + 2, first + 3});
+}
+
+AppError KeyboardEntryQ3::Q3_GetShortcutKeySettings(int keyIndex,
+                                                    Q3_ShortcutKeyParam& param) const {
+    param = Q3_ShortcutKeyParam{};
+    if (keyIndex < 0 || keyIndex >= kShortcuts) {
+        return AppError::BadParam;
+    }
+    param.keyModifier = memoryMap_.RefMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex);
+    param.keyCode = memoryMap_.RefMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex + 1);
+    return AppError::NoError;
+}
+
+AppError KeyboardEntryQ3::Q3_SetShortcutKeySettings(int keyIndex,
+                                                    const Q3_ShortcutKeyParam& param) {
+    const auto isByte = [](int value) { return value >= 0 && value <= 255; };
+    if (keyIndex < 0 || keyIndex >= kShortcuts || !isByte(param.keyModifier) ||
+        !isByte(param.keyCode)) {
+        return AppError::BadParam;
+    }
+    memoryMap_.SetMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex, param.keyModifier);
+    memoryMap_.SetMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex + 1, param.keyCode);
+    return _CMD_WriteWithUpdateROM(kPageShortcuts);
 }
 
 // ---------------------------------------------------------------- picture colours

@@ -11,10 +11,12 @@
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "CommonSource/Device/KeytopEntryQ3.h"
 #include "CommonSource/Device/Q3MemoryMap.h"
-#include "CommonSource/Utility/Q3_ApcUserCustomParam.h"
 #include "CommonSource/Utility/AppEnums.h"
 #include "CommonSource/Utility/KeyboardEnums.h"
+#include "CommonSource/Utility/MacroParam.h"
+#include "CommonSource/Utility/Q3_ApcUserCustomParam.h"
 #include "CommonSource/Utility/Q3_KeyStatus.h"
+#include "CommonSource/Utility/Q3_ShortcutKeyParam.h"
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
 
@@ -120,6 +122,20 @@ class KeyboardEntryQ3 : public DeviceEntryBridge<KalveroKeyboard> {
     Color Q3_ColorToNSColor(Q3_KeyboardColor colour) const;
     Color Q3_APCTextColorToNSColor(Q3_KeyboardColor colour) const;
 
+    // ---- keymaps, macros and shortcut keys. Keys are numbered 1 to 128;
+    // macros 0 to 7 and shortcut keys 0 to 15. Each setter changes the working
+    // copy and writes the pages it touched; nothing changes on bad arguments.
+    AppError Q3_GetMacro(int index, MacroParam& macroParam) const;
+    AppError Q3_SetMacro(int index, const MacroParam& macroParam);
+    AppError Q3_GetMacroEnable(bool& enable) const;
+    AppError Q3_SetMacroEnable(bool enable);
+    AppError Q3_GetShortcutKeySettings(int keyIndex, Q3_ShortcutKeyParam& param) const;
+    AppError Q3_SetShortcutKeySettings(int keyIndex, const Q3_ShortcutKeyParam& param);
+    AppError Q3_GetKeymapCode(Q3_KeymapSide side, int keyNumber, std::uint16_t& code) const;
+    AppError Q3_SetKeymapCode(Q3_KeymapSide side, int keyNumber, std::uint16_t code);
+    AppError Q3_GetKeymapSurface(Q3_KeymapSurface& surface) const;
+    AppError Q3_SetKeymapSurface(Q3_KeymapSurface surface);
+
     // ---- IDeviceEntry
     DeviceType deviceType() const override { return DeviceType::Keyboard; }
     AppError close(bool connected) override;
@@ -133,6 +149,9 @@ class KeyboardEntryQ3 : public DeviceEntryBridge<KalveroKeyboard> {
     // Writes the pages in order; the first failure ends it.
     AppError writePages(std::initializer_list<int> pages);
     bool isPageSelected(int page) const;
+    // The word index of a key in a keymap layer, or -1 for a key number
+    // outside 1..128 or a side that is not a keymap layer.
+    static int keymapIndex(Q3_KeymapSide side, int keyNumber);
     void decodeModelNumber(const std::string& model);
     void flippedKeytopFrame();
 

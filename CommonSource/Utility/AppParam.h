@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CommonSource/Utility/AppEnums.h"
+#include "CommonSource/Utility/DrawPanelArea.h"
 #include "CommonSource/Utility/IMainViewController.h"
 #include "CommonSource/Utility/KeyboardEnums.h"
 #include "CommonSource/Utility/MouseEnums.h"
@@ -124,6 +126,13 @@ public:
 
     // System key codes of the eight modifier keys and their modifier bits.
     static const std::map<std::int64_t, CustomKeyModifier>& ModifierDict();
+
+    // Keyboard picture name ("KEYBOARD_WIN_FULL_BLACK_BODY") to the path of
+    // its picture, relative to the resource folder.
+    static const std::map<std::string, std::string>& keyboardImageDictionary();
+    // Panel picture name to the area of the body picture that a user panel
+    // picture fills, where the keyboard has one.
+    static const std::map<std::string, std::optional<DrawPanelArea>>& panelAreaDictionary();
 
     // Restores every member to its initial value; for tests only.
     static void resetForTesting();

@@ -196,4 +196,17 @@ const std::vector<KeyMapItem>& KeyMap::Items() {
     return items;
 }
 
+std::vector<std::uint16_t> KeyMap::modikey2usages(std::int64_t mask) {
+    // Bit n of the HID modifier byte is usage 0xE0 + n; the lists name the
+    // controls first, then shifts, alts and GUI keys, left before right.
+    static constexpr int kBitOrder[] = {0, 4, 1, 5, 2, 6, 3, 7};
+    std::vector<std::uint16_t> usages;
+    for (const int bit : kBitOrder) {
+        if ((mask & (std::int64_t{1} << bit)) != 0) {
+            usages.push_back(static_cast<std::uint16_t>(0x00E0 + bit));
+        }
+    }
+    return usages;
+}
+
 }  // namespace kalvero

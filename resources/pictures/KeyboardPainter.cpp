@@ -1,0 +1,134 @@
+#include "resources/pictures/KeyboardPainter.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kalvero::pictures {
+namespace {
+
+QRectF pixels(const layouts::PointRect& r) {
+    const double s = KeyboardPainter::kScale;
+    return QRectF(r.x * s, r.y * s, r.width * s, r.height * s);
+}
+
+// Lighter or darker by a factor, keeping the hue.
+QColor shade(const QColor& colour, double factor) {
+    const auto scale = [factor](int value) {
+        return std::clamp(static_cast<int>(std::lround(value * factor)), 0, 255);
+    };
+    return QColor(scale(colour.red()), scale(colour.green()), scale(colour.blue()));
+}
+
+// The colour of a token; unknown tokens are drawn black.
+QColor byToken(const std::map<std::string, QColor>& colours, const std::string& token) {
+    const auto found = colours.find(token);
+    return found == colours.end() ? colours.at("BLACK") : found->second;
+}
+
+bool isDark(const QColor& colour) {
+    return colour.red() * 299 + colour.green() * 587 + colour.blue() * 114 < 128 * 1000;
+}
+
+}  // namespace
+
+KeyboardPainter::KeyboardPainter(const layouts::KeyboardLayout& layout) : layout_(layout) {}
+
+QImage KeyboardPainter::blank() const {
+    const QRectF body = pixels(layout_.body());
+    QImage image(static_cast<int>(std::lround(body.width())),
+                 static_cast<int>(std::lround(body.height())), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage KeyboardPainter::body(const QColor& caseColour) const {
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline = QRectF(image.rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(shade(caseColour, isDark(caseColour) ? 1.6 : 0.8), 2));
+    painter.setBrush(caseColour);
+    painter.drawRoundedRect(outline, 28, 28);
+    return image;
+}
+
+QImage KeyboardPainter::panel(const QColor& caseColour) const {
+    QImage image = blank();
+    QPainter painter(&image);
+    // The panel edges stay sharp so that a user picture fills it exactly.
+    painter.fillRect(pixels(layout_.panel()), panelColour(caseColour));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(24, 24, 24));
+    for (const layouts::LayoutLed& led : layout_.leds()) {
+        painter.drawRoundedRect(pixels(layout_.ledFrame(led.rect)), 3, 3);
+    }
+    return image;
+}
+
+QImage KeyboardPainter::keytops(const QColor& keytopColour, const Legend& legend) const {
+    QImage image = blank();
+    QPainter painter(&image);
+    QFont font;
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QColor skirt = skirtColour(keytopColour);
+    const QColor ink = legendColour(keytopColour);
+    for (const layouts::LayoutKey& key : layout_.keys()) {
+        // Keys of several rectangles (the JIS Enter): skirts first, then the
+        // faces over them, so the inner edges disappear.
+        for (const layouts::UnitRect& r : key.rects) {
+            painter.fillRect(pixels(layout_.keyFrame(r)), skirt);
+        }
+        for (const layouts::UnitRect& r : key.rects) {
+            painter.fillRect(pixels(layout_.keytop(r)), keytopColour);
+        }
+        const std::string text = legend ? legend(key.usage) : std::string();
+        if (text.empty()) {
+            continue;
+        }
+        const QRectF face = pixels(layout_.keytop(key.rects.front())).adjusted(4, 3, -3, -3);
+        painter.save();
+        painter.setClipRect(face);
+        painter.setPen(ink);
+        painter.drawText(face, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QString::fromStdString(text));
+        painter.restore();
+    }
+    return image;
+}
+
+QColor KeyboardPainter::caseColour(const std::string& token) {
+    static const std::map<std::string, QColor> colours = {
+        {"BLACK", QColor(38, 38, 40)},    {"GRAY2", QColor(104, 106, 110)},
+        {"WHITE", QColor(232, 232, 228)}, {"IVORY", QColor(226, 216, 190)},
+        {"BROWN", QColor(104, 74, 54)},   {"BLUEGRAY", QColor(92, 108, 128)}};
+    return byToken(colours, token);
+}
+
+QColor KeyboardPainter::panelColour(const QColor& caseColour) {
+    return shade(caseColour, isDark(caseColour) ? 0.7 : 0.92);
+}
+
+QColor KeyboardPainter::keytopColour(const std::string& token) {
+    static const std::map<std::string, QColor> colours = {
+        {"BLACK", QColor(52, 52, 55)},    {"GRAY2", QColor(140, 142, 146)},
+        {"WHITE", QColor(246, 246, 242)}, {"IVORY", QColor(238, 228, 204)},
+        {"BROWN", QColor(128, 92, 66)},   {"BLUEGRAY", QColor(112, 128, 150)}};
+    return byToken(colours, token);
+}
+
+QColor KeyboardPainter::skirtColour(const QColor& keytopColour) {
+    return shade(keytopColour, isDark(keytopColour) ? 0.6 : 0.8);
+}
+
+QColor KeyboardPainter::legendColour(const QColor& keytopColour) {
+    return isDark(keytopColour) ? QColor(225, 225, 225) : QColor(40, 40, 40);
+}
+
+}  // namespace kalvero::pictures
