@@ -17,20 +17,19 @@ DeviceServer::~DeviceServer() = default;
 
 std::shared_ptr<ServerSession> DeviceServer::connect(ServerSession::Sink sink, std::string peer) {
     auto session = std::make_shared<ServerSession>(*this, std::move(sink), std::move(peer));
-    std::vector<std::string> greeting;
-    greeting.push_back("HELLO kalvero-devsim " + std::to_string(SimProtocol::kVersion));
     {
+        // Queued under the lock, so that a plug event cannot come before the
+        // greeting or name a device twice.
         std::lock_guard lock(mutex_);
-        sessions_.insert(session);
+        session->enqueue("HELLO kalvero-devsim " + std::to_string(SimProtocol::kVersion));
         for (const auto& device : devices_) {
-            greeting.push_back("ADDED " +
-                               SimProtocol::describeDevice(device->handle(), device->properties()));
+            session->enqueue("ADDED " +
+                             SimProtocol::describeDevice(device->handle(), device->properties()));
         }
+        session->enqueue("READY");
+        sessions_.insert(session);
     }
-    greeting.push_back("READY");
-    for (auto& line : greeting) {
-        session->post(std::move(line));
-    }
+    session->flush();
     return session;
 }
 
@@ -60,18 +59,20 @@ bool DeviceServer::plug(const DeviceSpec& spec, std::string& error, std::int64_t
 }
 
 void DeviceServer::attach(const std::shared_ptr<SimulatedDevice>& device) {
-    std::string line;
+    std::vector<std::shared_ptr<ServerSession>> receivers;
     {
         std::lock_guard lock(mutex_);
         device->setHandle(nextHandle_++);
         devices_.push_back(device);
-        line = "ADDED " + SimProtocol::describeDevice(device->handle(), device->properties());
+        receivers = enqueueToAll(
+            "ADDED " + SimProtocol::describeDevice(device->handle(), device->properties()));
     }
-    broadcast(line);
+    flush(receivers);
 }
 
 std::shared_ptr<SimulatedDevice> DeviceServer::detach(std::int64_t location) {
     std::shared_ptr<SimulatedDevice> device;
+    std::vector<std::shared_ptr<ServerSession>> receivers;
     {
         std::lock_guard lock(mutex_);
         const auto it = std::find_if(devices_.begin(), devices_.end(), [location](const auto& d) {
@@ -83,8 +84,9 @@ std::shared_ptr<SimulatedDevice> DeviceServer::detach(std::int64_t location) {
         device = *it;
         devices_.erase(it);
         opens_.erase(device->handle());
+        receivers = enqueueToAll("REMOVED " + std::to_string(device->handle()));
     }
-    broadcast("REMOVED " + std::to_string(device->handle()));
+    flush(receivers);
     return device;
 }
 
@@ -198,6 +200,11 @@ HidStatus DeviceServer::getReport(ServerSession& session, std::int64_t handle,
 
 void DeviceServer::deliver(const std::shared_ptr<SimulatedDevice>& device, std::int64_t handle,
                            const SimulatedDevice::Delivery& delivery) {
+    const bool numbered = device->properties().numberedReports;
+    const int reportID = numbered && !delivery.bytes.empty() ? delivery.bytes[0] : 0;
+    const std::string line = "INPUT " + std::to_string(handle) + " " +
+                             std::to_string(static_cast<int>(delivery.status)) + " " +
+                             std::to_string(reportID) + " " + SimProtocol::toHex(delivery.bytes);
     std::vector<std::shared_ptr<ServerSession>> receivers;
     {
         std::lock_guard lock(mutex_);
@@ -205,33 +212,36 @@ void DeviceServer::deliver(const std::shared_ptr<SimulatedDevice>& device, std::
         if (byHandle(handle) != device) {
             return;
         }
-        for (const auto& [holder, seized] : opens_[handle]) {
-            for (const auto& session : sessions_) {
-                if (session.get() == holder) {
-                    receivers.push_back(session);
-                }
+        device->frameLog().append(false, delivery.bytes);
+        for (const auto& session : sessions_) {
+            if (opens_[handle].contains(session.get())) {
+                session->enqueue(line);
+                receivers.push_back(session);
             }
         }
     }
-    device->frameLog().append(false, delivery.bytes);
-    const bool numbered = device->properties().numberedReports;
-    const int reportID = numbered && !delivery.bytes.empty() ? delivery.bytes[0] : 0;
-    const std::string line = "INPUT " + std::to_string(handle) + " " +
-                             std::to_string(static_cast<int>(delivery.status)) + " " +
-                             std::to_string(reportID) + " " + SimProtocol::toHex(delivery.bytes);
-    for (const auto& session : receivers) {
-        session->post(line);
-    }
+    flush(receivers);
 }
 
-void DeviceServer::broadcast(const std::string& line) {
-    std::vector<std::shared_ptr<ServerSession>> receivers;
-    {
-        std::lock_guard lock(mutex_);
-        receivers.assign(sessions_.begin(), sessions_.end());
+bool DeviceServer::inject(std::int64_t location, const SimulatedDevice::Delivery& delivery) {
+    const auto present = device(location);
+    if (!present) {
+        return false;
     }
-    for (const auto& session : receivers) {
-        session->post(line);
+    deliver(present, present->handle(), delivery);
+    return true;
+}
+
+std::vector<std::shared_ptr<ServerSession>> DeviceServer::enqueueToAll(const std::string& line) {
+    for (const auto& session : sessions_) {
+        session->enqueue(line);
+    }
+    return {sessions_.begin(), sessions_.end()};
+}
+
+void DeviceServer::flush(const std::vector<std::shared_ptr<ServerSession>>& sessions) {
+    for (const auto& session : sessions) {
+        session->flush();
     }
 }
 

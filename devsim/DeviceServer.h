@@ -38,6 +38,10 @@ class DeviceServer {
     // Unplugs and, after `delay` seconds, plugs the same device (state kept)
     // back in at its location.
     bool replug(std::int64_t location, double delay);
+    // Sends an input report of the device at `location` to the clients that
+    // hold it open, outside any command (key input, a late answer); false
+    // when no device is there.
+    bool inject(std::int64_t location, const SimulatedDevice::Delivery& delivery);
     // The present device at `location`, or none.
     std::shared_ptr<SimulatedDevice> device(std::int64_t location);
     std::vector<std::shared_ptr<SimulatedDevice>> devices();
@@ -59,7 +63,9 @@ class DeviceServer {
     std::shared_ptr<SimulatedDevice> detach(std::int64_t location);
     void deliver(const std::shared_ptr<SimulatedDevice>& device, std::int64_t handle,
                  const SimulatedDevice::Delivery& delivery);
-    void broadcast(const std::string& line);
+    // Queues a line to every client (the lock held) and returns them for flush().
+    std::vector<std::shared_ptr<ServerSession>> enqueueToAll(const std::string& line);
+    static void flush(const std::vector<std::shared_ptr<ServerSession>>& sessions);
 
     std::mutex mutex_;
     std::vector<std::shared_ptr<SimulatedDevice>> devices_;

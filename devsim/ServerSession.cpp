@@ -36,14 +36,22 @@ ServerSession::ServerSession(DeviceServer& server, Sink sink, std::string peer)
     : server_(server), peer_(std::move(peer)), sink_(std::move(sink)) {}
 
 void ServerSession::post(std::string line) {
+    enqueue(std::move(line));
+    flush();
+}
+
+void ServerSession::enqueue(std::string line) {
+    std::lock_guard lock(outMutex_);
+    if (!closed_) {
+        outbox_.push_back(std::move(line));
+    }
+}
+
+void ServerSession::flush() {
     {
         std::lock_guard lock(outMutex_);
-        if (closed_) {
-            return;
-        }
-        outbox_.push_back(std::move(line));
         if (flushing_) {
-            return;  // the thread that is flushing sends it after the lines before it
+            return;  // the thread that is flushing sends what was queued after it
         }
         flushing_ = true;
     }
@@ -202,6 +210,17 @@ bool ServerSession::handleControl(std::string_view verb, std::string_view rest) 
         } else {
             reply(HidStatus::Success);
         }
+    } else if (verb == "INJECT") {
+        // INJECT <location> <status> <bytes>
+        const auto status = args.size() == 2 ? SimProtocol::parseNumber(args[0]) : std::nullopt;
+        auto bytes = args.size() == 2 ? SimProtocol::fromHex(args[1]) : std::nullopt;
+        if (!status || *status < 0 || *status > 6 || !bytes) {
+            return false;
+        }
+        const bool sent = server_.inject(
+            *location,
+            SimulatedDevice::Delivery{0, static_cast<HidStatus>(*status), std::move(*bytes)});
+        reply(sent ? HidStatus::Success : HidStatus::NoDevice);
     } else if (verb == "FRAMES") {
         reply(device ? HidStatus::Success : HidStatus::NoDevice,
               device ? std::to_string(device->frameLog().size()) : std::string());

@@ -30,7 +30,11 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
     bool handleLine(std::string_view line);
     // Releases everything the client held (opens, seizes); sends nothing more.
     void close();
+    // Sends a line (after those before it).
     void post(std::string line);
+    // Queues a line without sending it yet; the next post() or flush() sends it.
+    void enqueue(std::string line);
+    void flush();
     const std::string& peer() const { return peer_; }
 
   private:

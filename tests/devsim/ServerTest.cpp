@@ -25,6 +25,16 @@ struct RawClient {
         socket = UnixLineSocket::connect(path, error);
         EXPECT_TRUE(socket) << error;
     }
+    // The next line that begins with `prefix`.
+    std::string next(const std::string& prefix) {
+        std::string error;
+        while (auto line = socket->readLine(error)) {
+            if (line->starts_with(prefix)) {
+                return *line;
+            }
+        }
+        return "closed";
+    }
     std::string ask(const std::string& line) {
         std::string error;
         socket->sendLine(line);
@@ -146,6 +156,25 @@ TEST(SimBackend, FollowsTheServerThroughARestart) {
     EXPECT_NE(second, first);
     ASSERT_EQ(second->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
     EXPECT_EQ(SimRig::send(*second, false, 0x01, {0}), SimRig::reply(false, 0x01, 0, {}));
+}
+
+TEST(SocketServer, InjectedReportsReachTheClientsThatHoldTheDevice) {
+    auto server = std::make_shared<DeviceServer>();
+    SocketServer socketServer(server);
+    std::string error;
+    const std::string path = platform::HidBackend::defaultSimSocketPath();
+    ASSERT_TRUE(socketServer.listen(path, error)) << error;
+    RawClient holder(path);
+    RawClient bystander(path);
+    EXPECT_EQ(holder.ask("PLUG keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05"), "OK 1");
+    EXPECT_EQ(holder.ask("OPEN 1 0"), "OK");
+    EXPECT_EQ(bystander.ask("INJECT 0x3A5B7C01 0 0100000400000000"), "OK");
+    EXPECT_EQ(holder.next("INPUT"), "INPUT 1 0 1 0100000400000000");
+    EXPECT_EQ(bystander.ask("INJECT 0x3A5B7C01 5 -"), "OK");
+    EXPECT_EQ(holder.next("INPUT"), "INPUT 1 5 0 -");
+    // Both injected reports are in the frame log.
+    EXPECT_EQ(bystander.ask("FRAMES 0x3A5B7C01"), "OK 2");
+    EXPECT_EQ(bystander.ask("INJECT 0x1 0 00"), "ERR 5 device gone");
 }
 
 // Two processes on one kalvero-devsim: both see the device, and an unplug
