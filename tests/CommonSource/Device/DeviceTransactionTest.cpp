@@ -130,6 +130,28 @@ TEST_F(TransactionTest, SilentDeviceLogsEachAttemptAndDrains) {
     EXPECT_EQ(countLines(log, "keyboard not response! retry send report"), 6u);
 }
 
+TEST_F(TransactionTest, CommandsKeepTheirSpacing) {
+    // After hidWait() the next frame goes out 0.06 s later at the earliest;
+    // after a bad echo the retry goes out 0.1 s later.
+    keyboard->hidWait();
+    const double armed = platform::Clock::now();
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    rig.addFault(kUsbLocation, FaultKind::WrongEcho, 2);
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+
+    std::vector<double> sent;
+    for (const auto& record : rig.device(kUsbLocation)->frameLog().records()) {
+        if (record.fromHost) {
+            sent.push_back(record.time);
+        }
+    }
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_GE(sent[0] - armed, 0.06 * 0.99);
+    EXPECT_GE(sent[2] - sent[1], 0.1 * 0.99);
+    EXPECT_GE(sent[3] - sent[2], 0.1 * 0.99);
+}
+
 TEST_F(TransactionTest, UnplugDuringACommandIsAnError) {
     rig.addFault(kUsbLocation, FaultKind::Unplug);
     Data read;

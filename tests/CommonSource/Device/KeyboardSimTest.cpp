@@ -3,14 +3,14 @@
 #include <set>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"
-#include "SimKeyboard.h"
+#include "KeyboardRig.h"
 
 namespace kalvero {
 namespace {
 
-using test::SimKeyboard;
+using test::KeyboardRig;
 using test::connect;
-using test::kLocation;
+constexpr std::int64_t kLocation = test::kRigLocation;
 
 std::vector<int> expectedPages(std::initializer_list<std::pair<int, int>> ranges) {
     std::vector<int> pages;
@@ -61,7 +61,7 @@ TEST(KeyboardSim, LoadReadsExactlyTheSelectedPages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        SimKeyboard sim(c.model);
+        KeyboardRig sim(c.model);
         KeyboardEntryQ3 entry;
         ASSERT_EQ(entry.open(kLocation), AppError::NoError);
         sim.clearLog();
@@ -115,7 +115,7 @@ TEST(KeyboardSim, ModelNumberDecoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        SimKeyboard sim(c.model, c.firmware);
+        KeyboardRig sim(c.model, c.firmware);
         KeyboardEntryQ3 entry;
         ASSERT_EQ(entry.open(kLocation), AppError::NoError);
         EXPECT_EQ(entry.modelNumber(), c.model);
@@ -135,7 +135,7 @@ TEST(KeyboardSim, ModelNumberDecoding) {
 }
 
 TEST(KeyboardSim, ShortModelNumberLeavesTheAttributes) {
-    SimKeyboard sim("Q4HA1E110");  // nine characters
+    KeyboardRig sim("Q4HA1E110");  // nine characters
     KeyboardEntryQ3 entry;
     EXPECT_EQ(entry.open(kLocation), AppError::NoError);  // the open's own result
     EXPECT_EQ(entry.Q3_AnalyzeDeviceInfo(), AppError::BadParam);
@@ -144,7 +144,7 @@ TEST(KeyboardSim, ShortModelNumberLeavesTheAttributes) {
 }
 
 TEST(KeyboardSim, OnlyChangedPagesAreWritten) {
-    SimKeyboard sim("Q3UD110101");
+    KeyboardRig sim("Q3UD110101");
     KeyboardEntryQ3 entry;
     connect(entry, "Q3UD110101");
     sim.clearLog();
@@ -171,7 +171,7 @@ TEST(KeyboardSim, OnlyChangedPagesAreWritten) {
 }
 
 TEST(KeyboardSim, AFailedPageWriteIsSentAgain) {
-    SimKeyboard sim("Q3UD110101");
+    KeyboardRig sim("Q3UD110101");
     KeyboardEntryQ3 entry;
     connect(entry, "Q3UD110101");
     sim.clearLog();
@@ -191,7 +191,7 @@ TEST(KeyboardSim, DefinitionAndSimulatedKeyboardAgree) {
     for (const char* model :
          {"Q4HA110101", "Q3UD110101", "W1HC110101", "Y1HK110101", "Q3SI110101"}) {
         SCOPED_TRACE(model);
-        SimKeyboard sim(model);
+        KeyboardRig sim(model);
         KeyboardEntryQ3 entry;
         connect(entry, model);
         const auto* layout = layouts::LayoutCatalog::forLetter(model[3]);
@@ -214,7 +214,7 @@ TEST(KeyboardSim, DefinitionAndSimulatedKeyboardAgree) {
 }
 
 TEST(KeyboardSim, StatusCountersAndWirelessState) {
-    SimKeyboard sim("W1HC110101");
+    KeyboardRig sim("W1HC110101");
     KeyboardEntryQ3 entry;
     connect(entry, "W1HC110101");
     sim.clearLog();
