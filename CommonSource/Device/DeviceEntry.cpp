@@ -10,17 +10,6 @@ AppError DeviceEntry::loadDeviceParam() {
     return AppError::NoError;
 }
 
-AppError DeviceEntry::getDeviceInfo(std::int64_t location) {
-    Text model;
-    Text version;
-    Text versionCompare;
-    const AppError result = kdGetDeviceInfo(location, model, version, versionCompare);
-    setModelNumber(std::move(model));
-    setFirmwareVersion(std::move(version));
-    setFirmwareVersionCompare(std::move(versionCompare));
-    return result;
-}
-
 AppError DeviceEntry::loadProfile(const std::string&) {
     return AppError::Error;
 }

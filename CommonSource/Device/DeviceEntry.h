@@ -18,8 +18,6 @@ class DeviceEntry : public DeviceEntryBridge<KalveroDevice> {
     // Nothing to read: a plain entry has no settings.
     AppError loadDeviceParam() override;
     bool isEnable() const override { return false; }
-    // Reads model number and firmware version of the location into the entry.
-    AppError getDeviceInfo(std::int64_t location) override;
     // A plain entry binds to no definition: Error.
     AppError loadProfile(const std::string& path) override;
     // Opens the device at the location (closing any other first).

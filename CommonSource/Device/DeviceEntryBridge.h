@@ -9,7 +9,8 @@ namespace kalvero {
 
 // What every entry class shares: the HID and firmware-update requirements of
 // IDeviceEntry answered by its device class `Base` (KalveroDevice or
-// KalveroKeyboard), and the five identity properties every entry stores.
+// KalveroKeyboard), the five identity properties every entry stores, and
+// reading the device information into them.
 // Entry classes derive from DeviceEntryBridge<TheirDeviceClass>.
 template <typename Base>
 class DeviceEntryBridge : public Base, public IDeviceEntry {
@@ -30,6 +31,17 @@ class DeviceEntryBridge : public Base, public IDeviceEntry {
         return Base::CMD_SendFwData(index, writeBuffer);
     }
     AppError CMD_RegistSetting() override { return Base::CMD_RegistSetting(); }
+    // Reads model number and firmware version of the location into the entry.
+    AppError getDeviceInfo(std::int64_t location) override {
+        Text model;
+        Text version;
+        Text versionCompare;
+        const AppError result = Base::kdGetDeviceInfo(location, model, version, versionCompare);
+        setModelNumber(std::move(model));
+        setFirmwareVersion(std::move(version));
+        setFirmwareVersionCompare(std::move(versionCompare));
+        return result;
+    }
 
     // The properties are written on the main thread and read by the polling
     // and device threads, hence the lock; each call hands out a copy.
