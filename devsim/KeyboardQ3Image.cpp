@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "resources/keyboards/LayoutCatalog.h"
+
 namespace kalvero::devsim {
 namespace {
 
@@ -21,6 +23,31 @@ std::uint8_t hexByte(std::string_view digits) {
     char* end = nullptr;
     const unsigned long value = std::strtoul(text.c_str(), &end, 16);
     return end != nullptr && *end == '\0' && !text.empty() ? static_cast<std::uint8_t>(value) : 0;
+}
+
+// The keys of the model's layout (its fourth character), numbered as the
+// definitions number them; a model of no known layout gets 106 keys: the
+// usages 0x04 to 0x65 and the eight modifiers.
+std::vector<std::uint16_t> keyUsagesOf(std::string_view modelNumber) {
+    std::vector<std::uint16_t> usages;
+    const layouts::KeyboardLayout* layout =
+        modelNumber.size() >= 4 ? layouts::LayoutCatalog::forLetter(modelNumber[3]) : nullptr;
+    if (layout != nullptr) {
+        for (const layouts::LayoutKey& key : layout->keys()) {
+            if (usages.size() < static_cast<std::size_t>(key.number)) {
+                usages.resize(key.number, 0);
+            }
+            usages[key.number - 1] = static_cast<std::uint16_t>(key.usage);
+        }
+        return usages;
+    }
+    for (std::uint16_t usage = 0x04; usage <= 0x65; ++usage) {
+        usages.push_back(usage);
+    }
+    for (std::uint16_t usage = 0xE0; usage <= 0xE7; ++usage) {
+        usages.push_back(usage);
+    }
+    return usages;
 }
 
 }  // namespace
@@ -52,12 +79,7 @@ KeyboardQ3Image KeyboardQ3Image::makeDefault(std::string_view modelNumber) {
     rom[54 * kPageSize] = 10;    // eco custom: duration, LED on, action
     rom[54 * kPageSize + 1] = 1;
 
-    for (std::uint16_t usage = 0x04; usage <= 0x65; ++usage) {
-        image.keyUsages.push_back(usage);
-    }
-    for (std::uint16_t usage = 0xE0; usage <= 0xE7; ++usage) {
-        image.keyUsages.push_back(usage);
-    }
+    image.keyUsages = keyUsagesOf(modelNumber);
     for (std::size_t k = 0; k < image.keyUsages.size(); ++k) {
         for (const int page : kKeymapPages) {
             const std::size_t at = page * kPageSize + 2 * k;
@@ -68,7 +90,9 @@ KeyboardQ3Image KeyboardQ3Image::makeDefault(std::string_view modelNumber) {
             rom[page * kPageSize + k] = 1;
         }
     }
-    image.featureBits = 0x06;  // shortcut keys, APC user levels
+    const layouts::KeyboardFamily* family = layouts::LayoutCatalog::familyOfModel(modelNumber);
+    // A model of no known family gets shortcut keys and APC user levels.
+    image.featureBits = family != nullptr ? family->featureBits : 0x06;
     return image;
 }
 

@@ -19,10 +19,11 @@ struct KeyboardQ3Image {
     std::vector<std::uint16_t> keyUsages;
 
     // Model number (6 characters, then h1 and h2 as 4 hexadecimal digits) in
-    // page 0; hardware and serial numbers; a device name; 106 keys (usages 0x04
-    // to 0x65 and the eight modifiers) on every keymap page, normal and
-    // function layers alike; APC level 2 for every key; LEDs on at 75 %; the
-    // shortcut-key and user-level feature bits.
+    // page 0; hardware and serial numbers; a device name; the keys of the
+    // model's layout (the built-in keyboard layouts, by the model number's
+    // fourth character) on every keymap page, normal and function layers
+    // alike; APC level 2 for every key; LEDs on at 75 %; the feature bits of
+    // the model's family.
     static KeyboardQ3Image makeDefault(std::string_view modelNumber);
 };
 

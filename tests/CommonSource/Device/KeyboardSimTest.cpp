@@ -135,12 +135,18 @@ TEST(KeyboardSim, ModelNumberDecoding) {
 }
 
 TEST(KeyboardSim, ShortModelNumberLeavesTheAttributes) {
-    KeyboardRig sim("Q4HA1E110");  // nine characters
+    KeyboardRig sim("Q4HA110101");
     KeyboardEntryQ3 entry;
-    EXPECT_EQ(entry.open(kLocation), AppError::NoError);  // the open's own result
+    ASSERT_EQ(entry.CMD_WriteROM(0, {}), AppError::NoError);  // nothing open: nothing sent
+    ASSERT_EQ(entry.hidOpen(kLocation), AppError::NoError);
+    // A keyboard whose page 0 holds a five-character model: nine characters in all.
+    ASSERT_EQ(entry.CMD_WriteROM(0, {'Q', '4', 'H', 'A', '1'}), AppError::NoError);
+    entry.setModelNumber(std::string("Q4HA1"));
     EXPECT_EQ(entry.Q3_AnalyzeDeviceInfo(), AppError::BadParam);
+    EXPECT_EQ(entry.modelNumber(), "Q4HA10000");
     EXPECT_EQ(entry.keyboardSeries, Q3_KeyboardSeries::Q3);  // a new entry's values
     EXPECT_EQ(entry.keyboardRerirezType, Q3_KeyboardRerirezType::Wired);
+    EXPECT_EQ(entry.keyboardLayoutType, Q3_KeyboardLayoutType::JPFull);
 }
 
 TEST(KeyboardSim, OnlyChangedPagesAreWritten) {
@@ -175,8 +181,8 @@ TEST(KeyboardSim, AFailedPageWriteIsSentAgain) {
     KeyboardEntryQ3 entry;
     connect(entry, "Q3UD110101");
     sim.clearLog();
-    sim.device()->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1, 0, 1});
-    ASSERT_EQ(entry.Q3_SetInfo(Q3_FirmwareInfo::DeviceName, "Desk"), AppError::RecvErrorStore);
+    sim.device()->addFault(devsim::Fault{devsim::FaultKind::WriteError, 1, 0, 1});
+    ASSERT_EQ(entry.Q3_SetInfo(Q3_FirmwareInfo::DeviceName, "Desk"), AppError::DevceWrite);
     EXPECT_NE(sim.workingPage(40)[0], 'D');
     ASSERT_EQ(entry._CMD_WriteWithUpdateROM(40), AppError::NoError);
     EXPECT_EQ(sim.pages(0xC2), (std::vector<int>{40, 40}));
@@ -221,7 +227,7 @@ TEST(KeyboardSim, StatusCountersAndWirelessState) {
     ASSERT_EQ(entry.Q3_UpdateHeatmap(Q3_MemorySurface::RAM), AppError::NoError);
     int reads = 0;
     for (const auto& record : sim.device()->frameLog().records()) {
-        if (record.fromHost && record.bytes[2] == 0xC3)
+        if (record.fromHost && record.bytes[3] == 0xC3)
             ++reads;
     }
     EXPECT_EQ(reads, 18);  // sixteen counter items, pairing state and last slot
