@@ -23,19 +23,20 @@ CurrentBackend& currentBackend() {
 
 }  // namespace
 
-int HidBackend::addListener(Listener listener) {
-    bool start = false;
-    int id = 0;
+std::optional<int> HidBackend::addListener(Listener listener) {
     {
-        std::lock_guard lock(listenerMutex_);
-        id = nextListenerId_++;
-        listeners_.emplace_back(id, std::move(listener));
-        start = !watching_;
-        watching_ = true;
+        std::lock_guard watchLock(watchMutex_);
+        if (!watchStarted_) {
+            watchStarted_ = true;
+            watching_ = startWatching();
+        }
+        if (!watching_) {
+            return std::nullopt;
+        }
     }
-    if (start) {
-        startWatching();
-    }
+    std::lock_guard lock(listenerMutex_);
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
     return id;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ class HidBackend {
     virtual std::string name() const = 0;
 
     // Registers a listener and returns its id for removeListener(). The
-    // backend starts watching for plug events when the first one is added.
-    int addListener(Listener listener);
+    // backend starts watching for plug events when the first one is added;
+    // nothing (and no listener registered) when it cannot watch.
+    std::optional<int> addListener(Listener listener);
     void removeListener(int id);
 
     // The process's backend, made from KALVERO_HID on first use. An unknown
@@ -50,8 +52,9 @@ class HidBackend {
     static std::string defaultSimSocketPath();
 
   protected:
-    // Called once, when the first listener is added (from that caller's thread).
-    virtual void startWatching() {}
+    // Called once, when the first listener is added (from that caller's
+    // thread); false, with the reason logged, when plug events cannot be had.
+    virtual bool startWatching() { return true; }
     void notifyAdded(const std::shared_ptr<HidDevice>& device);
     void notifyRemoved(const std::shared_ptr<HidDevice>& device);
 
@@ -61,6 +64,8 @@ class HidBackend {
     std::mutex listenerMutex_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;
+    std::mutex watchMutex_;  // the start of watching
+    bool watchStarted_ = false;
     bool watching_ = false;
 };
 

@@ -117,10 +117,14 @@ HidStatus HidManager::open() {
             state->postRemoval(device);
         }
     };
-    const int id = state_->backend->addListener(std::move(listener));
+    const std::optional<int> id = state_->backend->addListener(std::move(listener));
     {
         std::lock_guard lock(state_->mutex);
-        state_->listenerId = id;
+        if (!id) {
+            state_->open = false;
+            return HidStatus::Error;
+        }
+        state_->listenerId = *id;
     }
     state_->postPresentDevices();
     return HidStatus::Success;

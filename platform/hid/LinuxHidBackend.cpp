@@ -173,19 +173,20 @@ std::vector<std::shared_ptr<HidDevice>> LinuxHidBackend::devices() {
     return result;
 }
 
-void LinuxHidBackend::startWatching() {
+bool LinuxHidBackend::startWatching() {
     if (udev_ == nullptr) {
-        return;
+        return false;
     }
     monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
     if (monitor_ == nullptr ||
         udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor_) < 0 || !stop_.valid()) {
         LogSink::standardOutput("hidraw: cannot watch for devices being plugged in or out");
-        return;
+        return false;
     }
     const int monitorFd = udev_monitor_get_fd(monitor_);
     monitorThread_ = std::thread([this, monitorFd] { watch(monitorFd); });
+    return true;
 }
 
 void LinuxHidBackend::watch(int monitorFd) {

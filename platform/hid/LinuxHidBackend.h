@@ -28,7 +28,7 @@ class LinuxHidBackend : public HidBackend {
     std::string name() const override { return "hidraw"; }
 
   protected:
-    void startWatching() override;
+    bool startWatching() override;
 
   private:
     struct Found {

@@ -29,8 +29,11 @@ std::string SimHidBackend::name() const {
     return "sim:" + client_->linkName();
 }
 
-void SimHidBackend::startWatching() {
+// A server that is not there yet is no failure: the client connects as soon
+// as it appears.
+bool SimHidBackend::startWatching() {
     client_->watch();
+    return true;
 }
 
 }  // namespace kalvero::platform

@@ -25,7 +25,7 @@ class SimHidBackend : public HidBackend {
     std::string name() const override;
 
   protected:
-    void startWatching() override;
+    bool startWatching() override;
 
   private:
     std::shared_ptr<SimClient> client_;
