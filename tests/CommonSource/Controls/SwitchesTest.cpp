@@ -1,0 +1,203 @@
+#include "CommonSource/Controls/ControlsTestSupport.h"
+#include "CommonSource/Controls/MainTabBarView.h"
+#include "CommonSource/Controls/MainTabView.h"
+#include "CommonSource/Controls/SystemColor.h"
+#include "CommonSource/Controls/ZTPopupButton.h"
+#include "CommonSource/Controls/ZTSegmentedControl.h"
+#include "CommonSource/Controls/ZTSlider.h"
+#include "CommonSource/Controls/onMainTabViewDelegate.h"
+
+namespace kalvero {
+namespace {
+
+using test::containsColour;
+using test::pixelIs;
+using test::qcolor;
+using test::renderToPng;
+
+class SwitchesTest : public test::ControlsTest {};
+
+const QColor kRed(255, 59, 48);
+
+TEST_F(SwitchesTest, SegmentsFillTheirShareInBothThemes) {
+    const struct {
+        AppTheme theme;
+        QColor selected, other;
+    } cases[] = {
+        {AppTheme::Dark, qcolor(SystemColor::lightGray), qcolor(AppParam::ButtonColorDark)},
+        {AppTheme::Light, qcolor(AppParam::ButtonColorLight), qcolor(SystemColor::lightGray)},
+    };
+    for (const auto& c : cases) {
+        useTheme(c.theme);
+        ZTSegmentedControl control;
+        control.resize(100, 30);
+        control.setLabels({"█", "█"});
+        control.setSelectedSegment(1);
+        const QImage image = renderToPng(control, "segmented");
+        // Segment 0 covers 0 to 51, segment 1 from 50: it paints over the seam.
+        EXPECT_TRUE(pixelIs(image, 49, 25, c.other));
+        EXPECT_TRUE(pixelIs(image, 50, 25, c.selected));
+        EXPECT_TRUE(pixelIs(image, 99, 15, c.selected));
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);  // rounded, radius 10
+        EXPECT_TRUE(containsColour(image, QRect(50, 0, 50, 30), kRed));
+        EXPECT_TRUE(containsColour(image, QRect(0, 0, 50, 30), qcolor(SystemColor::darkGray)));
+    }
+}
+
+TEST_F(SwitchesTest, PressSelectsTheSegmentUnderThePointer) {
+    QWidget window;
+    window.resize(200, 50);
+    ZTSegmentedControl* control = new ZTSegmentedControl(&window);  // owned by the window
+    control->setGeometry(0, 0, 150, 30);
+    control->setLabels({"A", "B", "C"});
+    int reported = -1;
+    control->action = [&](int segment) { reported = segment; };
+    window.show();
+    test::press(*control, QPoint(120, 10));
+    EXPECT_EQ(control->selectedSegment(), 2);
+    EXPECT_EQ(reported, 2);
+}
+
+TEST_F(SwitchesTest, SliderTrackProgressAndKnob) {
+    for (AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        useTheme(theme);
+        const QColor ink = theme == AppTheme::Dark ? QColor(Qt::white) : QColor(Qt::black);
+        ZTSlider slider;
+        slider.resize(108, 20);
+        slider.setRange(0, 10);
+        slider.setValue(0);
+        QImage atMinimum = renderToPng(slider, "slider-min");
+        // No progress; the knob's left edge at the start.
+        EXPECT_TRUE(pixelIs(atMinimum, 50, 10,
+                            QColor::fromRgbF(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 0.5f), 4));
+        EXPECT_TRUE(pixelIs(atMinimum, 3, 10, ink));
+        EXPECT_EQ(atMinimum.pixelColor(8, 10).alpha() < 200, true);
+
+        slider.setValue(10);
+        QImage atMaximum = renderToPng(slider, "slider-max");
+        // Progress 8 points shorter than the control; the knob's right edge at the end.
+        EXPECT_TRUE(pixelIs(atMaximum, 50, 10, ink));
+        EXPECT_TRUE(pixelIs(atMaximum, 104, 10, ink));
+        EXPECT_TRUE(pixelIs(atMaximum, 105, 3, ink));  // the knob is 18 tall
+        EXPECT_EQ(slider.cell().backgroundColor,
+                  theme == AppTheme::Dark ? SystemColor::white : SystemColor::black);
+    }
+}
+
+TEST_F(SwitchesTest, PopupButtonGroundChevronAndTitle) {
+    const struct {
+        AppTheme theme;
+        bool enabled;
+        platform::Color ground, chevron, title;
+    } cases[] = {
+        {AppTheme::Light, false, AppParam::ButtonColorLight, AppParam::FontColorDarkGray1,
+         AppParam::ButtonDisableTitleColorLight},
+        {AppTheme::Light, true, AppParam::ButtonColorLight, AppParam::FontColorDarkGray1,
+         AppParam::ButtonEnableTitleColorLight},
+        {AppTheme::Dark, true, AppParam::ButtonColorDark, AppParam::FontColorWhite,
+         AppParam::ButtonEnableTitleColorDark},
+    };
+    for (const auto& c : cases) {
+        useTheme(c.theme);
+        ZTPopupButton button;
+        button.resize(100, 22);
+        button.setFont(platform::UiFont::system(18));
+        button.addItems({"████", "other"});
+        button.setEnabled(c.enabled);
+        const QImage image = renderToPng(button, "popup");
+        EXPECT_TRUE(pixelIs(image, 2, 2, qcolor(c.ground)));
+        // The chevron's point at (90, 14).
+        EXPECT_TRUE(containsColour(image, QRect(89, 12, 3, 3), qcolor(c.chevron), 60));
+        EXPECT_TRUE(containsColour(image, QRect(0, 0, 80, 22), qcolor(c.title)));
+    }
+}
+
+TEST_F(SwitchesTest, PopupButtonFixedTitle) {
+    ZTPopupButton button;
+    button.addItems({"First", "Second"});
+    EXPECT_EQ(button.cell().titleFor(button), QString("First"));
+    button.cell().isFixedDrawTitle = true;
+    EXPECT_EQ(button.cell().titleFor(button), QString("First"));  // no fixed text yet
+    button.cell().fixedTitle = QString(" ");
+    button.setCurrentIndex(1);
+    EXPECT_EQ(button.cell().titleFor(button), QString(" "));
+    button.cell().fixedTitle = QString();
+    EXPECT_EQ(button.cell().titleFor(button), QString());
+}
+
+struct TabRecorder : onMainTabViewDelegate {
+    int tabs = 0, menus = 0;
+    bool switches = true;
+    MainTabView* view = nullptr;
+    void clickTab(QWidget*) override {
+        ++tabs;
+        if (switches) {
+            AppParam::functionTabSelect = view->function;
+        }
+    }
+    void clickTabMenuIcon(QWidget*) override { ++menus; }
+};
+
+TEST_F(SwitchesTest, TabColoursByState) {
+    const struct {
+        bool enabled;
+        TabStatus status;
+        QColor ground;
+    } cases[] = {{false, TabStatus::active, QColor(20, 18, 17)},
+                 {true, TabStatus::notActive, QColor(53, 47, 45)},
+                 {true, TabStatus::active, QColor(76, 73, 72)},
+                 {true, TabStatus::notSupport, QColor(76, 73, 72)}};
+    for (const auto& c : cases) {
+        MainTabView tab(nullptr, QRect(0, 0, 120, 40));
+        tab.tabEnabled = c.enabled;
+        tab.tabStatus = c.status;
+        tab.tabGradient = TabGradient::left;
+        tab.title = QString("█");
+        EXPECT_TRUE(pixelIs(renderToPng(tab, "tab"), 100, 5, c.ground));
+        const QColor start = c.enabled ? QColor(36, 25, 22) : QColor(14, 10, 9);
+        EXPECT_TRUE(pixelIs(renderToPng(tab, "tab"), 0, 5, start, 6));
+    }
+}
+
+TEST_F(SwitchesTest, TabClicksSelectThenOpenTheMenu) {
+    QWidget window;
+    window.resize(300, 60);
+    MainTabView* tab = new MainTabView(&window, QRect(0, 0, 200, 40));  // owned by the window
+    tab->function = FunctionTab::LedSetting;
+    tab->triangleRect = QRectF(170, 15, 10, 10);
+    TabRecorder recorder;
+    recorder.view = tab;
+    tab->delegate = &recorder;
+    window.show();
+    AppParam::functionTabSelect = FunctionTab::ApcSetting;
+
+    test::press(*tab, QPoint(175, 20));  // first click selects, opens no menu
+    EXPECT_EQ(recorder.tabs, 1);
+    EXPECT_EQ(recorder.menus, 0);
+    test::press(*tab, QPoint(175, 20));
+    EXPECT_EQ(recorder.menus, 1);
+    test::press(*tab, QPoint(60, 20));  // outside the menu area
+    EXPECT_EQ(recorder.menus, 1);
+
+    AppParam::functionTabSelect = FunctionTab::ApcSetting;
+    recorder.switches = false;           // a delegate that keeps the selection
+    test::press(*tab, QPoint(155, 20));  // 15 points left of the triangle
+    EXPECT_EQ(recorder.tabs, 2);
+    EXPECT_EQ(recorder.menus, 2);
+
+    tab->tabEnabled = false;
+    test::press(*tab, QPoint(175, 20));
+    EXPECT_EQ(recorder.tabs, 2);
+    EXPECT_EQ(recorder.menus, 2);
+}
+
+TEST_F(SwitchesTest, TabBarDarkensBelowItsFlatTop) {
+    MainTabBarView bar(nullptr, QRect(0, 0, 100, 75));
+    const QImage image = renderToPng(bar, "tabbar");
+    EXPECT_TRUE(pixelIs(image, 50, 10, QColor(76, 73, 72)));
+    EXPECT_TRUE(pixelIs(image, 50, 74, Qt::black, 6));
+    EXPECT_LT(image.pixelColor(50, 50).red(), 76);
+}
+
+}  // namespace
+}  // namespace kalvero
