@@ -30,6 +30,18 @@ QColor byToken(const std::map<std::string, QColor>& colours, const std::string& 
     return found == colours.end() ? colours.at("BLACK") : found->second;
 }
 
+// The strip between a rectangle and the one right below it, as wide as both
+// share; empty when they do not stand one above the other.
+QRectF bridge(const layouts::PointRect& upper, const layouts::PointRect& lower) {
+    const double left = std::max(upper.x, lower.x);
+    const double right = std::min(upper.x + upper.width, lower.x + lower.width);
+    const double top = upper.y + upper.height;
+    if (right <= left || lower.y < top) {
+        return {};
+    }
+    return pixels(layouts::PointRect{left, top, right - left, lower.y - top});
+}
+
 bool isDark(const QColor& colour) {
     return colour.red() * 299 + colour.green() * 587 + colour.blue() * 114 < 128 * 1000;
 }
@@ -61,10 +73,12 @@ QImage KeyboardPainter::panel(const QColor& caseColour) const {
     QImage image = blank();
     QPainter painter(&image);
     // The panel edges stay sharp so that a user picture fills it exactly.
-    painter.fillRect(pixels(layout_.panel()), panelColour(caseColour));
+    const QColor panel = panelColour(caseColour);
+    painter.fillRect(pixels(layout_.panel()), panel);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(24, 24, 24));
+    // Unlit LED windows, set off from the panel.
+    painter.setBrush(isDark(panel) ? QColor(72, 72, 76) : QColor(24, 24, 24));
     for (const layouts::LayoutLed& led : layout_.leds()) {
         painter.drawRoundedRect(pixels(layout_.ledFrame(led.rect)), 3, 3);
     }
@@ -81,13 +95,20 @@ QImage KeyboardPainter::keytops(const QColor& keytopColour, const Legend& legend
     const QColor ink = legendColour(keytopColour);
     for (const layouts::LayoutKey& key : layout_.keys()) {
         // Keys of several rectangles (the JIS Enter): skirts first, then the
-        // faces over them, so the inner edges disappear.
-        for (const layouts::UnitRect& r : key.rects) {
-            painter.fillRect(pixels(layout_.keyFrame(r)), skirt);
-        }
-        for (const layouts::UnitRect& r : key.rects) {
-            painter.fillRect(pixels(layout_.keytop(r)), keytopColour);
-        }
+        // faces over them, each bridged to the rectangle below it.
+        const auto fill = [&](layouts::PointRect (layouts::KeyboardLayout::*shape)(
+                                  const layouts::UnitRect&) const,
+                              const QColor& colour) {
+            for (std::size_t i = 0; i < key.rects.size(); ++i) {
+                const layouts::PointRect r = (layout_.*shape)(key.rects[i]);
+                painter.fillRect(pixels(r), colour);
+                if (i + 1 < key.rects.size()) {
+                    painter.fillRect(bridge(r, (layout_.*shape)(key.rects[i + 1])), colour);
+                }
+            }
+        };
+        fill(&layouts::KeyboardLayout::keyFrame, skirt);
+        fill(&layouts::KeyboardLayout::keytop, keytopColour);
         const std::string text = legend ? legend(key.usage) : std::string();
         if (text.empty()) {
             continue;
@@ -112,7 +133,7 @@ QColor KeyboardPainter::caseColour(const std::string& token) {
 }
 
 QColor KeyboardPainter::panelColour(const QColor& caseColour) {
-    return shade(caseColour, isDark(caseColour) ? 0.7 : 0.92);
+    return shade(caseColour, isDark(caseColour) ? 0.6 : 0.92);
 }
 
 QColor KeyboardPainter::keytopColour(const std::string& token) {
@@ -124,7 +145,7 @@ QColor KeyboardPainter::keytopColour(const std::string& token) {
 }
 
 QColor KeyboardPainter::skirtColour(const QColor& keytopColour) {
-    return shade(keytopColour, isDark(keytopColour) ? 0.6 : 0.8);
+    return shade(keytopColour, 0.8);
 }
 
 QColor KeyboardPainter::legendColour(const QColor& keytopColour) {
