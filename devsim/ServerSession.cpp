@@ -148,6 +148,10 @@ bool ServerSession::handleDeviceRequest(std::string_view verb, std::string_view 
 }
 
 bool ServerSession::handleControl(std::string_view verb, std::string_view rest) {
+    if (verb == "SYNC" && rest.empty()) {
+        reply(HidStatus::Success);
+        return true;
+    }
     if (verb == "PLUG") {
         std::string error;
         const auto spec = DeviceSpec::parseLine(rest, error);

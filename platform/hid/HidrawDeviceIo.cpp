@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/hidraw.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -32,6 +33,12 @@ HidStatus statusOf(int error) {
         default:
             return HidStatus::Error;
     }
+}
+
+// True when a read would not block (a report, or an error to report).
+bool readable(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
 }
 
 }  // namespace
@@ -109,15 +116,24 @@ HidStatus HidrawDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::u
 }
 
 void HidrawDeviceIo::discardPending() {
-    // The reader takes every report off the node as soon as it arrives, so
-    // nothing waits in the kernel's queue for longer than a moment.
+    // With the reader held off, every report it has taken is already in the
+    // device's queue (which the caller clears next); what the kernel still
+    // holds is read and dropped here.
+    std::lock_guard lock(readMutex_);
+    std::uint8_t buffer[4096];
+    while (readable(fd_) && ::read(fd_, buffer, sizeof buffer) > 0) {
+    }
 }
 
 void HidrawDeviceIo::read(ReportSink sink) {
     std::vector<std::uint8_t> buffer(readSize_);
     while (stop_->waitReadable(fd_)) {
+        std::lock_guard lock(readMutex_);
+        if (!readable(fd_)) {
+            continue;  // taken by discardPending() meanwhile
+        }
         const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,7 @@ class HidrawDeviceIo : public HidDeviceIo {
     const std::size_t readSize_;
     int fd_ = -1;
     std::unique_ptr<StopPipe> stop_;
+    std::mutex readMutex_;  // one reader of the node at a time: the thread or a discard
     std::thread reader_;
 };
 

@@ -49,6 +49,12 @@ HidStatus SimDeviceIo::write(std::span<const std::uint8_t> report) {
         .status;
 }
 
+void SimDeviceIo::discardPending() {
+    if (auto client = current()) {
+        client->request("SYNC");
+    }
+}
+
 HidStatus SimDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
                                       std::size_t& length) {
     length = 0;

@@ -19,8 +19,9 @@ class SimDeviceIo : public HidDeviceIo {
     HidStatus write(std::span<const std::uint8_t> report) override;
     HidStatus getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
                              std::size_t& length) override;
-    // Reports reach the device's queue as soon as they arrive; nothing waits here.
-    void discardPending() override {}
+    // A round trip to the server: every report it sent before the answer has
+    // then reached the device's queue, which the caller clears next.
+    void discardPending() override;
 
   private:
     // The client, while the device's connection lasts.
