@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "CommonSource/Device/DeviceEntry.h"
 #include "CommonSource/Device/DeviceRig.h"
@@ -150,6 +152,29 @@ TEST_F(TransactionTest, CommandsKeepTheirSpacing) {
     EXPECT_GE(sent[0] - armed, 0.06 * 0.99);
     EXPECT_GE(sent[2] - sent[1], 0.1 * 0.99);
     EXPECT_GE(sent[3] - sent[2], 0.1 * 0.99);
+}
+
+TEST_F(TransactionTest, ReadTimeoutWaitsWhileTheForcedWaitHolds) {
+    rig.addFault(kUsbLocation, FaultKind::NoReply, 2);
+    AppParam::sendBuffTimeoutLoopFourceWait = true;
+    std::atomic<double> cleared{0};
+    std::thread menu([&] {
+        platform::Clock::sleep(4.5);
+        cleared = platform::Clock::now();
+        AppParam::sendBuffTimeoutLoopFourceWait = false;
+    });
+    testing::internal::CaptureStdout();
+    Data read;
+    const AppError result = keyboard->CMD_ReadROM(5, read);
+    const std::string log = testing::internal::GetCapturedStdout();
+    menu.join();
+    EXPECT_EQ(result, AppError::NoError);
+    EXPECT_GE(
+        countLines(log, "DeviceReadTimeout loop - waitting sendBuffTimeoutLoopFourceWait=false!"),
+        1u);
+    const auto records = rig.device(kUsbLocation)->frameLog().records();
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_GT(records[2].time, cleared.load());  // the second attempt came only after the flag fell
 }
 
 TEST_F(TransactionTest, UnplugDuringACommandIsAnError) {
