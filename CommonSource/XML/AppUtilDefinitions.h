@@ -6,6 +6,7 @@
 
 namespace kalvero {
 class KeyboardProfile;
+class MouseProfile;
 }  // namespace kalvero
 
 // Reading device definitions from their archives. A definition is given data,
@@ -16,5 +17,7 @@ namespace kalvero::AppUtil {
 // The member is found by comparing names in upper case.
 AppError loadProfile(const std::string& path, KeyboardProfile& profile,
                      const std::string& readFile);
+// The member ("Profile.xml") is found by its exact name.
+AppError loadProfile(const std::string& path, MouseProfile& profile, const std::string& readFile);
 
 }  // namespace kalvero::AppUtil

@@ -9,15 +9,11 @@
 #include <iterator>
 
 #include "platform/core/LogSink.h"
-#include "platform/hid/HidLocation.h"
-#include "platform/hid/HidReportDescriptor.h"
 #include "platform/hid/HidrawDeviceIo.h"
+#include "platform/hid/HidrawNode.h"
 
 namespace kalvero::platform {
 namespace {
-
-constexpr unsigned kBusUsb = 0x03;
-constexpr unsigned kBusBluetooth = 0x05;
 
 std::string text(const char* value) {
     return value != nullptr ? value : "";
@@ -28,39 +24,8 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// HID_ID is "<bus>:<vendor>:<product>" in hexadecimal.
-bool parseHidID(const std::string& id, unsigned& bus, std::uint32_t& vendor,
-                std::uint32_t& product) {
-    return std::sscanf(id.c_str(), "%x:%x:%x", &bus, &vendor, &product) == 3;
-}
-
-std::string transportName(unsigned bus) {
-    switch (bus) {
-        case kBusUsb:
-            return kHidTransportUSB;
-        case kBusBluetooth:
-            return kHidTransportBluetooth;
-        case 0x18:
-            return "I2C";
-        default:
-            return "Virtual";
-    }
-}
-
-std::int64_t locationOf(unsigned bus, udev_device* hid, udev_device* node) {
-    if (bus == kBusBluetooth) {
-        const std::string address = text(udev_device_get_property_value(hid, "HID_UNIQ"));
-        if (!address.empty()) {
-            return HidLocation::fromBluetoothAddress(address);
-        }
-    }
-    if (bus == kBusUsb) {
-        if (auto location = HidLocation::fromUsbSysPath(text(udev_device_get_syspath(node)))) {
-            return *location;
-        }
-    }
-    const std::string phys = text(udev_device_get_property_value(hid, "HID_PHYS"));
-    return HidLocation::fromPhysicalPath(phys.empty() ? text(udev_device_get_syspath(hid)) : phys);
+std::string property(udev_device* device, const char* key) {
+    return text(udev_device_get_property_value(device, key));
 }
 
 }  // namespace
@@ -99,28 +64,21 @@ std::vector<LinuxHidBackend::Found> LinuxHidBackend::enumerate() {
             continue;
         }
         udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node, "hid", nullptr);
-        const std::string devNode = text(udev_device_get_devnode(node));
-        unsigned bus = 0;
-        Found item;
-        HidDeviceProperties& p = item.properties;
-        if (hid != nullptr && !devNode.empty() &&
-            parseHidID(text(udev_device_get_property_value(hid, "HID_ID")), bus, p.vendorID,
-                       p.productID)) {
-            const std::string hidPath = text(udev_device_get_syspath(hid));
-            const auto descriptor =
-                HidReportDescriptor::parse(readFile(hidPath + "/report_descriptor"));
-            if (descriptor) {
-                p.usages = descriptor->collections;
-                p.numberedReports = descriptor->numberedReports;
-                p.maxInputReportSize = descriptor->maxInputReportSize;
-                p.maxOutputReportSize = descriptor->maxOutputReportSize;
+        if (hid != nullptr) {
+            HidrawNode info;
+            info.devNode = text(udev_device_get_devnode(node));
+            info.nodeSysPath = text(udev_device_get_syspath(node));
+            info.hidSysPath = text(udev_device_get_syspath(hid));
+            info.hidID = property(hid, "HID_ID");
+            info.hidName = property(hid, "HID_NAME");
+            info.hidUniq = property(hid, "HID_UNIQ");
+            info.hidPhys = property(hid, "HID_PHYS");
+            info.reportDescriptor = readFile(info.hidSysPath + "/report_descriptor");
+            auto properties = info.properties();
+            if (properties && !info.devNode.empty()) {
+                found.push_back(
+                    Found{info.devNode + "|" + info.hidSysPath, std::move(*properties)});
             }
-            p.transport = transportName(bus);
-            p.locationID = locationOf(bus, hid, node);
-            p.product = text(udev_device_get_property_value(hid, "HID_NAME"));
-            p.path = devNode;
-            item.key = devNode + "|" + hidPath;
-            found.push_back(std::move(item));
         }
         udev_device_unref(node);
     }

@@ -1,5 +1,6 @@
 // Build-time tool: packs the authored definitions into the files the programs
-// read. Usage: kalvero-resgen <output folder> <Application.def.xml>
+// read. Usage: kalvero-resgen <output folder> <Application.def.xml> [<name>.mou.xml ...]
+// Each mouse definition source becomes Profile/<name>.mou.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,25 @@ int fail(const std::string& why) {
     return 1;
 }
 
+// A mouse definition: its document is the member "Profile.xml", and every
+// picture it names is the placeholder "mouse.png".
+std::string packMouse(const std::string& out, const std::string& source, const std::string& png) {
+    std::string document;
+    if (!readFile(source, document) || document.empty()) {
+        return "cannot read " + source;
+    }
+    const std::string name = std::filesystem::path(source).stem().string();  // "<name>.mou"
+    return kalvero::resgen::ResourcePacker::pack(out + "/Profile/" + name,
+                                                 {{"Profile.xml", document}}, {{"mouse.png", png}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kalvero;
-    if (argc != 3) {
-        return fail("usage: kalvero-resgen <output folder> <Application.def.xml>");
+    if (argc < 3) {
+        return fail(
+            "usage: kalvero-resgen <output folder> <Application.def.xml> [<name>.mou.xml ...]");
     }
     const std::string out = argv[1];
     std::error_code ec;
@@ -59,6 +73,11 @@ int main(int argc, char** argv) {
             if (!error.empty()) {
                 return fail(error);
             }
+        }
+    }
+    for (int i = 3; i < argc; ++i) {
+        if (const std::string error = packMouse(out, argv[i], png); !error.empty()) {
+            return fail(error);
         }
     }
     std::string defaults;

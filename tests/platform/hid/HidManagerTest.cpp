@@ -28,7 +28,8 @@ TEST(LinuxHidBackend, ListsWhatIsThereWithoutError) {
         EXPECT_EQ(device->vendorID(), 0x4B56u);
         EXPECT_GE(device->locationID(), 1);
     }
-    if (!std::filesystem::exists("/sys/class/hidraw") || std::filesystem::is_empty("/sys/class/hidraw")) {
+    if (!std::filesystem::exists("/sys/class/hidraw") ||
+        std::filesystem::is_empty("/sys/class/hidraw")) {
         EXPECT_TRUE(backend->devices().empty());
     }
 }
