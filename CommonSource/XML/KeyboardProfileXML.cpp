@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "CommonSource/XML/DeviceProfileXML.h"
 #include "CommonSource/XML/ProfileText.h"
 
 namespace kalvero {
@@ -66,15 +67,8 @@ void KeyboardProfileXML::elementText(const std::string& key, const std::string& 
     }
     KeyboardProfile& p = keyboardProfile;
     static const std::map<std::string, std::string KeyboardProfile::*> fields = {
-        {"Type", &KeyboardProfile::type},
         {"KeyboardType", &KeyboardProfile::keyboardType},
         {"Offset", &KeyboardProfile::offset},
-        {"ProfileExt", &KeyboardProfile::profileExt},
-        {"ProfileVersion", &KeyboardProfile::profileVersion},
-        {"VendorID", &KeyboardProfile::vendorID},
-        {"ProductID", &KeyboardProfile::productID},
-        {"InterfaceID", &KeyboardProfile::interfaceID},
-        {"ModelNumber", &KeyboardProfile::modelNumber},
         {"KeyboardLayout", &KeyboardProfile::keyboardLayout},
         {"KeycapsNumbers", &KeyboardProfile::keycapsNumbers},
         {"KeyboardImage", &KeyboardProfile::keyboardImage},
@@ -87,11 +81,10 @@ void KeyboardProfileXML::elementText(const std::string& key, const std::string& 
         {"LedRainbowLoopTiming", &KeyboardProfile::ledRainbowLoopTiming},
         {"LedShootingStarLoopTiming", &KeyboardProfile::ledShootingStarLoopTiming},
     };
-    if (key == "Name") {
-        p.name += text;  // the texts of several top-level names are joined
-    } else if (key == "MultiDeviceModel") {
-        p.multiDeviceModel = text == "true";
-    } else if (const auto field = fields.find(key); field != fields.end()) {
+    if (DeviceProfileXML::definitionText(p, key, text)) {
+        return;
+    }
+    if (const auto field = fields.find(key); field != fields.end()) {
         p.*(field->second) = text;
     }
 }

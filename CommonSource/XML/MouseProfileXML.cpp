@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "CommonSource/XML/DeviceProfileXML.h"
 #include "CommonSource/XML/ProfileText.h"
 
 namespace kalvero {
@@ -98,23 +99,8 @@ void MouseProfileXML::elementText(const std::string& key, const std::string& tex
         }
         return;
     }
-    MouseProfile& p = mouseProfile;
-    static const std::map<std::string, std::string MouseProfile::*> fields = {
-        {"Type", &MouseProfile::type},
-        {"ProfileExt", &MouseProfile::profileExt},
-        {"ProfileVersion", &MouseProfile::profileVersion},
-        {"VendorID", &MouseProfile::vendorID},
-        {"ProductID", &MouseProfile::productID},
-        {"InterfaceID", &MouseProfile::interfaceID},
-        {"ModelNumber", &MouseProfile::modelNumber},
-        {"MouseImage", &MouseProfile::mouseImage},
-    };
-    if (key == "Name") {
-        p.name += text;  // the texts of several top-level names are joined
-    } else if (key == "MultiDeviceModel") {
-        p.multiDeviceModel = text == "true";
-    } else if (const auto field = fields.find(key); field != fields.end()) {
-        p.*(field->second) = text;
+    if (!DeviceProfileXML::definitionText(mouseProfile, key, text) && key == "MouseImage") {
+        mouseProfile.mouseImage = text;
     }
 }
 
