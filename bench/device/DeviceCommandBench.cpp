@@ -10,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "devsim/DeviceServer.h"
@@ -84,15 +86,26 @@ void BM_ReadRomPage(benchmark::State& state) {
         return;
     }
     HidDevice::Data page;
+    std::vector<double> commandTimes;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto commandStart = std::chrono::steady_clock::now();
         if (keyboard.CMD_ReadROM(40, page) != AppError::NoError) {
             state.SkipWithError("command failed");
             break;
         }
+        commandTimes.push_back(std::chrono::duration<double, std::micro>(
+                                   std::chrono::steady_clock::now() - commandStart)
+                                   .count());
         benchmark::DoNotOptimize(page);
     }
     reportHostCost(state, std::chrono::steady_clock::now() - start, bench);
+    // A reply that waits for the end of a wait slice shows here, not in the mean.
+    if (!commandTimes.empty()) {
+        std::sort(commandTimes.begin(), commandTimes.end());
+        state.counters["p99_us"] = commandTimes[commandTimes.size() * 99 / 100];
+        state.counters["max_us"] = commandTimes.back();
+    }
     keyboard.hidClose();
 }
 
