@@ -1,5 +1,6 @@
 // The members of KeyMap that depend on the connected keyboard live with the
 // device model: which vendor functions it offers and how codes are labelled.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -14,15 +15,6 @@ namespace {
 
 using Series = Q3_KeyboardSeries;
 using Rerirez = Q3_KeyboardRerirezType;
-
-// The connected keyboard; an empty entry stands in for anything else, so its
-// initial attributes decide, as they do while nothing is connected.
-std::shared_ptr<const KeyboardEntryQ3> connectedKeyboard() {
-    if (auto keyboard = std::dynamic_pointer_cast<const KeyboardEntryQ3>(AppParam::device())) {
-        return keyboard;
-    }
-    return std::make_shared<const KeyboardEntryQ3>();
-}
 
 // What decides whether a vendor function is offered.
 struct Traits {
@@ -43,10 +35,28 @@ struct Traits {
     }
 };
 
-Traits traitsOf(const KeyboardEntryQ3& keyboard) {
-    return Traits{keyboard.keyboardSeries, keyboard.keyboardRerirezType,
-                  keyboard.keyboardSupport_3rdGenAPC, keyboard.keyboardSupport_ShortcutKey,
-                  keyboard.keyboardSupport_Shortcut16};
+// What the lookups read of the connected keyboard. Anything but a newer
+// keyboard reads as the empty entry that stands in while none is connected:
+// a wired Q3 without features or definition.
+struct Connected {
+    Traits traits{Series::Q3, Rerirez::Wired, false, false, false};
+    bool definitionBound = false;
+    bool jis = false;
+};
+
+Connected connected() {
+    Connected c;
+    const auto keyboard = std::dynamic_pointer_cast<const KeyboardEntryQ3>(AppParam::device());
+    if (keyboard) {
+        c.traits =
+            Traits{keyboard->keyboardSeries, keyboard->keyboardRerirezType,
+                   keyboard->keyboardSupport_3rdGenAPC, keyboard->keyboardSupport_ShortcutKey,
+                   keyboard->keyboardSupport_Shortcut16};
+        c.definitionBound = keyboard->isEnable();
+        c.jis = AppUtil::isJisKeyboardLayout(keyboard->productID(), keyboard->vendorID(),
+                                             keyboard->keyboardLanguagType);
+    }
+    return c;
 }
 
 // One row of the vendor table: consecutive codes from `first`, one per label,
@@ -113,8 +123,7 @@ const std::vector<VendorRow>& vendorRows() {
     return rows;
 }
 
-std::vector<KeyMapItem> functionItemsOf(const KeyboardEntryQ3& keyboard) {
-    const Traits traits = traitsOf(keyboard);
+std::vector<KeyMapItem> functionItemsOf(const Traits& traits) {
     std::vector<KeyMapItem> items;
     for (const VendorRow& row : vendorRows()) {
         if (!row.offered(traits)) {
@@ -128,13 +137,11 @@ std::vector<KeyMapItem> functionItemsOf(const KeyboardEntryQ3& keyboard) {
     return items;
 }
 
-std::string nameFor(const KeyboardEntryQ3& keyboard, const KeyMapItem& item) {
-    if (!keyboard.isEnable()) {
+std::string nameFor(const Connected& keyboard, const KeyMapItem& item) {
+    if (!keyboard.definitionBound) {
         return item.nameUS;
     }
-    const bool jis = AppUtil::isJisKeyboardLayout(keyboard.productID(), keyboard.vendorID(),
-                                                  keyboard.keyboardLanguagType);
-    return jis ? item.nameMacJP : item.nameMacUS;
+    return keyboard.jis ? item.nameMacJP : item.nameMacUS;
 }
 
 std::string hexText(std::uint16_t usage) {
@@ -146,30 +153,30 @@ std::string hexText(std::uint16_t usage) {
 }  // namespace
 
 std::vector<KeyMapItem> KeyMap::functionItems() {
-    return functionItemsOf(*connectedKeyboard());
+    return functionItemsOf(connected().traits);
 }
 
 std::string KeyMap::keyButtonName(const KeyMapItem& item) {
-    return nameFor(*connectedKeyboard(), item);
+    return nameFor(connected(), item);
 }
 
 std::string KeyMap::usage2text(std::uint16_t usage) {
-    const auto keyboard = connectedKeyboard();
+    const Connected keyboard = connected();
     const auto named = [usage](const KeyMapItem& item) { return item.usage == usage; };
     const std::vector<KeyMapItem>& table = Items();
     auto found = std::find_if(table.begin(), table.end(), named);
     std::vector<KeyMapItem> functions;
     if (found == table.end()) {
-        functions = functionItemsOf(*keyboard);
+        functions = functionItemsOf(keyboard.traits);
         found = std::find_if(functions.begin(), functions.end(), named);
         if (found == functions.end()) {
             return hexText(usage);
         }
     }
-    const Rerirez rerirez = keyboard->keyboardRerirezType;
+    const Rerirez rerirez = keyboard.traits.rerirez;
     const bool hidden = (rerirez == Rerirez::Hybrid && found->type == KeyType::WIRED) ||
                         (rerirez == Rerirez::Wired && found->type == KeyType::WIRELESS);
-    return hidden ? hexText(usage) : nameFor(*keyboard, *found);
+    return hidden ? hexText(usage) : nameFor(keyboard, *found);
 }
 
 }  // namespace kalvero

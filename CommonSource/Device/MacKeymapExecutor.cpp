@@ -122,9 +122,9 @@ void MacKeymapExecutor::execute(KeyboardEntryQ3& keyboard) const {
         return side == Q3_KeymapSide::A_Function || side == Q3_KeymapSide::B_Function ||
                side == Q3_KeymapSide::C_Function || side == Q3_KeymapSide::D_Function;
     };
-    // Each row's page goes out before the next row; a failed write is not
-    // retried here: the page stays changed and the main window's send or undo
-    // settles it.
+    // Each row's page goes out before the next row. A failed write is not
+    // retried here; the page still differs from its written copy, so the next
+    // write of that page sends it again.
     for (const Row& row : *preset) {
         for (const Q3_KeymapSide side : sides) {
             const int code = isFunctionLayer(side) ? row.keyCodeFn : row.keyCodeNormal;
