@@ -1,6 +1,7 @@
 #include "CommonSource/Controls/ThemedLineEdit.h"
 
 #include <QPainter>
+#include <memory>
 
 #include "CommonSource/Controls/LineEditValidator.h"
 #include "CommonSource/Controls/SystemColor.h"
@@ -15,8 +16,9 @@ ThemedLineEdit::ThemedLineEdit(QWidget* parent) : QLineEdit(parent) {
     setFont(platform::UiFont::system(13));
     setTextMargins(1, 6, 1, 6);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setValidator(new LineEditValidator(  // owned by the field
-        this, [this](QString& input) { return filterUnlessProgram(input); }));
+    setValidator(std::make_unique<LineEditValidator>(  // owned by the field
+                     this, [this](QString& input) { return filterUnlessProgram(input); })
+                     .release());
     connect(this, &QLineEdit::returnPressed, this, [this] {
         if (action) {
             action();
