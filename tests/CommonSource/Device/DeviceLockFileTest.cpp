@@ -10,23 +10,16 @@
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/LockHolderProcess.h"
+#include "CommonSource/Device/LogLines.h"
 #include "platform/core/Clock.h"
 
 namespace kalvero {
 namespace {
 
+using test::countLines;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kLocation = 1234567;
-
-std::size_t countLines(const std::string& text, const std::string& line) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos;
-         at = text.find(line, at + line.size())) {
-        ++count;
-    }
-    return count;
-}
 
 class DeviceLockFileTest : public ::testing::Test {
   protected:

@@ -10,6 +10,7 @@
 #include "CommonSource/Device/DeviceRig.h"
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "CommonSource/Device/LockHolderProcess.h"
+#include "CommonSource/Device/LogLines.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/core/Clock.h"
 #include "support/TestMainController.h"
@@ -18,17 +19,10 @@ namespace kalvero {
 namespace {
 
 using devsim::FaultKind;
+using test::countLines;
 using test::kBluetoothLocation;
 using test::kUsbLocation;
 using Data = HidDevice::Data;
-
-std::size_t countLines(const std::string& text, const std::string& line) {
-    std::size_t count = 0;
-    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 class TransactionTest : public ::testing::Test {
   protected:
