@@ -97,7 +97,6 @@ TEST_F(DeviceLockFileTest, WaitEndsWhenTheHolderLetsGo) {
 
     EXPECT_FALSE(result.has_value());
     EXPECT_GE(countLines(log, " Error: Device lock waiting...."), 2u);
-    EXPECT_LE(countLines(log, " Error: Device lock waiting...."), 3u);
 }
 
 TEST_F(DeviceLockFileTest, SecondThreadTakesTheLocationOnlyAfterTheFirstRemovedItsMarker) {

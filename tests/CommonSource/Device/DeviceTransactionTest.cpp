@@ -76,9 +76,10 @@ TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
     }
 
     // Whatever was left over (a late or duplicate answer) must not pass for
-    // the answer to the next command, even when that answer takes a while.
+    // the answer to the next command, even when that answer takes a while
+    // (long enough for the late answer above to come first).
     rig.device(kUsbLocation)->clearFaults();
-    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.8);
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.95);
     Data next;
     EXPECT_EQ(keyboard->CMD_ReadROM(40, next), AppError::NoError);
     EXPECT_EQ(next, rig.romPage(kUsbLocation, 40));
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 AppError::DeviceReadTimeout, 6, true},
                       RetryCase{"SilentFirstAttempt", FaultKind::NoReply, 2, 0, readPageFive,
                                 AppError::NoError, 3, true},
-                      RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.5, readPageFive,
+                      RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.9, readPageFive,
                                 AppError::NoError, 2, true},
                       RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
                                 AppError::NoError, 1, true},
