@@ -47,28 +47,9 @@ TabMenuSettingItemView::TabMenuSettingItemView(FunctionItem function, const QStr
 }
 
 void TabMenuSettingItemView::setCorner(roundCorner corner) {
-    layer_.cornerRadius = kRowCornerRadius;
-    switch (corner) {
-        case roundCorner::left:
-            layer_.maskedCorners = Layer::kMinXMinYCorner | Layer::kMinXMaxYCorner;
-            break;
-        case roundCorner::right:
-            layer_.maskedCorners = Layer::kMaxXMinYCorner | Layer::kMaxXMaxYCorner;
-            break;
-        case roundCorner::top:
-            layer_.maskedCorners = Layer::kMinXMaxYCorner | Layer::kMaxXMaxYCorner;
-            break;
-        case roundCorner::bottom:
-            layer_.maskedCorners = Layer::kMinXMinYCorner | Layer::kMaxXMinYCorner;
-            break;
-        case roundCorner::all:
-            layer_.maskedCorners = Layer::kAllCorners;
-            break;
-        case roundCorner::none:
-            layer_.cornerRadius = 0;
-            layer_.maskedCorners = Layer::kAllCorners;
-            break;
-    }
+    // A square row (none) has radius 0 and the full mask.
+    layer_.cornerRadius = corner == roundCorner::none ? 0.0 : kRowCornerRadius;
+    layer_.maskedCorners = cornerMaskOf(corner, Layer::kAllCorners);
     update();
 }
 

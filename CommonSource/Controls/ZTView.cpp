@@ -7,35 +7,13 @@
 #include "CommonSource/Utility/AppParam.h"
 
 namespace kalvero {
-namespace {
-
-int cornerMask(roundCorner corner, int current) {
-    switch (corner) {
-        case roundCorner::left:
-            return Layer::kMinXMinYCorner | Layer::kMinXMaxYCorner;
-        case roundCorner::right:
-            return Layer::kMaxXMinYCorner | Layer::kMaxXMaxYCorner;
-        case roundCorner::top:
-            return Layer::kMinXMaxYCorner | Layer::kMaxXMaxYCorner;
-        case roundCorner::bottom:
-            return Layer::kMinXMinYCorner | Layer::kMaxXMinYCorner;
-        case roundCorner::all:
-            return Layer::kAllCorners;
-        case roundCorner::none:
-            break;
-    }
-    return current;
-}
-
-}  // namespace
-
 ZTView::ZTView(QWidget* parent, const QRect& frame, roundCorner corner, bool shadow)
     : QWidget(parent), backgroundColor(AppParam::MainBackgroundColorDark) {
     setGeometry(frame);
     setUpLayer();
     setShadow(shadow);
     layer_.cornerRadius = cornerRadius;
-    layer_.maskedCorners = cornerMask(corner, layer_.maskedCorners);
+    layer_.maskedCorners = cornerMaskOf(corner, layer_.maskedCorners);
 }
 
 ZTView::ZTView(QWidget* parent)

@@ -3,12 +3,10 @@
 #include <QWidget>
 
 #include "CommonSource/Controls/Layer.h"
+#include "CommonSource/Controls/roundCorner.h"
 #include "platform/core/Color.h"
 
 namespace kalvero {
-
-// Which corners of a themed view are rounded.
-enum class roundCorner { left, right, top, bottom, all, none };
 
 // The layer-backed themed surface: the theme's background colour on its layer,
 // optional rounded corners and a drop shadow.
