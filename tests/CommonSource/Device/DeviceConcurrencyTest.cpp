@@ -77,7 +77,7 @@ TEST_F(ConcurrencyTest, TwoThreadsOnOneObjectBothReachTheDevice) {
 TEST_F(ConcurrencyTest, MainThreadCommandWaitsForAWorkerThatIsWaitingForItsReply) {
     // The worker's reply comes late; meanwhile the main thread wants the device
     // too, through another object at the same location.
-    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.9);
     Data workerRead;
     auto worker =
         std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, workerRead); });
@@ -95,7 +95,9 @@ TEST_F(ConcurrencyTest, MainThreadCommandWaitsForAWorkerThatIsWaitingForItsReply
 }
 
 TEST_F(ConcurrencyTest, MainThreadWaitOnAWorkerCommandKeepsTheEventLoopTurning) {
-    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    // The worker's first attempt goes unanswered: it holds the device for
+    // seconds, and the main thread waits for it meanwhile.
+    rig.addFault(kUsbLocation, FaultKind::NoReply, 2);
     std::atomic<bool> eventHandled{false};
     Data workerRead;
     auto worker =
@@ -111,9 +113,10 @@ TEST_F(ConcurrencyTest, MainThreadWaitOnAWorkerCommandKeepsTheEventLoopTurning) 
 }
 
 TEST_F(ConcurrencyTest, CommandStartedFromAnEventDuringAMainThreadCommandCannotDeadlock) {
-    // While the main thread waits for a late reply it handles events; one of
-    // them issues a command on the same object.
-    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.5);
+    // While the main thread waits for a reply (the first attempt goes
+    // unanswered) it handles events; one of them issues a command on the same
+    // object.
+    rig.addFault(kUsbLocation, FaultKind::NoReply, 2);
     std::optional<AppError> nested;
     platform::runOnMain([&] {
         Data read;
@@ -124,7 +127,7 @@ TEST_F(ConcurrencyTest, CommandStartedFromAnEventDuringAMainThreadCommandCannotD
     EXPECT_EQ(read, rig.romPage(kUsbLocation, 5));
     ASSERT_TRUE(nested.has_value());
     EXPECT_EQ(*nested, AppError::DeviceWriteTimeout);
-    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 1u);
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 3u);
 }
 
 }  // namespace
