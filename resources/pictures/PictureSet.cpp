@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "CommonSource/Utility/KeyMap.h"
@@ -21,6 +23,7 @@ using Part = KeyboardPicture::Part;
 // PNG at a light compression: the pictures are mostly flat colour, and the
 // whole set has to build in seconds.
 constexpr int kPngQuality = 80;
+constexpr std::size_t kEncodeThreads = 4;
 
 // Everything a drawing depends on; pictures of several series that look the
 // same are drawn and encoded once.
@@ -58,6 +61,25 @@ QByteArray encode(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", kPngQuality);
     return bytes;
+}
+
+// Encodes the pictures on a few threads; QImage encoding is reentrant.
+std::vector<QByteArray> encodeAll(const std::vector<QImage>& images) {
+    std::vector<QByteArray> encoded(images.size());
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kEncodeThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&images, &encoded, w, workers] {
+            for (std::size_t i = w; i < images.size(); i += workers) {
+                encoded[i] = encode(images[i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return encoded;
 }
 
 bool writeFile(const std::filesystem::path& path, const QByteArray& bytes, std::string& error) {
@@ -105,19 +127,25 @@ std::string PictureSet::legend(const KeyboardPicture& picture, unsigned usage) {
 }
 
 bool PictureSet::render(const std::string& resourceFolder, std::string& error) {
-    std::map<DrawingKey, QByteArray> drawings;
-    std::set<std::string> written;
+    // Draw each distinct picture once (the painter stays on this thread, which
+    // owns the fonts), then encode them side by side: encoding is most of the time.
+    std::map<DrawingKey, std::size_t> drawingIndex;
+    std::vector<QImage> drawings;
+    std::vector<std::pair<std::string, std::size_t>> files;  // path, drawing
+    std::set<std::string> paths;
     for (const KeyboardPicture& picture : KeyboardPictureCatalog::pictures()) {
-        if (!written.insert(picture.path).second) {
+        if (!paths.insert(picture.path).second) {
             continue;
         }
-        const DrawingKey key = drawingKeyOf(picture);
-        auto found = drawings.find(key);
-        if (found == drawings.end()) {
-            found = drawings.emplace(key, encode(draw(picture))).first;
+        const auto [found, added] = drawingIndex.emplace(drawingKeyOf(picture), drawings.size());
+        if (added) {
+            drawings.push_back(draw(picture));
         }
-        if (!writeFile(std::filesystem::path(resourceFolder) / picture.path, found->second,
-                       error)) {
+        files.emplace_back(picture.path, found->second);
+    }
+    const std::vector<QByteArray> encoded = encodeAll(drawings);
+    for (const auto& [path, drawing] : files) {
+        if (!writeFile(std::filesystem::path(resourceFolder) / path, encoded[drawing], error)) {
             return false;
         }
     }
