@@ -2,12 +2,16 @@
 
 #include <QPainter>
 
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
 
 ThemedButton::ThemedButton(QWidget* parent, std::unique_ptr<ButtonCell> cell)
-    : QAbstractButton(parent), cell_(std::move(cell)) {
+    : QAbstractButton(parent),
+      contentTintColor(Theme::color(AppParam::FontColorDarkGray1, AppParam::FontColorWhite)),
+      cell_(std::move(cell)) {
     setFont(platform::UiFont::system(13));
     setFocusPolicy(Qt::NoFocus);
 }

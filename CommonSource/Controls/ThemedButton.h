@@ -28,6 +28,10 @@ class ThemedButton : public QAbstractButton {
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
 
+    // Tint of template images: the theme's text colour when the button is built;
+    // owners may change it.
+    QColor contentTintColor;
+
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
 

@@ -14,8 +14,7 @@ ZTButton::ZTButton(QWidget* parent)
     : ThemedButton(parent, std::make_unique<ZTButtonCell>()),
       isDarkMode(Theme::isDark()),
       backgroundColor(SystemColor::systemGray),
-      highlightColor(SystemColor::white),
-      contentTintColor(Theme::color(AppParam::FontColorDarkGray1, AppParam::FontColorWhite)) {
+      highlightColor(SystemColor::white) {
     layer().cornerRadius = 6.0;
     layer().maskedCorners = Layer::kAllCorners;
 }

@@ -15,8 +15,6 @@ class ZTButton : public ThemedButton {
     // Colours owners may assign; the drawing does not use them.
     platform::Color backgroundColor;
     platform::Color highlightColor;
-    // Tint of template images, fixed when the button is built.
-    QColor contentTintColor;
 
     bool isMouseInView() const { return mouseInView_; }
     bool isMouseDown() const { return mouseDown_; }

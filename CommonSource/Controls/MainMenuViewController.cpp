@@ -1,0 +1,114 @@
+#include "CommonSource/Controls/MainMenuViewController.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPixmap>
+#include <memory>
+
+#include "CommonSource/Controls/SystemColor.h"
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ZTSettingButton.h"
+#include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/Controls/ZTView.h"
+#include "CommonSource/Controls/onMainMenuViewDelegate.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/UiParts/AppUtilImages.h"
+#include "platform/ui/UiFont.h"
+
+namespace kalvero {
+namespace {
+
+constexpr int kWidth = 220;
+constexpr int kPicture = 120;
+constexpr int kButtonTop = 200;
+constexpr int kButtonHeight = 44;
+constexpr int kMenuFont = 14;
+
+template <class Widget, class... Args>
+Widget* child(Args&&... args) {
+    return std::make_unique<Widget>(std::forward<Args>(args)...).release();  // owned by its parent
+}
+
+}  // namespace
+
+MainMenuViewController::MainMenuViewController(QWidget* parent) : QWidget(parent) {
+    buildLayout();
+    awakeFromNib();
+    menuSelect(0);
+}
+
+void MainMenuViewController::buildLayout() {
+    resize(kWidth, kButtonTop + 4 * kButtonHeight + 20);
+    mainMenuView = child<ZTView>(this);
+    mainMenuView->setGeometry(rect());
+    userImageBaseView = child<QWidget>(mainMenuView);
+    userImageBaseView->setGeometry((kWidth - kPicture) / 2, 20, kPicture, kPicture);
+    userImage = child<QLabel>(userImageBaseView);
+    userImage->setGeometry(0, 0, kPicture, kPicture);
+    userImage->setScaledContents(true);
+    labelUserName = child<ZTTextField>(mainMenuView);
+    labelUserName->setGeometry(10, 20 + kPicture + 10, kWidth - 20, 30);
+    labelUserName->setAlignment(Qt::AlignHCenter);
+    const auto arrowImage = AppUtil::getImageLightOrDark("icon-menu-arrow@2x.png");
+    for (int i = 0; i < 4; ++i) {
+        menu[i] = child<ZTSettingButton>(mainMenuView);
+        menu[i]->setGeometry(30, kButtonTop + i * kButtonHeight, kWidth - 60, kButtonHeight);
+        connect(menu[i], &QAbstractButton::clicked, this, [this, i] { pushMenu(i); });
+        menuArrow[i] = child<QLabel>(mainMenuView);
+        menuArrow[i]->setGeometry(12, kButtonTop + i * kButtonHeight + (kButtonHeight - 12) / 2, 12,
+                                  12);
+        if (arrowImage) {
+            menuArrow[i]->setPixmap(QPixmap::fromImage(*arrowImage));
+        }
+    }
+}
+
+void MainMenuViewController::awakeFromNib() {
+    // The picture's frame: clear, top-right corner rounded, shadowed.
+    auto shadow = std::make_unique<QGraphicsDropShadowEffect>();
+    shadow->setColor(Theme::color(SystemColor::systemGray, SystemColor::black));
+    shadow->setOffset(0, 3);
+    shadow->setBlurRadius(10);
+    userImageBaseView->setGraphicsEffect(shadow.release());  // owned by the view
+    if (const auto picture = AppUtil::getImageLightOrDark("user-photo-copy@2x.png")) {
+        userImage->setPixmap(QPixmap::fromImage(*picture));
+    }
+    mainMenuView->noShadow = true;
+    mainMenuView->setShadow(false);
+    labelUserName->setFont(platform::UiFont::system(kMenuFont));
+    labelUserName->toolTipDisplay = true;
+    for (ZTSettingButton* button : menu) {
+        button->setFont(platform::UiFont::system(kMenuFont));
+    }
+    menu[3]->supportChangeColor = false;
+}
+
+void MainMenuViewController::pushMenu(int index) {
+    menuSelect(index);
+    if (delegate != nullptr) {
+        delegate->clickMenu(index);
+    }
+}
+
+void MainMenuViewController::menuSelect(int index) {
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        menuCheckOFF(*menu[i], *menuArrow[i]);
+    }
+    const int marked = index >= 1 && index <= 3 ? index : 0;
+    menuCheckON(*menu[marked], *menuArrow[marked]);
+}
+
+void MainMenuViewController::menuCheckOFF(ZTSettingButton& button, QLabel& arrow) {
+    // The tint stays as the last mark left it.
+    button.setChecked(false);
+    arrow.hide();
+    button.update();
+}
+
+void MainMenuViewController::menuCheckON(ZTSettingButton& button, QLabel& arrow) {
+    button.setChecked(true);
+    button.contentTintColor = Theme::color(AppParam::FontColorSelected);
+    arrow.show();
+    button.update();
+}
+
+}  // namespace kalvero
