@@ -21,11 +21,14 @@ class LockHolderProcess {
         }
         pid_ = ::fork();
         if (pid_ == 0) {
-            // Only async-signal-safe calls from here on.
+            // Only async-signal-safe calls from here on. Without the parent's
+            // ends of the pipes, a parent that dies ends the read below.
+            ::close(ready[0]);
+            ::close(release_[1]);
             const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
             const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
             (void)!::write(ready[1], &ok, 1);
-            char byte;
+            char byte = 0;
             (void)!::read(release_[0], &byte, 1);
             if (byte == 'r') {
                 ::unlink(path.c_str());
