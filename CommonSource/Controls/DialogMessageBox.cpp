@@ -25,7 +25,7 @@ bool isHub() {
 }  // namespace
 
 ThemedDialog::Options DialogMessageBox::optionsForApplication() {
-    return Options{.placesAndListens = !isHub()};
+    return Options{.movesToInitPosition = true, .listensForUnplug = !isHub()};
 }
 
 DialogMessageBox::DialogMessageBox(const std::string& messageKey, const std::string& okKey,

@@ -30,7 +30,7 @@ class DialogMessageBox : public ThemedDialog {
     void pushCancel();
 
     // The hub's box lays the main window's mask itself and removes it on OK and
-    // Cancel; it never closes on unplugging.
+    // Cancel; it moves to its place but never closes on unplugging.
     static Options optionsForApplication();
 
   private:

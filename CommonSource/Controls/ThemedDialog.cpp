@@ -88,11 +88,14 @@ int ThemedDialog::runFromMainWindow(bool placeMask) {
 }
 
 void ThemedDialog::windowDidBecomeKey() {
-    if (!options_.placesAndListens || !initPosition) {
+    if (!options_.movesToInitPosition || !initPosition) {
         return;
     }
     platform::Placement::setOrigin(*window_, *initPosition);
     initPosition.reset();
+    if (!options_.listensForUnplug) {
+        return;
+    }
     unplugObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         std::string(AppParam::PLUGINOFF_CLOSE_DIALOG),
         [this](const std::string&, const platform::UserInfo&) {

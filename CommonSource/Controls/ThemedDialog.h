@@ -22,9 +22,10 @@ namespace kalvero {
 class ThemedDialog : public QObject {
   public:
     struct Options {
-        // Move to initPosition on the first activation and, once moved, close
-        // with 0 when the keyboard is unplugged.
-        bool placesAndListens = true;
+        // Move to initPosition on the first activation.
+        bool movesToInitPosition = true;
+        // Once moved there, close with 0 when the keyboard is unplugged.
+        bool listensForUnplug = true;
     };
 
     explicit ThemedDialog(const QSize& size);

@@ -194,15 +194,21 @@ TEST_F(DialogMessageBoxTest, HubBoxLaysAndRemovesItsOwnMask) {
     AppParam::applicationType = ApplicationType::RERIREZ;
     bool maskDuringRun = false;
     bool listening = true;
+    bool placed = false;
     EXPECT_EQ(showBox("OK", "OK", "Cancel",
                       [&](DialogMessageBox& box) {
                           maskDuringRun = main_.hasMaskView();
                           listening = box.isListeningForUnplug();
+                          const QRectF frame = Placement::frame(*box.window());
+                          const QRectF main = Placement::frame(main_.window);
+                          placed = !box.initPosition &&
+                                   frame.y() + frame.height() == main.y() + main.height() - 80;
                           click(box.cancelButton);
                       }),
               0);
     EXPECT_TRUE(maskDuringRun);
     EXPECT_FALSE(listening);
+    EXPECT_TRUE(placed);
     EXPECT_FALSE(main_.hasMaskView());
 
     main_.setDialogMask(true);
