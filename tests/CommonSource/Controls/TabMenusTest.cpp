@@ -253,6 +253,32 @@ TEST_F(TabMenusTest, RowsDrawSelectionHoverAndDisabledText) {
     }
 }
 
+// In tab mode the panel hangs down from its anchor inside the menu view; a
+// press on the menu view takes the menu off the screen.
+TEST_F(TabMenusTest, TabModeHangsThePanelFromItsAnchor) {
+    TabMenuView menu(&main_->window, QRect(0, 0, 400, 300), QPointF(50, 250), 180, true,
+                     ButtonNo::None, nullptr);
+    TabMenuEntry entry;
+    entry.function = FunctionItem::MainProfileManager;
+    menu.items = {entry, entry};
+    menu.updateMenu();
+    menu.show();
+    // Anchor 250 up from the bottom of a 300-high view: 50 down from its top.
+    EXPECT_EQ(menu.menuView->geometry(), QRect(50, 50, 180, 76));
+    test::sendMouse(menu, QEvent::MouseButtonPress, menu.mapToGlobal(QPointF(300, 280)),
+                    Qt::LeftButton);
+    EXPECT_TRUE(menu.isHidden());
+}
+
+TEST_F(TabMenusTest, PressOnAPopoverMenuViewClosesItsPopover) {
+    auto menu = makeMenu({FunctionItem::MainProfileManager});
+    menu->popover->displayPopoverInWindow(&main_->window, QPointF(10, 300), 1, nullptr);
+    menu->show();
+    test::sendMouse(*menu, QEvent::MouseButtonPress, menu->mapToGlobal(QPointF(2, 2)),
+                    Qt::LeftButton);
+    EXPECT_FALSE(menu->popover->mPopoverWindow()->isVisible());
+}
+
 class SubMenuTest : public TabMenusTest {
   protected:
     void SetUp() override {
