@@ -45,11 +45,13 @@ TEST(Definitions, EveryFamilyAndLayoutIsBuiltAndBinds) {
             EXPECT_EQ(entry.profileExt(), family.code + std::string(1, layout.letter()));
             EXPECT_TRUE(entry.supportAPC);
             ASSERT_EQ(entry.keytopList.size(), definition.keytopList.size());
-            // Key 1 (Esc) sits at the top left: flipped, its frame is near the top
-            // of a 500-point-high view.
-            const layouts::PointRect esc = layout.keyFrame(layout.keyByNumber(1)->rects.front());
+            // Esc, the first key, sits at the top left: flipped, its frame is near
+            // the top of a 500-point-high view.
+            const layouts::LayoutKey& escKey = layout.keys().front();
+            const layouts::PointRect esc = layout.keyFrame(escKey.rects.front());
             const KeytopEntryQ3& first = entry.keytopList.front();
-            EXPECT_EQ(first.code, 1);
+            EXPECT_EQ(first.code, escKey.number);
+            EXPECT_EQ(first.name, "Esc");
             ASSERT_EQ(first.frame.size(), 1u);
             EXPECT_NEAR(first.frame[0].origin.y, 500 - (esc.y + esc.height), 0.01);
             EXPECT_NEAR(first.frame[0].origin.x, esc.x, 0.01);
