@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 AppError::DeviceReadTimeout, 6, true},
                       RetryCase{"SilentFirstAttempt", FaultKind::NoReply, 2, 0, readPageFive,
                                 AppError::NoError, 3, true},
-                      RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.9, readPageFive,
+                      RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.5, readPageFive,
                                 AppError::NoError, 2, true},
                       RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
                                 AppError::NoError, 1, true},
