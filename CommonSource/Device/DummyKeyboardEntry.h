@@ -13,7 +13,7 @@ namespace kalvero {
 
 // One simulated keyboard's files under <Application Support>/Danovik.
 class DummyFile {
-public:
+  public:
     std::string deviceFolderName;
     std::string devicefileName;  // a property list holding one dictionary
     std::string romfileName;
@@ -24,7 +24,7 @@ public:
 // A keyboard entry that takes its device from files instead of a HID device.
 // It opens no device and copies nothing into the memory map.
 class DummyKeyboardEntry : public KeyboardEntryQ3 {
-public:
+  public:
     int OFFSET_DATA = 0;
     std::optional<DummyMemMap> rom;
     std::optional<DummyMemMap> ram;

@@ -13,9 +13,9 @@ namespace {
 bool isValidUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t extra = lead < 0x80 ? 0
-                                  : (lead >> 5) == 0x6 ? 1
-                                  : (lead >> 4) == 0xE ? 2
+        const std::size_t extra = lead < 0x80           ? 0
+                                  : (lead >> 5) == 0x6  ? 1
+                                  : (lead >> 4) == 0xE  ? 2
                                   : (lead >> 3) == 0x1E ? 3
                                                         : 4;
         if (extra == 4 || (extra > 0 && i + extra >= text.size())) {

@@ -10,7 +10,7 @@ namespace kalvero {
 // line; a line of at least 34 comma-separated fields holds 32 bytes in fields
 // 2 to 33, in hexadecimal (a field that is not hexadecimal is left out).
 class DummyMemMap {
-public:
+  public:
     std::string memFilePath;
     std::vector<std::vector<std::uint8_t>> memRecords;
 

@@ -98,20 +98,27 @@ std::optional<int> hexValue(const std::string& text) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) {
             return std::nullopt;
         }
-        value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                           : std::toupper(c) - 'A' + 10);
+        value =
+            value * 16 +
+            (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
     }
     return value;
 }
 
 Q3_KeyboardColor colourOfDigit(int digit, bool caseColour) {
     switch (digit) {
-        case 0x1: return Q3_KeyboardColor::White;
-        case 0x2: return caseColour ? Q3_KeyboardColor::Black : Q3_KeyboardColor::Gray;
-        case 0x3: return Q3_KeyboardColor::Ivory;
-        case 0xE: return Q3_KeyboardColor::BlueGray;
-        case 0xF: return Q3_KeyboardColor::Brown;
-        default: return Q3_KeyboardColor::Black;
+        case 0x1:
+            return Q3_KeyboardColor::White;
+        case 0x2:
+            return caseColour ? Q3_KeyboardColor::Black : Q3_KeyboardColor::Gray;
+        case 0x3:
+            return Q3_KeyboardColor::Ivory;
+        case 0xE:
+            return Q3_KeyboardColor::BlueGray;
+        case 0xF:
+            return Q3_KeyboardColor::Brown;
+        default:
+            return Q3_KeyboardColor::Black;
     }
 }
 
@@ -307,7 +314,7 @@ void KeyboardEntryQ3::decodeModelNumber(const std::string& model) {
     } else {
         keyboardSeries = Q3_KeyboardSeries::Q3;
     }
-    keyboardRerirezType = c2 == 'H'                ? Q3_KeyboardRerirezType::Hybrid
+    keyboardRerirezType = c2 == 'H'                  ? Q3_KeyboardRerirezType::Hybrid
                           : (c2 == 'U' || c2 == 'S') ? Q3_KeyboardRerirezType::Wired
                                                      : Q3_KeyboardRerirezType::None;
     struct LayoutRow {
@@ -509,25 +516,28 @@ AppError KeyboardEntryQ3::Q3_GetSupportedFunctionInfo(std::vector<std::uint8_t>&
 bool KeyboardEntryQ3::isPageSelected(int page) const {
     const auto in = [page](int first, int last) { return page >= first && page <= last; };
     const bool y1 = keyboardSeries == Q3_KeyboardSeries::Y1;
-    const bool fullSeries = keyboardSeries == Q3_KeyboardSeries::Q4 ||
-                            keyboardSeries == Q3_KeyboardSeries::Q3 ||
-                            keyboardSeries == Q3_KeyboardSeries::Q3S ||
-                            keyboardSeries == Q3_KeyboardSeries::W1;
+    const bool fullSeries =
+        keyboardSeries == Q3_KeyboardSeries::Q4 || keyboardSeries == Q3_KeyboardSeries::Q3 ||
+        keyboardSeries == Q3_KeyboardSeries::Q3S || keyboardSeries == Q3_KeyboardSeries::W1;
     const bool thirdGen = keyboardSupport_3rdGenAPC;
-    if (in(0, 3) || in(40, 44) || in(48, 54) || in(190, 191)) return true;
-    if (in(4, 6)) return keyboardSupport_ApcUserCustom || thirdGen;
-    if (in(7, 39)) return keyboardSeries == Q3_KeyboardSeries::Q4 || y1;
-    if (page == 45) return keyboardSupport_ShortcutKey;
+    if (in(0, 3) || in(40, 44) || in(48, 54) || in(190, 191))
+        return true;
+    if (in(4, 6))
+        return keyboardSupport_ApcUserCustom || thirdGen;
+    if (in(7, 39))
+        return keyboardSeries == Q3_KeyboardSeries::Q4 || y1;
+    if (page == 45)
+        return keyboardSupport_ShortcutKey;
     if (in(56, 95)) {
         static constexpr int y1Pages[] = {56, 60, 64, 65, 72, 73, 80, 81, 88, 89};
-        return fullSeries || (y1 && std::find(std::begin(y1Pages), std::end(y1Pages), page) !=
-                                        std::end(y1Pages));
+        return fullSeries ||
+               (y1 && std::find(std::begin(y1Pages), std::end(y1Pages), page) != std::end(y1Pages));
     }
     if (in(136, 177) && thirdGen) {
         static constexpr int y1Pages[] = {154, 155, 162, 163, 170, 171};
-        return fullSeries || (y1 && (in(136, 147) || std::find(std::begin(y1Pages),
-                                                                std::end(y1Pages), page) !=
-                                                          std::end(y1Pages)));
+        return fullSeries ||
+               (y1 && (in(136, 147) || std::find(std::begin(y1Pages), std::end(y1Pages), page) !=
+                                           std::end(y1Pages)));
     }
     return false;
 }
@@ -577,7 +587,7 @@ AppError KeyboardEntryQ3::loadDeviceParam() {
         apcLevel = static_cast<ApcLevel>(static_cast<int>(ApcLevel::Level1) + mode);
     } else {
         apcLevel = ApcLevel::Level1;
-        apcFunction = mode == 4 ? FunctionItem::Separate1
+        apcFunction = mode == 4   ? FunctionItem::Separate1
                       : mode == 5 ? FunctionItem::Separate2
                                   : FunctionItem::None;
     }
@@ -645,11 +655,20 @@ AppError KeyboardEntryQ3::Q3_ApplyApcLevel() {
                 mode = static_cast<int>(apcLevel) - static_cast<int>(ApcLevel::Level1);
             }
             break;
-        case FunctionItem::Separate1: mode = thirdGen ? 0 : 4; break;
-        case FunctionItem::Separate2: mode = thirdGen ? 1 : 5; break;
-        case FunctionItem::Separate3: mode = thirdGen ? 2 : -1; break;
-        case FunctionItem::Separate4: mode = thirdGen ? 3 : -1; break;
-        default: break;
+        case FunctionItem::Separate1:
+            mode = thirdGen ? 0 : 4;
+            break;
+        case FunctionItem::Separate2:
+            mode = thirdGen ? 1 : 5;
+            break;
+        case FunctionItem::Separate3:
+            mode = thirdGen ? 2 : -1;
+            break;
+        case FunctionItem::Separate4:
+            mode = thirdGen ? 3 : -1;
+            break;
+        default:
+            break;
     }
     if (mode < 0) {
         return AppError::BadParam;
@@ -664,11 +683,15 @@ AppError KeyboardEntryQ3::Q3_ApplyApcLevel() {
         if (key.type != KeytopEntryType::Button || n < 0) {
             continue;
         }
-        memoryMap_.SetMemoryMapByte(ROM, kPageApcSet1, n, apcAppLevelToKeyboardParam(key.apcLevel[0]));
-        memoryMap_.SetMemoryMapByte(ROM, kPageApcSet2, n, apcAppLevelToKeyboardParam(key.apcLevel[1]));
+        memoryMap_.SetMemoryMapByte(ROM, kPageApcSet1, n,
+                                    apcAppLevelToKeyboardParam(key.apcLevel[0]));
+        memoryMap_.SetMemoryMapByte(ROM, kPageApcSet2, n,
+                                    apcAppLevelToKeyboardParam(key.apcLevel[1]));
         if (thirdGen) {
-            memoryMap_.SetMemoryMapByte(ROM, kPageApcSet3, n, apcAppLevelToKeyboardParam(key.apcLevel[2]));
-            memoryMap_.SetMemoryMapByte(ROM, kPageApcSet4, n, apcAppLevelToKeyboardParam(key.apcLevel[3]));
+            memoryMap_.SetMemoryMapByte(ROM, kPageApcSet3, n,
+                                        apcAppLevelToKeyboardParam(key.apcLevel[2]));
+            memoryMap_.SetMemoryMapByte(ROM, kPageApcSet4, n,
+                                        apcAppLevelToKeyboardParam(key.apcLevel[3]));
         }
     }
     error = writePages({56, 57, 58, 59, 60, 61, 62, 63});
@@ -686,7 +709,8 @@ AppError KeyboardEntryQ3::Q3_GetApcUserCustomSetting(int n, Q3_ApcUserCustomPara
     if (n < 0 || n > 15) {
         return AppError::BadParam;
     }
-    p.dynamicModeContinuousSwitch = memoryMap_.RefMemoryMapByte(ROM, kPageApcUserSwitch, 2 * n) != 0;
+    p.dynamicModeContinuousSwitch =
+        memoryMap_.RefMemoryMapByte(ROM, kPageApcUserSwitch, 2 * n) != 0;
     p.actuationPoint = memoryMap_.RefMemoryMapWord(ROM, kPageApcUserPoint, n);
     p.dynamicModeOffDistance = memoryMap_.RefMemoryMapByte(ROM, kPageApcUserDistance, 2 * n);
     p.dynamicModeOnDistance = memoryMap_.RefMemoryMapByte(ROM, kPageApcUserDistance, 2 * n + 1);
@@ -703,7 +727,8 @@ AppError KeyboardEntryQ3::Q3_SetApcUserCustomSetting(int n, const Q3_ApcUserCust
     if (!fits) {
         return AppError::BadParam;
     }
-    memoryMap_.SetMemoryMapByte(ROM, kPageApcUserSwitch, 2 * n, p.dynamicModeContinuousSwitch ? 1 : 0);
+    memoryMap_.SetMemoryMapByte(ROM, kPageApcUserSwitch, 2 * n,
+                                p.dynamicModeContinuousSwitch ? 1 : 0);
     memoryMap_.SetMemoryMapWord(ROM, kPageApcUserPoint, n, p.actuationPoint);
     memoryMap_.SetMemoryMapByte(ROM, kPageApcUserDistance, 2 * n, p.dynamicModeOffDistance);
     memoryMap_.SetMemoryMapByte(ROM, kPageApcUserDistance, 2 * n + 1, p.dynamicModeOnDistance);
@@ -942,9 +967,12 @@ platform::Color KeyboardEntryQ3::Q3_ColorToNSColor(Q3_KeyboardColor colour) cons
     if (colour == Q3_KeyboardColor::Black) {
         switch (keyboardSeries) {
             case Q3_KeyboardSeries::Q4:
-            case Q3_KeyboardSeries::Y1: return grey(20);
-            case Q3_KeyboardSeries::W1: return grey(158);
-            default: return grey(125);
+            case Q3_KeyboardSeries::Y1:
+                return grey(20);
+            case Q3_KeyboardSeries::W1:
+                return grey(158);
+            default:
+                return grey(125);
         }
     }
     return grey(20);

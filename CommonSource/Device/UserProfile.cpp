@@ -29,7 +29,9 @@ bool isAscii(const std::string& text, std::size_t maxLength) {
            std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
-bool inRange(std::int64_t value, std::int64_t max) { return value >= 0 && value <= max; }
+bool inRange(std::int64_t value, std::int64_t max) {
+    return value >= 0 && value <= max;
+}
 
 // First failure of a sequence of writes.
 void keepFirst(AppError& first, AppError result) {
@@ -252,11 +254,12 @@ bool UserProfile::fits(const KeyboardEntryQ3& keyboard, const UserProfileFile& p
         (profile.keyboardSupport_3rdGenAPCdynamic && !keyboard.keyboardSupport_3rdGenAPCdynamic)) {
         return false;
     }
-    const bool slotsApplied = keyboard.keyboardRerirezType == Q3_KeyboardRerirezType::Hybrid &&
-                              profile.slot.size() == 4;
+    const bool slotsApplied =
+        keyboard.keyboardRerirezType == Q3_KeyboardRerirezType::Hybrid && profile.slot.size() == 4;
     if (!isAscii(profile.deviceName, kNameLength) ||
-        (slotsApplied && !std::all_of(profile.slot.begin(), profile.slot.end(),
-                                      [](const std::string& s) { return isAscii(s, kNameLength); }))) {
+        (slotsApplied &&
+         !std::all_of(profile.slot.begin(), profile.slot.end(),
+                      [](const std::string& s) { return isAscii(s, kNameLength); }))) {
         return false;
     }
     return keysFit(keyboard, profile) && listsFit(profile);
@@ -269,7 +272,8 @@ AppError UserProfile::Apply(KeyboardEntryQ3& keyboard, const UserProfileFile& pr
         return AppError::BadParam;
     }
     AppError result = keyboard.Q3_SetInfo(Q3_FirmwareInfo::DeviceName, profile.deviceName);
-    if (keyboard.keyboardRerirezType == Q3_KeyboardRerirezType::Hybrid && profile.slot.size() == 4) {
+    if (keyboard.keyboardRerirezType == Q3_KeyboardRerirezType::Hybrid &&
+        profile.slot.size() == 4) {
         const Q3_FirmwareInfo slots[] = {Q3_FirmwareInfo::Slot1, Q3_FirmwareInfo::Slot2,
                                          Q3_FirmwareInfo::Slot3, Q3_FirmwareInfo::Slot4};
         for (int i = 0; i < 4; ++i) {
@@ -292,8 +296,10 @@ AppError UserProfile::Apply(KeyboardEntryQ3& keyboard, const UserProfileFile& pr
     if (profile.keyboardSupport_ShortcutKey && keyboard.keyboardSupport_ShortcutKey) {
         for (std::size_t n = 0; n < profile.shortcutKeyList.size(); ++n) {
             const int offset = 2 * static_cast<int>(n);
-            keyboard.SetMemoryMapByte(ROM, kPageShortcuts, offset, profile.shortcutKeyList[n].keyModifier);
-            keyboard.SetMemoryMapByte(ROM, kPageShortcuts, offset + 1, profile.shortcutKeyList[n].keyCode);
+            keyboard.SetMemoryMapByte(ROM, kPageShortcuts, offset,
+                                      profile.shortcutKeyList[n].keyModifier);
+            keyboard.SetMemoryMapByte(ROM, kPageShortcuts, offset + 1,
+                                      profile.shortcutKeyList[n].keyCode);
             keepFirst(result, keyboard._CMD_WriteWithUpdateROM(kPageShortcuts));
         }
     }

@@ -14,7 +14,7 @@ class KeyboardEntryQ3;
 // Keyboard user profiles: capture the connected keyboard into a profile file,
 // read one back, and put one onto a keyboard of the same type.
 class UserProfile {
-public:
+  public:
     UserProfile() = delete;
 
     // Captures the keyboard and stores it as the member for `keyboardType`;

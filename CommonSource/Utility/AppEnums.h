@@ -6,6 +6,9 @@
 
 namespace kalvero {
 
+// The tables keep one line per group of cases.
+// clang-format off
+
 #define KALVERO_DEVICE_TYPE(KV_X, KV_E) KV_X(KV_E, Unknown, -1) KV_X(KV_E, Keyboard, 0) KV_X(KV_E, Mouse, 1)
 KALVERO_ENUM(DeviceType, KALVERO_DEVICE_TYPE)
 
@@ -90,5 +93,7 @@ struct EnumTable<AppTheme> {
     static constexpr EnumEntry<AppTheme, Raw> entries[] = {{AppTheme::Light, "Light", "Light"},
                                                            {AppTheme::Dark, "Dark", "Dark"}};
 };
+
+// clang-format on
 
 }  // namespace kalvero

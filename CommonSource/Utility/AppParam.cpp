@@ -46,6 +46,8 @@ const std::map<std::string, std::optional<DrawPanelArea>>& AppParam::panelAreaDi
 
 #define KALVERO_APP_PARAM_RESET(type, name, initial) name = initial;
 
-void AppParam::resetForTesting() { KALVERO_APP_PARAM_MEMBERS(KALVERO_APP_PARAM_RESET) }
+void AppParam::resetForTesting() {
+    KALVERO_APP_PARAM_MEMBERS(KALVERO_APP_PARAM_RESET)
+}
 
 }  // namespace kalvero

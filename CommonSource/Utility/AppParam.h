@@ -29,6 +29,7 @@ class IDeviceEntry;
 //
 // Each variable member is listed once here with its type and initial value,
 // so the declarations and the test-only reset cannot disagree.
+// clang-format off
 #define KALVERO_APP_PARAM_MEMBERS(M)                                                         \
     /* application, appearance and defaults */                                               \
     M(ApplicationType, applicationType, ApplicationType::Unknown)                             \
@@ -99,10 +100,12 @@ class IDeviceEntry;
     M(std::vector<std::shared_ptr<DeviceProfile>>, targetProfileList,                         \
       std::vector<std::shared_ptr<DeviceProfile>>())
 
+// clang-format on
+
 #define KALVERO_APP_PARAM_DECLARE(type, name, initial) static inline type name{initial};
 
 class AppParam {
-public:
+  public:
     AppParam() = delete;
 
     // Which preview is open; the keyboard view draws APC levels for Apc.

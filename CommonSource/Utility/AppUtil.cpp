@@ -31,7 +31,8 @@ std::int64_t parseHex(std::string_view text) {
         return 0;
     }
     std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, 16);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, 16);
     if (error != std::errc{} || end != text.data() + text.size()) {
         return 0;
     }
@@ -39,7 +40,8 @@ std::int64_t parseHex(std::string_view text) {
     if (magnitude > maxPositive + (negative ? 1 : 0)) {
         return 0;
     }
-    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    return negative ? static_cast<std::int64_t>(0 - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
 }
 
 platform::Color colorFromBits(std::uint32_t bits, bool keepAlpha) {

@@ -51,9 +51,8 @@ std::string colorToStr(const platform::Color& color);
 // library installs the presenter that shows the themed box; tests install one
 // that answers.
 
-using MessageBoxPresenter =
-    std::function<int(const std::string& messageKey, const std::string& okKey,
-                      const std::string& cancelKey)>;
+using MessageBoxPresenter = std::function<int(
+    const std::string& messageKey, const std::string& okKey, const std::string& cancelKey)>;
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
 int messageBox(const std::string& messageKey, const std::string& okKey,
                const std::string& cancelKey = {});

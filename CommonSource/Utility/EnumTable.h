@@ -75,10 +75,10 @@ constexpr std::size_t caseCount() {
 #define KALVERO_ENUM_CASE(E, name, ...) name __VA_OPT__(= __VA_ARGS__),
 #define KALVERO_ENUM_ENTRY(E, name, ...) {E::name, static_cast<std::int64_t>(E::name), #name},
 
-#define KALVERO_ENUM(E, LIST)                                                        \
-    enum class E : std::int64_t { LIST(KALVERO_ENUM_CASE, E) };                      \
-    template <>                                                                      \
-    struct EnumTable<E> {                                                            \
-        using Raw = std::int64_t;                                                    \
+#define KALVERO_ENUM(E, LIST)                                                         \
+    enum class E : std::int64_t { LIST(KALVERO_ENUM_CASE, E) };                       \
+    template <>                                                                       \
+    struct EnumTable<E> {                                                             \
+        using Raw = std::int64_t;                                                     \
         static constexpr EnumEntry<E, Raw> entries[] = {LIST(KALVERO_ENUM_ENTRY, E)}; \
     };

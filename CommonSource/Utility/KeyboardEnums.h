@@ -6,6 +6,9 @@
 
 namespace kalvero {
 
+// The tables keep one line per group of cases.
+// clang-format off
+
 #define KALVERO_Q3_MEMORY_SURFACE(KV_X, KV_E) KV_X(KV_E, ROM, 0) KV_X(KV_E, RAM, 1)
 KALVERO_ENUM(Q3_MemorySurface, KALVERO_Q3_MEMORY_SURFACE)
 
@@ -109,5 +112,7 @@ KALVERO_ENUM(KeytopEntryType, KALVERO_KEYTOP_ENTRY_TYPE)
 
 #define KALVERO_KEYTOP_ENTRY_DRAW_TYPE(KV_X, KV_E) KV_X(KV_E, None, 0) KV_X(KV_E, Rect) KV_X(KV_E, LedIndicator) KV_X(KV_E, Path)
 KALVERO_ENUM(KeytopEntryDrawType, KALVERO_KEYTOP_ENTRY_DRAW_TYPE)
+
+// clang-format on
 
 }  // namespace kalvero

@@ -20,18 +20,20 @@ std::string Logger::format(std::optional<std::string_view> message, std::string_
     return text;
 }
 
-void Logger::info(std::optional<std::string_view> message, std::string_view file,
-                  std::int64_t line, std::string_view function) {
+void Logger::info(std::optional<std::string_view> message, std::string_view file, std::int64_t line,
+                  std::string_view function) {
     log(message, file, line, function);
 }
 
 void Logger::debug(std::optional<std::string_view>, std::string_view, std::int64_t,
                    std::string_view) {}
 
-void Logger::system(std::string_view message) { platform::LogSink::systemLog(message); }
+void Logger::system(std::string_view message) {
+    platform::LogSink::systemLog(message);
+}
 
-void Logger::log(std::optional<std::string_view> message, std::string_view file,
-                 std::int64_t line, std::string_view function) {
+void Logger::log(std::optional<std::string_view> message, std::string_view file, std::int64_t line,
+                 std::string_view function) {
     platform::LogSink::standardOutput(format(message, file, line, function));
 }
 

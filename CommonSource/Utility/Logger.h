@@ -13,7 +13,7 @@ namespace kalvero {
 //   [File:<file>][Line:<line>][Function:<function>]
 // where <file> is the text after the caller's last "/". Debug lines are dropped.
 class Logger {
-public:
+  public:
     static void info(std::optional<std::string_view> message, std::string_view file,
                      std::int64_t line, std::string_view function);
     static void debug(std::optional<std::string_view> message, std::string_view file,
@@ -24,7 +24,7 @@ public:
     static std::string format(std::optional<std::string_view> message, std::string_view file,
                               std::int64_t line, std::string_view function);
 
-private:
+  private:
     static void log(std::optional<std::string_view> message, std::string_view file,
                     std::int64_t line, std::string_view function);
 };

@@ -10,7 +10,7 @@ namespace kalvero {
 // characters), its 16-bit event words (48 on the keyboard, zero after the last
 // event) and the number of the macro chained after it.
 class MacroParam {
-public:
+  public:
     std::string name;
     std::vector<std::uint16_t> macroArray;
     std::int64_t nextMacro = 0;

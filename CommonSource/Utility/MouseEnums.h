@@ -4,6 +4,9 @@
 
 namespace kalvero {
 
+// The tables keep one line per group of cases.
+// clang-format off
+
 #define KALVERO_BUTTON_NO(KV_X, KV_E)                                                             \
     KV_X(KV_E, None, -1) KV_X(KV_E, Button1, 0) KV_X(KV_E, Button2) KV_X(KV_E, Button3) KV_X(KV_E, Button4) KV_X(KV_E, Button5) \
     KV_X(KV_E, Button6)
@@ -95,5 +98,7 @@ KALVERO_ENUM(CustomKeyModifier, KALVERO_CUSTOM_KEY_MODIFIER)
     KV_X(KV_E, F15) KV_X(KV_E, F16) KV_X(KV_E, F17) KV_X(KV_E, F18) KV_X(KV_E, F19) KV_X(KV_E, F20) KV_X(KV_E, F21) KV_X(KV_E, F22) KV_X(KV_E, F23)   \
     KV_X(KV_E, F24)
 KALVERO_ENUM(CustomKeyCode, KALVERO_CUSTOM_KEY_CODE)
+
+// clang-format on
 
 }  // namespace kalvero

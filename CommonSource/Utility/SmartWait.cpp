@@ -4,14 +4,18 @@
 
 namespace kalvero {
 
-void SmartWait::Reset() { *this = SmartWait{}; }
+void SmartWait::Reset() {
+    *this = SmartWait{};
+}
 
 void SmartWait::Set(double seconds) {
     waitCount = seconds;
     start = platform::Clock::now();
 }
 
-double SmartWait::remaining() const { return waitCount - (platform::Clock::now() - start); }
+double SmartWait::remaining() const {
+    return waitCount - (platform::Clock::now() - start);
+}
 
 void SmartWait::Wait() const {
     const double rest = remaining();

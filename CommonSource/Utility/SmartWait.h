@@ -5,7 +5,7 @@ namespace kalvero {
 // The minimum spacing a device keeps between commands: once armed, the next
 // command waits until waitCount seconds have passed since start (scaled time).
 class SmartWait {
-public:
+  public:
     double waitCount = 0.0;
     double start = 0.0;
     double end = 0.0;

@@ -8,7 +8,7 @@ namespace kalvero {
 // of models), its model number, its version and the short name its user
 // profiles go by. Definitions are read from profile archives and never written.
 class DeviceProfile {
-public:
+  public:
     virtual ~DeviceProfile() = default;
 
     std::string type;  // "KeyboardQ3" marks a newer-series keyboard definition
@@ -26,7 +26,7 @@ public:
     // A text listing every field, for diagnostics.
     virtual std::string description() const;
 
-protected:
+  protected:
     static void describe(std::string& text, const char* label, const std::string& value);
 };
 

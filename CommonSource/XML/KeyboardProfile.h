@@ -11,9 +11,9 @@ namespace kalvero {
 
 // A keyboard definition (.q3k for the newer series, .key for the older one).
 class KeyboardProfile : public DeviceProfile {
-public:
+  public:
     class KeytopEntry {
-    public:
+      public:
         KeytopEntryType type = KeytopEntryType::Button;
         std::string name;
         std::string vkCode;

@@ -11,9 +11,9 @@ namespace kalvero {
 // A mouse definition (.mou). The newer program and the hub use it to
 // recognise the mouse; the picture names and buttons are carried.
 class MouseProfile : public DeviceProfile {
-public:
+  public:
     class TabBodyImagePaths {
-    public:
+      public:
         std::string buttonTab, ledTabOff, ledTabBlue, ledTabCyan, ledTabGreen, ledTabPurple,
             ledTabRed, ledTabWhite, ledTabYellow, ledTabIndiBlue, ledTabIndiCyan, ledTabIndiGreen,
             ledTabIndiPurple, ledTabIndiRed, ledTabIndiWhite, ledTabIndiYellow, ledTabLogoBlue,
@@ -22,7 +22,7 @@ public:
     };
 
     class ButtonEntry {
-    public:
+      public:
         std::string name;
         std::int64_t code = 0;
         std::string margin;

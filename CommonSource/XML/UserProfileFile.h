@@ -15,9 +15,9 @@ namespace kalvero {
 // per key the APC levels and keymap codes, user APC levels, shortcut keys and
 // macros.
 class UserProfileFile {
-public:
+  public:
     class KeytopEntry {
-    public:
+      public:
         KeytopEntryType type = KeytopEntryType::Button;
         std::string name;
         std::int64_t code = 0;

@@ -6,7 +6,9 @@
 namespace kalvero {
 namespace {
 
-const char* flag(bool value) { return value ? "true" : "false"; }
+const char* flag(bool value) {
+    return value ? "true" : "false";
+}
 
 // Numbers that are not whole decimal numbers read as -1, which no field
 // accepts, so that a damaged file is refused when it is applied.
@@ -181,13 +183,20 @@ void UserProfileXML::topLevelText(const std::string& key, const std::string& tex
         p.comment += text;
     } else {
         const bool value = text == "true";
-        if (key == "MacroEnable") p.macroEnable = value;
-        else if (key == "keyboardSupport_ApcMode") p.keyboardSupport_ApcMode = value;
-        else if (key == "keyboardSupport_ApcUserCustom") p.keyboardSupport_ApcUserCustom = value;
-        else if (key == "keyboardSupport_ShortcutKey") p.keyboardSupport_ShortcutKey = value;
-        else if (key == "keyboardSupport_KillSwitchEdit") p.keyboardSupport_KillSwitchEdit = value;
-        else if (key == "keyboardSupport_3rdGenAPC") p.keyboardSupport_3rdGenAPC = value;
-        else if (key == "keyboardSupport_3rdGenAPCdynamic") p.keyboardSupport_3rdGenAPCdynamic = value;
+        if (key == "MacroEnable")
+            p.macroEnable = value;
+        else if (key == "keyboardSupport_ApcMode")
+            p.keyboardSupport_ApcMode = value;
+        else if (key == "keyboardSupport_ApcUserCustom")
+            p.keyboardSupport_ApcUserCustom = value;
+        else if (key == "keyboardSupport_ShortcutKey")
+            p.keyboardSupport_ShortcutKey = value;
+        else if (key == "keyboardSupport_KillSwitchEdit")
+            p.keyboardSupport_KillSwitchEdit = value;
+        else if (key == "keyboardSupport_3rdGenAPC")
+            p.keyboardSupport_3rdGenAPC = value;
+        else if (key == "keyboardSupport_3rdGenAPCdynamic")
+            p.keyboardSupport_3rdGenAPCdynamic = value;
     }
 }
 
@@ -197,17 +206,26 @@ void UserProfileXML::elementText(const std::string& key, const std::string& text
     } else if (isParseKeytopGroup) {
         keytopText(key, text);
     } else if (isParseApcUserCustomParamGroup) {
-        if (!apcUserCustomParam) return;
-        if (key == "ActuationPoint") apcUserCustomParam->actuationPoint = static_cast<int>(number(text));
-        else if (key == "DynamicModeOffDistance") apcUserCustomParam->dynamicModeOffDistance = static_cast<int>(number(text));
-        else if (key == "DynamicModeOnDistance") apcUserCustomParam->dynamicModeOnDistance = static_cast<int>(number(text));
-        else if (key == "DynamicModeContinuousSwitch") apcUserCustomParam->dynamicModeContinuousSwitch = text == "true";
+        if (!apcUserCustomParam)
+            return;
+        if (key == "ActuationPoint")
+            apcUserCustomParam->actuationPoint = static_cast<int>(number(text));
+        else if (key == "DynamicModeOffDistance")
+            apcUserCustomParam->dynamicModeOffDistance = static_cast<int>(number(text));
+        else if (key == "DynamicModeOnDistance")
+            apcUserCustomParam->dynamicModeOnDistance = static_cast<int>(number(text));
+        else if (key == "DynamicModeContinuousSwitch")
+            apcUserCustomParam->dynamicModeContinuousSwitch = text == "true";
     } else if (isParseShortcutKeyGroup) {
-        if (!shortcutKey) return;
-        if (key == "KeyModifier") shortcutKey->keyModifier = static_cast<int>(number(text));
-        else if (key == "KeyCode") shortcutKey->keyCode = static_cast<int>(number(text));
+        if (!shortcutKey)
+            return;
+        if (key == "KeyModifier")
+            shortcutKey->keyModifier = static_cast<int>(number(text));
+        else if (key == "KeyCode")
+            shortcutKey->keyCode = static_cast<int>(number(text));
     } else if (isParseMacroParamGroup) {
-        if (!macroParam) return;
+        if (!macroParam)
+            return;
         if (key == "Name") {
             macroParam->name = text;
         } else if (key == "unsignedShort") {

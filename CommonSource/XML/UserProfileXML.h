@@ -12,7 +12,7 @@ namespace kalvero {
 // Writes and reads the member "profile.<keyboard type>.xml" of a user profile
 // file: root "UserProfileQ3_File".
 class UserProfileXML : public XmlRecordReader {
-public:
+  public:
     // maxEventCount of a macro whose file holds an event word outside 16 bits.
     static constexpr std::int64_t kDamagedMacro = -1;
 
@@ -36,12 +36,12 @@ public:
     std::optional<MacroParam> macroParam;
     bool isMacroArrayGroup = false;
 
-protected:
+  protected:
     void startElement(std::string_view elementName) override;
     void endElement(std::string_view elementName) override;
     void elementText(const std::string& key, const std::string& text) override;
 
-private:
+  private:
     void keytopText(const std::string& key, const std::string& text);
     void topLevelText(const std::string& key, const std::string& text);
     // "MacroParam" names both the list and its items; only an item that ends

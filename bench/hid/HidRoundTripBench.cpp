@@ -22,7 +22,9 @@ constexpr std::int64_t kLocation = 0x01100000;
 std::shared_ptr<devsim::DeviceServer> makeServer() {
     auto server = std::make_shared<devsim::DeviceServer>();
     std::string error;
-    server->plug(*devsim::DeviceSpec::parseLine("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", error), error);
+    server->plug(
+        *devsim::DeviceSpec::parseLine("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", error),
+        error);
     return server;
 }
 
@@ -50,7 +52,8 @@ void roundTrips(benchmark::State& state, const std::shared_ptr<platform::HidBack
 
 void InProcess(benchmark::State& state) {
     auto server = makeServer();
-    roundTrips(state, std::make_shared<platform::SimHidBackend>(std::make_shared<devsim::InProcessLink>(server)));
+    roundTrips(state, std::make_shared<platform::SimHidBackend>(
+                          std::make_shared<devsim::InProcessLink>(server)));
 }
 
 void OverSocket(benchmark::State& state) {

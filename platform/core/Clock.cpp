@@ -33,7 +33,9 @@ double Clock::now() {
     return std::chrono::duration<double>(elapsed).count() / timeScale();
 }
 
-double Clock::timeScale() { return scale().load(std::memory_order_relaxed); }
+double Clock::timeScale() {
+    return scale().load(std::memory_order_relaxed);
+}
 
 void Clock::setTimeScale(double value) {
     if (std::isfinite(value) && value > 0.0) {

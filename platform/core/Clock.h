@@ -9,7 +9,7 @@ namespace kalvero::platform {
 // tests) makes every wait shorter by that factor, and now() runs faster by the
 // same factor, so code that measures its own waits sees consistent seconds.
 class Clock {
-public:
+  public:
     // Seconds since an arbitrary start, monotonic, in scaled time.
     static double now();
     static double timeScale();

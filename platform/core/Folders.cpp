@@ -26,7 +26,8 @@ bool isFolder(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> Folders::userApplicationSupport() {
-    const QStringList found = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QStringList found =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     if (found.isEmpty() || found.first().isEmpty()) {
         return std::nullopt;
     }

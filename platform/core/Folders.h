@@ -7,7 +7,7 @@ namespace kalvero::platform {
 
 // Where the programs keep and find their files. Paths carry no trailing "/".
 class Folders {
-public:
+  public:
     // The user's application-support folder ($XDG_DATA_HOME, else ~/.local/share);
     // none when it cannot be determined.
     static std::optional<std::string> userApplicationSupport();

@@ -7,7 +7,7 @@ namespace kalvero::platform {
 // Where log lines go: the standard output (one whole line per call, from any
 // thread) and the system log.
 class LogSink {
-public:
+  public:
     static void standardOutput(std::string_view line);
     static void systemLog(std::string_view line);
 };

@@ -16,7 +16,7 @@ using UserInfo = std::map<std::string, std::string>;
 // called on the main thread. A post on the main thread reaches the observers
 // before it returns; a post from another thread is queued to the main thread.
 class NotificationCenter {
-public:
+  public:
     using Observer = std::function<void(const std::string& name, const UserInfo& userInfo)>;
     using ObserverId = std::uint64_t;
 
@@ -26,7 +26,7 @@ public:
     void removeObserver(ObserverId id);
     void post(const std::string& name, const UserInfo& userInfo = {});
 
-private:
+  private:
     struct Entry {
         ObserverId id;
         std::string name;

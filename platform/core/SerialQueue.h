@@ -13,7 +13,7 @@ namespace kalvero::platform {
 // the order they were queued. sync() waits for its task; a sync() issued from
 // the queue's own worker runs the task at once instead of deadlocking.
 class SerialQueue {
-public:
+  public:
     explicit SerialQueue(std::string label);
     ~SerialQueue();  // runs what is queued, then stops the worker
 
@@ -25,7 +25,7 @@ public:
     bool isCurrent() const;
     const std::string& label() const { return label_; }
 
-private:
+  private:
     void run();
 
     std::string label_;

@@ -18,7 +18,9 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() { remove(); }
+TempFolder::~TempFolder() {
+    remove();
+}
 
 TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path_)) {
     other.path_.clear();

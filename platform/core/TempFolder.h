@@ -7,7 +7,7 @@ namespace kalvero::platform {
 // A private temporary folder (mode 0700, made with mkdtemp) for one operation;
 // removed with everything in it when the object goes away.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     bool valid() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void remove();
     std::string path_;
 };

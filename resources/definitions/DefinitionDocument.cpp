@@ -34,11 +34,16 @@ std::string hex4(unsigned value) {
 std::string layoutTitle(const layouts::KeyboardLayout& layout) {
     const std::string& type = layout.layoutType();
     std::string title = type.rfind("JP", 0) == 0 ? "JIS" : "ANSI";
-    if (type.find("Mac") != std::string::npos) title += " Mac";
-    if (type.find("TKL") != std::string::npos) title += " tenkeyless";
-    else if (type.find("Compact") != std::string::npos) title += " compact";
-    else title += " full size";
-    if (type.find("Space2") != std::string::npos) title += ", second space bar";
+    if (type.find("Mac") != std::string::npos)
+        title += " Mac";
+    if (type.find("TKL") != std::string::npos)
+        title += " tenkeyless";
+    else if (type.find("Compact") != std::string::npos)
+        title += " compact";
+    else
+        title += " full size";
+    if (type.find("Space2") != std::string::npos)
+        title += ", second space bar";
     return title;
 }
 

@@ -14,7 +14,7 @@ inline constexpr unsigned kVendorID = 0x4B56;
 // layout. Key rectangles are in points of the keyboard picture, origin at its
 // top left.
 class DefinitionDocument {
-public:
+  public:
     static std::string fileName(const layouts::KeyboardFamily& family,
                                 const layouts::KeyboardLayout& layout);
     static std::string build(const layouts::KeyboardFamily& family,

@@ -9,7 +9,7 @@ namespace kalvero::resgen {
 // programs read them: XML members and the index are stored with CR LF line
 // ends, other members as given.
 class ResourcePacker {
-public:
+  public:
     // `xmlMembers` and `otherMembers` map member names to bytes. Returns an
     // empty text on success, else why it failed.
     static std::string pack(const std::string& destination,

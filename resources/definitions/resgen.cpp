@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
             const std::string path =
                 out + "/Profile/" + resgen::DefinitionDocument::fileName(family, layout);
             const std::string error = resgen::ResourcePacker::pack(
-                path, {{"profile.xml", resgen::DefinitionDocument::build(family, layout)}}, pictures);
+                path, {{"profile.xml", resgen::DefinitionDocument::build(family, layout)}},
+                pictures);
             if (!error.empty()) {
                 return fail(error);
             }

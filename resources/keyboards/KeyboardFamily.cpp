@@ -5,7 +5,7 @@
 namespace kalvero::layouts {
 
 std::optional<std::vector<KeyboardFamily>> KeyboardFamily::parseList(std::string_view text,
-                                                                      std::string& error) {
+                                                                     std::string& error) {
     std::vector<KeyboardFamily> families;
     std::istringstream lines{std::string(text)};
     std::string line;

@@ -10,9 +10,9 @@ namespace kalvero::layouts {
 
 // One newer keyboard family (families.txt).
 struct KeyboardFamily {
-    std::string code;          // "Q30", "Q3S", "Q40", "W10", "Y10"
+    std::string code;  // "Q30", "Q3S", "Q40", "W10", "Y10"
     std::uint32_t productID = 0;
-    std::string modelPrefix;   // first three model-number characters of a simulated keyboard
+    std::string modelPrefix;  // first three model-number characters of a simulated keyboard
     std::uint8_t featureBits = 0;
     std::string displayName;
 

@@ -137,7 +137,8 @@ const LayoutKey* KeyboardLayout::keyByNumber(int number) const {
 }
 
 PointRect KeyboardLayout::panel() const {
-    return PointRect{kMarginX, kMarginY, width_ * kUnit + 2 * kPanelPad, height_ * kUnit + kLedStrip};
+    return PointRect{kMarginX, kMarginY, width_ * kUnit + 2 * kPanelPad,
+                     height_ * kUnit + kLedStrip};
 }
 
 PointRect KeyboardLayout::body() const {

@@ -25,8 +25,8 @@ struct PointRect {
 };
 
 struct LayoutKey {
-    int number = 0;          // the key number the keyboard uses (1..127)
-    unsigned usage = 0;      // the key code it sends by default
+    int number = 0;      // the key number the keyboard uses (1..127)
+    unsigned usage = 0;  // the key code it sends by default
     std::vector<UnitRect> rects;
     std::string name;
 };
@@ -38,7 +38,7 @@ struct LayoutLed {
 
 // One key layout geometry, read from its readable source (*.layout).
 class KeyboardLayout {
-public:
+  public:
     // Picture geometry shared by definitions, pictures and the simulator.
     static constexpr double kUnit = 32.0;        // points per key unit
     static constexpr double kKeyGap = 1.0;       // points between a key frame and its unit cell
@@ -66,7 +66,7 @@ public:
     PointRect panel() const;
     PointRect body() const;
 
-private:
+  private:
     char letter_ = 0;
     std::string layoutType_;
     double width_ = 0;

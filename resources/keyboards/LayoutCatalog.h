@@ -11,7 +11,7 @@ namespace kalvero::layouts {
 // The layouts and families built into the program from resources/keyboards,
 // so that definitions, pictures and simulated keyboards share one geometry.
 class LayoutCatalog {
-public:
+  public:
     static const std::vector<KeyboardLayout>& layouts();
     static const std::vector<KeyboardFamily>& families();
     static const KeyboardLayout* forLetter(char letter);

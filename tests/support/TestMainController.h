@@ -10,7 +10,7 @@ namespace kalvero::test {
 // A main window for tests of code below the UI: it records what it is asked
 // and shows nothing.
 class TestMainController : public IMainViewController {
-public:
+  public:
     void setDialogMessageBox(std::shared_ptr<DialogMessageBox> box) override { box_ = box; }
     std::shared_ptr<DialogMessageBox> dialogMessageBox() const override { return box_; }
     void PlugInKeyboard() override { ++plugIns; }
@@ -32,7 +32,7 @@ public:
     bool settingsChanged = false;
     std::optional<platform::Rect> frame;
 
-private:
+  private:
     std::shared_ptr<DialogMessageBox> box_;
     bool mask_ = false;
 };

@@ -22,8 +22,8 @@ constexpr std::int64_t kRigLocation = 0x01100000;
 class KeyboardRig {
   public:
     explicit KeyboardRig(const std::string& model, const std::string& firmware = "01.05")
-        : KeyboardRig(std::vector<std::string>{"keyboard-q3 " + model + " 0x01100000 usb " +
-                                               firmware}) {}
+        : KeyboardRig(
+              std::vector<std::string>{"keyboard-q3 " + model + " 0x01100000 usb " + firmware}) {}
     // Several keyboards, one device-file line each.
     explicit KeyboardRig(const std::vector<std::string>& lines) : sim_(lines) {
         platform::HidBackend::setCurrent(sim_.backend);

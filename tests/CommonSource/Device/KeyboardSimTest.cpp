@@ -8,8 +8,8 @@
 namespace kalvero {
 namespace {
 
-using test::KeyboardRig;
 using test::connect;
+using test::KeyboardRig;
 constexpr std::int64_t kLocation = test::kRigLocation;
 
 std::vector<int> expectedPages(std::initializer_list<std::pair<int, int>> ranges) {

@@ -25,14 +25,16 @@ void customise(KeyboardEntryQ3& k) {
     ASSERT_EQ(k.Q3_SetInfo(Q3_FirmwareInfo::DeviceName, "Studio"), AppError::NoError);
     ASSERT_EQ(k.Q3_SetInfo(Q3_FirmwareInfo::Slot2, "Laptop"), AppError::NoError);
     for (KeytopEntryQ3& key : k.keytopList) {
-        if (key.code == 10) key.apcLevel = {ApcLevel::User03, ApcLevel::User05, ApcLevel::User07, ApcLevel::User09};
+        if (key.code == 10)
+            key.apcLevel = {ApcLevel::User03, ApcLevel::User05, ApcLevel::User07, ApcLevel::User09};
     }
     ASSERT_EQ(k.Q3_ApplyApcLevel(), AppError::NoError);
-    k.SetMemoryMapWord(ROM, 72, 9, 0x1099);  // key 10, A function layer
+    k.SetMemoryMapWord(ROM, 72, 9, 0x1099);   // key 10, A function layer
     k.SetMemoryMapWord(ROM, 162, 9, 0x10C2);  // key 10, D normal layer
     ASSERT_EQ(k._CMD_WriteWithUpdateROM(72), AppError::NoError);
     ASSERT_EQ(k._CMD_WriteWithUpdateROM(162), AppError::NoError);
-    ASSERT_EQ(k.Q3_SetApcUserCustomSetting(2, Q3_ApcUserCustomParam{300, 12, 34, true}), AppError::NoError);
+    ASSERT_EQ(k.Q3_SetApcUserCustomSetting(2, Q3_ApcUserCustomParam{300, 12, 34, true}),
+              AppError::NoError);
     k.SetMemoryMapByte(ROM, 45, 6, 0x05);
     k.SetMemoryMapByte(ROM, 45, 7, 0x1D);
     ASSERT_EQ(k._CMD_WriteWithUpdateROM(45), AppError::NoError);
@@ -40,15 +42,16 @@ void customise(KeyboardEntryQ3& k) {
     k.SetMemoryMapAscii(ROM, 12, "Hello", 16);
     k.SetMemoryMapWord(ROM, 13, 0, 0x8004);
     k.SetMemoryMapByte(ROM, 12, 17, 3);
-    for (int page : {7, 12, 13}) ASSERT_EQ(k._CMD_WriteWithUpdateROM(page), AppError::NoError);
+    for (int page : {7, 12, 13})
+        ASSERT_EQ(k._CMD_WriteWithUpdateROM(page), AppError::NoError);
 }
 
-const std::vector<std::pair<int, int>> kProfilePages = {
-    {4, 6}, {7, 39}, {40, 45}, {56, 63}, {64, 95}, {138, 145}, {146, 177}};
+const std::vector<std::pair<int, int>> kProfilePages = {{4, 6},   {7, 39},    {40, 45},  {56, 63},
+                                                        {64, 95}, {138, 145}, {146, 177}};
 
 TEST(UserProfileSim, CaptureReadApplyGivesTheSameProfilePages) {
     KeyboardRig sim(std::vector<std::string>{"keyboard-q3 " + kModel + " 0x01100000 usb 01.05",
-                     "keyboard-q3 " + kModel + " 0x01200000 usb 01.05"});
+                                             "keyboard-q3 " + kModel + " 0x01200000 usb 01.05"});
     KeyboardEntryQ3 first;
     connect(first, kModel, kFirst);
     customise(first);
@@ -83,7 +86,7 @@ TEST(UserProfileSim, CaptureReadApplyGivesTheSameProfilePages) {
 
 TEST(UserProfileSim, RewritingOneTypeKeepsTheOtherMember) {
     KeyboardRig sim(std::vector<std::string>{"keyboard-q3 " + kModel + " 0x01100000 usb 01.05",
-                     "keyboard-q3 Q3UD110101 0x01200000 usb 01.05"});
+                                             "keyboard-q3 Q3UD110101 0x01200000 usb 01.05"});
     KeyboardEntryQ3 q4;
     connect(q4, kModel, kFirst);
     KeyboardEntryQ3 q3;
@@ -135,16 +138,21 @@ TEST(UserProfileSim, ProfilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
         {"nine macros", [](UserProfileFile& p) { p.macroParam.resize(9); }},
         {"seventeen shortcut keys", [](UserProfileFile& p) { p.shortcutKeyList.resize(17); }},
         {"seventeen user levels", [](UserProfileFile& p) { p.apcUserCustomParamList.resize(17); }},
-        {"key code beyond 16 bits", [](UserProfileFile& p) { p.keytopList[3].keyMapping[0] = 70000; }},
-        {"shortcut key code beyond a byte", [](UserProfileFile& p) { p.shortcutKeyList[0].keyCode = 300; }},
-        {"actuation point beyond a word", [](UserProfileFile& p) { p.apcUserCustomParamList[0].actuationPoint = 70000; }},
-        {"negative distance", [](UserProfileFile& p) { p.apcUserCustomParamList[0].dynamicModeOnDistance = -1; }},
+        {"key code beyond 16 bits",
+         [](UserProfileFile& p) { p.keytopList[3].keyMapping[0] = 70000; }},
+        {"shortcut key code beyond a byte",
+         [](UserProfileFile& p) { p.shortcutKeyList[0].keyCode = 300; }},
+        {"actuation point beyond a word",
+         [](UserProfileFile& p) { p.apcUserCustomParamList[0].actuationPoint = 70000; }},
+        {"negative distance",
+         [](UserProfileFile& p) { p.apcUserCustomParamList[0].dynamicModeOnDistance = -1; }},
         {"next macro beyond a byte", [](UserProfileFile& p) { p.macroParam[0].nextMacro = 256; }},
         {"49 event words", [](UserProfileFile& p) { p.macroParam[0].macroArray.resize(49); }},
         {"device name not ASCII", [](UserProfileFile& p) { p.deviceName = "Ger\xC3\xA4t"; }},
         {"device name too long", [](UserProfileFile& p) { p.deviceName = std::string(33, 'x'); }},
         {"slot name not ASCII", [](UserProfileFile& p) { p.slot[3] = "\xC3\xA9"; }},
-        {"macro name too long", [](UserProfileFile& p) { p.macroParam[0].name = std::string(17, 'm'); }},
+        {"macro name too long",
+         [](UserProfileFile& p) { p.macroParam[0].name = std::string(17, 'm'); }},
         {"key without two levels", [](UserProfileFile& p) { p.keytopList[0].apcLevel.resize(1); }},
     };
     for (const Case& c : cases) {
@@ -166,9 +174,10 @@ TEST(UserProfileSim, FeaturesTheKeyboardLacksAreRefused) {
     platform::TempFolder folder;
     const std::string path = folder.path() + "/P.prf";
     ASSERT_EQ(UserProfile::Write(path, keyboard.profileExt(), keyboard, ""), AppError::NoError);
-    for (bool UserProfileFile::*feature :
-         {&UserProfileFile::keyboardSupport_ApcUserCustom, &UserProfileFile::keyboardSupport_ShortcutKey,
-          &UserProfileFile::keyboardSupport_3rdGenAPC, &UserProfileFile::keyboardSupport_3rdGenAPCdynamic}) {
+    for (bool UserProfileFile::*feature : {&UserProfileFile::keyboardSupport_ApcUserCustom,
+                                           &UserProfileFile::keyboardSupport_ShortcutKey,
+                                           &UserProfileFile::keyboardSupport_3rdGenAPC,
+                                           &UserProfileFile::keyboardSupport_3rdGenAPCdynamic}) {
         UserProfileFile profile;
         ASSERT_EQ(UserProfile::Read(path, keyboard.profileExt(), profile), AppError::NoError);
         profile.*feature = true;

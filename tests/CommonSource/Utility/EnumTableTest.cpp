@@ -190,8 +190,10 @@ TEST(Enumerations, CustomKeyCodeAcceptsExactlyTheListedUsages) {
         }
     }
     std::set<std::int64_t> expected = {0, 133, 135, 136, 137, 138, 139, 144, 145};
-    for (std::int64_t u = 4; u <= 99; ++u) expected.insert(u);
-    for (std::int64_t u = 103; u <= 115; ++u) expected.insert(u);
+    for (std::int64_t u = 4; u <= 99; ++u)
+        expected.insert(u);
+    for (std::int64_t u = 103; u <= 115; ++u)
+        expected.insert(u);
     EXPECT_EQ(accepted, expected);
 }
 

@@ -155,11 +155,11 @@ TEST(ColourText, ParsesAndFormats) {
 
 TEST(MessageBox, AnswersThroughThePresenterOnlyWithAMainWindow) {
     std::string seen;
-    AppUtil::setMessageBoxPresenter([&](const std::string& m, const std::string& ok,
-                                        const std::string& cancel) {
-        seen = m + "|" + ok + "|" + cancel;
-        return 1;
-    });
+    AppUtil::setMessageBoxPresenter(
+        [&](const std::string& m, const std::string& ok, const std::string& cancel) {
+            seen = m + "|" + ok + "|" + cancel;
+            return 1;
+        });
     EXPECT_EQ(AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel"), 0);
     EXPECT_TRUE(seen.empty());
 

@@ -23,7 +23,7 @@ namespace {
 
 // Each test that needs the main loop runs with one Qt application.
 class MainLoop : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test_platform_core";
@@ -102,10 +102,10 @@ TEST_F(MainLoop, RunOnMainAndWaitFromAWorker) {
 TEST_F(MainLoop, NotificationsReachObserversOnTheMainThread) {
     NotificationCenter center;
     std::vector<std::string> seen;
-    const auto first = center.addObserver("pluginOffClose", [&](const std::string& name,
-                                                                const UserInfo& info) {
-        seen.push_back(name + ":" + (info.count("k") ? info.at("k") : ""));
-    });
+    const auto first =
+        center.addObserver("pluginOffClose", [&](const std::string& name, const UserInfo& info) {
+            seen.push_back(name + ":" + (info.count("k") ? info.at("k") : ""));
+        });
     center.addObserver("other", [&](const std::string&, const UserInfo&) { seen.push_back("x"); });
     center.post("pluginOffClose", {{"k", "v"}});
     ASSERT_EQ(seen, std::vector<std::string>{"pluginOffClose:v"});
@@ -124,9 +124,8 @@ TEST_F(MainLoop, AnObserverMayRemoveAnotherDuringDelivery) {
     NotificationCenter center;
     int secondCalls = 0;
     NotificationCenter::ObserverId second = 0;
-    center.addObserver("n", [&](const std::string&, const UserInfo&) {
-        center.removeObserver(second);
-    });
+    center.addObserver("n",
+                       [&](const std::string&, const UserInfo&) { center.removeObserver(second); });
     second = center.addObserver("n", [&](const std::string&, const UserInfo&) { ++secondCalls; });
     center.post("n");
     EXPECT_EQ(secondCalls, 0);

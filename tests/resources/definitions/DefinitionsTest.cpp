@@ -17,7 +17,9 @@
 namespace kalvero {
 namespace {
 
-std::string profileFolder() { return *platform::Folders::resources() + "/Profile"; }
+std::string profileFolder() {
+    return *platform::Folders::resources() + "/Profile";
+}
 
 TEST(Definitions, EveryFamilyAndLayoutIsBuiltAndBinds) {
     AppParam::mainFrame = platform::Rect{{0, 0}, {1200, 500}};
@@ -75,7 +77,9 @@ std::string packDefinition(const platform::TempFolder& folder, const std::string
 
 std::string keyDocument(const std::string& code) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KeyboardProfile><Name>K</Name>"
-           "<KeytopEntry><Name>a</Name><Code>" + code + "</Code><Keytop>1, 2,3,4,5</Keytop>"
+           "<KeytopEntry><Name>a</Name><Code>" +
+           code +
+           "</Code><Keytop>1, 2,3,4,5</Keytop>"
            "<KeyFrame>0,0,10,10,20,0,10,10</KeyFrame></KeytopEntry></KeyboardProfile>\n";
 }
 
@@ -116,7 +120,7 @@ TEST(Definitions, ReaderRules) {
     const KeyboardProfile& p = reader.keyboardProfile;
     EXPECT_EQ(p.name, "Q4 & JIS");
     EXPECT_FALSE(p.multiDeviceModel);
-    EXPECT_EQ(p.modelNumber, "");  // a key's elements never set the definition's fields
+    EXPECT_EQ(p.modelNumber, "");        // a key's elements never set the definition's fields
     ASSERT_EQ(p.keytopList.size(), 3u);  // the unclosed key is not in the list
     EXPECT_EQ(p.keytopList[0].type, KeytopEntryType::Button);
     EXPECT_EQ(p.keytopList[1].type, KeytopEntryType::LedIndicator);

@@ -58,13 +58,13 @@ TEST(Layouts, KeyNumbersAreMatrixPlaces) {
         unsigned usage;
     };
     const Case cases[] = {
-        {'A', 1, 0x35},  {'A', 15, 0x2A}, {'A', 16, 0x2B}, {'A', 30, 0x39},  {'A', 43, 0x28},
-        {'A', 44, 0xE1}, {'A', 57, 0xE5}, {'A', 58, 0xE0}, {'A', 60, 0xE2},  {'A', 62, 0xE6},
-        {'A', 64, 0x1000}, {'A', 65, 0x8B}, {'A', 66, 0x8A}, {'A', 67, 0x88}, {'A', 68, 0xE3},
-        {'A', 70, 0xE4}, {'A', 75, 0x49}, {'A', 90, 0x53}, {'A', 110, 0x29}, {'A', 124, 0x46},
-        {'B', 29, 0x31}, {'B', 62, 0xE6}, {'B', 64, 0x65}, {'B', 69, 0x1000}, {'B', 126, 0x48},
-        {'D', 30, 0x39}, {'D', 58, 0xE0}, {'H', 60, 0xE3}, {'H', 68, 0xE2},  {'E', 66, 0x90},
-        {'E', 67, 0xE7}, {'I', 63, 0x2C},
+        {'A', 1, 0x35},    {'A', 15, 0x2A}, {'A', 16, 0x2B}, {'A', 30, 0x39},   {'A', 43, 0x28},
+        {'A', 44, 0xE1},   {'A', 57, 0xE5}, {'A', 58, 0xE0}, {'A', 60, 0xE2},   {'A', 62, 0xE6},
+        {'A', 64, 0x1000}, {'A', 65, 0x8B}, {'A', 66, 0x8A}, {'A', 67, 0x88},   {'A', 68, 0xE3},
+        {'A', 70, 0xE4},   {'A', 75, 0x49}, {'A', 90, 0x53}, {'A', 110, 0x29},  {'A', 124, 0x46},
+        {'B', 29, 0x31},   {'B', 62, 0xE6}, {'B', 64, 0x65}, {'B', 69, 0x1000}, {'B', 126, 0x48},
+        {'D', 30, 0x39},   {'D', 58, 0xE0}, {'H', 60, 0xE3}, {'H', 68, 0xE2},   {'E', 66, 0x90},
+        {'E', 67, 0xE7},   {'I', 63, 0x2C},
     };
     for (const Case& c : cases) {
         const KeyboardLayout* layout = LayoutCatalog::forLetter(c.letter);
@@ -120,8 +120,11 @@ TEST(Layouts, FamiliesAndModelNumbers) {
         const char* model;
         const char* family;
     };
-    const Case cases[] = {{"Q3SB110201", "Q3S"}, {"Q3UB110201", "Q30"}, {"Q4HA110101", "Q40"},
-                          {"W1HC110101", "W10"}, {"Y1HA110101", "Y10"}};
+    const Case cases[] = {{"Q3SB110201", "Q3S"},
+                          {"Q3UB110201", "Q30"},
+                          {"Q4HA110101", "Q40"},
+                          {"W1HC110101", "W10"},
+                          {"Y1HA110101", "Y10"}};
     for (const Case& c : cases) {
         const KeyboardFamily* f = LayoutCatalog::familyOfModel(c.model);
         ASSERT_NE(f, nullptr) << c.model;
