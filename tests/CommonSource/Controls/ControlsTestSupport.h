@@ -64,10 +64,10 @@ class UiMainController : public IMainViewController {
 // application it names.
 class ControlsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        uiApplication();
-        AppParam::resetForTesting();
-    }
+    // The application exists before any widget a fixture holds is built.
+    ControlsTest() { uiApplication(); }
+
+    void SetUp() override { AppParam::resetForTesting(); }
     void TearDown() override { AppParam::resetForTesting(); }
 
     static void useTheme(AppTheme theme) { AppParam::appTheme = theme; }
