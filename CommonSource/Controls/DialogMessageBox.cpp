@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -41,26 +42,25 @@ DialogMessageBox::DialogMessageBox(const std::string& messageKey, const std::str
 
 void DialogMessageBox::buildLayout() {
     QWidget* body = window();
-    auto base = std::make_unique<BackgroundView>(body, QRect(0, 0, kWidth, kHeight));
-    auto label = std::make_unique<QLabel>(base.get());
+    // The window owns its children.
+    baseView = platform::makeChild<BackgroundView>(body, QRect(0, 0, kWidth, kHeight));
+    auto* label = platform::makeChild<QLabel>(baseView);
     label->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin,
                        kHeight - 2 * kMargin - kButtonHeight - kButtonGap);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(platform::UiFont::system(14));
     const int buttonTop = kHeight - kMargin - kButtonHeight;
-    auto ok = std::make_unique<ZTButton>(base.get());
+    auto* ok = platform::makeChild<ZTButton>(baseView);
     ok->setGeometry(kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    auto cancel = std::make_unique<ZTButton>(base.get());
+    auto* cancel = platform::makeChild<ZTButton>(baseView);
     cancel->setGeometry(kWidth - kMargin - 2 * kButtonWidth - kButtonGap, buttonTop, kButtonWidth,
                         kButtonHeight);
-    QObject::connect(ok.get(), &QAbstractButton::clicked, this, [this] { pushOK(); });
-    QObject::connect(cancel.get(), &QAbstractButton::clicked, this, [this] { pushCancel(); });
-    // The window owns its children from here on.
-    messageLabel = label.release();
-    okButton = ok.release();
-    cancelButton = cancel.release();
-    baseView = base.release();
+    QObject::connect(ok, &QAbstractButton::clicked, this, [this] { pushOK(); });
+    QObject::connect(cancel, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    messageLabel = label;
+    okButton = ok;
+    cancelButton = cancel;
 }
 
 void DialogMessageBox::applyTheme() {

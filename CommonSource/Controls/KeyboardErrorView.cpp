@@ -9,6 +9,7 @@
 #include "CommonSource/Controls/ZTLabel.h"
 #include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -24,7 +25,7 @@ KeyboardErrorView::KeyboardErrorView(QWidget* parent, const QRect& frame)
     : BackgroundView(parent, frame) {
     backgroundColor = SystemColor::clear;
 
-    auto label = std::make_unique<ZTLabel>(this);
+    auto* label = platform::makeChild<ZTLabel>(this);
     label->setTextColor(Theme::color(AppParam::FontColorDarkGray1, AppParam::FontColorWhite));
     label->setText(Theme::localized("KeyPleaseRerirezEnabledDevice"));
     label->setFont(platform::UiFont::system(24));
@@ -34,14 +35,14 @@ KeyboardErrorView::KeyboardErrorView(QWidget* parent, const QRect& frame)
     shadow->setOffset(3, -1);
     shadow->setBlurRadius(2);
     label->setGraphicsEffect(shadow.release());  // the label owns its effect
-    deviceNotFountLabel = label.release();       // owned by this view
+    deviceNotFountLabel = label;
 
-    auto link = std::make_unique<ZTLinkView>(this);
+    auto* link = platform::makeChild<ZTLinkView>(this);
     link->stringValue = Theme::localized("DeviceListFAQ");
     link->font = platform::UiFont::system(24);
     link->textCenter = true;
     link->delegate = this;
-    DeviceListFAQ = link.release();  // owned by this view
+    DeviceListFAQ = link;
     update();
 }
 

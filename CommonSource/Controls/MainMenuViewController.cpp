@@ -12,6 +12,7 @@
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -23,11 +24,6 @@ constexpr int kButtonTop = 200;
 constexpr int kButtonHeight = 44;
 constexpr int kMenuFont = 14;
 
-template <class Widget, class... Args>
-Widget* child(Args&&... args) {
-    return std::make_unique<Widget>(std::forward<Args>(args)...).release();  // owned by its parent
-}
-
 }  // namespace
 
 MainMenuViewController::MainMenuViewController(QWidget* parent) : QWidget(parent) {
@@ -38,22 +34,22 @@ MainMenuViewController::MainMenuViewController(QWidget* parent) : QWidget(parent
 
 void MainMenuViewController::buildLayout() {
     resize(kWidth, kButtonTop + 4 * kButtonHeight + 20);
-    mainMenuView = child<ZTView>(this);
+    mainMenuView = platform::makeChild<ZTView>(this);
     mainMenuView->setGeometry(rect());
-    userImageBaseView = child<QWidget>(mainMenuView);
+    userImageBaseView = platform::makeChild<QWidget>(mainMenuView);
     userImageBaseView->setGeometry((kWidth - kPicture) / 2, 20, kPicture, kPicture);
-    userImage = child<QLabel>(userImageBaseView);
+    userImage = platform::makeChild<QLabel>(userImageBaseView);
     userImage->setGeometry(0, 0, kPicture, kPicture);
     userImage->setScaledContents(true);
-    labelUserName = child<ZTTextField>(mainMenuView);
+    labelUserName = platform::makeChild<ZTTextField>(mainMenuView);
     labelUserName->setGeometry(10, 20 + kPicture + 10, kWidth - 20, 30);
     labelUserName->setAlignment(Qt::AlignHCenter);
     const auto arrowImage = AppUtil::getImageLightOrDark("icon-menu-arrow@2x.png");
     for (int i = 0; i < 4; ++i) {
-        menu[i] = child<ZTSettingButton>(mainMenuView);
+        menu[i] = platform::makeChild<ZTSettingButton>(mainMenuView);
         menu[i]->setGeometry(30, kButtonTop + i * kButtonHeight, kWidth - 60, kButtonHeight);
         connect(menu[i], &QAbstractButton::clicked, this, [this, i] { pushMenu(i); });
-        menuArrow[i] = child<QLabel>(mainMenuView);
+        menuArrow[i] = platform::makeChild<QLabel>(mainMenuView);
         menuArrow[i]->setGeometry(12, kButtonTop + i * kButtonHeight + (kButtonHeight - 12) / 2, 12,
                                   12);
         if (arrowImage) {

@@ -9,6 +9,7 @@
 #include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 
@@ -21,9 +22,9 @@ TabMenuView::TabMenuView(QWidget* parent, const QRect& frame, const QPointF& lef
       mButtonNo(buttonNo) {
     setGeometry(frame);
     const int width = static_cast<int>(viewWidth);
-    menuView =  // owned by this view, later by the pop-over's window
-        std::make_unique<ZTBackgroundView>(this, QRect(0, 0, width, 0), roundCorner::all, false)
-            .release();
+    // Owned by this view, later by the pop-over's window.
+    menuView =
+        platform::makeChild<ZTBackgroundView>(this, QRect(0, 0, width, 0), roundCorner::all, false);
     const int grey = Theme::isDark() ? 59 : 214;
     menuView->backgroundColor = platform::Color::grey(grey, 1.0);
     menuView->layer().backgroundColor = QColor(grey, grey, grey);

@@ -1,12 +1,12 @@
 #include "CommonSource/Controls/ThemedLineEdit.h"
 
 #include <QPainter>
-#include <memory>
 
 #include "CommonSource/Controls/LineEditValidator.h"
 #include "CommonSource/Controls/SystemColor.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -16,9 +16,8 @@ ThemedLineEdit::ThemedLineEdit(QWidget* parent) : QLineEdit(parent) {
     setFont(platform::UiFont::system(13));
     setTextMargins(1, 6, 1, 6);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setValidator(std::make_unique<LineEditValidator>(  // owned by the field
-                     this, [this](QString& input) { return filterUnlessProgram(input); })
-                     .release());
+    setValidator(platform::makeChild<LineEditValidator>(  // owned by the field
+        this, [this](QString& input) { return filterUnlessProgram(input); }));
     connect(this, &QLineEdit::returnPressed, this, [this] {
         if (action) {
             action();

@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "CommonSource/Controls/ZTMenuPopoverWindowFrame.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 
 ZTMenuPopoverWindow::ZTMenuPopoverWindow(const QSize& size)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
-      frame_(std::make_unique<ZTMenuPopoverWindowFrame>(this).release()) {  // owned by the window
+      frame_(platform::makeChild<ZTMenuPopoverWindowFrame>(this)) {  // owned by the window
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(size);

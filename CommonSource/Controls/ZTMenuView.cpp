@@ -7,6 +7,7 @@
 
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/TextDrawing.h"
 #include "platform/ui/UiFont.h"
 
@@ -20,7 +21,7 @@ constexpr int kSmallest = 10;
 }  // namespace
 
 ZTMenuView::ZTMenuView(QWidget* parent, const QRect& frame)
-    : QWidget(parent), triangleImageView_(std::make_unique<QLabel>(this).release()) {
+    : QWidget(parent), triangleImageView_(platform::makeChild<QLabel>(this)) {
     if (frame.isValid()) {
         setGeometry(frame);
     }

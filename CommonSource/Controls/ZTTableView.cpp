@@ -10,13 +10,14 @@
 #include "CommonSource/Controls/ZTTableRowView.h"
 #include "CommonSource/Controls/ZTTableViewDelegate.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 
 ZTTableView::ZTTableView(QWidget* parent)
     : QTableView(parent),
       isDarkMode(Theme::isDark()),
-      rowView_(std::make_unique<ZTTableRowView>(this).release()) {  // owned by the table
+      rowView_(platform::makeChild<ZTTableRowView>(this)) {  // owned by the table
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);

@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/ZTTextButton.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 namespace {
@@ -43,7 +44,7 @@ struct PressRecorder : ZTButtonViewDelegate {
 TEST_F(ButtonViewsTest, SwatchBodyBorderAndPress) {
     QWidget window;
     window.resize(100, 100);
-    ZTButtonView* swatch = new ZTButtonView(&window, QRect(10, 10, 40, 30));  // owned by the window
+    ZTButtonView* swatch = platform::makeChild<ZTButtonView>(&window, QRect(10, 10, 40, 30));
     swatch->buttonColor = AppParam::IndicatorColorBlue;
     PressRecorder recorder;
     swatch->delegate = &recorder;
@@ -95,7 +96,7 @@ TEST_F(ButtonViewsTest, IconButtonLayerByStateInBothThemes) {
         useTheme(c.theme);
         QWidget window;
         window.resize(100, 100);
-        ZTIconButton* button = new ZTIconButton(&window);  // owned by the window
+        ZTIconButton* button = platform::makeChild<ZTIconButton>(&window);
         button->setGeometry(0, 0, 40, 40);
         window.show();
         EXPECT_TRUE(pixelIs(renderToPng(*button, "icon-rest"), 2, 2, qcolor(c.resting)));
@@ -179,7 +180,7 @@ TEST_F(ButtonViewsTest, TextButtonSignsColoursAndDelegate) {
         for (const char* sign : {"+", "-", "x"}) {
             QWidget window;
             window.resize(60, 60);
-            ZTTextButton* button = new ZTTextButton(&window);  // owned by the window
+            ZTTextButton* button = platform::makeChild<ZTTextButton>(&window);
             button->setGeometry(0, 0, 21, 21);
             button->stringValue = sign;
             PressRecorder recorder;
@@ -226,7 +227,7 @@ TEST_F(ButtonViewsTest, PushButtonHoverWaitsForAKeyboardModel) {
         connectKeyboard(loaded);
         QWidget window;
         window.resize(200, 100);
-        ZTButton* button = new ZTButton(&window);  // owned by the window
+        ZTButton* button = platform::makeChild<ZTButton>(&window);
         button->setGeometry(0, 0, 100, 40);
         window.show();
         test::sendEnter(*button);

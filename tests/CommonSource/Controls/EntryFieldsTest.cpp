@@ -8,6 +8,7 @@
 #include "CommonSource/Controls/ZTEditMode.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Controls/ZTTextFieldDelegate.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(EntryFieldsTest, EditModeFilterTable) {
 }
 
 TEST_F(EntryFieldsTest, EditModeFieldDropsRefusedKeystrokesAndPastes) {
-    ZTEditMode* field = new ZTEditMode(&window_);  // owned by the window
+    ZTEditMode* field = platform::makeChild<ZTEditMode>(&window_);
     field->editMode = 2;
     field->maxChar = 2;
     int actions = 0;
@@ -202,8 +203,8 @@ struct FieldOwner : ZTTextFieldDelegate {
 };
 
 TEST_F(EntryFieldsTest, NumericFieldWithStepperTypedAndPasted) {
-    ZTTextField* field = new ZTTextField(&window_);  // owned by the window
-    QDoubleSpinBox* stepper = new QDoubleSpinBox(&window_);
+    ZTTextField* field = platform::makeChild<ZTTextField>(&window_);
+    QDoubleSpinBox* stepper = platform::makeChild<QDoubleSpinBox>(&window_);
     stepper->setRange(-1000, 1000);
     stepper->setDecimals(3);
     FieldOwner owner;
@@ -242,7 +243,7 @@ TEST_F(EntryFieldsTest, NumericFieldWithStepperTypedAndPasted) {
 }
 
 TEST_F(EntryFieldsTest, ExportNameFieldFoldsLineFeedsWithinItsLimit) {
-    ZTTextField* field = new ZTTextField(&window_);  // owned by the window
+    ZTTextField* field = platform::makeChild<ZTTextField>(&window_);
     field->setEditable(true);
     field->maxChar = 6;
     field->enterImpossible = true;

@@ -4,6 +4,7 @@
 #include "CommonSource/Controls/ZTSettingButton.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/TextDrawing.h"
 
 namespace kalvero {
@@ -45,8 +46,7 @@ TEST_F(MainMenuTest, AnUnmarkedButtonKeepsItsSelectionTint) {
 
 TEST_F(MainMenuTest, PressesReportTheirIndexAndMoveTheMark) {
     QWidget window;
-    MainMenuViewController* controller =
-        new MainMenuViewController(&window);  // owned by the window
+    MainMenuViewController* controller = platform::makeChild<MainMenuViewController>(&window);
     window.resize(controller->size());
     window.show();
     MenuRecorder recorder;

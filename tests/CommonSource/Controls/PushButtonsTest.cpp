@@ -10,6 +10,7 @@
 #include "CommonSource/Controls/ZTPanelButtonCell.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
 #include "CommonSource/Controls/ZTSettingButtonCell.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -58,7 +59,7 @@ TEST_F(PushButtonsTest, ButtonFillByThemeAndState) {
     for (const auto& c : cases) {
         useTheme(c.theme);
         Host host;
-        ZTButton* button = new ZTButton(&host.window);  // owned by the window
+        ZTButton* button = platform::makeChild<ZTButton>(&host.window);
         button->setGeometry(10, 10, 120, 40);
         button->setText("OK");
         button->setEnabled(c.enabled);
@@ -83,7 +84,7 @@ TEST_F(PushButtonsTest, ButtonFillByThemeAndState) {
 
 TEST_F(PushButtonsTest, ButtonSendsItsActionOnRelease) {
     Host host;
-    ZTButton* button = new ZTButton(&host.window);  // owned by the window
+    ZTButton* button = platform::makeChild<ZTButton>(&host.window);
     button->setGeometry(10, 10, 120, 40);
     button->show();
     int clicks = 0;
@@ -140,7 +141,7 @@ TEST_F(PushButtonsTest, PanelButtonTitleColours) {
     for (const auto& c : cases) {
         useTheme(c.theme);
         Host host;
-        ZTPanelButton* button = new ZTPanelButton(&host.window);  // owned by the window
+        ZTPanelButton* button = platform::makeChild<ZTPanelButton>(&host.window);
         button->setGeometry(0, 0, 160, 60);
         button->setFont(platform::UiFont::system(40));
         button->setText("██");
@@ -197,7 +198,7 @@ TEST_F(PushButtonsTest, SettingButtonTitleAndIconTint) {
     for (const auto& c : cases) {
         useTheme(c.theme);
         Host host;
-        ZTSettingButton* button = new ZTSettingButton(&host.window);  // owned by the window
+        ZTSettingButton* button = platform::makeChild<ZTSettingButton>(&host.window);
         button->setGeometry(0, 0, 200, 60);
         button->setFont(platform::UiFont::system(40));
         button->setText("     ██");
@@ -260,7 +261,7 @@ struct DoubleClickRecorder : ApcUserdelegate {
 // third: a normal press again. Without a delegate a double click does nothing.
 TEST_F(PushButtonsTest, DoubleClickReachesTheApcUserButtonsDelegate) {
     Host host;
-    ZTApcUserButton* button = new ZTApcUserButton(&host.window);  // owned by the window
+    ZTApcUserButton* button = platform::makeChild<ZTApcUserButton>(&host.window);
     button->setGeometry(0, 0, 80, 30);
     button->show();
     DoubleClickRecorder recorder;

@@ -3,6 +3,7 @@
 #include "CommonSource/Controls/ZTCheckBox.h"
 #include "CommonSource/Controls/ZTCheckBoxCell.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -19,7 +20,7 @@ class RadioCheckTest : public test::ControlsTest {
     template <class Button>
     Button& make(QWidget& window, bool on, bool enabled) {
         window.resize(200, 40);
-        Button* button = new Button(&window);  // owned by the window
+        Button* button = platform::makeChild<Button>(&window);
         button->setGeometry(0, 0, 200, 24);
         button->setFont(platform::UiFont::system(16));
         button->setText("█");
@@ -89,7 +90,7 @@ TEST_F(RadioCheckTest, RadioTitleColourAndPlace) {
 TEST_F(RadioCheckTest, RadiosInOneGroupExcludeEachOther) {
     QWidget window;
     auto& first = make<ZTRadioButton>(window, true, true);
-    ZTRadioButton* second = new ZTRadioButton(&window);  // owned by the window
+    ZTRadioButton* second = platform::makeChild<ZTRadioButton>(&window);
     second->setGeometry(0, 24, 200, 16);
     second->show();
     QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(7, 8));

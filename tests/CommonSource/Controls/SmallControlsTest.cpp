@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/ZTLabel.h"
 #include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Controls/ZTLinkViewDelegate.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -30,7 +31,7 @@ const QColor kLinkPressed(109, 131, 160);
 TEST_F(SmallControlsTest, LinkColoursFollowHoverAndPress) {
     QWidget window;
     window.resize(400, 80);
-    ZTLinkView* link = new ZTLinkView(&window, QRect(0, 0, 400, 80));  // owned by the window
+    ZTLinkView* link = platform::makeChild<ZTLinkView>(&window, QRect(0, 0, 400, 80));
     link->stringValue = "█████";
     link->drawBottomLine = true;
     window.show();
@@ -54,7 +55,7 @@ TEST_F(SmallControlsTest, LinkColoursFollowHoverAndPress) {
 TEST_F(SmallControlsTest, LinkReportsAClickOnlyWhenReleasedWithoutLeaving) {
     QWidget window;
     window.resize(400, 200);
-    ZTLinkView* link = new ZTLinkView(&window, QRect(0, 0, 200, 50));  // owned by the window
+    ZTLinkView* link = platform::makeChild<ZTLinkView>(&window, QRect(0, 0, 200, 50));
     LinkRecorder recorder;
     link->delegate = &recorder;
     window.show();

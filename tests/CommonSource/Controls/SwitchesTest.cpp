@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/Controls/ZTSlider.h"
 #include "CommonSource/Controls/onMainTabViewDelegate.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(SwitchesTest, SegmentsFillTheirShareInBothThemes) {
 TEST_F(SwitchesTest, PressSelectsTheSegmentUnderThePointer) {
     QWidget window;
     window.resize(200, 50);
-    ZTSegmentedControl* control = new ZTSegmentedControl(&window);  // owned by the window
+    ZTSegmentedControl* control = platform::makeChild<ZTSegmentedControl>(&window);
     control->setGeometry(0, 0, 150, 30);
     control->setLabels({"A", "B", "C"});
     int reported = -1;
@@ -162,7 +163,7 @@ TEST_F(SwitchesTest, TabColoursByState) {
 TEST_F(SwitchesTest, TabClicksSelectThenOpenTheMenu) {
     QWidget window;
     window.resize(300, 60);
-    MainTabView* tab = new MainTabView(&window, QRect(0, 0, 200, 40));  // owned by the window
+    MainTabView* tab = platform::makeChild<MainTabView>(&window, QRect(0, 0, 200, 40));
     tab->function = FunctionTab::LedSetting;
     tab->triangleRect = QRectF(170, 15, 10, 10);
     TabRecorder recorder;

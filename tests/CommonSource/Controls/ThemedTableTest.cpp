@@ -28,8 +28,10 @@ class ThemedTableTest : public test::ControlsTest {
         ControlsTest::SetUp();
         model_.setHorizontalHeaderLabels({"██", "Count"});
         for (int row = 0; row < 5; ++row) {
-            model_.appendRow({new QStandardItem(QString("Key %1").arg(row)),
-                              new QStandardItem(QString::number(row * 10))});
+            // The model owns its items.
+            model_.appendRow(
+                {std::make_unique<QStandardItem>(QString("Key %1").arg(row)).release(),
+                 std::make_unique<QStandardItem>(QString::number(row * 10)).release()});
         }
     }
 

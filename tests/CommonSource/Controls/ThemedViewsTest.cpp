@@ -12,6 +12,7 @@
 #include "CommonSource/Controls/ZTView.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/core/Folders.h"
+#include "platform/ui/QtChild.h"
 
 namespace kalvero {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(ThemedViewsTest, DraggingTheBackgroundMovesTheWindow) {
             window.resize(300, 200);
             window.show();
             platform::Placement::setOrigin(window, QPointF(200, 200));
-            ZTBackgroundView* view = new ZTBackgroundView(&window);  // owned by the window
+            ZTBackgroundView* view = platform::makeChild<ZTBackgroundView>(&window);
             view->setGeometry(0, 0, 300, 200);
             view->show();
             DelegateRecorder delegate;
@@ -211,8 +212,7 @@ TEST_F(ThemedViewsTest, PlainBackgroundViewDragsToo) {
     window.resize(300, 200);
     window.show();
     platform::Placement::setOrigin(window, QPointF(200, 200));
-    BackgroundView* view =
-        new BackgroundView(&window, QRect(0, 0, 300, 200));  // owned by the window
+    BackgroundView* view = platform::makeChild<BackgroundView>(&window, QRect(0, 0, 300, 200));
     view->show();
     const QPointF start = view->mapToGlobal(QPointF(10, 10));
     test::sendMouse(*view, QEvent::MouseButtonPress, start, Qt::LeftButton);
@@ -223,11 +223,11 @@ TEST_F(ThemedViewsTest, PlainBackgroundViewDragsToo) {
 TEST_F(ThemedViewsTest, DoubleClickOnTheHeaderTogglesFullScreen) {
     test::UiMainController main;
     AppParam::mainController = &main;
-    ZTHeaderBarView* header = new ZTHeaderBarView(&main.window);  // owned by the window
+    ZTHeaderBarView* header = platform::makeChild<ZTHeaderBarView>(&main.window);
     header->setGeometry(0, 0, 800, 40);
     header->show();
-    ZTIconButton* minButton = new ZTIconButton(header);
-    ZTIconButton* maxButton = new ZTIconButton(header);
+    ZTIconButton* minButton = platform::makeChild<ZTIconButton>(header);
+    ZTIconButton* maxButton = platform::makeChild<ZTIconButton>(header);
     header->baseWindow = &main.window;
     header->minButton = minButton;
     header->maxButton = maxButton;
