@@ -67,6 +67,16 @@ bool HidDevice::isPresent() const {
     return !removed_;
 }
 
+// A backend may hand over a report while the device goes away (a late answer
+// on the reader thread), so the sink holds the device only weakly.
+HidDeviceIo::ReportSink HidDevice::reportSink() {
+    return [weak = weak_from_this()](HidInputReport report) {
+        if (const auto self = weak.lock()) {
+            self->deliver(std::move(report));
+        }
+    };
+}
+
 HidStatus HidDevice::open(HidOpenOption option) {
     std::lock_guard lock(ioMutex_);
     if (removed_) {
@@ -79,10 +89,10 @@ HidStatus HidDevice::open(HidOpenOption option) {
         if (seize && !seized_) {
             io_->close();
             const HidStatus status =
-                io_->open(true, [this](HidInputReport r) { deliver(std::move(r)); });
+                io_->open(true, reportSink());
             if (status != HidStatus::Success) {
                 // Fall back to the shared open the other users still rely on.
-                if (io_->open(false, [this](HidInputReport r) { deliver(std::move(r)); }) !=
+                if (io_->open(false, reportSink()) !=
                     HidStatus::Success) {
                     openCount_ = 0;
                 }
@@ -93,7 +103,7 @@ HidStatus HidDevice::open(HidOpenOption option) {
         ++openCount_;
         return HidStatus::Success;
     }
-    const HidStatus status = io_->open(seize, [this](HidInputReport r) { deliver(std::move(r)); });
+    const HidStatus status = io_->open(seize, reportSink());
     if (status == HidStatus::Success) {
         openCount_ = 1;
         seized_ = seize;

@@ -114,6 +114,7 @@ class HidDevice : public std::enable_shared_from_this<HidDevice> {
     struct CallbackSlot;
 
     void deliver(HidInputReport report);
+    HidDeviceIo::ReportSink reportSink();
 
     const HidDeviceProperties properties_;
     mutable std::mutex ioMutex_;  // open count, io_ calls
