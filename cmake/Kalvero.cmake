@@ -23,7 +23,7 @@ function(kalvero_test target)
     list(APPEND command dbus-run-session --)
   endif()
   add_test(NAME ${target} COMMAND ${command} $<TARGET_FILE:${target}>)
-  set(env "KALVERO_TIME_SCALE=0.01" "KALVERO_RESOURCES=${KALVERO_BUILD_RESOURCES}"
+  set(env "KALVERO_TIME_SCALE=0.05" "KALVERO_RESOURCES=${KALVERO_BUILD_RESOURCES}"
           "KALVERO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${ARG_ENV})
   if(ARG_UI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QString>
 #include <algorithm>
@@ -43,7 +44,15 @@ bool DistributedNotificationCenter::post(const std::string& name, const UserInfo
     }
     QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, kSignal);
     signal << QString::fromStdString(name) << QVariant::fromValue(stringDictionary(userInfo));
-    return QDBusConnection::sessionBus().send(signal);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.send(signal)) {
+        return false;
+    }
+    // Sending only queues the signal. One call that waits for the bus's
+    // answer goes out after it, so the signal has left this process when
+    // post() returns, even when the process ends right after.
+    bus.interface()->isServiceRegistered(bus.baseService());
+    return true;
 }
 
 DistributedNotificationCenter::ObserverId DistributedNotificationCenter::addObserver(

@@ -45,7 +45,7 @@ bool pumpUntil(Done done, double seconds) {
 }
 
 TEST(Clock, ScaledWaitsFinishInMilliseconds) {
-    EXPECT_DOUBLE_EQ(Clock::timeScale(), 0.01);  // set for every test by the build
+    EXPECT_DOUBLE_EQ(Clock::timeScale(), 0.05);  // set for every test by the build
     const auto start = std::chrono::steady_clock::now();
     const double scaledStart = Clock::now();
     Clock::sleep(2.0);
