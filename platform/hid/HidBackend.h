@@ -19,7 +19,7 @@ namespace kalvero::platform {
 //                                  ($XDG_RUNTIME_DIR/kalvero-devsim.sock, else
 //                                  /tmp/kalvero-devsim-<uid>.sock)
 //   KALVERO_HID=sim:<socket>       the simulator at that socket
-class HidBackend {
+class HidBackend : public std::enable_shared_from_this<HidBackend> {
   public:
     // Observers of plug events; called on a backend thread, in order.
     struct Listener {

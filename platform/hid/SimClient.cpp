@@ -34,7 +34,7 @@ SimClient::Reply parseReply(const std::string& line) {
 }  // namespace
 
 SimClient::SimClient(std::shared_ptr<SimLink> link) : link_(std::move(link)) {
-    eventThread_ = std::thread([this] { runEvents(); });
+    eventThread_ = std::thread([loop = loop_] { runEvents(*loop); });
 }
 
 SimClient::~SimClient() {
@@ -43,20 +43,27 @@ SimClient::~SimClient() {
 
 void SimClient::shutdown() {
     {
-        std::lock_guard lock(eventMutex_);
-        stopping_ = true;
+        std::lock_guard lock(loop_->mutex);
+        loop_->stopping = true;
     }
-    eventReady_.notify_all();
+    loop_->ready.notify_all();
     if (eventThread_.joinable()) {
-        eventThread_.join();
+        if (eventThread_.get_id() == std::this_thread::get_id()) {
+            // Let go from inside a handler: the loop ends by itself once the
+            // handler returns, holding its own state.
+            eventThread_.detach();
+        } else {
+            eventThread_.join();
+        }
     }
     std::lock_guard connectLock(connectMutex_);
     link_->disconnect();
 }
 
 void SimClient::setHandlers(DeviceHandler added, DeviceHandler removed) {
-    addedHandler_ = std::move(added);
-    removedHandler_ = std::move(removed);
+    std::lock_guard lock(loop_->mutex);
+    loop_->added = std::move(added);
+    loop_->removed = std::move(removed);
 }
 
 bool SimClient::ensureConnected() {
@@ -102,8 +109,12 @@ bool SimClient::ensureConnected() {
 
 void SimClient::watch() {
     {
-        std::lock_guard lock(eventMutex_);
-        watching_ = true;
+        std::lock_guard lock(loop_->mutex);
+        loop_->reconnect = [weak = weak_from_this()] {
+            if (const auto client = weak.lock()) {
+                client->ensureConnected();
+            }
+        };
     }
     ensureConnected();
 }
@@ -283,33 +294,36 @@ void SimClient::onInput(std::string_view words) {
 
 void SimClient::queueEvent(Event event) {
     {
-        std::lock_guard lock(eventMutex_);
-        events_.push_back(std::move(event));
+        std::lock_guard lock(loop_->mutex);
+        loop_->events.push_back(std::move(event));
     }
-    eventReady_.notify_all();
+    loop_->ready.notify_all();
 }
 
-void SimClient::runEvents() {
+void SimClient::runEvents(EventLoop& loop) {
     constexpr double kReconnectInterval = 1.0;
-    std::unique_lock lock(eventMutex_);
+    std::unique_lock lock(loop.mutex);
     while (true) {
-        const bool woken = eventReady_.wait_for(lock, Clock::toReal(kReconnectInterval),
-                                                [this] { return stopping_ || !events_.empty(); });
+        const bool woken = loop.ready.wait_for(lock, Clock::toReal(kReconnectInterval), [&loop] {
+            return loop.stopping || !loop.events.empty();
+        });
         if (!woken) {
-            if (watching_) {
+            const std::function<void()> reconnect = loop.reconnect;
+            if (reconnect) {
                 lock.unlock();
-                ensureConnected();
+                reconnect();
                 lock.lock();
             }
             continue;
         }
-        if (events_.empty()) {
+        // Stopped: the owner of the handlers is going away.
+        if (loop.stopping || loop.events.empty()) {
             return;
         }
-        Event event = std::move(events_.front());
-        events_.pop_front();
+        Event event = std::move(loop.events.front());
+        loop.events.pop_front();
+        const DeviceHandler handler = event.added ? loop.added : loop.removed;
         lock.unlock();
-        const DeviceHandler& handler = event.added ? addedHandler_ : removedHandler_;
         if (handler) {
             handler(event.device);
         }

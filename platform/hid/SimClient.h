@@ -75,11 +75,22 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
     void onRemoved(std::string_view words);
     void onInput(std::string_view words);
     void queueEvent(Event event);
-    void runEvents();
+
+    // The plug-notification loop and what it needs, shared with its thread:
+    // the last owner of the client may let it go on that very thread (from
+    // inside a handler), and the loop must then still have its state.
+    struct EventLoop {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<Event> events;
+        bool stopping = false;
+        DeviceHandler added;
+        DeviceHandler removed;
+        std::function<void()> reconnect;  // set once the client watches the server
+    };
+    static void runEvents(EventLoop& loop);
 
     std::shared_ptr<SimLink> link_;
-    DeviceHandler addedHandler_;
-    DeviceHandler removedHandler_;
 
     std::mutex connectMutex_;  // one connection attempt at a time
     bool failureLogged_ = false;
@@ -96,11 +107,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
 
     std::mutex requestMutex_;  // one request in flight
 
-    std::mutex eventMutex_;
-    std::condition_variable eventReady_;
-    std::deque<Event> events_;
-    bool stopping_ = false;
-    bool watching_ = false;
+    std::shared_ptr<EventLoop> loop_ = std::make_shared<EventLoop>();
     std::thread eventThread_;
 };
 

@@ -10,10 +10,20 @@ SimHidBackend::SimHidBackend(std::string socketPath)
 
 SimHidBackend::SimHidBackend(std::shared_ptr<SimLink> link)
     : client_(std::make_shared<SimClient>(std::move(link))) {
-    // The client is stopped in the destructor before `this` goes away.
+    // The client is stopped in the destructor before `this` goes away. A
+    // listener may drop the last reference to the backend while it is told
+    // of a device, so each call holds the backend until it returns.
     client_->setHandlers(
-        [this](const std::shared_ptr<HidDevice>& device) { notifyAdded(device); },
-        [this](const std::shared_ptr<HidDevice>& device) { notifyRemoved(device); });
+        [this](const std::shared_ptr<HidDevice>& device) {
+            if (const auto self = weak_from_this().lock()) {
+                notifyAdded(device);
+            }
+        },
+        [this](const std::shared_ptr<HidDevice>& device) {
+            if (const auto self = weak_from_this().lock()) {
+                notifyRemoved(device);
+            }
+        });
 }
 
 // The client's threads call back into this object: stop them first.
