@@ -96,7 +96,10 @@ std::int64_t HidLocation::fromUsbPorts(unsigned bus, std::span<const unsigned> p
     }
     std::string key = "usb:" + std::to_string(bus) + "-";
     for (std::size_t i = 0; i < ports.size(); ++i) {
-        key += (i == 0 ? "" : ".") + std::to_string(ports[i]);
+        if (i != 0) {
+            key += '.';
+        }
+        key += std::to_string(ports[i]);
     }
     return fromPhysicalPath(key);
 }

@@ -52,8 +52,12 @@ void addKey(platform::XmlElement& root, const layouts::KeyboardLayout& layout,
     std::string keytops;
     std::string frames;
     for (const layouts::UnitRect& r : key.rects) {
-        keytops += (keytops.empty() ? "" : ",") + rectText(layout.keytop(r));
-        frames += (frames.empty() ? "" : ",") + rectText(layout.keyFrame(r));
+        if (!keytops.empty()) {
+            keytops += ',';
+            frames += ',';
+        }
+        keytops += rectText(layout.keytop(r));
+        frames += rectText(layout.keyFrame(r));
     }
     const int row = static_cast<int>(key.rects.front().y + 0.5);
     root.addGroup("KeytopEntry")
