@@ -38,10 +38,9 @@ void pumpMainLoop(double seconds) {
     dispatcher->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void sleepUntilWoken(double seconds) {
+void sleepUntilWoken(std::uint64_t seen, double seconds) {
     Waker& w = waker();
     std::unique_lock lock(w.mutex);
-    const std::uint64_t seen = w.generation;
     w.condition.wait_for(lock, Clock::toReal(seconds), [&] { return w.generation != seen; });
 }
 
@@ -53,10 +52,20 @@ bool isMainThread() {
 }
 
 void pump(double seconds) {
+    pumpAfter(wakeCount(), seconds);
+}
+
+std::uint64_t wakeCount() {
+    Waker& w = waker();
+    std::lock_guard lock(w.mutex);
+    return w.generation;
+}
+
+void pumpAfter(std::uint64_t seen, double seconds) {
     if (isMainThread()) {
         pumpMainLoop(seconds);
     } else {
-        sleepUntilWoken(seconds);
+        sleepUntilWoken(seen, seconds);
     }
 }
 

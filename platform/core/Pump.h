@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace kalvero::platform {
 
 // True on the thread that runs the Qt application's event loop.
@@ -14,5 +16,13 @@ void pump(double seconds);
 
 // Tells every thread waiting in pump() that something has arrived.
 void wakePumps();
+
+// The number of wakePumps() calls so far: taken before checking for input, it
+// lets pumpAfter() return at once for input that arrived after the check.
+std::uint64_t wakeCount();
+
+// pump(), except that on a thread other than the main thread it returns at
+// once when wakePumps() was called since `seen` was taken.
+void pumpAfter(std::uint64_t seen, double seconds);
 
 }  // namespace kalvero::platform

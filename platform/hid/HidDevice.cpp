@@ -192,6 +192,8 @@ std::optional<HidInputReport> HidDevice::takeInputReport() {
 std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
     const double end = Clock::now() + seconds;
     while (true) {
+        // Taken before the check, so a report queued after it ends the pump at once.
+        const std::uint64_t seen = wakeCount();
         if (auto report = takeInputReport()) {
             return report;
         }
@@ -199,9 +201,7 @@ std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
         if (left <= 0) {
             return std::nullopt;
         }
-        // Short slices: a wake-up that came between the check and the pump is
-        // caught at the next slice at the latest.
-        pump(std::min(left, 0.01));
+        pumpAfter(seen, std::min(left, 0.01));
     }
 }
 

@@ -92,6 +92,17 @@ TEST_F(MainLoop, PumpOnAWorkerWakesOnWakePumps) {
     worker.join();
 }
 
+TEST(Pump, AWakeUpBeforeTheWaitIsNotMissed) {
+    std::thread worker([] {
+        const std::uint64_t seen = wakeCount();
+        wakePumps();  // input arrives between the check and the wait
+        const double before = Clock::now();
+        pumpAfter(seen, 100);
+        EXPECT_LT(Clock::now() - before, 50);
+    });
+    worker.join();
+}
+
 TEST_F(MainLoop, RunOnMainAndWaitFromAWorker) {
     std::atomic<bool> ranOnMain{false};
     std::thread worker([&] { runOnMainAndWait([&] { ranOnMain = isMainThread(); }); });
