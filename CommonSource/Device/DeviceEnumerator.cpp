@@ -15,6 +15,7 @@
 #include "CommonSource/XML/AppUtilDefinitions.h"
 #include "CommonSource/XML/KeyboardProfile.h"
 #include "CommonSource/XML/MouseProfile.h"
+#include "CommonSource/XML/ProfileText.h"
 #include "platform/core/Folders.h"
 #include "platform/hid/HidManager.h"
 #include "platform/hid/HidTypes.h"
@@ -43,20 +44,6 @@ std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-// A hexadecimal ID as the definitions write it ("4B56", "00ff"); none for
-// anything else, so that such a definition claims no device.
-std::optional<std::int64_t> hexID(std::string_view text) {
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<int> decimalComponent(std::string_view text, int limit) {
@@ -247,7 +234,7 @@ int DeviceEnumerator::isTargetDevice(std::int32_t productID, std::int32_t vendor
     for (const EnumDeviceType family : deviceType) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const DeviceProfile& definition = *list[i];
-            if (hexID(definition.vendorID) != vendorID) {
+            if (ProfileText::parseHex(definition.vendorID) != vendorID) {
                 continue;
             }
             if (family == EnumDeviceType::KeyboardQ3) {
@@ -262,7 +249,7 @@ int DeviceEnumerator::isTargetDevice(std::int32_t productID, std::int32_t vendor
                 }
                 break;
             }
-            if (hexID(definition.productID) == productID) {
+            if (ProfileText::parseHex(definition.productID) == productID) {
                 return static_cast<int>(i);
             }
         }

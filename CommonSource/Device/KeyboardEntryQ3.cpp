@@ -53,6 +53,21 @@ constexpr int kItemPairing = 158;
 constexpr int kItemBattery = 159;
 constexpr int kItemLastSlot = 160;
 
+// The parts of a comma-separated text, empty parts dropped.
+std::vector<std::string> partsOf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma;
+        if (end > start) {
+            parts.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
 // Numbers of a rectangle text, spaces removed, split at ",", empty parts dropped.
 std::vector<double> numbersOf(const std::string& text, bool& allParsed) {
     std::string compact;
@@ -60,23 +75,12 @@ std::vector<double> numbersOf(const std::string& text, bool& allParsed) {
                  [](char c) { return c != ' '; });
     std::vector<double> numbers;
     allParsed = true;
-    std::size_t start = 0;
-    while (start <= compact.size()) {
-        const std::size_t comma = compact.find(',', start);
-        const std::string part =
-            compact.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!part.empty()) {
-            const auto value = ProfileText::parseReal(part);
-            if (value) {
-                numbers.push_back(*value);
-            } else {
-                allParsed = false;
-            }
+    for (const std::string& part : partsOf(compact)) {
+        if (const auto value = ProfileText::parseReal(part)) {
+            numbers.push_back(*value);
+        } else {
+            allParsed = false;
         }
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
     }
     return numbers;
 }
@@ -90,19 +94,6 @@ std::vector<platform::Rect> rectsOf(const std::string& text) {
         rects.push_back(platform::Rect{{n[i], n[i + 1]}, {n[i + 2], n[i + 3]}});
     }
     return rects;
-}
-
-std::optional<int> hexValue(const std::string& text) {
-    int value = 0;
-    for (const char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) {
-            return std::nullopt;
-        }
-        value =
-            value * 16 +
-            (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
-    }
-    return value;
 }
 
 Q3_KeyboardColor colourOfDigit(int digit, bool caseColour) {
@@ -154,19 +145,7 @@ AppError KeyboardEntryQ3::loadProfile(const std::string& path) {
     supportAPC = definition.APC == "Enable";
     supportIndicatorLedSettings = definition.indicatorLedSettings == "Enable";
 
-    std::vector<std::string> style;
-    for (std::size_t start = 0; start <= definition.cropFrameStyle.size();) {
-        const std::size_t comma = definition.cropFrameStyle.find(',', start);
-        const std::string part = definition.cropFrameStyle.substr(
-            start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!part.empty()) {
-            style.push_back(part);
-        }
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
+    const std::vector<std::string> style = partsOf(definition.cropFrameStyle);
     if (!style.empty()) {
         cropFrameColor = AppUtil::strToColorArgb(style[0]);
     }
@@ -263,8 +242,8 @@ AppError KeyboardEntryQ3::Q3_AnalyzeDeviceInfo() {
     if (model.size() < 10) {
         return AppError::BadParam;
     }
-    const auto h1 = hexValue(model.substr(6, 2));
-    const auto h2 = hexValue(model.substr(8, 2));
+    const auto h1 = ProfileText::parseHex(model.substr(6, 2));
+    const auto h2 = ProfileText::parseHex(model.substr(8, 2));
     if (!h1 || !h2) {
         // Only a faulty keyboard reports such a model number; keep what we have.
         return AppError::BadParam;
@@ -488,6 +467,17 @@ AppError KeyboardEntryQ3::readRamItem(int item, std::vector<std::uint8_t>& bytes
     return AppError::NoError;
 }
 
+AppError KeyboardEntryQ3::readRamPrefix(int item, std::vector<std::uint8_t>& bytes,
+                                        std::size_t count) {
+    bytes.assign(count, 0);
+    std::vector<std::uint8_t> read;
+    const AppError error = readRamItem(item, read);
+    if (error == AppError::NoError) {
+        std::copy_n(read.begin(), std::min(read.size(), count), bytes.begin());
+    }
+    return error;
+}
+
 AppError KeyboardEntryQ3::writePages(std::initializer_list<int> pages) {
     for (const int page : pages) {
         const AppError error = _CMD_WriteWithUpdateROM(page);
@@ -501,16 +491,7 @@ AppError KeyboardEntryQ3::writePages(std::initializer_list<int> pages) {
 // ---------------------------------------------------------------- load
 
 AppError KeyboardEntryQ3::Q3_GetSupportedFunctionInfo(std::vector<std::uint8_t>& bytes) {
-    bytes.assign(1, 0);
-    std::vector<std::uint8_t> read;
-    const AppError error = readRamItem(kItemFunctionBits, read);
-    if (error != AppError::NoError) {
-        return error;
-    }
-    if (!read.empty()) {
-        bytes[0] = read[0];
-    }
-    return AppError::NoError;
+    return readRamPrefix(kItemFunctionBits, bytes, 1);
 }
 
 bool KeyboardEntryQ3::isPageSelected(int page) const {
@@ -807,25 +788,15 @@ AppError KeyboardEntryQ3::Q3_GetEcoModeCustom(Q3_EcoModeCustomLED& led,
 }
 
 AppError KeyboardEntryQ3::Q3_GetSlotPairingStatus(std::vector<std::uint8_t>& bytes) {
-    bytes.assign(4, 0);
-    std::vector<std::uint8_t> read;
-    const AppError error = readRamItem(kItemPairing, read);
-    if (error != AppError::NoError) {
-        return error;
-    }
-    std::copy_n(read.begin(), std::min<std::size_t>(read.size(), 4), bytes.begin());
-    return AppError::NoError;
+    return readRamPrefix(kItemPairing, bytes, 4);
 }
 
 AppError KeyboardEntryQ3::Q3_GetBatteryRemainIndex(std::uint8_t& level) {
-    level = 0;
-    std::vector<std::uint8_t> read;
-    const AppError error = readRamItem(kItemBattery, read);
-    if (error != AppError::NoError) {
-        return error;
-    }
-    level = !read.empty() && read[0] <= 100 ? read[0] : 0;
-    return AppError::NoError;
+    std::vector<std::uint8_t> bytes;
+    const AppError error = readRamPrefix(kItemBattery, bytes, 1);
+    // A value above 100 is no battery level.
+    level = bytes[0] <= 100 ? bytes[0] : 0;
+    return error;
 }
 
 AppError KeyboardEntryQ3::Q3_GetSlotLastRerirezed(int& slot) {

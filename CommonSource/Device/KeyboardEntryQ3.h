@@ -146,6 +146,9 @@ class KeyboardEntryQ3 : public DeviceEntryBridge<KalveroKeyboard> {
   private:
     // Reads one RAM item into the default RAM copy; the bytes come back too.
     AppError readRamItem(int item, std::vector<std::uint8_t>& bytes);
+    // The first `count` bytes of a RAM item, zeros where the reply is shorter
+    // or the read failed.
+    AppError readRamPrefix(int item, std::vector<std::uint8_t>& bytes, std::size_t count);
     // Writes the pages in order; the first failure ends it.
     AppError writePages(std::initializer_list<int> pages);
     bool isPageSelected(int page) const;

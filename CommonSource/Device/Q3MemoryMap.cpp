@@ -3,36 +3,12 @@
 #include <algorithm>
 
 #include "CommonSource/Device/DeviceText.h"
+#include "platform/files/Utf8.h"
 
 namespace kalvero {
 namespace {
 constexpr std::size_t kRomBytes = Q3MemoryMap::kRomPages * Q3MemoryMap::kPageSize;
 constexpr std::size_t kRamBytes = Q3MemoryMap::kRamItems * Q3MemoryMap::kPageSize;
-
-// The Unicode scalars of UTF-8 text; false when the text is not valid UTF-8.
-bool utf8Scalars(const std::string& text, std::vector<std::uint32_t>& scalars) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        std::size_t extra = 0;
-        if (lead >= 0x80) {
-            extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-            if (extra == 0 || i + extra >= text.size()) {
-                return false;
-            }
-        }
-        std::uint32_t value = extra == 0 ? lead : lead & (0x3FU >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            value = (value << 6) | (next & 0x3FU);
-        }
-        scalars.push_back(value);
-        i += 1 + extra;
-    }
-    return true;
-}
 
 long long addressOf(int page, long long offset) {
     return static_cast<long long>(page) * Q3MemoryMap::kPageSize + offset;
@@ -146,16 +122,16 @@ AppError Q3MemoryMap::SetMemoryMapWord(Q3_MemorySurface surface, int page, int i
 
 AppError Q3MemoryMap::SetMemoryMapAscii(Q3_MemorySurface surface, int page, const std::string& text,
                                         int length) {
-    std::vector<std::uint32_t> scalars;
-    if (!utf8Scalars(text, scalars) || length < 0) {
+    const auto scalars = platform::Utf8::scalars(text);
+    if (!scalars || length < 0) {
         return AppError::BadParam;
     }
     std::uint8_t bytes[kPageSize] = {};
-    for (int i = 0; i < kPageSize && i < length && i < static_cast<int>(scalars.size()); ++i) {
-        if (scalars[i] >= 128) {
+    for (int i = 0; i < kPageSize && i < length && i < static_cast<int>(scalars->size()); ++i) {
+        if ((*scalars)[i] >= 128) {
             return AppError::BadParam;
         }
-        bytes[i] = static_cast<std::uint8_t>(scalars[i]);
+        bytes[i] = static_cast<std::uint8_t>((*scalars)[i]);
     }
     std::lock_guard lock(mutex_);
     auto& copy = edit(surface);

@@ -22,6 +22,9 @@ bool isSafeMemberName(std::string_view name);
 
 // A whole decimal integer with an optional sign; none for anything else.
 std::optional<std::int64_t> parseInteger(std::string_view text);
+// A non-negative hexadecimal number, "0x" prefix optional, digits of either
+// case ("4B56", "00ff", "1F"); none for anything else.
+std::optional<std::int64_t> parseHex(std::string_view text);
 // A finite decimal real with an optional sign; none for anything else.
 std::optional<double> parseReal(std::string_view text);
 

@@ -6,8 +6,9 @@ namespace kalvero::platform {
 
 namespace {
 
-// Length of the well-formed sequence at the start of `text`; 0 when there is none.
-std::size_t sequenceAt(std::string_view text) {
+// Length of the well-formed sequence at the start of `text`, and its scalar
+// value; length 0 when there is none.
+std::size_t sequenceAt(std::string_view text, std::uint32_t& scalar) {
     const auto lead = static_cast<unsigned char>(text[0]);
     const std::size_t length = lead < 0x80                    ? 1
                                : lead >= 0xC2 && lead <= 0xDF ? 2
@@ -30,7 +31,13 @@ std::size_t sequenceAt(std::string_view text) {
         (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         return 0;
     }
+    scalar = codePoint;
     return length;
+}
+
+std::size_t sequenceAt(std::string_view text) {
+    std::uint32_t scalar = 0;
+    return sequenceAt(text, scalar);
 }
 
 }  // namespace
@@ -44,6 +51,20 @@ bool Utf8::isValid(std::string_view text) {
         text.remove_prefix(length);
     }
     return true;
+}
+
+std::optional<std::vector<std::uint32_t>> Utf8::scalars(std::string_view text) {
+    std::vector<std::uint32_t> values;
+    while (!text.empty()) {
+        std::uint32_t scalar = 0;
+        const std::size_t length = sequenceAt(text, scalar);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        values.push_back(scalar);
+        text.remove_prefix(length);
+    }
+    return values;
 }
 
 std::string Utf8::repaired(std::string_view text) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalvero::platform {
 
@@ -12,6 +15,8 @@ class Utf8 {
 
     // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
     static bool isValid(std::string_view text);
+    // The Unicode scalar values of well-formed text; none for anything else.
+    static std::optional<std::vector<std::uint32_t>> scalars(std::string_view text);
     // The text with every byte that starts no well-formed sequence replaced
     // by U+FFFD, so that it can be stored in an XML document.
     static std::string repaired(std::string_view text);

@@ -36,6 +36,16 @@ TEST(ProfileText, IntegersAreWholeDecimalsWithAnOptionalSign) {
     EXPECT_EQ(byte, 255);
 }
 
+TEST(ProfileText, HexadecimalNumbersAreNonNegative) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"4B56", 0x4B56}, {"00ff", 0xFF},     {"0x1F", 0x1F},        {"0X1f", 0x1F},
+        {"", std::nullopt}, {"0x", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
+        {"1g", std::nullopt}, {" 1", std::nullopt}};
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(pt::parseHex(text), expected) << text;
+    }
+}
+
 TEST(ProfileText, RealsReadFiniteAndWriteShortestWithPointZero) {
     EXPECT_EQ(pt::parseReal("2.5"), 2.5);
     EXPECT_EQ(pt::parseReal("+1e3"), 1000.0);
