@@ -1,23 +1,56 @@
 #include "devsim/CommandFrame.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kalvero::devsim {
 
-std::optional<CommandFrame> CommandFrame::parse(std::span<const std::uint8_t> report) {
-    std::size_t start = 1;
-    if (report.size() >= 2 && report[0] == 0xAA && report[1] == 0xAA) {
-        start = 0;
+std::optional<CommandFrame> CommandFrame::parse(std::span<const std::uint8_t> report,
+                                                bool bluetooth, std::string& offProtocol) {
+    const std::uint8_t reportID = bluetooth ? kBluetoothReportID : 0x00;
+    const std::size_t size = bluetooth ? kReportSize : kReportSize + 1;
+    char text[96];
+    if (report.size() != size) {
+        std::snprintf(text, sizeof text, "%zu bytes where the transport carries %zu", report.size(),
+                      size);
+    } else if (report[0] != reportID) {
+        std::snprintf(text, sizeof text, "report ID 0x%02x where the transport uses 0x%02x",
+                      report[0], reportID);
+    } else if (report[1] != 0xAA || report[2] != 0xAA) {
+        std::snprintf(text, sizeof text, "signature %02x %02x, not aa aa", report[1], report[2]);
+    } else {
+        CommandFrame frame;
+        frame.command = report[3];
+        frame.flag = report[4];
+        frame.length = report[5];
+        frame.data.assign(report.begin() + 6, report.end());
+        offProtocol.clear();
+        return frame;
     }
-    if (report.size() < start + 5 || report[start] != 0xAA || report[start + 1] != 0xAA) {
-        return std::nullopt;
+    offProtocol = text;
+    return std::nullopt;
+}
+
+std::string CommandFrame::offProtocol(std::span<const std::uint8_t> report, bool bluetooth,
+                                      std::span<const Known> known) {
+    std::string reason;
+    const auto frame = parse(report, bluetooth, reason);
+    if (!frame) {
+        return reason;
     }
-    CommandFrame frame;
-    frame.command = report[start + 2];
-    frame.flag = report[start + 3];
-    frame.length = report[start + 4];
-    frame.data.assign(report.begin() + static_cast<std::ptrdiff_t>(start + 5), report.end());
-    return frame;
+    const auto command = std::find_if(known.begin(), known.end(),
+                                      [&](const Known& k) { return k.command == frame->command; });
+    char text[96];
+    if (command == known.end()) {
+        std::snprintf(text, sizeof text, "unknown command 0x%02x", frame->command);
+        return text;
+    }
+    if (frame->length < command->minLength || frame->length > command->maxLength) {
+        std::snprintf(text, sizeof text, "length byte %u for command 0x%02x", frame->length,
+                      frame->command);
+        return text;
+    }
+    return {};
 }
 
 std::vector<std::uint8_t> CommandFrame::reply(bool bluetooth, std::uint8_t command,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kalvero::devsim {
@@ -24,10 +25,23 @@ struct CommandFrame {
     std::uint8_t length = 0;
     std::vector<std::uint8_t> data;  // the bytes after the length byte, as received
 
-    // Finds the frame in an output report (report ID byte first). The signature
-    // may also sit right at the start, for a host that sends a numbered report
-    // ID on an unnumbered interface. Nothing without the signature.
-    static std::optional<CommandFrame> parse(std::span<const std::uint8_t> report);
+    // The length byte a command allows: from `minLength` to `maxLength`.
+    struct Known {
+        std::uint8_t command;
+        std::uint8_t minLength;
+        std::uint8_t maxLength;
+    };
+
+    // The frame in an output report as the transport carries it: over USB
+    // report ID 0 and the 64 frame bytes, over Bluetooth report ID 0x12 and
+    // 63 bytes. Nothing, and why in `offProtocol`, for a report of the wrong
+    // size or report ID or without the signature.
+    static std::optional<CommandFrame> parse(std::span<const std::uint8_t> report, bool bluetooth,
+                                             std::string& offProtocol);
+    // As parse(), and the command must be one of `known` with a length byte
+    // it allows. Empty when the report is a frame a device answers.
+    static std::string offProtocol(std::span<const std::uint8_t> report, bool bluetooth,
+                                   std::span<const Known> known);
 
     // The reply report; data beyond the report's room is cut off.
     static std::vector<std::uint8_t> reply(bool bluetooth, std::uint8_t command,

@@ -23,9 +23,16 @@ class DeviceModel {
     // numbered reports. Location and transport are filled in by the caller.
     virtual platform::HidDeviceProperties interfaceProperties() const = 0;
 
-    // One output report from the host, report ID byte first. Returns the input
-    // reports the device sends back, each as the device sends it (a numbered
-    // report begins with its ID).
+    // Why an output report (report ID byte first) is not a frame the device
+    // answers: the wrong report ID for the transport, size, signature, an
+    // unknown command or a length byte the command does not allow. Empty for
+    // a frame of the protocol. The device takes no notice of a frame off the
+    // protocol: no reply, no change (the frame log notes the reason).
+    virtual std::string offProtocol(std::span<const std::uint8_t> report) const = 0;
+
+    // One output report of the protocol from the host, report ID byte first.
+    // Returns the input reports the device sends back, each as the device
+    // sends it (a numbered report begins with its ID).
     virtual std::vector<std::vector<std::uint8_t>> handleOutputReport(
         std::span<const std::uint8_t> report) = 0;
 

@@ -1,29 +1,36 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace kalvero::devsim {
 
-// Every frame a simulated device received and sent, in order, for tests to
-// assert on. Thread-safe.
+// The frames a simulated device received and sent, in order, for tests to
+// assert on: the newest kLimit of them, so that a device polled for hours
+// keeps a bounded log. Thread-safe.
 class FrameLog {
   public:
+    static constexpr std::size_t kLimit = 16384;
+
     struct Record {
         bool fromHost = true;  // an output report; false: an input report the device sent
         double time = 0;       // platform::Clock seconds
         std::vector<std::uint8_t> bytes;
+        std::string note;  // why the device took no notice of the frame; empty when it did
     };
 
-    void append(bool fromHost, std::vector<std::uint8_t> bytes);
+    void append(bool fromHost, std::vector<std::uint8_t> bytes, std::string note = {});
     std::vector<Record> records() const;
     std::size_t size() const;
     void clear();
 
   private:
     mutable std::mutex mutex_;
-    std::vector<Record> records_;
+    std::deque<Record> records_;
 };
 
 }  // namespace kalvero::devsim

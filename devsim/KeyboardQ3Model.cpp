@@ -96,9 +96,20 @@ platform::HidDeviceProperties KeyboardQ3Model::interfaceProperties() const {
     return p;
 }
 
+std::string KeyboardQ3Model::offProtocol(std::span<const std::uint8_t> report) const {
+    // Its commands and the length bytes they allow; the firmware-update
+    // commands belong to the updater, which answers them, and are refused
+    // outside it.
+    static constexpr CommandFrame::Known kCommands[] = {
+        {0x01, 1, 1},   {0x02, 0, 0}, {0x03, 0, 0}, {0x04, 0, 0}, {0xC0, 1, 1},  {0xC1, 1, 1},
+        {0xC2, 33, 33}, {0xC3, 1, 1}, {0xE0, 0, 0}, {0xE1, 8, 8}, {0xE2, 2, 59}, {0xE3, 0, 0}};
+    return CommandFrame::offProtocol(report, bluetooth_, kCommands);
+}
+
 std::vector<std::vector<std::uint8_t>> KeyboardQ3Model::handleOutputReport(
     std::span<const std::uint8_t> report) {
-    const auto frame = CommandFrame::parse(report);
+    std::string reason;
+    const auto frame = CommandFrame::parse(report, bluetooth_, reason);
     if (!frame) {
         return {};  // not a command: a real keyboard ignores it
     }

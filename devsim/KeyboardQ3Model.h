@@ -28,6 +28,7 @@ class KeyboardQ3Model : public DeviceModel {
                     KeyboardQ3Image image, std::uint16_t productID = kDefaultProductID);
 
     platform::HidDeviceProperties interfaceProperties() const override;
+    std::string offProtocol(std::span<const std::uint8_t> report) const override;
     std::vector<std::vector<std::uint8_t>> handleOutputReport(
         std::span<const std::uint8_t> report) override;
     std::vector<std::uint8_t> inputReport(std::uint8_t reportID) override;

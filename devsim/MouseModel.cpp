@@ -18,9 +18,21 @@ platform::HidDeviceProperties MouseModel::interfaceProperties() const {
     return p;
 }
 
+std::string MouseModel::offProtocol(std::span<const std::uint8_t> report) const {
+    // Its commands and the length bytes they allow; the firmware-update
+    // commands belong to the updater, which answers them, and are refused
+    // outside it.
+    static constexpr CommandFrame::Known kCommands[] = {
+        {0x01, 1, 1}, {0x02, 0, 0},  {0x04, 0, 0}, {0x10, 1, 1}, {0x11, 2, 2},
+        {0x12, 3, 3}, {0x30, 4, 4},  {0x50, 3, 3}, {0x51, 1, 1}, {0xE0, 0, 0},
+        {0xE1, 8, 8}, {0xE2, 2, 59}, {0xE3, 0, 0}};
+    return CommandFrame::offProtocol(report, bluetooth_, kCommands);
+}
+
 std::vector<std::vector<std::uint8_t>> MouseModel::handleOutputReport(
     std::span<const std::uint8_t> report) {
-    const auto frame = CommandFrame::parse(report);
+    std::string reason;
+    const auto frame = CommandFrame::parse(report, bluetooth_, reason);
     if (!frame) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "devsim/ServerSession.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "devsim/DeviceServer.h"
@@ -54,6 +55,7 @@ void ServerSession::flush() {
             return;  // the thread that is flushing sends what was queued after it
         }
         flushing_ = true;
+        flusher_ = std::this_thread::get_id();
     }
     while (true) {
         std::string next;
@@ -61,6 +63,8 @@ void ServerSession::flush() {
             std::lock_guard lock(outMutex_);
             if (outbox_.empty() || closed_) {
                 flushing_ = false;
+                flusher_ = std::thread::id();
+                flushed_.notify_all();
                 return;
             }
             next = std::move(outbox_.front());
@@ -72,7 +76,11 @@ void ServerSession::flush() {
 
 void ServerSession::close() {
     {
-        std::lock_guard lock(outMutex_);
+        std::unique_lock lock(outMutex_);
+        // A line another thread is sending (the ERR that ends a connection
+        // among them) goes out first; this thread's own flush is finished.
+        flushed_.wait(lock,
+                      [this] { return !flushing_ || flusher_ == std::this_thread::get_id(); });
         if (closed_) {
             return;
         }
@@ -92,10 +100,15 @@ void ServerSession::reply(HidStatus status, std::string_view text) {
 }
 
 bool ServerSession::malformed(std::string_view line, std::string_view reason) {
-    platform::LogSink::standardOutput("kalvero-devsim: closing " + peer_ + ": " +
-                                      std::string(reason) + ": " +
-                                      std::string(line.substr(0, 120)));
+    refuse(reason, line);
     return false;
+}
+
+void ServerSession::refuse(std::string_view reason, std::string_view line) {
+    platform::LogSink::standardOutput(
+        "kalvero-devsim: closing " + peer_ + ": " + std::string(reason) +
+        (line.empty() ? std::string() : ": " + std::string(line.substr(0, 120))));
+    reply(HidStatus::BadArgument, std::string(reason) + ", closing the connection");
 }
 
 bool ServerSession::handleLine(std::string_view line) {
@@ -105,10 +118,17 @@ bool ServerSession::handleLine(std::string_view line) {
     }
     const std::string_view verb = parts[0];
     const std::string_view rest = parts.size() > 1 ? parts[1] : std::string_view();
+    const std::string malformedVerb = "malformed " + std::string(verb.substr(0, 16)) + " message";
     if (verb == "OPEN" || verb == "CLOSE" || verb == "WRITE" || verb == "GET") {
-        return handleDeviceRequest(verb, rest) || malformed(line, "malformed request");
+        return handleDeviceRequest(verb, rest) || malformed(line, malformedVerb);
     }
-    return handleControl(verb, rest) || malformed(line, "malformed or unknown message");
+    static constexpr std::string_view kControls[] = {"SYNC",   "PLUG",  "UNPLUG", "REPLUG",
+                                                     "FAULT",  "CLEAR", "INJECT", "CONTROL",
+                                                     "FRAMES", "FRAME"};
+    if (std::find(std::begin(kControls), std::end(kControls), verb) == std::end(kControls)) {
+        return malformed(line, "unknown message");
+    }
+    return handleControl(verb, rest) || malformed(line, malformedVerb);
 }
 
 bool ServerSession::handleDeviceRequest(std::string_view verb, std::string_view rest) {
@@ -240,7 +260,8 @@ bool ServerSession::handleControl(std::string_view verb, std::string_view rest) 
         } else {
             const auto& record = records[static_cast<std::size_t>((*index)[0])];
             reply(HidStatus::Success, std::string(record.fromHost ? "host " : "device ") +
-                                          SimProtocol::toHex(record.bytes));
+                                          SimProtocol::toHex(record.bytes) +
+                                          (record.note.empty() ? "" : " # " + record.note));
         }
     } else {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/hid/HidTypes.h"
 
@@ -25,10 +27,14 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
 
     ServerSession(DeviceServer& server, Sink sink, std::string peer);
 
-    // Handles one request line. False when the line is malformed: the caller
-    // then ends the connection (the reason has been logged).
+    // Handles one request line. False when the line is malformed: the client
+    // has been sent an ERR line naming the fault (and it is logged); the
+    // caller then ends the connection.
     bool handleLine(std::string_view line);
-    // Releases everything the client held (opens, seizes); sends nothing more.
+    // Tells the client why its connection ends (an ERR line) and logs it.
+    void refuse(std::string_view reason, std::string_view line = {});
+    // Releases everything the client held (opens, seizes); sends nothing more,
+    // once a line another thread is sending has gone out.
     void close();
     // Sends a line (after those before it).
     void post(std::string line);
@@ -49,6 +55,8 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
     Sink sink_;
     std::deque<std::string> outbox_;
     bool flushing_ = false;
+    std::thread::id flusher_;
+    std::condition_variable flushed_;
     bool closed_ = false;
 };
 

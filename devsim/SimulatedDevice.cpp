@@ -30,11 +30,17 @@ SimulatedDevice::SimulatedDevice(DeviceSpec spec, std::unique_ptr<DeviceModel> m
 }
 
 SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_t> report) {
-    frameLog_.append(true, std::vector<std::uint8_t>(report.begin(), report.end()));
     WriteOutcome outcome;
     std::vector<std::vector<std::uint8_t>> replies;
     {
         std::lock_guard lock(mutex_);
+        // A device takes no notice of a frame off its protocol; the log says why.
+        std::string offProtocol = model_->offProtocol(report);
+        frameLog_.append(true, std::vector<std::uint8_t>(report.begin(), report.end()),
+                         offProtocol.empty() ? std::string() : "off protocol: " + offProtocol);
+        if (!offProtocol.empty()) {
+            return outcome;
+        }
         const std::optional<Fault> fault = takeFault();
         if (fault && fault->kind == FaultKind::WriteError) {
             outcome.status = HidStatus::Error;

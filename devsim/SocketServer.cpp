@@ -8,11 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/LogSink.h"
-
 namespace kalvero::devsim {
 
-using platform::LogSink;
 using platform::UnixLineSocket;
 
 SocketServer::SocketServer(std::shared_ptr<DeviceServer> server) : server_(std::move(server)) {}
@@ -102,7 +99,7 @@ void SocketServer::serve(Connection& connection, int number) {
         }
     }
     if (!error.empty()) {
-        LogSink::standardOutput("kalvero-devsim: closing " + peer + ": " + error);
+        session->refuse(error);
     }
     session->close();
     socket->shutdown();

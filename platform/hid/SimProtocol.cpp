@@ -1,6 +1,7 @@
 #include "platform/hid/SimProtocol.h"
 
 #include <charconv>
+#include <limits>
 
 namespace kalvero::platform {
 namespace {
@@ -109,22 +110,35 @@ std::vector<std::string_view> SimProtocol::split(std::string_view line, std::siz
 }
 
 std::optional<std::int64_t> SimProtocol::parseNumber(std::string_view text) {
-    int base = 10;
-    bool negative = false;
-    if (text.starts_with('-')) {
-        negative = true;
+    const bool negative = text.starts_with('-');
+    if (negative) {
         text.remove_prefix(1);
     }
+    int base = 10;
     if (text.starts_with("0x") || text.starts_with("0X")) {
         base = 16;
         text.remove_prefix(2);
     }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    // Digits only from here: from_chars would take a second sign.
+    if (text.empty() || hexValue(text.front()) < 0 || (base == 10 && text.front() > '9')) {
         return std::nullopt;
     }
-    return negative ? -value : value;
+    std::uint64_t magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int64_t>::max();
+    if (!negative) {
+        return magnitude <= kMax ? std::optional<std::int64_t>(static_cast<std::int64_t>(magnitude))
+                                 : std::nullopt;
+    }
+    if (magnitude > kMax + 1) {
+        return std::nullopt;
+    }
+    // -(2^63) has no positive counterpart: negate one less, then step down.
+    return magnitude == 0 ? 0 : -static_cast<std::int64_t>(magnitude - 1) - 1;
 }
 
 std::string SimProtocol::describeDevice(std::int64_t handle, const HidDeviceProperties& device) {

@@ -66,6 +66,10 @@ std::optional<std::string> UnixLineSocket::readLine(std::string& error) {
     error.clear();
     while (true) {
         const std::size_t end = buffer_.find('\n', scanned_);
+        if (end > kMaxLine && buffer_.size() > kMaxLine) {
+            error = "line longer than " + std::to_string(kMaxLine) + " bytes";
+            return std::nullopt;
+        }
         if (end != std::string::npos) {
             std::string line = buffer_.substr(0, end);
             buffer_.erase(0, end + 1);
@@ -76,10 +80,6 @@ std::optional<std::string> UnixLineSocket::readLine(std::string& error) {
             return line;
         }
         scanned_ = buffer_.size();
-        if (buffer_.size() > kMaxLine) {
-            error = "line longer than " + std::to_string(kMaxLine) + " bytes";
-            return std::nullopt;
-        }
         char chunk[4096];
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) {

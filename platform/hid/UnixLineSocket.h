@@ -12,7 +12,8 @@ namespace kalvero::platform {
 // the simulator's client and server. Sending is thread-safe; one thread reads.
 class UnixLineSocket {
   public:
-    // Longest line accepted; a longer one ends the reading with an error.
+    // Longest line accepted, in bytes before its "\n"; a longer one ends the
+    // reading with an error.
     static constexpr std::size_t kMaxLine = 16384;
 
     explicit UnixLineSocket(int fd);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SimRig.h"
 #include "devsim/KeyboardQ3Model.h"
 
@@ -60,7 +62,6 @@ TEST_P(KeyboardQ3Test, BaseCommandsAnswerByteForByte) {
     EXPECT_EQ(send(0x02, {}),
               reply(0x02, 0, {'Q', '4', 'H', 'A', '1', 'E', 0, 0, 0x00, 0x01, 0x00, 0x05}));
     EXPECT_EQ(send(0x04, {}), reply(0x04, 0, {}));
-    EXPECT_EQ(send(0x55, {}), reply(0x55, 0x02, {}));  // unknown command
     EXPECT_EQ(send(0x01, {1}), reply(0x01, 0, {}));
 }
 
@@ -85,8 +86,9 @@ TEST_P(KeyboardQ3Test, RomPagesReadWriteStoreAndDiscard) {
     EXPECT_EQ(send(0xC0, {13}), reply(0xC0, 0, {}));  // reset names to the factory values
     EXPECT_EQ(send(0xC1, {40}), reply(0xC1, 0, text("KALVERO Keyboard", 32)));
 
-    // Refused: a short write, the serial-number pages, an unknown request.
-    EXPECT_EQ(send(0xC2, write, 0x20), reply(0xC2, 0x01, {}));
+    // Refused: the serial-number pages, an unknown request. A short write is
+    // off the protocol: no answer at all.
+    EXPECT_EQ(send(0xC2, write, 0x20), Bytes());
     write[0] = 2;
     EXPECT_EQ(send(0xC2, write), reply(0xC2, 0x01, {}));
     EXPECT_EQ(send(0xC0, {99}), reply(0xC0, 0x01, {}));
@@ -125,6 +127,52 @@ TEST_P(KeyboardQ3Test, RamItemsAnswerWithTheirLength) {
     EXPECT_EQ(send(0xC3, {128}), reply(0xC3, 0, page({0, 0, 0, 0, 0, 0, 0x01, 0x2C})));
     EXPECT_EQ(send(0xC0, {7}), reply(0xC0, 0, {}));
     EXPECT_EQ(pressCount(2), 0u);
+}
+
+// A frame off the protocol gets no reply and changes nothing; the frame log
+// says why. The keyboard still answers the next frame.
+TEST_P(KeyboardQ3Test, FramesOffTheProtocolGetNoReply) {
+    const std::int64_t location = bluetooth() ? kBluetooth : kUsb;
+    const auto wire = [](const Bytes& frame, bool bluetoothShape) {
+        return bluetoothShape ? Bytes(frame.begin(), frame.begin() + 64) : frame;
+    };
+    const auto changed = [&](auto change) {
+        Bytes frame = SimRig::frame(bluetooth(), 0xC2, text("overwritten", 33));
+        frame[6] = 40;  // the device name page
+        change(frame);
+        return wire(frame, bluetooth());
+    };
+    struct Case {
+        const char* what;
+        Bytes report;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the other transport's frame", wire(SimRig::frame(!bluetooth(), 0xC2, {40}), !bluetooth()),
+         "bytes where the transport carries"},
+        {"the other transport's report ID",
+         changed([&](Bytes& f) { f[0] = bluetooth() ? 0 : 0x12; }), "report ID"},
+        {"the signature in place of the report ID",
+         changed([](Bytes& f) { std::rotate(f.begin(), f.begin() + 1, f.end()); }), "report ID"},
+        {"a wrong signature", changed([](Bytes& f) { f[2] = 0xAB; }), "signature"},
+        {"an unknown command", changed([](Bytes& f) { f[3] = 0x55; }), "unknown command 0x55"},
+        {"a length byte the command does not allow", changed([](Bytes& f) { f[5] = 0x20; }),
+         "length byte 32 for command 0xc2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes& r = c.report;
+        const auto status = r[0] == 0 ? device->setOutputReport(0, std::span(r).subspan(1))
+                                      : device->setOutputReport(r[0], r);
+        ASSERT_EQ(status, platform::HidStatus::Success);
+        EXPECT_FALSE(device->waitInputReport(0.3));
+        const auto records = rig.server->device(location)->frameLog().records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().bytes, r);
+        EXPECT_NE(records.back().note.find(c.reason), std::string::npos) << records.back().note;
+    }
+    EXPECT_EQ(send(0xC1, {40}), reply(0xC1, 0, text("KALVERO Keyboard", 32)));
+    EXPECT_EQ(rig.server->device(location)->frameLog().records().back().note, "");
 }
 
 TEST_P(KeyboardQ3Test, StartStatusTellsTheUpdater) {

@@ -11,7 +11,7 @@ constexpr std::int64_t kMouse = 0x01300000;
 struct MouseCase {
     std::uint8_t command;
     Bytes data;
-    std::uint8_t status;
+    int status;  // the reply's status; -1: off the protocol, no reply
 };
 
 class MouseTest : public ::testing::TestWithParam<bool> {
@@ -49,13 +49,17 @@ TEST_P(MouseTest, SetCommandsAnswerAndStore) {
         {0x12, {7, 0, 0}, 1},
         {0x50, {4, 1, 1}, 1},
         {0x51, {4}, 1},
-        {0x30, {1, 2}, 1},
-        {0x13, {}, 2},
+        // A length byte the command does not allow, a command of the older
+        // series: off the protocol.
+        {0x30, {1, 2}, -1},
+        {0x13, {}, -1},
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << int(c.command));
         EXPECT_EQ(SimRig::send(*device, bluetooth(), c.command, c.data),
-                  SimRig::reply(bluetooth(), c.command, c.status, {}));
+                  c.status < 0 ? Bytes()
+                               : SimRig::reply(bluetooth(), c.command,
+                                               static_cast<std::uint8_t>(c.status), {}));
     }
     const MouseModel::Settings s = settings();
     EXPECT_EQ(s.buttons12, 1);
@@ -79,17 +83,17 @@ TEST_P(MouseTest, DeviceInformation) {
 INSTANTIATE_TEST_SUITE_P(Transports, MouseTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Bluetooth" : "USB"; });
 
-TEST(MouseFrames, ReportID0x12OnUsbIsUnderstood) {
-    // Frames that carry report ID 0x12 whatever the transport reach the mouse
-    // without their ID byte on USB; the firmware finds the frame either way.
+TEST(MouseFrames, ReportID0x12OnUsbIsOffTheProtocol) {
+    // A mouse on USB takes unnumbered reports only: a frame that carries
+    // report ID 0x12 there is not one of its frames.
     SimRig rig({"mouse KM1A 0x01300000 usb 01.10"});
     auto device = rig.open(kMouse);
     const Bytes f = SimRig::frame(true, 0x51, {2});
-    ASSERT_EQ(device->setOutputReport(0x12, std::span(f).subspan(1, 64)),
-              platform::HidStatus::Success);
-    const auto answer = device->waitInputReport(1.0);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->bytes, SimRig::reply(false, 0x51, 0, {}));
+    ASSERT_EQ(device->setOutputReport(0x12, f), platform::HidStatus::Success);
+    EXPECT_FALSE(device->waitInputReport(0.3));
+    EXPECT_NE(rig.server->device(kMouse)->frameLog().records().back().note.find("report ID 0x12"),
+              std::string::npos);
+    EXPECT_EQ(SimRig::send(*device, false, 0x51, {2}), SimRig::reply(false, 0x51, 0, {}));
 }
 
 }  // namespace

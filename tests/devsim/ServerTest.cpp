@@ -96,9 +96,28 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
     EXPECT_FALSE(second.listen(path, error));  // one server per socket
 
     RawClient good(path);
-    RawClient bad(path);
     EXPECT_EQ(good.ask("PLUG keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"), "OK 1");
-    EXPECT_EQ(bad.ask("WRITE 1 zz"), "closed");
+    const std::string longest = "UNPLUG " + std::string(UnixLineSocket::kMaxLine - 8, '0') + "7";
+    ASSERT_EQ(longest.size(), UnixLineSocket::kMaxLine);
+    const std::pair<std::string, std::string> bad[] = {
+        {"WRITE 1 zz", "ERR 6 malformed WRITE message"},
+        {"UNPLUG --9223372036854775808", "ERR 6 malformed UNPLUG message"},
+        {"UNPLUG --5", "ERR 6 malformed UNPLUG message"},
+        {"UNPLUG 0x-5", "ERR 6 malformed UNPLUG message"},
+        {"UNPLUG -0x", "ERR 6 malformed UNPLUG message"},
+        {"UNPLUG 9223372036854775808", "ERR 6 malformed UNPLUG message"},
+        {"TOAST 1", "ERR 6 unknown message"},
+        {longest + "0", "ERR 6 line longer than 16384 bytes"},
+    };
+    for (const auto& [line, reply] : bad) {
+        RawClient client(path);
+        EXPECT_EQ(client.ask(line), reply + ", closing the connection") << line.substr(0, 40);
+        EXPECT_EQ(client.next(""), "closed") << line.substr(0, 40);
+    }
+    // Numbers at the ends of their range, and a line of exactly the limit, are served.
+    EXPECT_EQ(good.ask("UNPLUG -9223372036854775808"), "ERR 5 device gone");
+    EXPECT_EQ(good.ask("UNPLUG 0x7FFFFFFFFFFFFFFF"), "ERR 5 device gone");
+    EXPECT_EQ(good.ask(longest), "ERR 5 device gone");
     EXPECT_EQ(good.ask("PLUG mouse KM1A 0x01300000 usb 01.10"), "OK 2");
     EXPECT_EQ(good.ask("PLUG mouse KM1A 0x01300000 usb 01.10").substr(0, 5), "ERR 1");
     EXPECT_EQ(good.ask("UNPLUG 0x7777"), "ERR 5 device gone");

@@ -151,7 +151,10 @@ TEST_F(ManagerTest, InputReportsReachCallbackAndQueueAndStaleOnesCanBeDropped) {
         [&](HidStatus, std::uint8_t, std::span<const std::uint8_t> report) {
             seen.assign(report.begin(), report.end());
         });
-    const std::vector<std::uint8_t> frame = {0xAA, 0xAA, 0x04, 0, 0};
+    // A whole frame (save settings): the simulated keyboard answers nothing shorter.
+    std::vector<std::uint8_t> frame(64, 0);
+    frame[0] = frame[1] = 0xAA;
+    frame[2] = 0x04;
     EXPECT_EQ(device->setOutputReport(0, frame), HidStatus::NotOpen);
     ASSERT_EQ(device->open(HidOpenOption::Seize), HidStatus::Success);
     ASSERT_EQ(device->setOutputReport(0, frame), HidStatus::Success);
