@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "CommonSource/Device/DeviceWait.h"
 #include "CommonSource/Utility/Logger.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
 
 namespace kalvero {
@@ -38,7 +40,7 @@ bool heldByThisThread(std::int64_t location) {
     return found != registry.owners.end() && found->second == std::this_thread::get_id();
 }
 
-LocationTake takeLocation(std::int64_t location) {
+LocationTake takeLocation(std::int64_t location, double deadline) {
     if (heldByThisThread(location)) {
         return LocationTake::Nested;
     }
@@ -49,7 +51,8 @@ LocationTake takeLocation(std::int64_t location) {
             std::lock_guard lock(registry.mutex);
             return registry.owners.try_emplace(location, me).second;
         },
-        DeviceLockFile::kWaitPasses * DeviceLockFile::kPassSeconds);
+        std::min(DeviceLockFile::kWaitPasses * DeviceLockFile::kPassSeconds,
+                 deadline - platform::Clock::now()));
     return taken ? LocationTake::Taken : LocationTake::TimedOut;
 }
 
@@ -118,11 +121,11 @@ void DeviceLockFile::deletefolder() {
     }
 }
 
-bool DeviceLockFile::lock() {
+bool DeviceLockFile::lock(double deadline) {
     if (!usesLocationLock()) {
-        return lockMarker();
+        return lockMarker(deadline);
     }
-    switch (takeLocation(deviceLocation_)) {
+    switch (takeLocation(deviceLocation_, deadline)) {
         case LocationTake::Nested:
             KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
             return false;
@@ -133,7 +136,7 @@ bool DeviceLockFile::lock() {
             break;
     }
     heldLocation_ = deviceLocation_;
-    if (!lockMarker()) {
+    if (!lockMarker(deadline)) {
         releaseLocation(*heldLocation_);
         heldLocation_.reset();
         return false;
@@ -154,29 +157,34 @@ bool DeviceLockFile::isLock() const {
     return path && markerHeld(*path);
 }
 
-std::optional<DeviceLockError> DeviceLockFile::wait() {
+std::optional<DeviceLockError> DeviceLockFile::wait(double deadline) {
     if (usesLocationLock() && heldByThisThread(deviceLocation_)) {
         KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
         return DeviceLockError::LockStillPresent;
     }
     const std::optional<std::string> path = filePath();
-    if (!path || waitPasses([&] { return !markerHeld(*path); })) {
+    if (!path || waitPasses([&] { return !markerHeld(*path); }, deadline)) {
         return std::nullopt;
     }
     return DeviceLockError::LockStillPresent;
 }
 
-bool DeviceLockFile::waitPasses(const std::function<bool()>& free) {
+bool DeviceLockFile::waitPasses(const std::function<bool()>& free, double deadline) {
     for (int pass = 0; pass < kWaitPasses; ++pass) {
-        if (DeviceWait::until(free, kPassSeconds)) {
+        const double left = deadline - platform::Clock::now();
+        if (DeviceWait::until(free, std::max(0.0, std::min(kPassSeconds, left)))) {
             return true;
+        }
+        if (left <= kPassSeconds) {
+            KALVERO_LOG_INFO(" Error: Device lock waiting....");
+            return false;
         }
         KALVERO_LOG_INFO(" Error: Device lock waiting....");
     }
     return false;
 }
 
-bool DeviceLockFile::lockMarker() {
+bool DeviceLockFile::lockMarker(double deadline) {
     if (markerFd_ >= 0) {
         return true;
     }
@@ -193,10 +201,12 @@ bool DeviceLockFile::lockMarker() {
     // Another process may have taken the marker between our wait() and now.
     const std::string path = *filePath();
     Take outcome = Take::Busy;
-    waitPasses([&] {
-        outcome = takeMarker(path);
-        return outcome != Take::Busy;
-    });
+    waitPasses(
+        [&] {
+            outcome = takeMarker(path);
+            return outcome != Take::Busy;
+        },
+        deadline);
     if (outcome == Take::Failed) {
         KALVERO_LOG_INFO(" Error: Device lock file create");
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ class DeviceLockFile {
     // wait() tests the marker for up to kWaitPasses passes of kPassSeconds each.
     static constexpr int kWaitPasses = 20;
     static constexpr double kPassSeconds = 2.0;
+    // No deadline of the caller's own: each wait takes its full passes.
+    static constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
 
     explicit DeviceLockFile(std::int64_t deviceLocation);
     virtual ~DeviceLockFile();
@@ -41,16 +44,18 @@ class DeviceLockFile {
     // marker. False when the device stays held by another thread or process
     // beyond the lock wait, or when this thread already holds the location (a
     // nested transaction could only deadlock). Failing to create the folder or
-    // file is logged and still counts as taken: the command goes ahead.
-    bool lock();
+    // file is logged and still counts as taken: the command goes ahead. The
+    // waits end at `deadline` (platform::Clock time) at the latest.
+    bool lock(double deadline = kNoDeadline);
     // Removes the marker, then releases what lock() took.
     void unlock();
     // The marker exists and a live process holds it.
     bool isLock() const;
     // Waits while someone else holds the marker; the error when they still do
     // after the last pass, and at once when this thread itself holds the
-    // location (nothing it waits for could then happen).
-    std::optional<DeviceLockError> wait();
+    // location (nothing it waits for could then happen). The passes end at
+    // `deadline` (platform::Clock time) at the latest.
+    std::optional<DeviceLockError> wait(double deadline = kNoDeadline);
 
     static std::optional<std::string> folderPath();
     std::optional<std::string> filePath() const;
@@ -63,12 +68,13 @@ class DeviceLockFile {
 
   private:
     // The marker alone, without the in-process lock.
-    bool lockMarker();
+    bool lockMarker(double deadline);
     void unlockMarker();
     enum class Take { Taken, Busy, Failed };
     Take takeMarker(const std::string& path);
-    // Passes of the lock wait until `free` holds; false when it never did.
-    static bool waitPasses(const std::function<bool()>& free);
+    // Passes of the lock wait until `free` holds; false when it never did by
+    // the last pass or by `deadline`.
+    static bool waitPasses(const std::function<bool()>& free, double deadline);
 
     std::string filenamePrefix_;
     std::int64_t deviceLocation_;

@@ -112,6 +112,7 @@ AppError HidDevice::NewDeviceDetection(const std::shared_ptr<platform::HidDevice
     {
         std::lock_guard lock(mutex_);
         previous = std::exchange(mDevice_, std::move(record));
+        owed_ = OwedAnswers{};
     }
     if (previous && previous->device_handle) {
         previous->device_handle->close();
@@ -125,6 +126,7 @@ void HidDevice::hidClose() {
     {
         std::lock_guard lock(mutex_);
         closing = std::exchange(mDevice_, std::nullopt);
+        owed_ = OwedAnswers{};
     }
     if (closing && closing->device_handle) {
         closing->device_handle->close();
@@ -155,7 +157,57 @@ void HidDevice::hidWait() {
 
 void HidDevice::discardStaleReplies() {
     if (const auto device = openDevice()) {
-        device->discardInputReports();
+        for (const platform::HidInputReport& report : device->discardInputReports()) {
+            noteReport(report);
+        }
+    }
+}
+
+void HidDevice::noteSent(const Data& frame) {
+    std::lock_guard lock(mutex_);
+    if (owed_.count > 0 && owed_.frame != frame) {
+        owed_.count = 0;  // given up on; awaitOwedAnswers() bounds the wait for them
+    }
+    ++owed_.count;
+    owed_.until = platform::Clock::now() + kOwedAnswerWait;
+    owed_.frame = frame;
+}
+
+void HidDevice::noteReport(const platform::HidInputReport& report) {
+    const bool bluetooth = hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth;
+    std::lock_guard lock(mutex_);
+    if (report.status != HidStatus::Success) {
+        // A read error, a time-out or an unplug: no answer is coming any more.
+        owed_.count = 0;
+        return;
+    }
+    // Over Bluetooth the keyboard's key input shares the interface; it answers nothing.
+    const bool keyInput =
+        bluetooth && !report.bytes.empty() && report.bytes[0] >= 1 && report.bytes[0] <= 5;
+    if (!keyInput && owed_.count > 0) {
+        --owed_.count;
+    }
+}
+
+void HidDevice::awaitOwedAnswers(const std::shared_ptr<platform::HidDevice>& device,
+                                 const Data& frame) {
+    const auto owing = [this, &frame](double& until) {
+        std::lock_guard lock(mutex_);
+        until = owed_.until;
+        // Answers to the same frame are interchangeable: a retry need not wait.
+        return owed_.count > 0 && owed_.frame != frame;
+    };
+    double until = 0;
+    while (owing(until)) {
+        const double left = until - platform::Clock::now();
+        const std::optional<platform::HidInputReport> report =
+            left > 0 ? device->waitInputReport(left) : std::nullopt;
+        if (!report) {
+            std::lock_guard lock(mutex_);
+            owed_.count = 0;
+            return;
+        }
+        noteReport(*report);
     }
 }
 
@@ -164,16 +216,23 @@ std::int32_t HidDevice::sendReport(const Data& frame) {
     if (!device || frame.empty()) {
         return statusCode(HidStatus::NotOpen);
     }
-    // An unnumbered report (ID 0, USB) goes out as frame bytes 1 to 64; a
-    // numbered one (Bluetooth, 0x12) as bytes 0 to 63, beginning with its ID.
+    // The report ID is frame byte 0 on both transports. Over USB the report
+    // data are frame bytes 1 to 64; over Bluetooth frame bytes 0 to 63, the
+    // report beginning with its ID (frame byte 64 does not go out).
     const std::uint8_t reportID = frame[0];
-    const std::size_t first = reportID == 0 ? 1 : 0;
-    Data report(kOutputReportSize, 0);
-    const std::size_t available = frame.size() > first ? frame.size() - first : 0;
-    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(first),
-                std::min(available, kOutputReportSize), report.begin());
+    const bool bluetooth = hidGetDeviceTranceport(device) == EnumDeviceTrancePort::Bluetooth;
+    Data wire(kOutputReportSize + (bluetooth ? 0 : 1), 0);
+    std::copy_n(frame.begin(), std::min(frame.size(), wire.size()), wire.begin());
+    // The platform takes an unnumbered report without its ID byte and a
+    // numbered one with it.
+    const std::span<const std::uint8_t> report =
+        reportID == 0 ? std::span<const std::uint8_t>(wire).subspan(1) : std::span(wire);
     std::lock_guard lock(sendMutex_);
-    return statusCode(device->setOutputReport(reportID, report));
+    const std::int32_t status = statusCode(device->setOutputReport(reportID, report));
+    if (status == statusCode(HidStatus::Success)) {
+        noteSent(frame);
+    }
+    return status;
 }
 
 std::int32_t HidDevice::retrySetReport(const std::optional<Data>& frame) {
@@ -192,6 +251,7 @@ void HidDevice::collectReplies(const std::shared_ptr<platform::HidDevice>& devic
         if (!report) {
             return;
         }
+        noteReport(*report);
         if (handler) {
             handler(statusCode(report->status), report->bytes.data(), report->bytes.size());
         }
@@ -200,9 +260,12 @@ void HidDevice::collectReplies(const std::shared_ptr<platform::HidDevice>& devic
 
 AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler responseCallBack) {
     setCompletionRoutine(std::move(responseCallBack));
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    if (device && frame) {
+        awaitOwedAnswers(device, *frame);
+    }
     discardStaleReplies();
     std::int32_t status = frame ? sendReport(*frame) : statusCode(HidStatus::Error);
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
     if (status == statusCode(HidStatus::Success) && device) {
         double start = platform::Clock::now();
         bool resent = false;
@@ -220,11 +283,6 @@ AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler resp
             }
             status = kTimeoutStatus;
             isCompletion_ = true;
-        }
-        if (resent && status == statusCode(HidStatus::Success)) {
-            // The device answers the re-sent frame too; wait for that answer
-            // here so that the next command does not take it for its own.
-            device->waitInputReport(kReplyWait);
         }
     }
     if (status == statusCode(HidStatus::Success)) {

@@ -17,6 +17,7 @@
 namespace kalvero::platform {
 class HidDevice;
 class HidManager;
+struct HidInputReport;
 }  // namespace kalvero::platform
 
 namespace kalvero {
@@ -58,6 +59,11 @@ class HidDevice {
     // Seconds hidWrite() waits for the replies before sending the frame once
     // more, and again before giving up.
     static constexpr double kReplyWait = 1.0;
+    // Seconds an answer the device still owes (to a frame whose re-sent copy
+    // was answered first, or to a frame never answered) is awaited before a
+    // different frame goes out: the two reply waits of a command and the
+    // pause after a read time-out.
+    static constexpr double kOwedAnswerWait = 3 * kReplyWait;
     // Spacing hidWait() arms between commands.
     static constexpr double kCommandSpacing = 0.06;
     static constexpr std::uint32_t kDefaultUsagePage = 0xFF01;
@@ -113,12 +119,29 @@ class HidDevice {
     void discardStaleReplies();
 
   private:
+    // The answers the device still owes to frames already sent. It answers
+    // every frame, a re-sent one too, and nothing in an answer tells which
+    // frame it belongs to; so an answer owed to one frame must never reach
+    // the handler of a different one.
+    struct OwedAnswers {
+        int count = 0;
+        double until = 0;  // Clock time after which they are given up
+        Data frame;        // the frame they answer (re-sends are the same frame)
+    };
+
     std::int32_t sendReport(const Data& frame);
+    // Counts a frame that went out; its answer is owed from now on.
+    void noteSent(const Data& frame);
+    // Settles an owed answer with a report that arrived (or was dropped).
+    void noteReport(const platform::HidInputReport& report);
+    // Before `frame` goes out: when it differs from the frame answers are
+    // still owed to, waits for those answers (bounded) and drops them.
+    void awaitOwedAnswers(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
     // Hands the reports arriving within `seconds` to the handler until isCompletion.
     void collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds);
 
     std::unique_ptr<platform::HidManager> hidManager_;
-    mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_
+    mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_
     std::optional<HIDDevice> mDevice_;
     std::atomic<std::uint32_t> productID_{0};
     std::atomic<std::uint32_t> vendorID_{0};
@@ -128,6 +151,7 @@ class HidDevice {
     ReplyHandler CompletionRoutine_;
     std::atomic<bool> isCompletion_{false};
     std::shared_ptr<DeviceLockFile> lockfile_;
+    OwedAnswers owed_;
 };
 
 }  // namespace kalvero

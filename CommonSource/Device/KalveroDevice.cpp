@@ -88,7 +88,7 @@ AppError KalveroDevice::sendWithoutReplyData(std::string_view label, std::uint8_
     return sendCommand(label, frame, 0, replies);
 }
 
-bool KalveroDevice::takeTurn() {
+bool KalveroDevice::takeTurn(double deadline) {
     const std::thread::id me = std::this_thread::get_id();
     if (isRunRerirezing_ && runner_.load() == me) {
         return false;
@@ -102,7 +102,7 @@ bool KalveroDevice::takeTurn() {
             runner_ = me;
             return true;
         },
-        kTurnWait);
+        deadline - platform::Clock::now());
 }
 
 void KalveroDevice::releaseTurn() {
@@ -116,28 +116,35 @@ AppError KalveroDevice::KalveroIoControl(std::string_view, const std::optional<D
                                          const std::vector<int>& recvCount) {
     if (!sendBuffer || sendBuffer->size() != SSZ_TOTAL || recvCount.empty()) {
         setIsCompletion(true);
+        endPollingSuspend();
         return AppError::BadParam;
     }
+    // One bound for every wait before the frame goes out.
+    const double deadline = platform::Clock::now() + kTransactionWait;
     // A second command of this object waits for the first rather than being
     // skipped: a skipped read would hand back zeros and a skipped write would
     // be lost, both reported as done.
-    if (!takeTurn()) {
+    if (!takeTurn(deadline)) {
         KALVERO_LOG_INFO("Device busy: another command of this device did not end");
         return AppError::DeviceWriteTimeout;
     }
     const std::shared_ptr<DeviceLockFile> lock = lockfile();
     AppError result = AppError::DeviceWriteTimeout;
-    if ((!lock || !lock->wait()) && (!lock || lock->lock())) {
+    if ((!lock || !lock->wait(deadline)) && (!lock || lock->lock(deadline))) {
         result = runAttempts(*sendBuffer, recvBuffer, recvCount);
-        if (IMainViewController* controller = AppParam::mainController.load()) {
-            controller->isPolingSuspend = false;
-        }
+        endPollingSuspend();
         if (lock) {
             lock->unlock();
         }
     }
     releaseTurn();
     return result;
+}
+
+void KalveroDevice::endPollingSuspend() {
+    if (IMainViewController* controller = AppParam::mainController.load()) {
+        controller->isPolingSuspend = false;
+    }
 }
 
 AppError KalveroDevice::runAttempts(const Data& frame, std::vector<Data>& recvBuffer,

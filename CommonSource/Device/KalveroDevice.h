@@ -69,10 +69,12 @@ class KalveroDevice : public HidDevice {
     static constexpr std::uint8_t kBluetoothReportID = 0x12;
     // Most data bytes one firmware block can carry.
     static constexpr std::size_t kFirmwareBlockMax = 57;
-    // How long a transaction waits for another one of the same object to end
-    // before it gives up with DeviceWriteTimeout: a lock wait and three failed
-    // attempts fit in it.
-    static constexpr double kTurnWait = 60.0;
+    // The longest a transaction waits before its frame goes out, for another
+    // transaction of this object, the in-process lock and the lock file
+    // together: the lock file's wait (20 passes of 2 s). It then gives up with
+    // DeviceWriteTimeout, nothing sent.
+    static constexpr double kTransactionWait =
+        DeviceLockFile::kWaitPasses * DeviceLockFile::kPassSeconds;
 
     KalveroDevice() = default;
 
@@ -124,14 +126,16 @@ class KalveroDevice : public HidDevice {
   private:
     struct Attempt;
     // Waits until no other transaction of this object runs; false when it is
-    // this thread's own (nested) or it does not end in time.
-    bool takeTurn();
+    // this thread's own (nested) or it does not end by `deadline`.
+    bool takeTurn(double deadline);
     void releaseTurn();
     AppError runAttempts(const Data& frame, std::vector<Data>& recvBuffer,
                          const std::vector<int>& recvCount);
     AppError runAttempt(const Data& frame, std::vector<Data>& recvBuffer,
                         const std::vector<int>& recvCount);
     void recoverFromReadTimeout();
+    // The main window's polling may go on: the transaction has ended.
+    static void endPollingSuspend();
 
     std::atomic<bool> isRunRerirezing_{false};
     std::atomic<std::thread::id> runner_{};

@@ -88,12 +88,10 @@ HidStatus HidDevice::open(HidOpenOption option) {
         // needs the backend again.
         if (seize && !seized_) {
             io_->close();
-            const HidStatus status =
-                io_->open(true, reportSink());
+            const HidStatus status = io_->open(true, reportSink());
             if (status != HidStatus::Success) {
                 // Fall back to the shared open the other users still rely on.
-                if (io_->open(false, reportSink()) !=
-                    HidStatus::Success) {
+                if (io_->open(false, reportSink()) != HidStatus::Success) {
                     openCount_ = 0;
                 }
                 return status;
@@ -205,7 +203,7 @@ std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
     }
 }
 
-void HidDevice::discardInputReports() {
+std::vector<HidInputReport> HidDevice::discardInputReports() {
     {
         std::lock_guard lock(ioMutex_);
         if (openCount_ > 0 && !removed_) {
@@ -213,7 +211,10 @@ void HidDevice::discardInputReports() {
         }
     }
     std::lock_guard lock(queueMutex_);
+    std::vector<HidInputReport> dropped(std::make_move_iterator(queue_.begin()),
+                                        std::make_move_iterator(queue_.end()));
     queue_.clear();
+    return dropped;
 }
 
 void HidDevice::markRemoved() {

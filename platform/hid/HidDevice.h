@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/hid/HidDeviceIo.h"
 #include "platform/hid/HidTypes.h"
@@ -102,8 +103,9 @@ class HidDevice : public std::enable_shared_from_this<HidDevice> {
     // through platform::pump, so a main-thread caller keeps its event loop
     // running). Nothing when no report arrived in time.
     std::optional<HidInputReport> waitInputReport(double seconds);
-    // Drops every queued report and every report the backend still holds.
-    void discardInputReports();
+    // Drops every queued report and every report the backend still holds, and
+    // returns the queued ones, oldest first (the caller may count answers in them).
+    std::vector<HidInputReport> discardInputReports();
 
     // ---- for backends
     // Called by the backend when the device has been unplugged: an open device

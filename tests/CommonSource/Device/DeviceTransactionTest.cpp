@@ -117,6 +117,57 @@ INSTANTIATE_TEST_SUITE_P(
                                 AppError::DevceWrite, 1, true}),
     [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
 
+// ---- answers that come after their command has ended
+
+struct LateCase {
+    double delay;  // seconds after the device took the frame
+    int frames;    // how many sends of the command the delay hits: 1 answers the
+                   // re-send first; 2 lets the first attempt time out
+};
+void PrintTo(const LateCase& c, std::ostream* os) {
+    *os << c.frames << " frame(s) " << c.delay << " s late";
+}
+
+class LateAnswerTest : public TransactionTest, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateAnswerTest, EveryReadReturnsItsOwnPage) {
+    // A second keyboard object polls the other device meanwhile, so that the
+    // server and the host are busy while the late answers are on their way.
+    std::atomic<bool> stop{false};
+    std::thread load([&stop] {
+        KalveroKeyboard other;
+        ASSERT_EQ(other.hidOpen(kBluetoothLocation), AppError::NoError);
+        Data page;
+        while (!stop) {
+            EXPECT_EQ(other.CMD_ReadROM(41, page), AppError::NoError);
+        }
+        other.hidClose();
+    });
+    const LateCase& c = GetParam();
+    const std::vector<int> pages = {40, 0, 41, 50};
+    for (int round = 0; round < 2; ++round) {
+        rig.device(kUsbLocation)->clearFaults();
+        rig.addFault(kUsbLocation, FaultKind::LateReply, c.frames, c.delay);
+        Data read;
+        EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+        EXPECT_EQ(read, rig.romPage(kUsbLocation, 5));
+        // The reads that follow are answered a little before the re-send, so
+        // that one of them is waiting when the late answer comes.
+        rig.addFault(kUsbLocation, FaultKind::LateReply, static_cast<int>(pages.size()), 0.9);
+        for (const int page : pages) {
+            EXPECT_EQ(keyboard->CMD_ReadROM(page, read), AppError::NoError);
+            EXPECT_EQ(read, rig.romPage(kUsbLocation, page)) << "page " << page;
+        }
+    }
+    stop = true;
+    load.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest,
+                         ::testing::Values(LateCase{1.3, 1}, LateCase{1.8, 1}, LateCase{2.1, 1},
+                                           LateCase{2.5, 1}, LateCase{3.0, 1}, LateCase{1.3, 2},
+                                           LateCase{2.1, 2}, LateCase{2.6, 2}, LateCase{3.0, 2}));
+
 TEST_F(TransactionTest, SilentDeviceLogsEachAttemptAndDrains) {
     rig.addFault(kUsbLocation, FaultKind::NoReply, 100);
     testing::internal::CaptureStdout();
@@ -201,6 +252,33 @@ TEST_F(TransactionTest, BluetoothFramesCarryTheirReportIdAndKeyInputIsIgnored) {
     EXPECT_EQ(frames[0], expected);
 }
 
+// The report's layout follows the transport, whatever frame byte 0 says: a
+// frame with the other transport's report ID goes out as this transport
+// carries frames, and the device (strict as a real one) does not answer it.
+TEST_F(TransactionTest, ReportLayoutFollowsTheTransport) {
+    for (const bool bluetooth : {false, true}) {
+        SCOPED_TRACE(bluetooth ? "Bluetooth" : "USB");
+        const std::int64_t location = bluetooth ? kBluetoothLocation : kUsbLocation;
+        keyboard->hidClose();
+        ASSERT_EQ(keyboard->hidOpen(location), AppError::NoError);
+        Data frame(65, 0);
+        frame[0] = bluetooth ? 0x00 : 0x12;
+        frame[1] = frame[2] = 0xAA;
+        frame[3] = 0xC1;
+        frame[5] = 1;
+        frame[6] = 7;
+        frame[64] = 0x5A;
+        keyboard->setIsCompletion(false);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(keyboard->hidWrite(frame, nullptr), AppError::DeviceReadTimeout);
+        testing::internal::GetCapturedStdout();
+        const auto frames = rig.hostFrames(location);
+        ASSERT_EQ(frames.size(), 2u);  // sent and re-sent, unanswered
+        // USB: report ID and frame bytes 1 to 64; Bluetooth: frame bytes 0 to 63.
+        EXPECT_EQ(frames[0], bluetooth ? Data(frame.begin(), frame.begin() + 64) : frame);
+    }
+}
+
 TEST_F(TransactionTest, BadFramesAreRefusedUnsent) {
     std::vector<Data> replies;
     EXPECT_EQ(keyboard->KalveroIoControl("", Data(64, 0), replies, {0}), AppError::BadParam);
@@ -217,6 +295,11 @@ TEST_F(TransactionTest, TransactionClearsThePollingSuspendFlag) {
               AppError::NoError);  // no controller: nothing to touch
     AppParam::mainController = &controller;
     EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    EXPECT_FALSE(controller.isPolingSuspend);
+    // A frame refused before sending ends the transaction too.
+    controller.isPolingSuspend = true;
+    std::vector<Data> replies;
+    EXPECT_EQ(keyboard->KalveroIoControl("", Data(64, 0), replies, {0}), AppError::BadParam);
     EXPECT_FALSE(controller.isPolingSuspend);
     AppParam::mainController = nullptr;
 }
@@ -260,6 +343,28 @@ TEST_F(TransactionTest, HolderThatNeverLetsGoGivesDeviceWriteTimeoutUnsent) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(keyboard->CMD_GeneralRequest(1), AppError::DeviceWriteTimeout);
     testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
+}
+
+// Everything a transaction waits for before sending (its turn behind another
+// transaction of the object, the lock file, the in-process lock) shares one
+// bound, the lock file's 20 passes: a command queued behind one that waits out
+// a held lock gives up when that one does, without passes of its own.
+TEST_F(TransactionTest, TheWaitsBeforeSendingShareOneBound) {
+    std::filesystem::create_directories(*DeviceLockFile::folderPath());
+    test::LockHolderProcess holder(markerPath());
+    ASSERT_TRUE(holder.holding());
+    testing::internal::CaptureStdout();
+    auto first = std::async(std::launch::async, [&] { return keyboard->CMD_GeneralRequest(1); });
+    while (!keyboard->isRunRerirezing()) {
+        std::this_thread::yield();
+    }
+    auto second = std::async(std::launch::async, [&] { return keyboard->CMD_GeneralRequest(2); });
+    EXPECT_EQ(first.get(), AppError::DeviceWriteTimeout);
+    EXPECT_EQ(second.get(), AppError::DeviceWriteTimeout);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_LE(countLines(log, "Device lock waiting"), 21u);
+    EXPECT_GE(countLines(log, "Device lock waiting"), 20u);
     EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
 }
 
