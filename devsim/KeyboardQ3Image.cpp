@@ -25,13 +25,20 @@ std::uint8_t hexByte(std::string_view digits) {
     return end != nullptr && *end == '\0' && !text.empty() ? static_cast<std::uint8_t>(value) : 0;
 }
 
-// The keys of the model's layout (its fourth character), numbered as the
-// definitions number them; a model of no known layout gets 106 keys: the
+// The keys of the model's layout (its family and fourth character), numbered
+// as the definitions number them; a model of no known layout gets 106 keys: the
 // usages 0x04 to 0x65 and the eight modifiers.
 std::vector<std::uint16_t> keyUsagesOf(std::string_view modelNumber) {
     std::vector<std::uint16_t> usages;
-    const layouts::KeyboardLayout* layout =
-        modelNumber.size() >= 4 ? layouts::LayoutCatalog::forLetter(modelNumber[3]) : nullptr;
+    const layouts::KeyboardLayout* layout = nullptr;
+    if (modelNumber.size() >= 4) {
+        // A family's own layout first (the Y1 pad); a family not built in that
+        // letter still gets the shared layout's keys.
+        const layouts::KeyboardFamily* family = layouts::LayoutCatalog::familyOfModel(modelNumber);
+        layout = family != nullptr ? layouts::LayoutCatalog::layoutFor(*family, modelNumber[3])
+                                   : nullptr;
+        layout = layout != nullptr ? layout : layouts::LayoutCatalog::forLetter(modelNumber[3]);
+    }
     if (layout != nullptr) {
         for (const layouts::LayoutKey& key : layout->keys()) {
             if (usages.size() < static_cast<std::size_t>(key.number)) {

@@ -46,6 +46,10 @@ constexpr int kMacroNextOffset = 17;
 constexpr int kShortcuts = 16;
 constexpr int kKeys = 128;
 constexpr int kKeysPerPage = 16;
+constexpr int kApcKeysPerPage = 32;
+constexpr int kKeymapPages[] = {kPageKeymapANormal, kPageKeymapAFunction, kPageKeymapBNormal,
+                                kPageKeymapBFunction};
+constexpr int kKeymapPages3rdGen[] = {146, 154, 162, 170};
 // RAM items.
 constexpr int kItemCounters = 128;
 constexpr int kItemFunctionBits = 157;
@@ -651,7 +655,10 @@ AppError KeyboardEntryQ3::Q3_ApplyApcLevel() {
         default:
             break;
     }
-    if (mode < 0) {
+    if (mode < 0 || !std::all_of(keytopList.begin(), keytopList.end(), [this](const auto& key) {
+            return key.type != KeytopEntryType::Button || key.tableIndex() < 0 ||
+                   isKeyLoaded(key.code);
+        })) {
         return AppError::BadParam;
     }
     memoryMap_.SetMemoryMapByte(ROM, kPageApcMode, 0, mode);
@@ -830,12 +837,38 @@ AppError KeyboardEntryQ3::Q3_GetKeymapCode(Q3_KeymapSide side, int keyNumber,
     return AppError::NoError;
 }
 
+bool KeyboardEntryQ3::isKeyLoaded(int keyNumber) const {
+    if (keyNumber < 1 || keyNumber > kKeys) {
+        return false;
+    }
+    const int n = keyNumber - 1;
+    const bool thirdGen = keyboardSupport_3rdGenAPC;
+    const auto read = [this](int first, int keysPerPage, int n) {
+        return memoryMap_.isRomPageRead(first + n / keysPerPage);
+    };
+    bool loaded = read(kPageApcSet1, kApcKeysPerPage, n) && read(kPageApcSet2, kApcKeysPerPage, n);
+    if (thirdGen) {
+        loaded = loaded && read(kPageApcSet3, kApcKeysPerPage, n) &&
+                 read(kPageApcSet4, kApcKeysPerPage, n);
+    }
+    for (const int first : kKeymapPages) {
+        loaded = loaded && read(first, kKeysPerPage, n);
+    }
+    if (thirdGen) {
+        for (const int first : kKeymapPages3rdGen) {
+            loaded = loaded && read(first, kKeysPerPage, n);
+        }
+    }
+    return loaded;
+}
+
 AppError KeyboardEntryQ3::Q3_SetKeymapCode(Q3_KeymapSide side, int keyNumber, std::uint16_t code) {
     const int index = keymapIndex(side, keyNumber);
-    if (index < 0) {
+    const int first = static_cast<int>(rawValue(side));
+    // A page the load did not read would go out with zeros over its other keys.
+    if (index < 0 || !memoryMap_.isRomPageRead(first + index / kKeysPerPage)) {
         return AppError::BadParam;
     }
-    const int first = static_cast<int>(rawValue(side));
     const AppError error = memoryMap_.SetMemoryMapWord(ROM, first, index, code);
     if (error != AppError::NoError) {
         return error;

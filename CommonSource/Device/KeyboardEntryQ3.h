@@ -134,6 +134,12 @@ class KeyboardEntryQ3 : public DeviceEntryBridge<KalveroKeyboard> {
     AppError Q3_GetKeymapCode(Q3_KeymapSide side, int keyNumber, std::uint16_t& code) const;
     AppError Q3_SetKeymapCode(Q3_KeymapSide side, int keyNumber, std::uint16_t code);
     AppError Q3_GetKeymapSurface(Q3_KeymapSurface& surface) const;
+    // True when every page holding a key's own settings (its bytes in APC sets
+    // 1 and 2 and its words in keymaps A and B; with third-generation APC also
+    // sets 3 and 4 and keymaps C and D) was read by the last load. A change of
+    // a key that is not is refused: writing its page would send zeros over the
+    // keys the load never read.
+    bool isKeyLoaded(int keyNumber) const;
     AppError Q3_SetKeymapSurface(Q3_KeymapSurface surface);
 
     // ---- IDeviceEntry

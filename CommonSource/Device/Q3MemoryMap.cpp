@@ -25,6 +25,12 @@ void Q3MemoryMap::clear() {
     DefalutMemoryMapRAM_.assign(kRamBytes, 0);
     EditMemoryMapROM_.assign(kRomBytes, 0);
     EditMemoryMapRAM_.assign(kRamBytes, 0);
+    romRead_.reset();
+}
+
+bool Q3MemoryMap::isRomPageRead(int page) const {
+    std::lock_guard lock(mutex_);
+    return page >= 0 && page < kRomPages && romRead_.test(static_cast<std::size_t>(page));
 }
 
 const std::vector<std::uint8_t>& Q3MemoryMap::edit(Q3_MemorySurface surface) const {
@@ -186,6 +192,9 @@ AppError Q3MemoryMap::storeRead(Q3_MemorySurface surface, int page,
         return AppError::BadParam;
     }
     std::copy_n(bytes.begin(), n, target.begin() + start);
+    if (surface == Q3_MemorySurface::ROM) {
+        romRead_.set(static_cast<std::size_t>(page));
+    }
     if (alsoEdit) {
         std::copy_n(bytes.begin(), n, edit(surface).begin() + start);
     }

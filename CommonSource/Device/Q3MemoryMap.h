@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -27,8 +28,12 @@ class Q3MemoryMap {
 
     Q3MemoryMap();
 
-    // Zero-fills all four copies.
+    // Zero-fills all four copies; no ROM page counts as read any more.
     void clear();
+    // True once a ROM page has been read from the keyboard since clear(). A
+    // page never read holds zeros in place of the keyboard's bytes, so it must
+    // not be written back with a change of one key.
+    bool isRomPageRead(int page) const;
 
     std::uint8_t RefMemoryMapByte(Q3_MemorySurface surface, int page, int offset) const;
     std::uint16_t RefMemoryMapWord(Q3_MemorySurface surface, int page, int index) const;
@@ -74,6 +79,7 @@ class Q3MemoryMap {
     std::vector<std::uint8_t> DefalutMemoryMapRAM_;
     std::vector<std::uint8_t> EditMemoryMapROM_;
     std::vector<std::uint8_t> EditMemoryMapRAM_;
+    std::bitset<kRomPages> romRead_;
 };
 
 }  // namespace kalvero

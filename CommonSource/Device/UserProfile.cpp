@@ -56,6 +56,11 @@ bool keysFit(const KeyboardEntryQ3& keyboard, const UserProfileFile& profile) {
         if (partner == nullptr) {
             continue;  // skipped when applied
         }
+        // A key whose pages the load did not read cannot take its settings
+        // without zeros going out over its neighbours.
+        if (partner->tableIndex() >= 0 && !keyboard.isKeyLoaded(partner->code)) {
+            return false;
+        }
         if (partner->type == KeytopEntryType::Button && key.apcLevel.size() < 2) {
             return false;
         }

@@ -65,7 +65,13 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::string> pictures = {
         {"keyboard.png", png}, {"keytop.png", png}, {"body.png", png}};
     for (const auto& family : layouts::LayoutCatalog::families()) {
-        for (const auto& layout : layouts::LayoutCatalog::layouts()) {
+        for (const char letter : family.layoutLetters) {
+            const layouts::KeyboardLayout* found =
+                layouts::LayoutCatalog::layoutFor(family, letter);
+            if (found == nullptr) {
+                return fail("family " + family.code + ": no layout " + std::string(1, letter));
+            }
+            const layouts::KeyboardLayout& layout = *found;
             const std::string path =
                 out + "/Profile/" + resgen::DefinitionDocument::fileName(family, layout);
             const std::string error = resgen::ResourcePacker::pack(

@@ -20,7 +20,8 @@ std::optional<std::vector<KeyboardFamily>> KeyboardFamily::parseList(std::string
         std::string product;
         std::string bits;
         KeyboardFamily family;
-        words >> kind >> family.code >> product >> family.modelPrefix >> bits;
+        words >> kind >> family.code >> product >> family.modelPrefix >> bits >>
+            family.layoutLetters;
         std::getline(words >> std::ws, family.displayName);
         try {
             family.productID = static_cast<std::uint32_t>(std::stoul(product, nullptr, 16));
@@ -29,9 +30,10 @@ std::optional<std::vector<KeyboardFamily>> KeyboardFamily::parseList(std::string
             kind.clear();
         }
         if (kind != "family" || family.code.size() != 3 || family.modelPrefix.size() != 3 ||
-            family.displayName.empty()) {
+            family.layoutLetters.empty() || family.displayName.empty()) {
             error = "line " + std::to_string(lineNumber) +
-                    ": expected: family <code> <product id> <model prefix> <bits> <name>";
+                    ": expected: family <code> <product id> <model prefix> <bits> <layout "
+                    "letters> <name>";
             return std::nullopt;
         }
         families.push_back(std::move(family));

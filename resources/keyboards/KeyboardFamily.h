@@ -14,6 +14,7 @@ struct KeyboardFamily {
     std::uint32_t productID = 0;
     std::string modelPrefix;  // first three model-number characters of a simulated keyboard
     std::uint8_t featureBits = 0;
+    std::string layoutLetters;  // the layouts the family is built in, "CDGHJK"
     std::string displayName;
 
     // Parses families.txt; on failure returns none and says why in `error`.

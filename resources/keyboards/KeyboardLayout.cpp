@@ -74,6 +74,12 @@ std::optional<KeyboardLayout> KeyboardLayout::parse(std::string_view text, std::
             }
             layout.letter_ = words[1].front();
             layout.layoutType_ = std::string(words[2]);
+        } else if (kind == "family") {
+            const auto words = splitWords(line, 2);
+            if (words.size() != 2 || words[1].size() != 3) {
+                return fail("expected: family <code>");
+            }
+            layout.family_ = std::string(words[1]);
         } else if (kind == "size") {
             const auto words = splitWords(line, 3);
             if (words.size() != 3 || !toDouble(words[1], layout.width_) ||

@@ -53,6 +53,9 @@ class KeyboardLayout {
 
     char letter() const { return letter_; }
     const std::string& layoutType() const { return layoutType_; }
+    // The family this layout belongs to alone ("Y10"), or empty for a layout
+    // every family is built in.
+    const std::string& family() const { return family_; }
     double widthUnits() const { return width_; }
     double heightUnits() const { return height_; }
     const std::vector<LayoutKey>& keys() const { return keys_; }
@@ -69,6 +72,7 @@ class KeyboardLayout {
   private:
     char letter_ = 0;
     std::string layoutType_;
+    std::string family_;
     double width_ = 0;
     double height_ = 0;
     std::vector<LayoutKey> keys_;

@@ -15,22 +15,44 @@ namespace {
     std::abort();
 }
 
+// Every built-in layout, the shared ones (false) or the families' own (true).
+std::vector<KeyboardLayout> parsedLayouts(bool ofAFamily) {
+    std::vector<KeyboardLayout> list;
+    for (const EmbeddedSource& source : embeddedLayouts()) {
+        std::string error;
+        auto layout = KeyboardLayout::parse(source.text, error);
+        if (!layout) {
+            brokenSource(source.name, error);
+        }
+        if (layout->family().empty() != ofAFamily) {
+            list.push_back(std::move(*layout));
+        }
+    }
+    return list;
+}
+
 }  // namespace
 
 const std::vector<KeyboardLayout>& LayoutCatalog::layouts() {
-    static const std::vector<KeyboardLayout> all = [] {
-        std::vector<KeyboardLayout> list;
-        for (const EmbeddedSource& source : embeddedLayouts()) {
-            std::string error;
-            auto layout = KeyboardLayout::parse(source.text, error);
-            if (!layout) {
-                brokenSource(source.name, error);
-            }
-            list.push_back(std::move(*layout));
+    static const std::vector<KeyboardLayout> shared = parsedLayouts(false);
+    return shared;
+}
+
+const std::vector<KeyboardLayout>& LayoutCatalog::familyLayouts() {
+    static const std::vector<KeyboardLayout> own = parsedLayouts(true);
+    return own;
+}
+
+const KeyboardLayout* LayoutCatalog::layoutFor(const KeyboardFamily& family, char letter) {
+    if (family.layoutLetters.find(letter) == std::string::npos) {
+        return nullptr;
+    }
+    for (const KeyboardLayout& layout : familyLayouts()) {
+        if (layout.family() == family.code && layout.letter() == letter) {
+            return &layout;
         }
-        return list;
-    }();
-    return all;
+    }
+    return forLetter(letter);
 }
 
 const std::vector<KeyboardFamily>& LayoutCatalog::families() {

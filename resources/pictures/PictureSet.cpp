@@ -27,11 +27,12 @@ constexpr std::size_t kEncodeThreads = 4;
 
 // Everything a drawing depends on; pictures of several series that look the
 // same are drawn and encoded once.
-using DrawingKey = std::tuple<char, Part, std::string, std::string, bool, bool>;
+using DrawingKey =
+    std::tuple<const layouts::KeyboardLayout*, Part, std::string, std::string, bool, bool>;
 
 DrawingKey drawingKeyOf(const KeyboardPicture& p) {
     const bool keytops = p.part == Part::Keytops;
-    return {PictureSet::layoutLetter(p),
+    return {PictureSet::layoutOf(p),
             p.part,
             p.colour,
             keytops ? p.language : "",
@@ -40,8 +41,7 @@ DrawingKey drawingKeyOf(const KeyboardPicture& p) {
 }
 
 QImage draw(const KeyboardPicture& p) {
-    const layouts::KeyboardLayout* layout =
-        layouts::LayoutCatalog::forLetter(PictureSet::layoutLetter(p));
+    const layouts::KeyboardLayout* layout = PictureSet::layoutOf(p);
     KeyboardPainter painter(*layout);
     switch (p.part) {
         case Part::Body:
@@ -106,7 +106,18 @@ char PictureSet::layoutLetter(const KeyboardPicture& picture) {
     if (picture.series == "MAC") {
         return full ? (japanese ? 'E' : 'F') : (japanese ? 'G' : 'H');
     }
+    if (picture.series == "Y1") {
+        return 'D';  // the pad, one for both languages
+    }
     return full ? (japanese ? 'A' : 'B') : (japanese ? 'C' : 'D');
+}
+
+const layouts::KeyboardLayout* PictureSet::layoutOf(const KeyboardPicture& picture) {
+    const char letter = layoutLetter(picture);
+    if (picture.series == "Y1") {
+        return layouts::LayoutCatalog::layoutFor(*layouts::LayoutCatalog::family("Y10"), letter);
+    }
+    return layouts::LayoutCatalog::forLetter(letter);
 }
 
 std::string PictureSet::legend(const KeyboardPicture& picture, unsigned usage) {
@@ -117,7 +128,8 @@ std::string PictureSet::legend(const KeyboardPicture& picture, unsigned usage) {
         if (item.usage != usage) {
             continue;
         }
-        const bool japanese = picture.language == "JP";
+        // The Y1's keytops are the same for both languages.
+        const bool japanese = picture.language == "JP" && picture.series != "Y1";
         if (picture.series == "MAC") {
             return japanese ? item.nameMacJP : item.nameMacUS;
         }

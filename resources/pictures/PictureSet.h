@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CommonSource/Utility/KeyboardPictureCatalog.h"
+#include "resources/keyboards/KeyboardLayout.h"
 
 namespace kalvero::pictures {
 
@@ -11,8 +12,10 @@ class PictureSet {
   public:
     // The layout a picture is drawn from: the Windows layouts (A to D) for
     // every Windows series, the Mac layouts (E to H) for the Mac series, and
-    // the second-space-bar layout (I) for the full-size SP2 keyboard.
+    // the second-space-bar layout (I) for the full-size SP2 keyboard; the
+    // Y1 pad (its own layout D) for the Y1.
     static char layoutLetter(const KeyboardPicture& picture);
+    static const layouts::KeyboardLayout* layoutOf(const KeyboardPicture& picture);
 
     // The keytop legend of a HID usage: the key-code vocabulary's label for
     // the picture's system and language; empty for keytops without legends.

@@ -248,18 +248,18 @@ TEST(DeviceList, NewerSeriesKeyboardsBindTheirResourceArchiveByModelNumber) {
     enumerator.enumDeviceProfile(false);
     // Model and firmware known: nobody is asked.
     EntryList list = {entry(1, "Q3SB1A1002", "01.02"), entry(2, "Q3UB1A1002", "01.02"),
-                      entry(3, "Y1HA1E1102", "01.05"), entry(4, "W1HK1E1102", "01.05"),
+                      entry(3, "Y1HD1E1102", "01.05"), entry(4, "W1HK1E1102", "01.05"),
                       entry(5, "Q4", "01.05"),         entry(6, "Q4H/1E1102", "01.05"),
                       entry(7, "Q4HZ1E1102", "01.05")};
     testing::internal::CaptureStdout();
     const EntryList merged = enumerator.syncDeviceList(list, {});
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_EQ(models(merged),
-              (std::vector<std::string>{"Q3SB1A1002", "Q3UB1A1002", "W1HK1E1102", "Y1HA1E1102"}));
+              (std::vector<std::string>{"Q3SB1A1002", "Q3UB1A1002", "W1HK1E1102", "Y1HD1E1102"}));
     EXPECT_EQ(fileOf(merged[0]->profile), "Q3SB.q3k");
     EXPECT_EQ(fileOf(merged[1]->profile), "Q30B.q3k");
     EXPECT_EQ(fileOf(merged[2]->profile), "W10K.q3k");
-    EXPECT_EQ(fileOf(merged[3]->profile), "Y10A.q3k");
+    EXPECT_EQ(fileOf(merged[3]->profile), "Y10D.q3k");
     // Too short, a character that would change the path, no such archive.
     for (const char* model : {"Q4\n", "Q4H/1E1102\n", "Q4HZ1E1102\n"}) {
         EXPECT_NE(log.find(std::string("[Error] Not found profile : ") + model), std::string::npos)

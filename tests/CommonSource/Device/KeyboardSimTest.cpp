@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/UserProfile.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
 #include "KeyboardRig.h"
+#include "platform/core/TempFolder.h"
 
 namespace kalvero {
 namespace {
@@ -41,7 +46,7 @@ TEST(KeyboardSim, LoadReadsExactlyTheSelectedPages) {
                                       {136, 177},
                                       {190, 191}})},
         // A Y1 with shortcut keys and third-generation APC: the reduced set.
-        {"Y1HC110101", expectedPages({{0, 3},
+        {"Y1HD110101", expectedPages({{0, 3},
                                       {4, 6},
                                       {7, 39},
                                       {40, 44},
@@ -195,12 +200,13 @@ TEST(KeyboardSim, AFailedPageWriteIsSentAgain) {
 
 TEST(KeyboardSim, DefinitionAndSimulatedKeyboardAgree) {
     for (const char* model :
-         {"Q4HA110101", "Q3UD110101", "W1HC110101", "Y1HK110101", "Q3SI110101"}) {
+         {"Q4HA110101", "Q3UD110101", "W1HC110101", "Y1HD110101", "Q3SI110101"}) {
         SCOPED_TRACE(model);
         KeyboardRig sim(model);
         KeyboardEntryQ3 entry;
         connect(entry, model);
-        const auto* layout = layouts::LayoutCatalog::forLetter(model[3]);
+        const auto* layout = layouts::LayoutCatalog::layoutFor(
+            *layouts::LayoutCatalog::familyOfModel(model), model[3]);
         ASSERT_NE(layout, nullptr);
         std::size_t keys = 0;
         for (const KeytopEntryQ3& key : entry.keytopList) {
@@ -210,13 +216,94 @@ TEST(KeyboardSim, DefinitionAndSimulatedKeyboardAgree) {
             const auto* source = layout->keyByNumber(key.code);
             ASSERT_NE(source, nullptr) << key.name;
             EXPECT_EQ(key.name, source->name);
-            // Y1 loads only keys 1 to 32 of each keymap.
-            if (entry.keyboardSeries != Q3_KeyboardSeries::Y1 || key.code <= 32) {
-                EXPECT_EQ(key.keycode[0][0], source->usage) << key.name;
-            }
+            EXPECT_EQ(key.keycode[0][0], source->usage) << key.name;
         }
         EXPECT_EQ(keys, layout->keys().size());
     }
+}
+
+// A Y1 loads keys 1 to 32 only. Bound to a definition with more keys (any
+// definition may be installed), a change of a key beyond them must not write
+// the page the load never read: that would send zeros over its other keys.
+TEST(KeyboardSim, KeysTheLoadNeverReadAreRefusedUnsent) {
+    KeyboardRig sim("Y1HC110101");  // a Y1 answering with a tenkeyless matrix
+    KeyboardEntryQ3 entry;
+    ASSERT_EQ(entry.loadProfile(test::definitionPath("Q3UC110101")), AppError::NoError);
+    ASSERT_EQ(entry.open(kLocation), AppError::NoError);
+    ASSERT_EQ(entry.loadDeviceParam(), AppError::NoError);
+    EXPECT_TRUE(entry.isKeyLoaded(32));
+    EXPECT_FALSE(entry.isKeyLoaded(33));
+    const std::vector<std::uint8_t> page71 = sim.workingPage(71);
+    ASSERT_NE(page71, std::vector<std::uint8_t>(32, 0));  // F-keys live there
+    sim.clearLog();
+
+    EXPECT_EQ(entry.Q3_SetKeymapCode(Q3_KeymapSide::A_Normal, 124, 0x0068), AppError::BadParam);
+    EXPECT_EQ(entry.Q3_ApplyApcLevel(), AppError::BadParam);
+    platform::TempFolder folder;
+    const std::string path = folder.path() + "/Y1.prf";
+    ASSERT_EQ(UserProfile::Write(path, entry.profileExt(), entry, ""), AppError::NoError);
+    UserProfileFile profile;
+    ASSERT_EQ(UserProfile::Read(path, entry.profileExt(), profile), AppError::NoError);
+    EXPECT_EQ(UserProfile::Apply(entry, profile, {}), AppError::BadParam);
+    EXPECT_TRUE(sim.device()->frameLog().records().empty());
+
+    // A key the load did read still changes, and only its page goes out.
+    EXPECT_EQ(entry.Q3_SetKeymapCode(Q3_KeymapSide::A_Normal, 20, 0x0068), AppError::NoError);
+    EXPECT_EQ(sim.pages(0xC2), std::vector<int>{65});
+    EXPECT_EQ(sim.workingPage(71), page71);
+}
+
+// The Y1 as built: all its keys within the pages the load reads, so APC
+// levels and profiles apply.
+TEST(KeyboardSim, TheY1PadTakesItsSettings) {
+    KeyboardRig sim("Y1HD110101");
+    KeyboardEntryQ3 entry;
+    connect(entry, "Y1HD110101");
+    for (const KeytopEntryQ3& key : entry.keytopList) {
+        EXPECT_TRUE(key.type != KeytopEntryType::Button || entry.isKeyLoaded(key.code)) << key.name;
+    }
+    entry.keytopList.front().apcLevel[0] = ApcLevel::User05;
+    sim.clearLog();
+    EXPECT_EQ(entry.Q3_ApplyApcLevel(), AppError::NoError);
+    EXPECT_EQ(sim.pages(0xC2), std::vector<int>{56});
+}
+
+// Every definition the suite ships finds its three pictures, with and
+// without legends.
+TEST(KeyboardSim, EveryShippedDefinitionResolvesItsPictures) {
+    const std::string folder = *platform::Folders::resources() + "/Profile";
+    int definitions = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const std::string name = file.path().filename().string();
+        if (file.path().extension() != ".q3k") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        const auto* family = layouts::LayoutCatalog::family(name.substr(0, 3));
+        ASSERT_NE(family, nullptr);
+        const std::string model = family->modelPrefix + name.substr(3, 1) + "110102";
+        KeyboardRig sim(model);
+        auto entry = std::make_shared<KeyboardEntryQ3>();
+        ASSERT_EQ(entry->loadProfile(file.path().string()), AppError::NoError);
+        ASSERT_EQ(entry->open(kLocation), AppError::NoError);
+        AppParam::setDevice(entry);
+        for (const bool mapping : {false, true}) {
+            const auto [images, area] = AppUtil::getKeyboardImagePath(mapping);
+            for (const std::string& picture : {images.keyBody, images.keyPanel, images.keyButton}) {
+                EXPECT_FALSE(picture.empty());
+                EXPECT_TRUE(std::filesystem::is_regular_file(*platform::Folders::resources() + "/" +
+                                                             picture))
+                    << picture;
+            }
+        }
+        // Nothing fell back to another colour.
+        EXPECT_EQ(entry->keyboardCaseColor, Q3_KeyboardColor::Black);
+        EXPECT_EQ(entry->keyboardKeytopColor, Q3_KeyboardColor::White);
+        AppParam::setDevice(nullptr);
+        entry->close(true);
+        ++definitions;
+    }
+    EXPECT_EQ(definitions, 40);
 }
 
 TEST(KeyboardSim, StatusCountersAndWirelessState) {

@@ -123,6 +123,49 @@ TEST(MacPresetRows, GivenKeysGetTheirMacCodes) {
     EXPECT_EQ(sim.romWord(88, 57), 0x0000);
 }
 
+// A Y1 keeps keys 1 to 32; this one answers with a tenkeyless matrix, so the
+// preset's rows for keys beyond 32 would land on pages the load never read.
+// Only the preset's keys within 32 change, every other word stays.
+TEST(MacPresetRows, OnAY1OnlyThePresetKeysChange) {
+    SimKeyboard sim("Y1HC110101");
+    ASSERT_TRUE(sim.keyboard->keyboardSupport_3rdGenAPC);
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (int page = 0; page < 192; ++page) {
+        expected.push_back(sim.romPage(page));
+    }
+    const MacKeymapExecutor executor;
+    std::set<int> pagesOfRows;
+    for (const Row& row : executor.macKeymapJpTkl) {
+        if (row.keyNumber > 32) {
+            continue;
+        }
+        for (std::size_t s = 0; s < 4; ++s) {
+            for (const auto& [side, code] : {std::pair{kNormal[s], row.keyCodeNormal},
+                                             std::pair{kFunction[s], row.keyCodeFn}}) {
+                const int page = firstPage(side) + (row.keyNumber - 1) / 16;
+                const std::size_t at = static_cast<std::size_t>((row.keyNumber - 1) % 16) * 2;
+                expected[static_cast<std::size_t>(page)][at] = static_cast<std::uint8_t>(code >> 8);
+                expected[static_cast<std::size_t>(page)][at + 1] = static_cast<std::uint8_t>(code);
+                pagesOfRows.insert(page);
+            }
+        }
+    }
+    std::set<int> changed;
+    for (const int page : pagesOfRows) {
+        if (sim.romPage(page) != expected[static_cast<std::size_t>(page)]) {
+            changed.insert(page);
+        }
+    }
+    ASSERT_FALSE(changed.empty());
+    executor.execute(*sim.keyboard);
+    for (int page = 0; page < 192; ++page) {
+        EXPECT_EQ(sim.romPage(page), expected[static_cast<std::size_t>(page)]) << "page " << page;
+    }
+    // Only pages of the rows within 32 went out, and only those that changed.
+    const std::vector<int> written = sim.writtenPages();
+    EXPECT_EQ(std::set<int>(written.begin(), written.end()), changed);
+}
+
 TEST(MacPresetRows, KeyOneHundredTwentyFourLandsInTheEighthPage) {
     SimKeyboard sim("Q3UA1E0101");
     sim.keyboard->SetMemoryMapWord(Q3_MemorySurface::ROM, 64, 123, 0x0004);

@@ -25,7 +25,9 @@ TEST(Definitions, EveryFamilyAndLayoutIsBuiltAndBinds) {
     AppParam::mainFrame = platform::Rect{{0, 0}, {1200, 500}};
     int count = 0;
     for (const auto& family : layouts::LayoutCatalog::families()) {
-        for (const auto& layout : layouts::LayoutCatalog::layouts()) {
+        for (const char letter : family.layoutLetters) {
+            const layouts::KeyboardLayout& layout =
+                *layouts::LayoutCatalog::layoutFor(family, letter);
             const std::string name = resgen::DefinitionDocument::fileName(family, layout);
             const std::string path = profileFolder() + "/" + name;
             SCOPED_TRACE(name);
@@ -47,13 +49,19 @@ TEST(Definitions, EveryFamilyAndLayoutIsBuiltAndBinds) {
             EXPECT_EQ(entry.profileExt(), family.code + std::string(1, layout.letter()));
             EXPECT_TRUE(entry.supportAPC);
             ASSERT_EQ(entry.keytopList.size(), definition.keytopList.size());
-            // Esc, the first key, sits at the top left: flipped, its frame is near
-            // the top of a 500-point-high view.
+            // The first key (Esc, on the Y1 pad `) sits at the top left: flipped,
+            // its frame is near the top of a 500-point-high view.
             const layouts::LayoutKey& escKey = layout.keys().front();
             const layouts::PointRect esc = layout.keyFrame(escKey.rects.front());
             const KeytopEntryQ3& first = entry.keytopList.front();
             EXPECT_EQ(first.code, escKey.number);
-            EXPECT_EQ(first.name, "Esc");
+            EXPECT_EQ(first.name, family.code == "Y10" ? "`" : "Esc");
+            // The Y1 keeps the settings of keys 1 to 32 only.
+            if (family.code == "Y10") {
+                for (const KeytopEntryQ3& key : entry.keytopList) {
+                    EXPECT_LE(key.code, 32) << key.name;
+                }
+            }
             ASSERT_EQ(first.frame.size(), 1u);
             EXPECT_NEAR(first.frame[0].origin.y, 500 - (esc.y + esc.height), 0.01);
             EXPECT_NEAR(first.frame[0].origin.x, esc.x, 0.01);
@@ -64,7 +72,9 @@ TEST(Definitions, EveryFamilyAndLayoutIsBuiltAndBinds) {
             ++count;
         }
     }
-    EXPECT_EQ(count, 55);
+    // Q3, Q3S and Q4 in all eleven layouts, the W1 in the six without a
+    // numeric keypad, the Y1 as its pad.
+    EXPECT_EQ(count, 3 * 11 + 6 + 1);
     AppParam::resetForTesting();
 }
 

@@ -31,8 +31,33 @@ TEST(Layouts, EveryLayoutLetterIsBuiltInAndWellFormed) {
     EXPECT_EQ(LayoutCatalog::forLetter('L'), nullptr);
 }
 
+TEST(Layouts, TheY1PadNumbersItsKeysWithinTheFirst32) {
+    ASSERT_EQ(LayoutCatalog::familyLayouts().size(), 1u);
+    const KeyboardFamily& y1 = *LayoutCatalog::family("Y10");
+    const KeyboardLayout* pad = LayoutCatalog::layoutFor(y1, 'D');
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->family(), "Y10");
+    EXPECT_EQ(pad->keys().size(), 32u);
+    std::set<int> numbers;
+    for (const LayoutKey& key : pad->keys()) {
+        numbers.insert(key.number);
+    }
+    EXPECT_EQ(numbers.size(), 32u);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), 32);
+    // Not built in the letters the pictures have no Y1 for; other families
+    // keep the shared layouts.
+    EXPECT_EQ(LayoutCatalog::layoutFor(y1, 'A'), nullptr);
+    EXPECT_EQ(LayoutCatalog::layoutFor(*LayoutCatalog::family("W10"), 'B'), nullptr);
+    EXPECT_EQ(LayoutCatalog::layoutFor(*LayoutCatalog::family("Q40"), 'D'),
+              LayoutCatalog::forLetter('D'));
+}
+
 TEST(Layouts, KeysDoNotOverlap) {
-    for (const KeyboardLayout& layout : LayoutCatalog::layouts()) {
+    std::vector<KeyboardLayout> every = LayoutCatalog::layouts();
+    every.insert(every.end(), LayoutCatalog::familyLayouts().begin(),
+                 LayoutCatalog::familyLayouts().end());
+    for (const KeyboardLayout& layout : every) {
         std::vector<UnitRect> all;
         for (const LayoutKey& key : layout.keys()) {
             all.insert(all.end(), key.rects.begin(), key.rects.end());

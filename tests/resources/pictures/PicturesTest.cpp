@@ -48,8 +48,7 @@ TEST(KeyboardPictures, EveryNameResolvesToAPictureOfItsKeyboardsSize) {
     for (const KeyboardPicture& p : KeyboardPictureCatalog::pictures()) {
         QImageReader reader(resource(AppParam::keyboardImageDictionary().at(p.name)));
         ASSERT_TRUE(reader.canRead()) << p.name;
-        const layouts::PointRect body =
-            layouts::LayoutCatalog::forLetter(pictures::PictureSet::layoutLetter(p))->body();
+        const layouts::PointRect body = pictures::PictureSet::layoutOf(p)->body();
         EXPECT_EQ(reader.size(), QSize(qRound(body.width * 2), qRound(body.height * 2))) << p.name;
         ++checked;
     }
