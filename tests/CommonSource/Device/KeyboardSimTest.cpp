@@ -318,14 +318,36 @@ TEST(KeyboardSim, StatusCountersAndWirelessState) {
             ++reads;
     }
     EXPECT_EQ(reads, 18);  // sixteen counter items, pairing state and last slot
-    std::uint8_t battery = 0xFF;
-    ASSERT_EQ(entry.Q3_GetBatteryRemainIndex(battery), AppError::NoError);
-    EXPECT_LE(battery, 100);
+
+    // What the keyboard reports, decoded: set in the simulator, read through the entry.
+    const auto control = [&sim](std::string_view name, std::vector<std::int64_t> values) {
+        std::string error;
+        ASSERT_TRUE(sim.device()->control(name, values, error)) << error;
+    };
+    for (const auto& [reported, read] : {std::pair{57, 57}, std::pair{100, 100}, std::pair{0, 0},
+                                         std::pair{101, 0}, std::pair{255, 0}}) {
+        control("battery", {reported});
+        std::uint8_t battery = 0xEE;
+        ASSERT_EQ(entry.Q3_GetBatteryRemainIndex(battery), AppError::NoError);
+        EXPECT_EQ(battery, read) << reported;  // above 100 is no level
+    }
+    control("pairing", {1, 0, 2, 3});
     std::vector<std::uint8_t> pairing;
     EXPECT_EQ(entry.Q3_GetSlotPairingStatus(pairing), AppError::NoError);
-    EXPECT_EQ(pairing.size(), 4u);
+    EXPECT_EQ(pairing, (std::vector<std::uint8_t>{1, 0, 2, 3}));
+    control("slot", {3});
+    int slot = 0;
+    EXPECT_EQ(entry.Q3_GetSlotLastRerirezed(slot), AppError::NoError);
+    EXPECT_EQ(slot, 3);
+    control("key", {5, 1, 321});
     Q3_KeyStatus status;
-    EXPECT_EQ(entry.Q3_ReadKeyStatus(0, status), AppError::NoError);
+    EXPECT_EQ(entry.Q3_ReadKeyStatus(4, status), AppError::NoError);  // key 5
+    EXPECT_EQ(status.status, 1u);
+    EXPECT_EQ(status.RawData, 321);
+    EXPECT_EQ(status.Maximum, 400);  // the simulated sensor's travel
+    EXPECT_EQ(entry.Q3_ReadKeyStatus(5, status), AppError::NoError);  // key 6: released
+    EXPECT_EQ(status.status, 0u);
+    EXPECT_EQ(status.RawData, 0);
     EXPECT_EQ(entry.Q3_ReadKeyStatus(128, status), AppError::BadParam);
     EXPECT_EQ(entry.Q3_UpdateMemory(Q3_MemorySurface::RAM, 161), AppError::BadParam);
 }
