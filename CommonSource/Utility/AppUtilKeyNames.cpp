@@ -1,5 +1,3 @@
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -7,6 +5,7 @@
 
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/KeyCodeConstants.h"
+#include "platform/core/SystemLocale.h"
 
 namespace kalvero::AppUtil {
 
@@ -166,7 +165,7 @@ constexpr KeyLabel kKeyLabels[] = {
 };
 
 bool userInterfaceIsJapanese() {
-    return QLocale().language() == QLocale::Japanese;
+    return platform::SystemLocale::languageCode() == "ja";
 }
 
 // Modifiers first, left before right: Ctrl, Shift, Option, Command.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace kalvero::platform {
+
+// The system's current locale, as far as the layers below the user interface
+// need it.
+class SystemLocale {
+  public:
+    // The ISO 639 language code of the current locale ("ja", "en"), or "C"
+    // for the plain C locale.
+    static std::string languageCode();
+};
+
+}  // namespace kalvero::platform
