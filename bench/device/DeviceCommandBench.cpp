@@ -1,12 +1,20 @@
-// The host's cost of one device command above the device's own reply time: a
-// ROM page read through the whole transaction (lock wait, lock file, in-process
-// lock, send, reply wait, checks) against a simulated keyboard in this process
-// that answers at once or after 1 ms. "host_us" is the time per command minus
-// the device's own reply time (goal: under 200 us, so a reply must end the wait when
-// it arrives, not at the end of a 10 ms slice). The bare round trip through
-// the HID layer is measured alongside for comparison. "device_us" is the
-// device's own time per command as its frame log shows it (the simulator's
-// scheduling included); "host_us" is everything else.
+// The host's cost of device commands above the device's own reply time,
+// against a simulated keyboard served in this process, reached either
+// directly (in process) or over the simulator's Unix socket, side by side.
+//
+// BM_ReadRomPage: one ROM page read through the whole transaction (lock wait,
+// lock file, in-process lock, send, reply wait, checks), the keyboard answering
+// at once or after 1 ms. "host_us" is the time per command minus the device's
+// own reply time (goal: under 200 us, so a reply must end the wait when it
+// arrives, not at the end of a 10 ms slice). "device_us" is the device's own
+// time per command as its frame log shows it (the simulator's scheduling
+// included).
+//
+// BM_LoadQ4: a full load of a Q4 (every page its features select), the
+// keyboard answering after 1 ms; "load_per_device" is the load's time over the
+// device's own time for its commands (goal: 1.2).
+//
+// BM_BareRoundTrip: the bare round trip through the HID layer, for comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +25,10 @@
 #include <vector>
 
 #include "CommonSource/Device/KalveroKeyboard.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
+#include "devsim/SocketServer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TempFolder.h"
 #include "platform/hid/HidBackend.h"
@@ -32,11 +42,17 @@ using namespace kalvero;
 constexpr std::int64_t kLocation = 0x01100000;
 constexpr int kLatencyFaults = 1 << 30;
 
-// A keyboard in a server of this process, answering after `latency` seconds.
+enum Link { kInProcess = 0, kSocket = 1 };
+
+// A keyboard in a server of this process, answering after `latency` seconds,
+// reached in process or over a Unix socket.
 struct Bench {
     std::shared_ptr<devsim::DeviceServer> server = std::make_shared<devsim::DeviceServer>();
+    platform::TempFolder folder;
+    devsim::SocketServer socketServer{server};
+    bool ready = true;
 
-    explicit Bench(double latency) {
+    Bench(double latency, Link link) {
         std::string error;
         server->plug(
             *devsim::DeviceSpec::parseLine("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", error),
@@ -45,8 +61,14 @@ struct Bench {
             server->device(kLocation)->addFault(
                 devsim::Fault{devsim::FaultKind::LateReply, kLatencyFaults, latency, 0});
         }
-        platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(
-            std::make_shared<devsim::InProcessLink>(server)));
+        if (link == kSocket) {
+            const std::string path = folder.path() + "/devsim.sock";
+            ready = socketServer.listen(path, error);
+            platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(path));
+        } else {
+            platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(
+                std::make_shared<devsim::InProcessLink>(server)));
+        }
     }
     ~Bench() { platform::HidBackend::setCurrent(nullptr); }
 };
@@ -79,7 +101,11 @@ void reportHostCost(benchmark::State& state, std::chrono::steady_clock::duration
 
 void BM_ReadRomPage(benchmark::State& state) {
     const double latency = static_cast<double>(state.range(0)) * 1e-6;
-    Bench bench(latency);
+    Bench bench(latency, static_cast<Link>(state.range(1)));
+    if (!bench.ready) {
+        state.SkipWithError("the simulator's socket does not listen");
+        return;
+    }
     KalveroKeyboard keyboard;
     if (keyboard.hidOpen(kLocation) != AppError::NoError) {
         state.SkipWithError("the simulated keyboard does not open");
@@ -109,9 +135,43 @@ void BM_ReadRomPage(benchmark::State& state) {
     keyboard.hidClose();
 }
 
+void BM_LoadQ4(benchmark::State& state) {
+    Bench bench(1e-3, static_cast<Link>(state.range(0)));
+    if (!bench.ready) {
+        state.SkipWithError("the simulator's socket does not listen");
+        return;
+    }
+    KeyboardEntryQ3 keyboard;
+    if (keyboard.open(kLocation) != AppError::NoError) {
+        state.SkipWithError("the simulated keyboard does not open");
+        return;
+    }
+    double loads = 0;
+    for (auto _ : state) {
+        bench.server->device(kLocation)->frameLog().clear();
+        const auto start = std::chrono::steady_clock::now();
+        if (keyboard.loadDeviceParam() != AppError::NoError) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto records = bench.server->device(kLocation)->frameLog().records();
+        const double commands = static_cast<double>(std::count_if(
+            records.begin(), records.end(), [](const auto& r) { return r.fromHost; }));
+        loads += seconds / (deviceTime(*bench.server) * commands);
+    }
+    state.counters["load_per_device"] = loads / static_cast<double>(state.iterations());
+    keyboard.close(true);
+}
+
 void BM_BareRoundTrip(benchmark::State& state) {
     const double latency = static_cast<double>(state.range(0)) * 1e-6;
-    Bench bench(latency);
+    Bench bench(latency, static_cast<Link>(state.range(1)));
+    if (!bench.ready) {
+        state.SkipWithError("the simulator's socket does not listen");
+        return;
+    }
     platform::HidManager manager;
     platform::HidMatching matching;
     matching.locationID = kLocation;
@@ -136,15 +196,19 @@ void BM_BareRoundTrip(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadRomPage)
-    ->ArgName("latency_us")
-    ->Arg(0)
-    ->Arg(1000)
+    ->ArgNames({"latency_us", "socket"})
+    ->ArgsProduct({{0, 1000}, {kInProcess, kSocket}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadQ4)
+    ->ArgName("socket")
+    ->Arg(kInProcess)
+    ->Arg(kSocket)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRoundTrip)
-    ->ArgName("latency_us")
-    ->Arg(0)
-    ->Arg(1000)
+    ->ArgNames({"latency_us", "socket"})
+    ->ArgsProduct({{0, 1000}, {kInProcess, kSocket}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

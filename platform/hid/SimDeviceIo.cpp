@@ -50,9 +50,12 @@ HidStatus SimDeviceIo::write(std::span<const std::uint8_t> report) {
 }
 
 void SimDeviceIo::discardPending() {
-    if (auto client = current()) {
-        client->request("SYNC");
-    }
+    // Nothing waits here: the server's lines arrive in order and the client
+    // hands each input report to the device's queue as it reads it, so every
+    // report sent before a write was answered is queued by the time the write
+    // returns, where HidDevice drops it. A report still on its way (a late
+    // answer) is one the host counts as owed and waits for before it sends a
+    // different frame.
 }
 
 HidStatus SimDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,

@@ -19,8 +19,8 @@ class SimDeviceIo : public HidDeviceIo {
     HidStatus write(std::span<const std::uint8_t> report) override;
     HidStatus getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
                              std::size_t& length) override;
-    // A round trip to the server: every report it sent before the answer has
-    // then reached the device's queue, which the caller clears next.
+    // Holds nothing back: reports reach the device's queue in the order the
+    // server sent them, without a round trip.
     void discardPending() override;
 
   private:
