@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SimRig.h"
+#include "devsim/FrameLog.h"
 #include "platform/core/Clock.h"
 
 namespace kalvero::devsim::test {
@@ -130,6 +131,25 @@ TEST_F(FaultTest, FrameLogKeepsBothDirections) {
     EXPECT_EQ(records[0].bytes, sent);  // report ID 0 and frame bytes 1 to 64
     EXPECT_FALSE(records[1].fromHost);
     EXPECT_EQ(records[1].bytes[2], 0xC1);
+}
+
+// A device polled for hours keeps only its newest frames, in order.
+TEST(FrameLogBound, KeepsTheNewestFrames) {
+    FrameLog log;
+    for (std::size_t i = 0; i < FrameLog::kLimit + 10; ++i) {
+        log.append(i % 2 == 0,
+                   {static_cast<std::uint8_t>(i & 0xFF), static_cast<std::uint8_t>(i >> 8)});
+    }
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), FrameLog::kLimit);
+    EXPECT_EQ(log.size(), FrameLog::kLimit);
+    EXPECT_EQ(records.front().bytes, (Bytes{10, 0}));
+    EXPECT_TRUE(records.front().fromHost);
+    const std::size_t last = FrameLog::kLimit + 9;
+    EXPECT_EQ(records.back().bytes, (Bytes{static_cast<std::uint8_t>(last & 0xFF),
+                                           static_cast<std::uint8_t>(last >> 8)}));
+    log.clear();
+    EXPECT_EQ(log.size(), 0u);
 }
 
 TEST(FaultParse, RefusesUnknownKindsAndOptions) {
