@@ -71,7 +71,9 @@ std::string tempPrefix(const std::string& folder, const std::string& name) {
            (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
         --keep;
     }
-    return "." + name.substr(0, keep) + std::string(kTempMark);
+    std::string prefix = ".";
+    prefix.append(name, 0, keep).append(kTempMark);
+    return prefix;
 }
 
 bool isTempName(std::string_view entry, std::string_view prefix) {
