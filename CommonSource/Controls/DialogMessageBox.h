@@ -12,7 +12,9 @@ class ZTButton;
 
 // The message box: a localised message with OK and an optional Cancel,
 // run application-modal over the main window through AppUtil::messageBox.
-// OK ends the run with 1, Cancel and an unplugged keyboard with 0.
+// OK ends the run with 1, Cancel and an unplugged keyboard with 0. From the
+// keyboard, Return (or Enter) presses OK and Escape presses Cancel when the box
+// has one.
 class DialogMessageBox : public ThemedDialog {
   public:
     // Three localisation keys; an empty okKey shows "OK", an empty cancelKey
@@ -32,6 +34,9 @@ class DialogMessageBox : public ThemedDialog {
     // The hub's box lays the main window's mask itself and removes it on OK and
     // Cancel; it moves to its place but never closes on unplugging.
     static Options optionsForApplication();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildLayout();

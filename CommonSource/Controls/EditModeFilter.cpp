@@ -18,6 +18,8 @@ bool EditModeFilter::characterAllowed(std::int64_t editMode, char32_t c) {
             return isHexDigit(c);
         case 16:
         case 32:
+            // Printable ASCII. DEL (U+007F) stays out with the other control
+            // characters: it shows as nothing in a name and can only be pasted.
             return c >= 0x20 && c <= 0x7E;
         case 64:
             return c >= U'0' && c <= U'9';

@@ -1,9 +1,9 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPixmap>
-#include <memory>
 
+#include "CommonSource/Controls/Layer.h"
+#include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/SystemColor.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
@@ -23,6 +23,7 @@ constexpr int kPicture = 120;
 constexpr int kButtonTop = 200;
 constexpr int kButtonHeight = 44;
 constexpr int kMenuFont = 14;
+constexpr double kPictureCorner = 15;
 
 }  // namespace
 
@@ -38,7 +39,7 @@ void MainMenuViewController::buildLayout() {
     mainMenuView->setGeometry(rect());
     userImageBaseView = platform::makeChild<QWidget>(mainMenuView);
     userImageBaseView->setGeometry((kWidth - kPicture) / 2, 20, kPicture, kPicture);
-    userImage = platform::makeChild<QLabel>(userImageBaseView);
+    userImage = platform::makeChild<LayerImageView>(userImageBaseView);
     userImage->setGeometry(0, 0, kPicture, kPicture);
     userImage->setScaledContents(true);
     labelUserName = platform::makeChild<ZTTextField>(mainMenuView);
@@ -59,12 +60,18 @@ void MainMenuViewController::buildLayout() {
 }
 
 void MainMenuViewController::awakeFromNib() {
-    // The picture's frame: clear, top-right corner rounded, shadowed.
-    auto shadow = std::make_unique<QGraphicsDropShadowEffect>();
-    shadow->setColor(Theme::color(SystemColor::systemGray, SystemColor::black));
-    shadow->setOffset(0, 3);
-    shadow->setBlurRadius(10);
-    userImageBaseView->setGraphicsEffect(shadow.release());  // owned by the view
+    // The picture and its frame: clear, only the top-right corner rounded; the
+    // frame's shadow follows the rounded picture.
+    Layer frame;
+    frame.cornerRadius = kPictureCorner;
+    frame.maskedCorners = Layer::kMaxXMaxYCorner;
+    frame.shadowOpacity = 1.0;
+    frame.shadowColor = Theme::color(SystemColor::systemGray, SystemColor::black);
+    frame.shadowOffset = QPointF(0, -3);
+    frame.shadowRadius = 5;
+    frame.applyShadow(*userImageBaseView, true);
+    userImage->layer.cornerRadius = kPictureCorner;
+    userImage->layer.maskedCorners = Layer::kMaxXMaxYCorner;
     if (const auto picture = AppUtil::getImageLightOrDark("user-photo-copy@2x.png")) {
         userImage->setPixmap(QPixmap::fromImage(*picture));
     }
@@ -97,6 +104,7 @@ void MainMenuViewController::menuCheckOFF(ZTSettingButton& button, QLabel& arrow
     // The tint stays as the last mark left it.
     button.setChecked(false);
     arrow.hide();
+    button.titleColor = Theme::color(AppParam::FontColorLight, AppParam::FontColorDark);
     button.update();
 }
 
@@ -104,6 +112,8 @@ void MainMenuViewController::menuCheckON(ZTSettingButton& button, QLabel& arrow)
     button.setChecked(true);
     button.contentTintColor = Theme::color(AppParam::FontColorSelected);
     arrow.show();
+    // The side menu's own title colour wins over the button's selection colour.
+    button.titleColor = Theme::color(AppParam::FontColorCherryRed);
     button.update();
 }
 

@@ -6,6 +6,7 @@
 
 namespace kalvero {
 
+class LayerImageView;
 class ZTSettingButton;
 class ZTTextField;
 class ZTView;
@@ -23,7 +24,7 @@ class MainMenuViewController : public QWidget {
     onMainMenuViewDelegate* delegate = nullptr;
     ZTView* mainMenuView = nullptr;
     QWidget* userImageBaseView = nullptr;
-    QLabel* userImage = nullptr;
+    LayerImageView* userImage = nullptr;
     ZTTextField* labelUserName = nullptr;
     std::array<ZTSettingButton*, 4> menu{};
     std::array<QLabel*, 4> menuArrow{};

@@ -6,6 +6,7 @@
 
 #include "CommonSource/Controls/onMainTabViewDelegate.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -53,8 +54,10 @@ void MainTabView::paintEvent(QPaintEvent*) {
     if (title) {
         painter.setFont(font);
         painter.setPen(titleColour);
-        painter.drawText(QRectF(0, (height() - kTitleHeight) / 2 + 1, width(), kTitleHeight),
-                         Qt::AlignHCenter | Qt::AlignTop, *title);
+        // The title's place is given with y upwards from the bottom edge.
+        const QRectF place(0, (height() - kTitleHeight) / 2 + 1, width(), kTitleHeight);
+        painter.drawText(platform::flipRect(place, height()), Qt::AlignHCenter | Qt::AlignTop,
+                         *title);
     }
     if (!icon->isNull()) {
         const QSizeF size = icon->deviceIndependentSize();

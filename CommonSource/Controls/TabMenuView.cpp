@@ -46,9 +46,13 @@ std::vector<TabMenuSettingItemView*> TabMenuView::rows() const {
 }
 
 void TabMenuView::updateMenu() {
+    // The rows are rebuilt from the entries. The old ones leave the panel at
+    // once but are deleted only once the current event is done: the menu may
+    // be rebuilt from inside one of their own click handlers.
     for (TabMenuSettingItemView* row : rows()) {
-        // The panel owns its rows; they are rebuilt from the entries.
-        std::unique_ptr<TabMenuSettingItemView> dropped(row);
+        row->hide();
+        row->setParent(retiredRows());
+        row->deleteLater();
     }
     const int count = static_cast<int>(items.size());
     const int itemHeight = static_cast<int>(kItemHeight);
@@ -80,6 +84,14 @@ void TabMenuView::updateMenu() {
         row->index = i;
         row->show();
     }
+}
+
+QWidget* TabMenuView::retiredRows() {
+    if (retiredRows_ == nullptr) {
+        retiredRows_ = platform::makeChild<QWidget>(this);  // owned by this view
+        retiredRows_->hide();
+    }
+    return retiredRows_;
 }
 
 void TabMenuView::createPopover() {

@@ -52,6 +52,12 @@ class TabMenuView : public QWidget, public TabMenuItemDelegate {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    // Where rows wait for their deletion once the menu has been rebuilt.
+    QWidget* retiredRows();
+
+    QPointer<QWidget> retiredRows_;
 };
 
 }  // namespace kalvero

@@ -24,6 +24,9 @@ QColor ZTSettingButtonCell::stateColor(const QAbstractButton& view) const {
 
 QColor ZTSettingButtonCell::titleColor(const QAbstractButton& view) const {
     const auto* setting = dynamic_cast<const ZTSettingButton*>(&view);
+    if (view.isEnabled() && setting != nullptr && setting->titleColor) {
+        return *setting->titleColor;
+    }
     if (view.isEnabled() && setting != nullptr && setting->isChecked() &&
         setting->supportChangeColor) {
         return Theme::color(AppParam::FontColorSelected);

@@ -22,6 +22,11 @@ QValidator::State ZTTextField::filterEdit(QString& input) {
         shownText_.reset();
         return QValidator::Acceptable;
     }
+    // The line edit checks its text again on Return and on leaving; that is
+    // no edit, and the owner has already heard of it.
+    if (input == acceptedText_) {
+        return QValidator::Acceptable;
+    }
     const auto decision =
         TextFieldFilter::decide(limits(), TextFieldFilter::editBetween(acceptedText_, input));
     if (decision.stepperValue && delegate2 != nullptr && stepper != nullptr) {

@@ -26,12 +26,27 @@ std::string upperCase(std::string text) {
     return text;
 }
 
+AppError readIndex(platform::ZipArchive& archive, const std::string& path, FileIndex& profile,
+                   const std::string& readFile = kIndexName) {
+    const std::string bytes = ZipUtil::load(archive, path, readFile, false);
+    if (bytes.empty()) {
+        return AppError::FileRead;
+    }
+    FileIndexXML reader;
+    if (!acceptParse(reader.parse(bytes), path, readFile, kStrict)) {
+        return AppError::FileRead;
+    }
+    profile = std::move(reader.fileIndex);
+    return AppError::NoError;
+}
+
 }  // namespace
 
 AppError readSignedMember(const std::string& path, const std::string& readFile,
                           const ReadRules& rules, std::optional<std::string>& bytes) {
+    platform::ZipArchive archive(path);
     FileIndex index;
-    if (const AppError error = loadProfile(path, index, kIndexName); error != AppError::NoError) {
+    if (const AppError error = readIndex(archive, path, index); error != AppError::NoError) {
         return error;
     }
     const bool ignoreCase = rules.lookup == MemberLookup::IgnoreCase;
@@ -50,7 +65,8 @@ AppError readSignedMember(const std::string& path, const std::string& readFile,
     // An empty index names no member to look for without regard to case.
     const std::string memberName =
         !ignoreCase ? readFile : (entry != entries.end() ? entry->name : std::string());
-    std::string data = memberName.empty() ? std::string() : ZipUtil::load(path, memberName, false);
+    std::string data =
+        memberName.empty() ? std::string() : ZipUtil::load(archive, path, memberName, false);
     if (data.empty()) {
         return AppError::FileRead;
     }
@@ -88,16 +104,8 @@ AppError writeNewArchive(const std::string& path, const std::optional<std::strin
 }
 
 AppError loadProfile(const std::string& path, FileIndex& profile, const std::string& readFile) {
-    const std::string bytes = ZipUtil::load(path, readFile, false);
-    if (bytes.empty()) {
-        return AppError::FileRead;
-    }
-    FileIndexXML reader;
-    if (!acceptParse(reader.parse(bytes), path, readFile, kStrict)) {
-        return AppError::FileRead;
-    }
-    profile = std::move(reader.fileIndex);
-    return AppError::NoError;
+    platform::ZipArchive archive(path);
+    return readIndex(archive, path, profile, readFile);
 }
 
 AppError loadProfile(const std::string& path, CommonProfile& profile, const std::string& readFile) {

@@ -25,6 +25,12 @@ std::function<std::string(const std::string&)>& localizedText() {
     return provider;
 }
 
+// The text of `key` in the user's language, or the key itself when no texts
+// are at hand.
+std::string localizedOrKey(const std::string& key) {
+    return localizedText() ? localizedText()(key) : key;
+}
+
 // A folder path ends in "/"; an empty one stays empty rather than naming the root.
 std::string withTrailingSlash(const std::string& path) {
     return path.empty() || path.back() == '/' ? path : path + "/";
@@ -140,8 +146,7 @@ AppError ApplicationQ3Profile::load() {
         AppParam::firmwareFilePath = withTrailingSlash(documents);
     }
     if (AppParam::userName.empty()) {
-        const std::string key = "RerirezSideBarUserName";
-        AppParam::userName = localizedText() ? localizedText()(key) : key;
+        AppParam::userName = localizedOrKey("RerirezSideBarUserName");
     }
     return result;
 }

@@ -85,15 +85,30 @@ void putPair(Pairs& pairs, const std::string& name, const std::string& sign) {
     }
 }
 
+// A path holding a NUL byte would be cut there by the system and name
+// another file.
+bool refusedPath(const std::string& path) {
+    if (path.find('\0') == std::string::npos) {
+        return false;
+    }
+    KALVERO_LOG_INFO("Error: refused a file path holding a NUL byte");
+    return true;
+}
+
 }  // namespace
 
 std::string ZipUtil::load(const std::string& filePath, const std::string& targetFileName,
                           bool ignoreCap) {
+    platform::ZipArchive archive(filePath);
+    return load(archive, filePath, targetFileName, ignoreCap);
+}
+
+std::string ZipUtil::load(platform::ZipArchive& archive, const std::string& filePath,
+                          const std::string& targetFileName, bool ignoreCap) {
     if (!ProfileText::isSafeMemberName(targetFileName)) {
         KALVERO_LOG_INFO("Error: refused member name \"" + targetFileName + "\"");
         return {};
     }
-    platform::ZipArchive archive(filePath);
     std::string bytes;
     const auto status = archive.read(targetFileName, ignoreCap, bytes);
     using Status = platform::ZipArchive::Status;
@@ -119,8 +134,9 @@ AppError ZipUtil::save(const std::string& srcFolderPath,
         }
         members.push_back({name, toCRLF ? ProfileText::toCRLF(bytes) : std::move(bytes)});
     }
-    return create(destZipFilePath, members) == AppError::NoError ? AppError::NoError
-                                                                 : AppError::FileWrite;
+    const AppError result = create(destZipFilePath, members);
+    return result == AppError::NoError || result == AppError::BadParam ? result
+                                                                       : AppError::FileWrite;
 }
 
 AppError ZipUtil::save(const std::string& srcFolderPath, const std::string& destZipFilePath,
@@ -143,7 +159,7 @@ AppError ZipUtil::save(const std::string& srcFolderPath, const std::string& dest
 
 AppError ZipUtil::append(const std::string& filePath,
                          const std::map<std::string, std::string>& fileList) {
-    if (fileList.empty()) {
+    if (fileList.empty() || refusedPath(filePath)) {
         return AppError::BadParam;
     }
     for (const auto& [name, bytes] : fileList) {
@@ -166,6 +182,9 @@ AppError ZipUtil::append(const std::string& filePath,
 }
 
 AppError ZipUtil::create(const std::string& destZipFilePath, const std::vector<Member>& members) {
+    if (refusedPath(destZipFilePath)) {
+        return AppError::BadParam;
+    }
     std::string error;
     if (!platform::ZipArchive::write(destZipFilePath, members, error)) {
         KALVERO_LOG_INFO("Error: cannot write " + destZipFilePath + ": " + error);

@@ -22,6 +22,10 @@ class ZipUtil {
     // member too large) or damaged.
     static std::string load(const std::string& filePath, const std::string& targetFileName,
                             bool ignoreCap);
+    // The same from an archive already open, so that several members are
+    // read with one opening; `filePath` names it in the log.
+    static std::string load(platform::ZipArchive& archive, const std::string& filePath,
+                            const std::string& targetFileName, bool ignoreCap);
     // Whether the member exists and is not empty.
     static bool contains(const std::string& filePath, const std::string& name);
 
@@ -42,7 +46,8 @@ class ZipUtil {
     static AppError append(const std::string& filePath,
                            const std::map<std::string, std::string>& fileList);
 
-    // Writes a new archive of exactly these members. FileNotExist on failure.
+    // Writes a new archive of exactly these members. BadParam for a path
+    // holding a NUL byte (as for save and append), FileNotExist on failure.
     static AppError create(const std::string& destZipFilePath,
                            const std::vector<platform::ZipArchive::Member>& members);
 };

@@ -1,6 +1,9 @@
-// Speed of the profile archive: one settings archive written and read whole,
-// and one member read from each of 500 profile archives in a folder, as the
-// profile manager does on every refresh (goal: under 1 ms per archive).
+// Speed of the profile archive: one settings archive written and read whole
+// (goal: the write and read cycle under 1 ms, the one fsync of the write
+// included), and one member read from each of 500 profile archives in a
+// folder, as the profile manager does on every refresh (goal: under 1 ms per
+// archive). The folder is made under $TMPDIR: on tmpfs the fsync costs
+// nothing, so comparing runs there and on a disk separates the two costs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,6 +61,21 @@ void BM_ReadSettingsArchive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadSettingsArchive)->Unit(benchmark::kMicrosecond);
+
+void BM_SettingsArchiveCycle(benchmark::State& state) {
+    platform::TempFolder folder;
+    const std::string path = folder.path() + "/Application.KVSW.ini";
+    const ApplicationQ3Profile written = sampleSettings();
+    for (auto _ : state) {
+        ApplicationQ3Profile read;
+        if (AppUtil::saveQ3Profile(path, written, "profile.xml") != AppError::NoError ||
+            AppUtil::loadQ3Profile(path, read, "profile.xml") != AppError::NoError) {
+            state.SkipWithError("cycle failed");
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_SettingsArchiveCycle)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadOneMemberOf500Archives(benchmark::State& state) {
     constexpr int kArchives = 500;

@@ -1,17 +1,31 @@
 #include "platform/files/XmlElement.h"
 
+#include <string_view>
+
 #include "platform/files/Utf8.h"
 
 namespace kalvero::platform {
 
 namespace {
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Whether the (well-formed) text at `at` starts with U+FFFE or U+FFFF, the two
+// characters of the Basic Multilingual Plane that XML 1.0 forbids.
+bool isNonCharacterAt(std::string_view text, std::size_t at) {
+    return text.substr(at, 2) == "\xEF\xBF" && at + 2 < text.size() &&
+           (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+
 // Escapes text for element content. A CR is kept as a reference so that it
-// survives the reader's line-end normalisation; the other control characters
-// cannot appear in an XML 1.0 document at all and are left out, and bytes
-// that are no UTF-8 are replaced, so the document always reads back.
+// survives the reader's line-end normalisation. Every character an XML 1.0
+// document cannot hold in any form (bytes that are no UTF-8, control
+// characters other than tab, LF and CR, U+FFFE and U+FFFF) is written as
+// U+FFFD, so the document always reads back and shows where something was.
 void appendEscaped(std::string& out, const std::string& text) {
-    for (const char c : Utf8::repaired(text)) {
+    const std::string repaired = Utf8::repaired(text);
+    for (std::size_t i = 0; i < repaired.size(); ++i) {
+        const char c = repaired[i];
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -25,8 +39,17 @@ void appendEscaped(std::string& out, const std::string& text) {
             case '\r':
                 out += "&#xD;";
                 break;
+            case '\t':
+            case '\n':
+                out += c;
+                break;
             default:
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') {
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += kReplacement;
+                } else if (isNonCharacterAt(repaired, i)) {
+                    out += kReplacement;
+                    i += 2;
+                } else {
                     out += c;
                 }
         }

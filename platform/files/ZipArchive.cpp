@@ -2,13 +2,10 @@
 
 #include <zip.h>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/ZipWriter.h"
 
 namespace kalvero::platform {
 
@@ -20,63 +17,6 @@ std::string libzipError(zip_error_t* error) {
 
 std::string archiveError(zip_t* archive) {
     return zip_error_strerror(zip_get_error(archive));
-}
-
-// Builds the whole archive in memory, so that nothing reaches the disk until
-// it is complete.
-bool buildInMemory(const std::vector<ZipArchive::Member>& members, std::string& out,
-                   std::string& error) {
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zipError);
-    if (buffer == nullptr) {
-        error = libzipError(&zipError);
-        zip_error_fini(&zipError);
-        return false;
-    }
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zipError);
-    if (archive == nullptr) {
-        error = libzipError(&zipError);
-        zip_error_fini(&zipError);
-        zip_source_free(buffer);
-        return false;
-    }
-    zip_error_fini(&zipError);
-    zip_source_keep(buffer);
-    for (const auto& member : members) {
-        zip_source_t* data =
-            zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
-        if (data == nullptr ||
-            zip_file_add(archive, member.name.c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
-            error = "cannot add " + member.name + ": " + archiveError(archive);
-            zip_source_free(data);
-            zip_discard(archive);
-            zip_source_free(buffer);
-            return false;
-        }
-    }
-    if (zip_close(archive) < 0) {
-        error = archiveError(archive);
-        zip_discard(archive);
-        zip_source_free(buffer);
-        return false;
-    }
-    zip_stat_t stat;
-    bool ok = zip_source_open(buffer) == 0;
-    if (ok) {
-        ok = zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0;
-        if (ok) {
-            out.resize(stat.size);
-            ok = zip_source_read(buffer, out.data(), stat.size) ==
-                 static_cast<zip_int64_t>(stat.size);
-        }
-        zip_source_close(buffer);
-    }
-    if (!ok) {
-        error = libzipError(zip_source_error(buffer));
-    }
-    zip_source_free(buffer);
-    return ok;
 }
 
 }  // namespace
@@ -91,10 +31,9 @@ struct ZipArchive::Handle {
 };
 
 ZipArchive::ZipArchive(const std::string& path) : handle_(std::make_unique<Handle>()) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (path.find('\0') != std::string::npos) {
         status_ = Status::NoFile;
-        error_ = path + ": " + std::strerror(errno);
+        error_ = "a file name cannot hold a NUL byte";
         return;
     }
     int code = 0;
@@ -102,7 +41,7 @@ ZipArchive::ZipArchive(const std::string& path) : handle_(std::make_unique<Handl
     if (handle_->archive == nullptr) {
         zip_error_t zipError;
         zip_error_init_with_code(&zipError, code);
-        status_ = Status::NotArchive;
+        status_ = code == ZIP_ER_NOENT ? Status::NoFile : Status::NotArchive;
         error_ = path + ": " + libzipError(&zipError);
         zip_error_fini(&zipError);
         return;
@@ -192,8 +131,10 @@ bool ZipArchive::write(const std::string& path, const std::vector<Member>& membe
         error = "an archive needs at least one member";
         return false;
     }
+    // The whole archive is built in memory, so that nothing reaches the disk
+    // until it is complete.
     std::string archive;
-    if (!buildInMemory(members, archive, error)) {
+    if (!ZipWriter::build(members, archive, error)) {
         return false;
     }
     return AtomicFile::write(path, archive, error);

@@ -103,6 +103,23 @@ TEST_F(DialogMessageBoxTest, OkGivesOneAndCancelZero) {
     EXPECT_FALSE(main_.hasMaskView());  // the box never lays the mask itself
 }
 
+TEST_F(DialogMessageBoxTest, ReturnAndEscapeAnswerTheBox) {
+    const auto key = [](Qt::Key pressed) {
+        return [pressed](DialogMessageBox& box) { QTest::keyClick(box.okButton, pressed); };
+    };
+    EXPECT_EQ(showBox("ApplicationExitCheck", "OK", "Cancel", key(Qt::Key_Return)), 1);
+    EXPECT_EQ(showBox("ApplicationExitCheck", "OK", "Cancel", key(Qt::Key_Enter)), 1);
+    EXPECT_EQ(showBox("ApplicationExitCheck", "OK", "Cancel", key(Qt::Key_Escape)), 0);
+    // Without a Cancel button Escape does nothing; the box waits for OK.
+    EXPECT_EQ(showBox("CanNotWriteToThisFolder", "OK", "",
+                      [](DialogMessageBox& box) {
+                          QTest::keyClick(box.okButton, Qt::Key_Escape);
+                          EXPECT_NE(box.window(), nullptr);
+                          QTest::keyClick(box.window(), Qt::Key_Return);
+                      }),
+              1);
+}
+
 TEST_F(DialogMessageBoxTest, PlacedCentredEightyPointsBelowTheMainWindowsTop) {
     QRectF boxFrame;
     bool listening = false;

@@ -56,6 +56,7 @@ TEST_F(EntryFieldsTest, EditModeFilterTable) {
         {16, 16, "cafe\xCC\x81", false},  // base letter and combining accent: tested whole
         {16, 3, "abcd", false},
         {32, 32, "Name 1!", true},
+        {32, 32, "a\x7F", false},
         {64, 3, "120", true},
         {64, 3, "1200", false},
         {64, 3, "-1", false},
@@ -224,6 +225,11 @@ TEST_F(EntryFieldsTest, NumericFieldWithStepperTypedAndPasted) {
     EXPECT_DOUBLE_EQ(stepper->value(), 7.2);
     EXPECT_EQ(actions, 4);
     // Each accepted keystroke: once from the filter, once after the change.
+    EXPECT_EQ(owner.changes, 8);
+    // Return (which sends the field's action) and leaving the field check the
+    // text again but change nothing.
+    QTest::keyClick(field, Qt::Key_Return);
+    field->clearFocus();
     EXPECT_EQ(owner.changes, 8);
 
     field->setStringValue("1");

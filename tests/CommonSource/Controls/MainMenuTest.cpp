@@ -1,4 +1,7 @@
+#include <QPixmap>
+
 #include "CommonSource/Controls/ControlsTestSupport.h"
+#include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/ZTMenuView.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
@@ -19,17 +22,34 @@ struct MenuRecorder : onMainMenuViewDelegate, onMenuViewDelegate {
     void clickMenu(ZTMenuView*) override { ++strips; }
 };
 
-TEST_F(MainMenuTest, OnlyTheSelectedEntryIsMarked) {
-    MainMenuViewController controller;
-    const struct {
-        int index;
-        int marked;
-    } cases[] = {{0, 0}, {3, 3}, {7, 0}, {-1, 0}, {2, 2}};
-    for (const auto& c : cases) {
-        controller.menuSelect(c.index);
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(controller.menu[i]->isChecked(), i == c.marked) << c.index << " " << i;
-            EXPECT_EQ(controller.menuArrow[i]->isHidden(), i != c.marked) << c.index << " " << i;
+TEST_F(MainMenuTest, OnlyTheSelectedEntryIsMarkedAndShowsACherryRedTitle) {
+    for (AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        useTheme(theme);
+        MainMenuViewController controller;
+        for (ZTSettingButton* button : controller.menu) {
+            button->setText(QString("██"));
+        }
+        const QColor cherry = test::qcolor(AppParam::FontColorCherryRed);
+        const QColor plain = test::qcolor(theme == AppTheme::Dark ? AppParam::FontColorDark
+                                                                  : AppParam::FontColorLight);
+        const QColor selection = test::qcolor(AppParam::FontColorSelected);
+        const struct {
+            int index;
+            int marked;
+        } cases[] = {{0, 0}, {3, 3}, {7, 0}, {-1, 0}, {2, 2}};
+        for (const auto& c : cases) {
+            controller.menuSelect(c.index);
+            const QImage image = test::renderToPng(controller, "main-menu");
+            for (int i = 0; i < 4; ++i) {
+                const bool marked = i == c.marked;
+                const QRect button = controller.menu[i]->geometry();
+                EXPECT_EQ(controller.menuArrow[i]->isHidden(), !marked) << c.index << " " << i;
+                EXPECT_EQ(test::containsColour(image, button, cherry), marked)
+                    << c.index << " " << i;
+                EXPECT_EQ(test::containsColour(image, button, plain), !marked)
+                    << c.index << " " << i;
+                EXPECT_FALSE(test::containsColour(image, button, selection)) << c.index << " " << i;
+            }
         }
     }
 }
@@ -62,16 +82,24 @@ TEST_F(MainMenuTest, PressesReportTheirIndexAndMoveTheMark) {
     EXPECT_TRUE(controller->menu[2]->isChecked());
 }
 
-TEST_F(MainMenuTest, SetUpStylesItsParts) {
+// The user picture is cut round at its top-right corner only, and its frame
+// casts a shadow below it.
+TEST_F(MainMenuTest, UserPictureHasOneRoundedCornerAndAShadow) {
     MainMenuViewController controller;
-    EXPECT_FALSE(controller.menu[3]->supportChangeColor);
-    EXPECT_TRUE(controller.menu[0]->supportChangeColor);
-    EXPECT_EQ(controller.menu[0]->font().pixelSize(), 14);
-    EXPECT_TRUE(controller.labelUserName->toolTipDisplay);
-    EXPECT_EQ(controller.labelUserName->font().pixelSize(), 14);
-    EXPECT_FALSE(controller.userImage->pixmap().isNull());
-    EXPECT_FALSE(controller.mainMenuView->hasShadow());
-    EXPECT_NE(controller.userImageBaseView->graphicsEffect(), nullptr);
+    QPixmap red(240, 240);
+    red.fill(Qt::red);
+    controller.userImage->setPixmap(red);
+    const QImage image = test::renderToPng(controller, "main-menu-picture");
+    const QRect picture(controller.userImageBaseView->mapTo(&controller, QPoint(0, 0)),
+                        controller.userImageBaseView->size());
+    EXPECT_TRUE(test::pixelIs(image, picture.left() + 1, picture.top() + 1, Qt::red));
+    EXPECT_TRUE(test::pixelIs(image, picture.left() + 1, picture.bottom() - 1, Qt::red));
+    EXPECT_TRUE(test::pixelIs(image, picture.right() - 1, picture.bottom() - 1, Qt::red));
+    EXPECT_FALSE(
+        test::containsColour(image, QRect(picture.right() - 2, picture.top(), 3, 3), Qt::red, 60));
+    const QColor ground = image.pixelColor(picture.center().x(), picture.bottom() + 30);
+    const QColor underneath = image.pixelColor(picture.center().x(), picture.bottom() + 3);
+    EXPECT_NE(underneath, ground);
 }
 
 TEST_F(MainMenuTest, StripFontShrinksUntilTheFullTitleFits) {

@@ -85,6 +85,45 @@ TEST_F(SwitchesTest, SliderTrackProgressAndKnob) {
     }
 }
 
+TEST_F(SwitchesTest, SliderClickDragAndArrowKeys) {
+    QWidget window;
+    window.resize(220, 40);
+    ZTSlider* slider = platform::makeChild<ZTSlider>(&window);
+    slider->setGeometry(0, 10, 206, 20);  // the knob's centre travels from x 3 to x 203
+    slider->setRange(0, 100);
+    slider->setValue(0);
+    window.show();
+    int moves = 0;
+    QObject::connect(slider, &QSlider::sliderMoved, [&] { ++moves; });
+
+    // A click on the track puts the knob's centre at the point.
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(153, 10));
+    EXPECT_EQ(slider->value(), 75);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+    EXPECT_EQ(slider->value(), 0);
+
+    // A drag taken at the knob's right edge moves it by the pointer's travel.
+    slider->setValue(50);  // knob from x 100 to 106
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(105, 10));
+    EXPECT_EQ(slider->value(), 50);
+    test::sendMouse(*slider, QEvent::MouseMove, slider->mapToGlobal(QPointF(125, 10)),
+                    Qt::LeftButton);
+    EXPECT_EQ(slider->value(), 60);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(125, 10));
+    EXPECT_FALSE(slider->isSliderDown());
+    EXPECT_GE(moves, 2);
+    // Just right of the drawn knob (within a stock slider's wider handle) is track.
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(133, 10));
+    EXPECT_EQ(slider->value(), 65);
+
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(slider->value(), 66);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(slider->value(), 64);
+}
+
 TEST_F(SwitchesTest, PopupButtonGroundChevronAndTitle) {
     const struct {
         AppTheme theme;
@@ -157,6 +196,28 @@ TEST_F(SwitchesTest, TabColoursByState) {
         EXPECT_TRUE(pixelIs(renderToPng(tab, "tab"), 100, 5, c.ground));
         const QColor start = c.enabled ? QColor(36, 25, 22) : QColor(14, 10, 9);
         EXPECT_TRUE(pixelIs(renderToPng(tab, "tab"), 0, 5, start, 6));
+    }
+}
+
+// The title's rectangle (0, (h - 18) / 2 + 1, w, 18) counts from the bottom
+// edge: its top lies (h - 18) / 2 - 1 below the tab's top.
+TEST_F(SwitchesTest, TabTitleSitsInItsRectangleCountedFromTheBottom) {
+    for (const int height : {40, 50}) {
+        MainTabView tab(nullptr, QRect(0, 0, 120, height));
+        tab.title = QString("█");
+        const QImage image = renderToPng(tab, "tab-title");
+        int inkTop = -1;
+        for (int y = 0; y < height && inkTop < 0; ++y) {
+            for (int x = 40; x < 80; ++x) {
+                if (qGray(image.pixel(x, y)) > 200) {
+                    inkTop = y;
+                    break;
+                }
+            }
+        }
+        const QFontMetrics metrics(tab.font);
+        const int rectTop = inkTop - metrics.ascent() - metrics.boundingRect(*tab.title).top();
+        EXPECT_NEAR(rectTop, (height - 18) / 2 - 1, 1) << height;
     }
 }
 

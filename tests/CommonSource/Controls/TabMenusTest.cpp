@@ -1,5 +1,8 @@
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
+#include <algorithm>
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/PopoverMaskView.h"
@@ -251,6 +254,27 @@ TEST_F(TabMenusTest, RowsDrawSelectionHoverAndDisabledText) {
         EXPECT_TRUE(
             test::containsColour(withIcon, QRect(26, 0, 10, 38), QColor(255, 255, 255, 128)));
     }
+}
+
+// The owner may rebuild the menu from a row's click: the clicked row lives
+// until its handler is done, and only the new rows are on the panel.
+TEST_F(TabMenusTest, RebuildingTheMenuFromARowsClickKeepsThatRowAlive) {
+    auto menu = makeMenu({FunctionItem::MainProfileManager, FunctionItem::MainAccessorySettings});
+    struct Rebuilder : TabMenuDelegate {
+        TabMenuView* menu = nullptr;
+        void clickTabMenuItem(QWidget*, FunctionItem) override { menu->updateMenu(); }
+    } rebuilder;
+    rebuilder.menu = menu.get();
+    menu->delegate = &rebuilder;
+    menu->popover->displayPopoverInWindow(&main_->window, QPointF(10, 300), 1, nullptr);
+    const QPointer<TabMenuSettingItemView> clicked = menu->rows()[1];
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    ASSERT_FALSE(clicked.isNull());
+    const auto rebuilt = menu->rows();
+    ASSERT_EQ(rebuilt.size(), 2U);
+    EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), clicked.data()), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(clicked.isNull());
 }
 
 // In tab mode the panel hangs down from its anchor inside the menu view; a

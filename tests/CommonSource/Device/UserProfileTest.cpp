@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"
@@ -45,6 +46,37 @@ void customise(KeyboardEntryQ3& k) {
     for (int page : {7, 12, 13})
         ASSERT_EQ(k._CMD_WriteWithUpdateROM(page), AppError::NoError);
 }
+
+// The profile the keyboard's current settings make, through a file.
+UserProfileFile profileOf(KeyboardEntryQ3& keyboard, const platform::TempFolder& folder) {
+    const std::string path = folder.path() + "/Current.prf";
+    UserProfileFile profile;
+    EXPECT_EQ(UserProfile::Write(path, keyboard.profileExt(), keyboard, ""), AppError::NoError);
+    EXPECT_EQ(UserProfile::Read(path, keyboard.profileExt(), profile), AppError::NoError);
+    return profile;
+}
+
+// The edit copy of a ROM page, to compare with what the keyboard holds.
+std::vector<std::uint8_t> editCopy(const KeyboardEntryQ3& keyboard, int page) {
+    std::vector<std::uint8_t> bytes;
+    for (int offset = 0; offset < 32; ++offset) {
+        bytes.push_back(keyboard.RefMemoryMapByte(ROM, page, offset));
+    }
+    return bytes;
+}
+
+const KeytopEntryQ3* keyOf(const KeyboardEntryQ3& keyboard, KeytopEntryType type, int code) {
+    for (const KeytopEntryQ3& key : keyboard.keytopList) {
+        if (key.type == type && key.code == code) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+// The first pages of the four keymap layers, and of the four more of
+// third-generation APC keyboards.
+constexpr int kLayers[] = {64, 72, 80, 88, 146, 154, 162, 170};
 
 const std::vector<std::pair<int, int>> kProfilePages = {{4, 6},   {7, 39},    {40, 45},  {56, 63},
                                                         {64, 95}, {138, 145}, {146, 177}};
@@ -201,6 +233,110 @@ TEST(UserProfileSim, AFailedWriteIsReported) {
     profile.deviceName = "Other";
     sim.device()->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1, 0, 1});
     EXPECT_EQ(UserProfile::Apply(keyboard, profile, {}), AppError::RecvErrorStore);
+}
+
+TEST(UserProfileSim, OnlyPairedEntriesAndAFullSlotListAreApplied) {
+    KeyboardRig sim(kModel);
+    KeyboardEntryQ3 keyboard;
+    connect(keyboard, kModel);
+    ASSERT_EQ(keyboard.keyboardRerirezType, Q3_KeyboardRerirezType::Hybrid);
+    platform::TempFolder folder;
+    UserProfileFile profile = profileOf(keyboard, folder);
+    ASSERT_EQ(profile.slot.size(), 4u);
+    profile.deviceName = "Renamed";
+    profile.slot = {"One", "Two", "Three"};  // three names: no slot is written
+
+    // Two key numbers no key uses.
+    std::vector<int> freeCodes;
+    for (int code = 1; code <= 128 && freeCodes.size() < 2; ++code) {
+        if (keyOf(keyboard, KeytopEntryType::Button, code) == nullptr) {
+            freeCodes.push_back(code);
+        }
+    }
+    ASSERT_EQ(freeCodes.size(), 2u);
+
+    // A paired indicator: its keymap words, no levels. The definitions give
+    // indicators no key number; this one gets a free one, on both sides.
+    const auto indicator =
+        std::find_if(profile.keytopList.begin(), profile.keytopList.end(),
+                     [](const auto& key) { return key.type == KeytopEntryType::LedIndicator; });
+    ASSERT_NE(indicator, profile.keytopList.end());
+    const auto led = std::find_if(
+        keyboard.keytopList.begin(), keyboard.keytopList.end(), [&](const KeytopEntryQ3& key) {
+            return key.type == KeytopEntryType::LedIndicator && key.code == indicator->code;
+        });
+    ASSERT_NE(led, keyboard.keytopList.end());
+    const int ledCode = freeCodes[0];
+    led->code = ledCode;
+    indicator->code = ledCode;
+    const auto ledLevels = led->apcLevel;
+    indicator->apcLevel.assign(4, ApcLevel::User05);
+    indicator->keyMapping.assign(8, 0);
+    for (std::size_t layer = 0; layer < 8; ++layer) {
+        indicator->keyMapping[layer] = 0x1100 + static_cast<std::int64_t>(layer);
+    }
+
+    // An entry no key of the keyboard matches: skipped, keymap codes included.
+    const int stray = freeCodes[1];
+    UserProfileFile::KeytopEntry unpaired = profile.keytopList.front();
+    unpaired.type = KeytopEntryType::Button;
+    unpaired.code = stray;
+    unpaired.apcLevel.assign(4, ApcLevel::User09);
+    unpaired.keyMapping.assign(8, 0x10AA);
+    profile.keytopList.push_back(unpaired);
+    std::vector<std::uint16_t> strayWords;
+    for (int layer : kLayers) {
+        strayWords.push_back(keyboard.RefMemoryMapWord(ROM, layer, stray - 1));
+    }
+
+    sim.clearLog();
+    ASSERT_EQ(UserProfile::Apply(keyboard, profile, {}), AppError::NoError);
+    const std::vector<int> written = sim.pages(0xC2);
+    EXPECT_EQ(std::count(written.begin(), written.end(), 40), 1);
+    for (int slotPage = 41; slotPage <= 44; ++slotPage) {
+        EXPECT_EQ(std::count(written.begin(), written.end(), slotPage), 0) << slotPage;
+    }
+    EXPECT_EQ(keyOf(keyboard, KeytopEntryType::LedIndicator, ledCode)->apcLevel, ledLevels);
+    for (std::size_t layer = 0; layer < 8; ++layer) {
+        const int page = kLayers[layer];
+        EXPECT_EQ(keyboard.RefMemoryMapWord(ROM, page, ledCode - 1), 0x1100 + layer) << page;
+        EXPECT_EQ(keyboard.RefMemoryMapWord(ROM, page, stray - 1), strayWords[layer]) << page;
+        const int held = page + (ledCode - 1) / 16;
+        EXPECT_EQ(sim.workingPage(held), editCopy(keyboard, held)) << held;
+    }
+}
+
+TEST(UserProfileSim, AFailedDeviceNameWriteKeepsTheKeysButStillWritesShortcutsAndMacros) {
+    KeyboardRig sim(kModel);
+    KeyboardEntryQ3 keyboard;
+    connect(keyboard, kModel);
+    platform::TempFolder folder;
+    UserProfileFile profile = profileOf(keyboard, folder);
+    profile.deviceName = "Other";
+    auto button = std::find_if(profile.keytopList.begin(), profile.keytopList.end(),
+                               [](const auto& key) { return key.type == KeytopEntryType::Button; });
+    ASSERT_NE(button, profile.keytopList.end());
+    const int code = static_cast<int>(button->code);
+    const auto levels = keyOf(keyboard, KeytopEntryType::Button, code)->apcLevel;
+    const std::uint16_t word = keyboard.RefMemoryMapWord(ROM, 64, code - 1);
+    button->apcLevel.assign(4, ApcLevel::User09);
+    button->keyMapping.assign(8, 0x10BB);
+    ASSERT_FALSE(profile.shortcutKeyList.empty());
+    profile.shortcutKeyList[0] = Q3_ShortcutKeyParam{0x02, 0x2A};
+    ASSERT_FALSE(profile.macroParam.empty());
+    profile.macroParam[0].name = "Fresh";
+
+    sim.device()->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1, 0, 1});
+    EXPECT_EQ(UserProfile::Apply(keyboard, profile, {}), AppError::RecvErrorStore);
+    EXPECT_EQ(keyOf(keyboard, KeytopEntryType::Button, code)->apcLevel, levels);
+    EXPECT_EQ(keyboard.RefMemoryMapWord(ROM, 64, code - 1), word);
+    const std::vector<std::uint8_t> shortcuts = sim.workingPage(45);
+    EXPECT_EQ(shortcuts[0], 0x02);
+    EXPECT_EQ(shortcuts[1], 0x2A);
+    std::string name;
+    ASSERT_EQ(keyboard.RefMemoryMapAscii(ROM, 8, name, 16), AppError::NoError);
+    EXPECT_EQ(name, "Fresh");
+    EXPECT_EQ(sim.workingPage(8), editCopy(keyboard, 8));
 }
 
 }  // namespace

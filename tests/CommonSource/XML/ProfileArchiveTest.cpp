@@ -9,14 +9,17 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/AppUtilUserProfile.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "CommonSource/XML/CommonProfile.h"
 #include "CommonSource/XML/CommonProfileFile.h"
 #include "CommonSource/XML/CommonProfileXML.h"
 #include "CommonSource/XML/DefaultProfile.h"
 #include "CommonSource/XML/FileIndex.h"
+#include "CommonSource/XML/KeyboardProfile.h"
 #include "CommonSource/XML/ProfileTestSupport.h"
 #include "CommonSource/XML/ProfileText.h"
+#include "CommonSource/XML/UserProfileFile.h"
 #include "CommonSource/XML/ZipUtil.h"
 #include "platform/core/TempFolder.h"
 #include "support/TestMainController.h"
@@ -349,4 +352,69 @@ TEST_F(ProfileArchiveTest, ArchivesMadeByTheZipToolReadBack) {
     EXPECT_EQ(profile.language, AppLanguage::English);
     EXPECT_EQ(profile.theme, AppTheme::Light);
     EXPECT_EQ(profile.userName, "A%20B%25%C3%A9");
+}
+
+TEST_F(ProfileArchiveTest, EveryTextFieldOfAUserProfileReadsBackWhateverItHeld) {
+    // Characters no XML 1.0 document can hold: a C0 control, U+FFFE, U+FFFF and
+    // a lone surrogate; each comes back as U+FFFD.
+    const std::string bad = "\x01|\xEF\xBF\xBE|\xEF\xBF\xBF|\xED\xB0\x80";
+    const std::string r = "\xEF\xBF\xBD";
+    const std::string back = r + "|" + r + "|" + r + "|" + r + r + r;
+    UserProfileFile written;
+    written.type = "Q3";
+    for (std::string* field :
+         {&written.name, &written.comment, &written.keyboardType, &written.deviceName}) {
+        *field = "x" + bad;
+    }
+    written.slot = {bad};
+    written.keytopList.resize(1);
+    written.keytopList[0].name = bad;
+    written.macroParam.resize(1);
+    written.macroParam[0].name = bad;
+    ASSERT_EQ(AppUtil::saveProfile(path("user.prf"), written, kProfile), AppError::NoError);
+    UserProfileFile read;
+    ASSERT_EQ(AppUtil::loadProfile(path("user.prf"), read, kProfile), AppError::NoError);
+    for (const std::string* field :
+         {&read.name, &read.comment, &read.keyboardType, &read.deviceName}) {
+        EXPECT_EQ(*field, "x" + back);
+    }
+    EXPECT_EQ(read.slot, std::vector<std::string>{back});
+    ASSERT_EQ(read.keytopList.size(), 1U);
+    EXPECT_EQ(read.keytopList[0].name, back);
+    ASSERT_EQ(read.macroParam.size(), 1U);
+    EXPECT_EQ(read.macroParam[0].name, back);
+}
+
+TEST_F(ProfileArchiveTest, APathWithANulByteIsRefusedAndNothingIsWritten) {
+    const std::string cut = path("user") + std::string(1, '\0') + ".prf";
+    EXPECT_EQ(AppUtil::saveProfile(cut, UserProfileFile(), kProfile), AppError::BadParam);
+    EXPECT_EQ(ZipUtil::append(cut, {{"A.xml", "a"}}), AppError::BadParam);
+    EXPECT_EQ(ZipUtil::create(cut, {{"A.xml", "a"}}), AppError::BadParam);
+    test::writeBytes(path("A.xml"), "a");
+    EXPECT_EQ(ZipUtil::save(folder_.path(), {"A.xml"}, cut, false), AppError::BadParam);
+    // Reading does not fall back to the file the name would be cut to.
+    ASSERT_EQ(AppUtil::saveProfile(path("user"), UserProfileFile(), kProfile), AppError::NoError);
+    EXPECT_EQ(ZipUtil::load(cut, kProfile, false), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(ProfileArchiveTest, KeyboardPicturesNeedTheWholeKeyboardPictureToo) {
+    const std::string png("\x89PNG\r\n\x1a\n-body", 13);
+    KeyboardProfile definition;
+    definition.profilePath = path("Q4HA.q3k");
+    definition.keyboardImage = "keyboard.png";
+    definition.keyboardBodyImage = "body.png";
+    definition.keytopImage = "keytop.png";
+    writeArchive(definition.profilePath, {{"body.png", png}, {"keytop.png", png}});
+    EXPECT_FALSE(definition.getKeyboardImage().keyBody);
+    EXPECT_FALSE(definition.getKeyboardImage().keyButton);
+    writeArchive(definition.profilePath,
+                 {{"body.png", png}, {"keytop.png", png}, {"keyboard.png", "not a picture"}});
+    EXPECT_FALSE(definition.getKeyboardImage().keyBody);
+    writeArchive(definition.profilePath,
+                 {{"body.png", png}, {"keytop.png", png}, {"keyboard.png", png}});
+    EXPECT_EQ(definition.getKeyboardImage().keyBody, png);
+    EXPECT_EQ(definition.getKeyboardImage().keyButton, png);
 }

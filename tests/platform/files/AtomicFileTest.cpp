@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/TempFolder.h"
 #include "platform/files/AtomicFile.h"
@@ -84,4 +88,77 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
         ::chmod(folder.path().c_str(), 0700);
         EXPECT_EQ(readFile(path), old);
     }
+}
+
+TEST(AtomicFile, SavesNamesUpToTheLongestTheFolderTakes) {
+    TempFolder folder;
+    std::string error;
+    // 255 bytes, the last character a three-byte one, and 242 bytes.
+    for (const std::string& name :
+         {std::string(252, 'n') + "\xE3\x81\x82", std::string(242, 'p')}) {
+        const std::string path = folder.path() + "/" + name;
+        ASSERT_TRUE(AtomicFile::write(path, "whole", error)) << name.size() << ": " << error;
+        EXPECT_EQ(readFile(path), "whole");
+    }
+    EXPECT_EQ(entryCount(folder.path()), 2U);
+}
+
+TEST(AtomicFile, RefusesANameWithANulByte) {
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(AtomicFile::write(folder.path() + "/a" + std::string(1, '\0') + "b", "x", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(entryCount(folder.path()), 0U);
+}
+
+TEST(AtomicFile, RemovesWhatADeadWriterLeftButNotALiveWritersFile) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/profile.prf";
+    const std::string dead = folder.path() + "/.profile.prf.tmp-abcd1234";
+    const std::string live = folder.path() + "/.profile.prf.tmp-live0000";
+    const std::string other = folder.path() + "/.other.prf.tmp-abcd1234";
+    for (const std::string& leftover : {dead, live, other}) {
+        std::ofstream(leftover) << "half";
+    }
+    const int liveWriter = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(liveWriter, LOCK_EX), 0);
+    std::string error;
+    ASSERT_TRUE(AtomicFile::write(path, "new", error)) << error;
+    ::close(liveWriter);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));  // another target's files are not ours to judge
+    EXPECT_EQ(readFile(path), "new");
+}
+
+TEST(AtomicFile, WritersKilledMidWriteLeaveNothingBehind) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/Application.KVSW.ini";
+    const std::string content(256 * 1024, 'k');
+    std::string error;
+    for (int kill = 0; kill < 20; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string childError;
+            for (bool told = false;; told = true) {
+                AtomicFile::write(path, content, childError);
+                if (!told) {
+                    [[maybe_unused]] const auto sent = ::write(ready[1], "r", 1);
+                }
+            }
+        }
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_EQ(readFile(path), content);
+    }
+    ASSERT_TRUE(AtomicFile::write(path, "last", error)) << error;
+    EXPECT_EQ(readFile(path), "last");
+    EXPECT_EQ(entryCount(folder.path()), 1U);
 }

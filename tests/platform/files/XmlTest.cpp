@@ -78,11 +78,50 @@ TEST(XmlElement, WritesAPrettyDocumentWithEscapedText) {
 TEST(XmlElement, TextSurvivesAWriteAndReadUnchanged) {
     const std::string text = "line1\r\nline2\n\ttab & <tag> \xC3\xA9";
     XmlElement root("Root");
-    root.add("Text", text + "\x01");  // a control character cannot be stored and is left out
+    root.add("Text", text);
     bool ok = false;
     const Recorder recorder = parseAll(root.document(), ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(joinedText(recorder.events, "Text"), text);
+}
+
+TEST(XmlElement, CharactersXmlCannotHoldReadBackAsReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    std::vector<std::pair<std::string, std::string>> cases;  // written, read back
+    for (int c = 0; c < 0x20; ++c) {
+        if (c != '\t' && c != '\n' && c != '\r') {
+            cases.emplace_back(std::string(1, static_cast<char>(c)), replacement);
+        }
+    }
+    cases.emplace_back("\xEF\xBF\xBE", replacement);                              // U+FFFE
+    cases.emplace_back("\xEF\xBF\xBF", replacement);                              // U+FFFF
+    cases.emplace_back("\xED\xA0\x80", replacement + replacement + replacement);  // lone high
+    cases.emplace_back("\xED\xBF\xBF", replacement + replacement + replacement);  // lone low
+    // Their neighbours are kept as they are.
+    cases.emplace_back("\x7F\xEF\xBF\xBD\xEF\xBF\xBC\xEE\x80\x80",
+                       "\x7F\xEF\xBF\xBD\xEF\xBF\xBC\xEE\x80\x80");
+    XmlElement root("Root");
+    for (const auto& [written, readBack] : cases) {
+        root.add("T", "a" + written + "b");
+    }
+    bool ok = false;
+    const Recorder recorder = parseAll(root.document(), ok);
+    ASSERT_TRUE(ok);
+    std::vector<std::string> texts;
+    bool inside = false;
+    for (const auto& event : recorder.events) {
+        if (event == "<T") {
+            texts.emplace_back();
+        }
+        inside = event == "<T" || (inside && event != "/T");
+        if (inside && event[0] == '\'') {
+            texts.back() += event.substr(1);
+        }
+    }
+    ASSERT_EQ(texts.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(texts[i], "a" + cases[i].second + "b") << i;
+    }
 }
 
 TEST(XmlParser, ReportsEventsInOrderAndTextInPieces) {
