@@ -14,12 +14,16 @@
 namespace kalvero::q2::test {
 
 constexpr std::uint32_t kKeyboardLocation = 0x01400000;
+constexpr std::uint32_t kNewerMouseLocation = 0x01500000;  // firmware 10.14
+constexpr std::uint32_t kOlderMouseLocation = 0x01600000;  // firmware 10.09
 constexpr std::uint32_t kEmptyLocation = 0x01700000;
 
-// An older keyboard served in process and made the process's HID backend, so
+// An older keyboard and two mice served in process and made the process's HID backend, so
 // that device objects made afterwards find it as they would a real one.
 struct Q2Rig {
-    devsim::test::SimRig sim{{"keyboard-q2 TX1234AB 0x01400000 usb 12.10"}};
+    devsim::test::SimRig sim{{"keyboard-q2 TX1234AB 0x01400000 usb 12.10",
+                              "mouse KM10A14B 0x01500000 usb 10.14",
+                              "mouse X04U0912 0x01600000 usb 10.09"}};
     std::shared_ptr<devsim::SimulatedDevice> keyboard = sim.server->device(kKeyboardLocation);
 
     Q2Rig() {
