@@ -102,7 +102,7 @@ AppError KalveroDevice::sendWithoutReplyData(std::string_view label, std::uint8_
 }
 
 void KalveroDevice::waitForSensorTab() {
-    const std::shared_ptr<IDeviceEntry> device = AppParam::device;
+    const std::shared_ptr<IDeviceEntry> device = AppParam::device();
     if (!device || device->deviceType() != DeviceType::Mouse ||
         AppParam::functionTabSelect != FunctionTab::MSensorSetting) {
         return;

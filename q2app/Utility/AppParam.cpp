@@ -155,6 +155,7 @@ const std::map<std::int64_t, CustomKeyCode>& AppParam::KeyCodeUsDict() {
 
 void AppParam::resetForTesting() {
     KALVERO_Q2_APP_PARAM_MEMBERS(KALVERO_Q2_APP_PARAM_RESET)
+    device_.reset();
 }
 
 }  // namespace kalvero::q2

@@ -44,7 +44,6 @@ namespace kalvero::q2 {
     M(std::vector<std::string>, localizeList, std::vector<std::string>())                     \
     M(std::vector<platform::Color>, standerdColor, std::vector<platform::Color>(10, kClear))  \
     /* run-time state */                                                                     \
-    M(std::shared_ptr<IDeviceEntry>, device, nullptr)                                         \
     M(std::vector<std::shared_ptr<DeviceProfile>>, targetProfileList,                         \
       std::vector<std::shared_ptr<DeviceProfile>>())                                          \
     M(IMainController*, mainController, nullptr)                                              \
@@ -73,6 +72,12 @@ class AppParam {
 
     KALVERO_Q2_APP_PARAM_MEMBERS(KALVERO_Q2_APP_PARAM_DECLARE)
 
+    // The device every window, tab and dialog talks to: until the first
+    // connection an empty keyboard entry. Defined with the device classes.
+    static std::shared_ptr<IDeviceEntry> device();
+    // Replaces it; none puts a fresh empty keyboard entry in.
+    static void setDevice(std::shared_ptr<IDeviceEntry> entry);
+
     // Key-code translation of the mouse's custom keys: a Mac virtual key code
     // (or one of the codes of Q2KeyCodes.h) to the modifier bit or key the
     // mouse takes. KeyCodeUsDict holds the same pairs as KeyCodeDict.
@@ -97,6 +102,10 @@ class AppParam {
     // Restores every member to its initial value; for tests only.
     static void resetForTesting();
 
+  private:
+    static inline std::shared_ptr<IDeviceEntry> device_;
+
+  public:
     // ---- Theme colours.
     static constexpr Color ColorButtonApcHigh = Color::fromBytes(0, 127, 255, 0.6);
     static constexpr Color ColorButtonApcMiddle = Color::fromBytes(0, 255, 0, 0.6);

@@ -163,3 +163,22 @@ TEST_F(Q2KeyboardEntry, SwitchReadWithoutADeviceIsDisable) {
 
 }  // namespace
 }  // namespace kalvero::q2
+
+namespace kalvero::q2 {
+namespace {
+
+TEST(Q2DeviceSlot, StartsAndFallsBackToAnEmptyKeyboardEntry) {
+    AppParam::resetForTesting();
+    const auto first = AppParam::device();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->deviceType(), DeviceType::Keyboard);
+    EXPECT_FALSE(first->isEnable());
+    EXPECT_EQ(AppParam::device(), first);
+    AppParam::setDevice(nullptr);
+    EXPECT_NE(AppParam::device(), first);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KeyboardEntry>(AppParam::device()));
+    AppParam::resetForTesting();
+}
+
+}  // namespace
+}  // namespace kalvero::q2
