@@ -117,7 +117,7 @@ kalvero::AppError KeyboardEntry::loadProfile(const std::string& path) {
     setVendorID(*vendor);
     setModelName(profile.name);
     setProfileExt(profile.profileExt);
-    keyboardType = fromName<AppKeyboardType>(profile.keyboardType).value_or(AppKeyboardType::None);
+    keyboardType = keyboardTypeOf(profile.keyboardType);
     applyStyle(profile);
     keytopList.clear();
     for (const KeyboardProfile::KeytopEntry& entry : profile.keytopList) {
@@ -144,6 +144,14 @@ kalvero::AppError KeyboardEntry::loadProfile(const std::string& path) {
     flippedKeytopFrame();
     profilePath = path;
     return kalvero::AppError::NoError;
+}
+
+AppKeyboardType KeyboardEntry::keyboardTypeOf(std::string_view text) {
+    const auto kind = fromName<AppKeyboardType>(text);
+    if (!kind || kind == AppKeyboardType::None) {
+        return AppKeyboardType::None;
+    }
+    return kind == AppKeyboardType::KALVERO_RGB_US108 ? AppKeyboardType::KALVERO_JP108 : *kind;
 }
 
 void KeyboardEntry::flippedKeytopFrame() {

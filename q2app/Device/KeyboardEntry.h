@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,10 @@ class KeyboardEntry : public kalvero::DeviceEntryBridge<SharedResultDevice<Kalve
     DeviceType deviceType() const override { return DeviceType::Keyboard; }
     bool isEnable() const override { return !profilePath.empty(); }
 
+    // The model kind a definition's "KeyboardType" names, letter for letter;
+    // "KALVERO_RGB_US108" gives KALVERO_JP108 (user profiles of that kind are
+    // saved under it), any other unknown text None.
+    static AppKeyboardType keyboardTypeOf(std::string_view text);
     // Re-reads one switch; changed is true when it differs from the mirror.
     std::pair<AppError, bool> loadDeviceStatus(DeviceParamPart param);
     AppError stopEffect();

@@ -167,6 +167,19 @@ TEST_F(Q2KeyboardEntry, SwitchReadWithoutADeviceIsDisable) {
 namespace kalvero::q2 {
 namespace {
 
+TEST(Q2KeyboardKind, NamesAreTakenLetterForLetter) {
+    using K = AppKeyboardType;
+    const std::pair<const char*, K> cases[] = {{"KALVERO_RGB_US108", K::KALVERO_JP108},
+                                               {"KALVERO_JP108", K::KALVERO_JP108},
+                                               {"KALVERO_Q2_MAC_US87", K::KALVERO_Q2_MAC_US87},
+                                               {"kalvero_jp108", K::None},
+                                               {"None", K::None},
+                                               {"", K::None}};
+    for (const auto& [text, kind] : cases) {
+        EXPECT_EQ(KeyboardEntry::keyboardTypeOf(text), kind) << text;
+    }
+}
+
 TEST(Q2DeviceSlot, StartsAndFallsBackToAnEmptyKeyboardEntry) {
     AppParam::resetForTesting();
     const auto first = AppParam::device();
