@@ -12,6 +12,7 @@
 #include "platform/hid/HidBackend.h"
 #include "q2app/Device/AppUtil.h"
 #include "q2app/Device/DeviceEnumerator.h"
+#include "q2app/Device/MouseEntry.h"
 #include "q2app/Utility/AppParam.h"
 #include "resources/definitions/ResourcePacker.h"
 #include "support/QtMainLoop.h"
@@ -47,12 +48,16 @@ class Q2Definitions : public kalvero::test::QtMainLoop {
   protected:
     void SetUp() override {
         AppParam::resetForTesting();
+        resources = std::getenv("KALVERO_RESOURCES");
         ::setenv("KALVERO_RESOURCES", (folder.path() + "/resources").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (folder.path() + "/data").c_str(), 1);
         fs::create_directories(builtIn(""));
         fs::create_directories(computerWide(""));
     }
-    void TearDown() override { AppParam::resetForTesting(); }
+    void TearDown() override {
+        ::setenv("KALVERO_RESOURCES", resources.c_str(), 1);
+        AppParam::resetForTesting();
+    }
 
     std::string builtIn(const std::string& name) {
         return folder.path() + "/resources/Profile/" + name;
@@ -70,6 +75,7 @@ class Q2Definitions : public kalvero::test::QtMainLoop {
     }
 
     platform::TempFolder folder;
+    std::string resources;
 };
 
 TEST_F(Q2Definitions, TheNewestOfEachModelIsListed) {
@@ -193,6 +199,43 @@ TEST_F(Q2Listing, PlugEventsArriveOncePerPlugOnTheMainThread) {
     EXPECT_EQ(plugged, 1);
     EXPECT_EQ(unplugged, 1);
     EXPECT_TRUE(mainThread);
+}
+
+// The older program's simulated mice of devsim/default-devices.txt bind to
+// the built definitions and connect with them.
+TEST(Q2BuiltDefinitions, TheDefaultMiceBindAndConnect) {
+    AppParam::resetForTesting();
+    std::ifstream file(std::string(std::getenv("KALVERO_SOURCE_DIR")) +
+                       "/devsim/default-devices.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("mouse ") || line.starts_with("keyboard-q2 ")) {
+            lines.push_back(line);
+        }
+    }
+    devsim::test::SimRig sim(lines);
+    platform::HidBackend::setCurrent(sim.backend);
+    auto enumerator = std::make_shared<DeviceEnumerator>();
+    enumerator->enumDeviceProfile(true);
+    auto fresh = enumerator->GetDevicePathList();
+    const auto list = enumerator->syncDeviceList(fresh, {});
+    std::vector<std::string> bound;
+    for (const auto& entry : list) {
+        if (entry->profile) {
+            bound.push_back(entry->modelNumber + " " +
+                            fs::path(entry->profile->profilePath).filename().string());
+            MouseEntry mouse;
+            EXPECT_EQ(mouse.loadProfile(entry->profile->profilePath), kalvero::AppError::NoError);
+            EXPECT_EQ(mouse.open(entry->deviceLocation), kalvero::AppError::NoError);
+            EXPECT_EQ(mouse.modelNumber(), entry->modelNumber);
+            EXPECT_EQ(mouse.loadDeviceParam(), kalvero::AppError::NoError);
+            EXPECT_EQ(mouse.buttonList.size(), 9u);
+            EXPECT_EQ(mouse.close(true), kalvero::AppError::NoError);
+        }
+    }
+    EXPECT_EQ(bound, (std::vector<std::string>{"KM10A14B KM10A14B.mou", "X04U0912 X04U0912.mou"}));
+    platform::HidBackend::setCurrent(nullptr);
+    AppParam::resetForTesting();
 }
 
 TEST(Q2AppUtil, JisLayoutFollowsTheLanguage) {
