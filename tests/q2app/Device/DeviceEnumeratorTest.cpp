@@ -12,6 +12,7 @@
 #include "platform/hid/HidBackend.h"
 #include "q2app/Device/AppUtil.h"
 #include "q2app/Device/DeviceEnumerator.h"
+#include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Utility/AppParam.h"
 #include "resources/definitions/ResourcePacker.h"
@@ -201,10 +202,18 @@ TEST_F(Q2Listing, PlugEventsArriveOncePerPlugOnTheMainThread) {
     EXPECT_TRUE(mainThread);
 }
 
-// The older program's simulated mice of devsim/default-devices.txt bind to
-// the built definitions and connect with them.
-TEST(Q2BuiltDefinitions, TheDefaultMiceBindAndConnect) {
+// The older program's simulated devices of devsim/default-devices.txt bind to
+// the built definitions and connect with them; the keys lie in the main
+// view's keyboard area, every one with a device code but the one with 255.
+TEST(Q2BuiltDefinitions, TheDefaultDevicesBindAndConnect) {
     AppParam::resetForTesting();
+    AppParam::mainFrame = platform::Rect{{0, 0}, {1000, 560}};
+    const platform::Rect area{{2, 205}, {996, 330}};
+    const auto inside = [&](const platform::Rect& r) {
+        return r.origin.x >= area.origin.x && r.origin.y >= area.origin.y &&
+               r.origin.x + r.size.width <= area.origin.x + area.size.width &&
+               r.origin.y + r.size.height <= area.origin.y + area.size.height;
+    };
     std::ifstream file(std::string(std::getenv("KALVERO_SOURCE_DIR")) +
                        "/devsim/default-devices.txt");
     std::vector<std::string> lines;
@@ -221,19 +230,37 @@ TEST(Q2BuiltDefinitions, TheDefaultMiceBindAndConnect) {
     const auto list = enumerator->syncDeviceList(fresh, {});
     std::vector<std::string> bound;
     for (const auto& entry : list) {
-        if (entry->profile) {
-            bound.push_back(entry->modelNumber + " " +
-                            fs::path(entry->profile->profilePath).filename().string());
-            MouseEntry mouse;
-            EXPECT_EQ(mouse.loadProfile(entry->profile->profilePath), kalvero::AppError::NoError);
-            EXPECT_EQ(mouse.open(entry->deviceLocation), kalvero::AppError::NoError);
-            EXPECT_EQ(mouse.modelNumber(), entry->modelNumber);
-            EXPECT_EQ(mouse.loadDeviceParam(), kalvero::AppError::NoError);
-            EXPECT_EQ(mouse.buttonList.size(), 9u);
-            EXPECT_EQ(mouse.close(true), kalvero::AppError::NoError);
+        ASSERT_TRUE(entry->profile) << entry->modelNumber;
+        const std::string file = fs::path(entry->profile->profilePath).filename().string();
+        bound.push_back(entry->modelNumber + " " + file);
+        std::unique_ptr<IDeviceEntry> device;
+        if (file.ends_with(".key")) {
+            auto keyboard = std::make_unique<KeyboardEntry>();
+            ASSERT_EQ(keyboard->loadProfile(entry->profile->profilePath),
+                      kalvero::AppError::NoError);
+            int noCode = 0;
+            for (const KeytopEntry& key : keyboard->keytopList) {
+                noCode += key.code == 255 ? 1 : 0;
+                EXPECT_TRUE(key.code >= 0 && key.code <= 255);
+                for (const platform::Rect& r : key.keytop) {
+                    EXPECT_TRUE(inside(r)) << file << " " << key.name;
+                }
+            }
+            EXPECT_EQ(noCode, 1) << file;
+            device = std::move(keyboard);
+        } else {
+            auto mouse = std::make_unique<MouseEntry>();
+            ASSERT_EQ(mouse->loadProfile(entry->profile->profilePath), kalvero::AppError::NoError);
+            EXPECT_EQ(mouse->buttonList.size(), 9u);
+            device = std::move(mouse);
         }
+        EXPECT_EQ(device->open(entry->deviceLocation), kalvero::AppError::NoError);
+        EXPECT_EQ(device->modelNumber(), entry->modelNumber);
+        EXPECT_EQ(device->loadDeviceParam(), kalvero::AppError::NoError) << file;
+        EXPECT_EQ(device->close(true), kalvero::AppError::NoError);
     }
-    EXPECT_EQ(bound, (std::vector<std::string>{"KM10A14B KM10A14B.mou", "X04U0912 X04U0912.mou"}));
+    EXPECT_EQ(bound, (std::vector<std::string>{"KM10A14B KM10A14B.mou", "TX1234AB TX1234AB.key",
+                                               "TX5678CD TX5678CD.key", "X04U0912 X04U0912.mou"}));
     platform::HidBackend::setCurrent(nullptr);
     AppParam::resetForTesting();
 }
