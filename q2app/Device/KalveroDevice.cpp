@@ -264,6 +264,29 @@ AppError KalveroDevice::CMD_EndUpdate() {
     return sendWithoutReplyData("EndUpdate", CMDC_ENDUPDATE);
 }
 
+AppError KalveroDevice::beginUse(std::int64_t location, std::optional<Identity>& identity) {
+    identity.reset();
+    if (hidIsOpened()) {
+        CMD_StartEnd(eAppStEd::end);
+    }
+    hidClose();
+    if (const AppError opened = fromShared(hidOpen(location)); opened != AppError::NoError) {
+        return opened;
+    }
+    const AppError start = CMD_StartEnd(eAppStEd::start);
+    if (start != AppError::NoError && start != AppError::AbortFirmwareUpdate) {
+        return start;
+    }
+    hidWait();
+    Identity read;
+    const AppError info =
+        CMD_GetDeviceInfo(read.modelNumber, read.firmwareVersion, read.firmwareVersionCompare);
+    if (info != AppError::Skipped) {
+        identity = std::move(read);
+    }
+    return info != AppError::NoError ? info : start;
+}
+
 AppError KalveroDevice::kdGetDeviceInfo(std::uint32_t location, Text& modelNumber,
                                         Text& firmwareVersion, Text& firmwareVersionCmp) {
     modelNumber = firmwareVersion = firmwareVersionCmp = std::nullopt;

@@ -99,6 +99,19 @@ class KalveroDevice : public HidDevice {
     AppError kdGetDeviceInfo(std::uint32_t location, Text& modelNumber, Text& firmwareVersion,
                              Text& firmwareVersionCmp);
 
+    // What a device says of itself.
+    struct Identity {
+        Text modelNumber;
+        Text firmwareVersion;
+        Text firmwareVersionCompare;
+    };
+    // How an entry takes up a device: ends a running use, reopens the
+    // transport at `location`, starts the use and, when the start succeeded or
+    // the device sits in its updater (AbortFirmwareUpdate), reads its
+    // identity. `identity` is set when the identity was read (also when the
+    // read failed: then absent texts). The first failure, else the start's result.
+    AppError beginUse(std::int64_t location, std::optional<Identity>& identity);
+
   protected:
     // A zeroed frame with the signature, `command`, flag 0 and `length`.
     static Data makeFrame(std::uint8_t command, std::uint8_t length);

@@ -168,28 +168,14 @@ void KeyboardEntry::flippedKeytopFrame() {
 }
 
 kalvero::AppError KeyboardEntry::open(std::int64_t location) {
-    if (hidIsOpened()) {
-        KalveroKeyboard::CMD_StartEnd(eAppStEd::end);
+    std::optional<Identity> identity;
+    const AppError result = beginUse(location, identity);
+    if (identity) {
+        setModelNumber(std::move(identity->modelNumber));
+        setFirmwareVersion(std::move(identity->firmwareVersion));
+        setFirmwareVersionCompare(std::move(identity->firmwareVersionCompare));
     }
-    hidClose();
-    if (const kalvero::AppError opened = hidOpen(location); opened != kalvero::AppError::NoError) {
-        return opened;
-    }
-    const AppError start = KalveroKeyboard::CMD_StartEnd(eAppStEd::start);
-    if (start != AppError::NoError && start != AppError::AbortFirmwareUpdate) {
-        return toShared(start);
-    }
-    hidWait();
-    Text model;
-    Text version;
-    Text versionCompare;
-    const AppError info = KalveroKeyboard::CMD_GetDeviceInfo(model, version, versionCompare);
-    if (info != AppError::Skipped) {
-        setModelNumber(std::move(model));
-        setFirmwareVersion(std::move(version));
-        setFirmwareVersionCompare(std::move(versionCompare));
-    }
-    return toShared(info != AppError::NoError ? info : start);
+    return toShared(result);
 }
 
 kalvero::AppError KeyboardEntry::close(bool connected) {

@@ -140,28 +140,14 @@ kalvero::AppError MouseEntry::loadProfile(const std::string& path) {
 }
 
 kalvero::AppError MouseEntry::open(std::int64_t location) {
-    if (hidIsOpened()) {
-        KalveroMouse::CMD_StartEnd(eAppStEd::end);
+    std::optional<Identity> identity;
+    const AppError result = beginUse(location, identity);
+    if (identity) {
+        setModelNumber(std::move(identity->modelNumber));
+        setFirmwareVersion(std::move(identity->firmwareVersion));
+        setFirmwareVersionCompare(std::move(identity->firmwareVersionCompare));
     }
-    hidClose();
-    if (const kalvero::AppError opened = hidOpen(location); opened != kalvero::AppError::NoError) {
-        return opened;
-    }
-    const AppError start = KalveroMouse::CMD_StartEnd(eAppStEd::start);
-    if (start != AppError::NoError && start != AppError::AbortFirmwareUpdate) {
-        return toShared(start);
-    }
-    hidWait();
-    Text model;
-    Text version;
-    Text versionCompare;
-    const AppError info = KalveroMouse::CMD_GetDeviceInfo(model, version, versionCompare);
-    if (info != AppError::Skipped) {
-        setModelNumber(std::move(model));
-        setFirmwareVersion(std::move(version));
-        setFirmwareVersionCompare(std::move(versionCompare));
-    }
-    return toShared(info != AppError::NoError ? info : start);
+    return toShared(result);
 }
 
 kalvero::AppError MouseEntry::close(bool connected) {
