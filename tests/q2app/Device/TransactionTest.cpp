@@ -5,6 +5,7 @@
 #include "CommonSource/Device/LogLines.h"
 #include "platform/core/Clock.h"
 #include "q2app/Device/KalveroKeyboard.h"
+#include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/Q2Rig.h"
 #include "support/QtMainLoop.h"
 
@@ -172,6 +173,28 @@ TEST_F(Q2Transaction, ACommandInsideAnotherOnesWaitIsSkipped) {
     EXPECT_EQ(lock, KeyLockFunction::Disable);
     EXPECT_EQ(rig.hostFrames().size(), 1u);
     EXPECT_FALSE(keyboard->isRunRerirezing());
+}
+
+TEST_F(Q2Transaction, OnTheSensorTabANestedCommandWaitsABoundedTimeThenSkips) {
+    // The mouse's sensor tab lets a running command end first; one lying
+    // below on the same stack never does, so the wait ends after its bound.
+    AppParam::setDevice(std::make_shared<MouseEntry>());
+    AppParam::functionTabSelect = FunctionTab::MSensorSetting;
+    rig.addFault(FaultKind::LateReply, 1, 0.5);
+    std::optional<AppError> nested;
+    double waited = 0;
+    QTimer::singleShot(0, [&] {
+        const double start = platform::Clock::now();
+        int brightness = 0;
+        nested = keyboard->CMD_GetBright(brightness);
+        waited = platform::Clock::now() - start;
+    });
+    KeyLockFunction lock = KeyLockFunction::Enable;
+    EXPECT_EQ(keyboard->CMD_GetKeyLockEnable(lock), AppError::NoError);
+    EXPECT_EQ(nested, AppError::Skipped);
+    // It waited (several passes; a pass ends early when input arrives), then skipped.
+    EXPECT_GE(waited, 5 * KalveroDevice::kSensorTabWaitPass);
+    EXPECT_EQ(rig.hostFrames().size(), 1u);
 }
 
 TEST_F(Q2Transaction, CommandsAfterHidWaitKeepTheirDistance) {
