@@ -50,8 +50,7 @@ void DrawKeytopHeatmap::draw(QPainter& painter, const QRectF& bounds) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const auto& key : keyboard->keytopList) {
-        const std::uint32_t c =
-            key.type == KeytopEntryType::Button ? counterOf(*keyboard, key) : 0;
+        const std::uint32_t c = key.type == KeytopEntryType::Button ? counterOf(*keyboard, key) : 0;
         if (c == 0 || key.keytop.empty()) {
             continue;
         }

@@ -24,9 +24,8 @@ void drawLine(QPainter& painter, const QString& text, const QRectF& rect, double
               const QFont& font) {
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width()));
-    painter.drawText(platform::flipRect(rect, viewHeight), Qt::AlignLeft | Qt::AlignTop |
-                                                              Qt::TextSingleLine,
-                     shown);
+    painter.drawText(platform::flipRect(rect, viewHeight),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
 }
 
 QString restoreSpace(QString text, bool adjust, bool all) {
@@ -57,8 +56,8 @@ const KeyMapItem* findItem(const std::vector<KeyMapItem>& functionItems, std::ui
             break;
         }
     }
-    if (item == nullptr || (connection == Q3_KeyboardRerirezType::Hybrid &&
-                            item->type == KeyType::WIRED) ||
+    if (item == nullptr ||
+        (connection == Q3_KeyboardRerirezType::Hybrid && item->type == KeyType::WIRED) ||
         (connection == Q3_KeyboardRerirezType::Wired && item->type == KeyType::WIRELESS)) {
         return nullptr;
     }
@@ -77,8 +76,8 @@ void DrawKeytopText::draw(QPainter& painter, const QRectF& bounds) const {
     if (mode == KeymapMode::Image) {
         return;
     }
-    const QColor color = platform::toQColor(keyboard->Q3_ColorToNSColor(
-        keyboard->keyboardKeytopColor));
+    const QColor color =
+        platform::toQColor(keyboard->Q3_ColorToNSColor(keyboard->keyboardKeytopColor));
     const auto functionItems = KeyMap::functionItems();
     const bool jis = AppUtil::isJisKeyboardLayout(keyboard->productID(), keyboard->vendorID(),
                                                   keyboard->keyboardLanguagType);
@@ -137,8 +136,8 @@ void DrawKeytopText::DrawKeytopText_(QPainter& painter, const QRectF& bounds, co
     const double measured = metrics.horizontalAdvance(text);
     const double h = metrics.height();
     const auto centredLine = [&](const QString& line) {
-        drawLine(painter, line, QRectF(K.x() + 2, K.y() + (K.height() - h) / 2, W, h),
-                 viewHeight, font);
+        drawLine(painter, line, QRectF(K.x() + 2, K.y() + (K.height() - h) / 2, W, h), viewHeight,
+                 font);
     };
     const QStringList pieces = text.split(' ');
     if (measured <= W || pieces.size() < 2) {
@@ -153,8 +152,8 @@ void DrawKeytopText::DrawKeytopText_(QPainter& painter, const QRectF& bounds, co
     const double total = h1 + lineHeight(pieces[1]);
     const QRectF first(K.x() + 2, K.y() + total / 2 - K.height() / 2, W, K.height());
     drawLine(painter, restoreSpace(pieces[0], adjust, true), first, viewHeight, font);
-    drawLine(painter, restoreSpace(pieces[1], adjust, true), first.translated(0, -h1),
-             viewHeight, font);
+    drawLine(painter, restoreSpace(pieces[1], adjust, true), first.translated(0, -h1), viewHeight,
+             font);
     painter.restore();
 }
 

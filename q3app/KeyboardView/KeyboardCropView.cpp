@@ -54,10 +54,9 @@ bool KeyboardCropView::setCrop(const Point& start, const Point& end) {
         if (_indexSetToReturn.empty() && !touched.empty()) {
             _indexSetToReturn = touched;
             if (AppParam::functionTabSelect == FunctionTab::ApcSetting) {
-                forEachSelectedKey(*keyboard, _indexSetToReturn, false,
-                                   [](const KeytopEntryQ3& key) {
-                                       AppParam::kyboard_ScanStroke = key.code;
-                                   });
+                forEachSelectedKey(
+                    *keyboard, _indexSetToReturn, false,
+                    [](const KeytopEntryQ3& key) { AppParam::kyboard_ScanStroke = key.code; });
             }
         }
     }
@@ -72,9 +71,9 @@ std::optional<int> KeyboardCropView::indexAt(const Point& point, double grow) co
     }
     for (std::size_t i = 0; i < keyboard->keytopList.size(); ++i) {
         for (const auto& rect : keyboard->keytopList[i].frame) {
-            const Rect grown{Point{rect.origin.x - grow, rect.origin.y - grow},
-                             platform::Size{rect.size.width + 2 * grow,
-                                            rect.size.height + 2 * grow}};
+            const Rect grown{
+                Point{rect.origin.x - grow, rect.origin.y - grow},
+                platform::Size{rect.size.width + 2 * grow, rect.size.height + 2 * grow}};
             if (keytop::pointInRect(point, grown)) {
                 return static_cast<int>(i);
             }
@@ -114,6 +113,8 @@ void KeyboardCropView::forEachSelectedKey(const KeyboardEntryQ3& keyboard,
 std::pair<QPainterPath, bool> KeyboardCropView::makeKeyboardFrames(
     const KeyboardEntryQ3& keyboard, const std::set<int>& selectionIndexes) const {
     QPainterPath path;
+    // Overlapping parts (the Enter's two) are one area.
+    path.setFillRule(Qt::WindingFill);
     bool enterShape = false;
     bool other = false;
     forEachSelectedKey(keyboard, selectionIndexes, true, [&](const KeytopEntryQ3& key) {
@@ -187,8 +188,8 @@ void KeyboardCropView::paintEvent(QPaintEvent*) {
         return;
     }
     stroker.setWidth(2);
-    fillAndStroke(painter,
-                  stroker.createStroke(makeRoundedPath(*keyboard, _indexSetToReturn, 4)), colour);
+    fillAndStroke(painter, stroker.createStroke(makeRoundedPath(*keyboard, _indexSetToReturn, 4)),
+                  colour);
 }
 
 }  // namespace kalvero

@@ -72,9 +72,9 @@ KeyboardView::KeyboardView(QWidget* parent)
 }
 
 void KeyboardView::initView() {
-    baseNibFrame = Rect{Point{static_cast<double>(x()), static_cast<double>(y())},
-                        platform::Size{static_cast<double>(width()),
-                                       static_cast<double>(height())}};
+    baseNibFrame =
+        Rect{Point{static_cast<double>(x()), static_cast<double>(y())},
+             platform::Size{static_cast<double>(width()), static_cast<double>(height())}};
     const QRect bounds = rect();
     keyboardBodyLayer->setGeometry(bounds);
     keyboardBodyLayer->layer.shadowOpacity = 0.8;
@@ -137,11 +137,10 @@ void KeyboardView::updateKeyboardImage(bool, const std::optional<DrawPanelArea>&
     if (bodyImage && !bodyImage->isNull() && parentWidget() != nullptr) {
         const double bw = bodyImage->width() / 2.0;
         const double bh = bodyImage->height() / 2.0;
-        const Rect frame{Point{(baseNibFrame.size.width - bw) / 2,
-                               parentWidget()->height() - bh},
+        const Rect frame{Point{(baseNibFrame.size.width - bw) / 2, parentWidget()->height() - bh},
                          platform::Size{bw, bh}};
-        setGeometry(platform::flipRect(platform::toQRectF(frame), parentWidget()->height())
-                        .toRect());
+        setGeometry(
+            platform::flipRect(platform::toQRectF(frame), parentWidget()->height()).toRect());
         for (QWidget* layer : std::initializer_list<QWidget*>{
                  keyboardBodyLayer, keyboardIlluminationView, keyboardCropView}) {
             layer->setGeometry(rect());
@@ -299,9 +298,8 @@ void KeyboardView::rightMouseDown(const Point& point) {
         return;
     }
     for (const auto& key : keyboard->keytopList) {
-        const bool hit = std::any_of(key.frame.begin(), key.frame.end(), [&](const Rect& r) {
-            return keytop::pointInRect(point, r);
-        });
+        const bool hit = std::any_of(key.frame.begin(), key.frame.end(),
+                                     [&](const Rect& r) { return keytop::pointInRect(point, r); });
         if (hit) {
             if (key.type == KeytopEntryType::Button) {
                 AppParam::kyboard_ScanStroke = key.code;
@@ -343,12 +341,14 @@ QString KeyboardView::toolTipOf(const Point& point, bool& keep) const {
         return {};
     }
     const auto& key = keyboard->keytopList[static_cast<std::size_t>(*index)];
-    const KeymapMode mode = previewModeDraw ? AppParam::previewDrawKeyMap : AppParam::keymapDispMode;
+    const KeymapMode mode =
+        previewModeDraw ? AppParam::previewDrawKeyMap : AppParam::keymapDispMode;
     const KeymapSide side =
         previewModeDraw ? AppParam::previewDrawKeyMapSide : AppParam::keymapDispSide;
     const FunctionTab tab = AppParam::functionTabSelect;
     if (tab == FunctionTab::KeyMapping && mode == KeymapMode::Remap) {
-        const auto word = keytop::shownKeymapWord(*keyboard, key, AppParam::keymapDispSurface, side);
+        const auto word =
+            keytop::shownKeymapWord(*keyboard, key, AppParam::keymapDispSurface, side);
         if (!word || *word == 0) {
             return {};
         }

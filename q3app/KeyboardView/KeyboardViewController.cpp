@@ -17,6 +17,7 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
+#include "platform/ui/UiFont.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
@@ -27,7 +28,7 @@ using platform::makeChild;
 
 // The bar's layout (top-left coordinates of the area): the picture above it
 // takes the rest of the area.
-constexpr int kBarTop = 300;
+constexpr int kBarTop = 348;
 constexpr int kBarHeight = 30;
 constexpr QRect kLegendFrame(20, kBarTop, 250, kBarHeight);
 constexpr QRect kKeymapFrame(380, kBarTop, 300, kBarHeight);
@@ -51,6 +52,7 @@ QPixmap legendScale(const QSize& size) {
 
 ZTTextField* legendLabel(QWidget* parent, const QRect& frame, Qt::Alignment alignment) {
     auto* label = makeChild<ZTTextField>(parent);
+    label->setFont(platform::UiFont::system(11));
     label->setGeometry(frame);
     label->setEditable(false);
     label->setSelectable(false);
@@ -71,8 +73,8 @@ KeyboardViewController::KeyboardViewController(QWidget* parent)
     : QWidget(parent),
       keyboardView(makeChild<KeyboardView>(this)),
       gradBack(makeChild<ZTBackgroundView>(this)),
-      gradLow(legendLabel(gradBack, QRect(8, 7, 40, 16), Qt::AlignLeft)),
-      gradHigh(legendLabel(gradBack, QRect(202, 7, 40, 16), Qt::AlignRight)),
+      gradLow(legendLabel(gradBack, QRect(6, 5, 46, 20), Qt::AlignLeft)),
+      gradHigh(legendLabel(gradBack, QRect(198, 5, 46, 20), Qt::AlignRight)),
       keymapSwitchBack(makeChild<ZTBackgroundView>(this)),
       checkKeyMapping(makeChild<ZTCheckBox>(keymapSwitchBack)),
       normalSurfce(makeChild<ZTPanelButton>(keymapSwitchBack)),
@@ -130,15 +132,15 @@ void KeyboardViewController::initSetting() {
         back->layer().maskedCorners = Layer::kAllCorners;
     }
     selectMapButtonNormal = true;
+    checkKeyMapping->setChecked(AppParam::keymapDispMode == KeymapMode::Remap);
     normalSurfce->setChecked(true);
     functionSurfce->setChecked(false);
     buttonCaseColor->setChecked(!AppParam::KeyboardWallpaperSwitch);
     buttonPanelPicture->setChecked(AppParam::KeyboardWallpaperSwitch);
     QPalette palette = labelCase->palette();
-    palette.setColor(QPalette::WindowText,
-                     platform::toQColor(AppParam::appTheme == AppTheme::Dark
-                                            ? AppParam::FontColorWhite
-                                            : AppParam::FontColorDarkGray1));
+    palette.setColor(QPalette::WindowText, platform::toQColor(AppParam::appTheme == AppTheme::Dark
+                                                                  ? AppParam::FontColorWhite
+                                                                  : AppParam::FontColorDarkGray1));
     labelCase->setPalette(palette);
     const auto separator = AppUtil::getImageLightOrDark("seaparator@2x.png");
     for (QLabel* label : {keymapSeparator, wallpaerSeparator}) {

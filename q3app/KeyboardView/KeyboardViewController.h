@@ -24,7 +24,7 @@ class KeyboardViewController : public QWidget {
   public:
     // The area's size; the picture sits at its top, the bar at its bottom.
     static constexpr int kWidth = 1000;
-    static constexpr int kHeight = 336;
+    static constexpr int kHeight = 384;
 
     explicit KeyboardViewController(QWidget* parent = nullptr);
 

@@ -31,8 +31,8 @@ int keymapPage(KeymapSurface surface, KeymapSide side) {
 }
 
 std::optional<std::uint16_t> shownKeymapWord(const KeyboardEntryQ3& keyboard,
-                                              const KeytopEntryQ3& key, KeymapSurface surface,
-                                              KeymapSide side) {
+                                             const KeytopEntryQ3& key, KeymapSurface surface,
+                                             KeymapSide side) {
     const int index = key.tableIndex();
     if (index < 0) {
         return std::nullopt;

@@ -36,8 +36,8 @@ int keymapPage(KeymapSurface surface, KeymapSide side);
 // side the function side's word unless the key is Fn on the normal side.
 // None for a key outside the per-key tables.
 std::optional<std::uint16_t> shownKeymapWord(const KeyboardEntryQ3& keyboard,
-                                              const KeytopEntryQ3& key, KeymapSurface surface,
-                                              KeymapSide side);
+                                             const KeytopEntryQ3& key, KeymapSurface surface,
+                                             KeymapSide side);
 
 // The key's top as one shape: its keytop rectangles rounded by 4 points; the
 // later parts of an Enter key reach 20 points higher so that an L-shaped

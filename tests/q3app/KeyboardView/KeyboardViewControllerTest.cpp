@@ -8,6 +8,7 @@
 #include "CommonSource/Device/KeyboardRig.h"
 #include "KeyboardFixture.h"
 #include "platform/core/Folders.h"
+#include "platform/ui/QtGeometry.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
 
@@ -145,6 +146,13 @@ TEST_F(KeyboardViewControllerTest, PanelColourAndPicture) {
     EXPECT_EQ(controller->keyboardView->panelColor(), (platform::Color{1, 1, 1, 1}));
 }
 
+// Some strokes for the heat map: more towards the right of the key list.
+void setCounters(KeyboardEntryQ3& keyboard) {
+    for (int index = 0; index < 128; ++index) {
+        keyboard.SetMemoryMapWord(Q3_MemorySurface::RAM, 128, 2 * index + 1, index % 40);
+    }
+}
+
 // The picture of a connected keyboard, in both themes, for the eye and for
 // its geometry: half the body picture's size, at the top of the area.
 class KeyboardPictureTest : public ::testing::TestWithParam<AppTheme> {
@@ -166,7 +174,13 @@ TEST_P(KeyboardPictureTest, ComposesTheConnectedKeyboard) {
     AppParam::appLanguage = AppLanguage::Japanese;
     AppParam::functionTabSelect = FunctionTab::MyKalvero;
     AppParam::keymapDispSide = KeymapSide::Normal;
+    AppParam::keymapDispMode = KeymapMode::Remap;
+    setCounters(*keyboard);
     KeyboardViewController controller;
+    // The definition's keys are flipped into the picture's height, the
+    // keyboard view's frame, when the definition is read.
+    AppParam::mainFrame = platform::fromQRectF(controller.keyboardView->geometry());
+    ASSERT_EQ(keyboard->loadProfile(definitionPath("Q4HA1E1102")), AppError::NoError);
     ASSERT_TRUE(controller.keyboardView->bodyImage);
     const QImage& body = *controller.keyboardView->bodyImage;
     EXPECT_EQ(controller.keyboardView->size(), QSize(body.width() / 2, body.height() / 2));

@@ -131,9 +131,9 @@ TEST_F(KeyboardViewTest, DropsWriteTheShownKeymapOnlyWhenWellFormed) {
         QByteArray bytes;
         bool writes;
     };
-    const Case cases[] = {{"4", true},    {"65535", true}, {"", false},      {"65536", false},
-                          {" 4", false},  {"4\n", false},  {"-1", false},    {"0x10", false},
-                          {"\xff", false}};
+    const Case cases[] = {{"4", true},      {"65535", true}, {"", false},
+                          {"65536", false}, {" 4", false},   {"4\n", false},
+                          {"-1", false},    {"0x10", false}, {"\xff", false}};
     for (const auto& c : cases) {
         setKeymapWord(page, 2, 0x0099);
         const auto data = payload(c.bytes);
@@ -193,8 +193,8 @@ TEST_F(KeyboardViewTest, ToolTips) {
     keyNumbered(2).apcLevel[0] = ApcLevel::Level2;
     EXPECT_EQ(toolTipAt(centreOf(1)), QString("1.5mm"));
     EXPECT_EQ(toolTipAt(centreOf(2)), QString());  // no user level: no distance
-    keyboard->apcFunction = FunctionItem::Collective;
     toolTipAt(centreOf(1));
+    keyboard->apcFunction = FunctionItem::Collective;
     EXPECT_EQ(toolTipAt(centreOf(2)), QString("1.5mm"));  // left as it was
 }
 

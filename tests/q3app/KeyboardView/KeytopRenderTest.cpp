@@ -44,13 +44,14 @@ TEST_F(KeytopRenderTest, LettersSitAtTheTopExceptOnY1) {
 
 TEST_F(KeytopRenderTest, LabelsFollowSideModeAndAssignment) {
     AppParam::functionTabSelect = FunctionTab::KeyMapping;
-    setKeymapWord(kNormalA, 1, 0x1000);    // Fn on the normal side keeps its label
+    setKeymapWord(kNormalA, 1, 0x1000);  // Fn on the normal side keeps its label
     setKeymapWord(kNormalA, 2, 0x0005);
     setKeymapWord(kFunctionA, 2, 0x1000);  // Fn only on the function side: none
     setKeymapWord(kNormalA, 3, 0x0006);
     setKeymapWord(kFunctionA, 3, 0x0029);
-    setKeymapWord(kNormalA, 4, 0x00AB);    // no vocabulary item: hexadecimal
-    setKeymapWord(kNormalA, 200 , 0x0007); // outside the tables: never read
+    setKeymapWord(kNormalA, 4, 0x0007);
+    setKeymapWord(kFunctionA, 4, 0x00AB);  // no vocabulary item: hexadecimal
+    setKeymapWord(kNormalA, 200, 0x0007);  // outside the tables: never read
     AppParam::keymapDispSide = KeymapSide::Function;
     const QImage image = render("labels-function-side");
     EXPECT_FALSE(inkBox(image, keytopArea(1)).isNull());
@@ -101,8 +102,8 @@ TEST_F(KeytopRenderTest, HeatMapDiscs) {
             setCounter(code, count);
         }
         const QImage image = render(c.name);
-        EXPECT_TRUE(pixelIs(image, centreOf(c.probedKey).x(), centreOf(c.probedKey).y(),
-                            c.expected, 4))
+        EXPECT_TRUE(
+            pixelIs(image, centreOf(c.probedKey).x(), centreOf(c.probedKey).y(), c.expected, 4))
             << c.name;
     }
     for (int code = 1; code <= 8; ++code) {
@@ -142,9 +143,9 @@ TEST_F(KeytopRenderTest, UserLevelsTakeTheirStrokeColour) {
                         platform::toQColor(ApcUserCustom::apcStrokeToRGB(250, 0.5)), 4));
     // The level's number sits in the lower right corner of the key top.
     const QRect numberCorner(centreOf(1).x() + 4, centreOf(1).y() + 4, 14, 14);
-    EXPECT_TRUE(containsInk(image, numberCorner,
-                            platform::toQColor(keyboard->Q3_APCTextColorToNSColor(
-                                keyboard->keyboardKeytopColor))));
+    EXPECT_TRUE(containsInk(
+        image, numberCorner,
+        platform::toQColor(keyboard->Q3_APCTextColorToNSColor(keyboard->keyboardKeytopColor))));
     EXPECT_EQ(image.pixelColor(centreOf(3)).alpha(), 0);
 }
 
