@@ -13,7 +13,9 @@
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/ui/QtChild.h"
 #include "q3app/FunctionPanel/PanelApcController.h"
+#include "q3app/KeyboardView/KeyboardWrites.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
+#include "q3app/KeyboardView/LabelField.h"
 
 namespace kalvero {
 namespace {
@@ -22,15 +24,8 @@ using platform::makeChild;
 
 ZTTextField* textAt(QWidget* parent, const QRect& frame, const std::string& key,
                     Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* field = makeChild<ZTTextField>(parent);
-    field->setGeometry(frame);
-    field->setEditable(false);
-    field->setSelectable(false);
-    field->setAlignment(alignment);
-    if (!key.empty()) {
-        field->setText(Theme::localized(key));
-    }
-    return field;
+    return makeLabelField(parent, frame, key.empty() ? QString() : Theme::localized(key),
+                          alignment);
 }
 
 ZTButton* buttonAt(QWidget* parent, const QRect& frame) {
@@ -122,21 +117,13 @@ void DialogApcUserCustomEditor::pushSave() {
         Q3_ApcUserCustomParam param;
         keyboard->Q3_GetApcUserCustomSetting(targetUserIndex, param);
         param.actuationPoint = sliderActuationPoint->value();
-        IMainViewController* main = AppParam::mainController;
-        if (main != nullptr) {
-            main->stopDevicePolling();
-        }
-        if (keyboard->Q3_SetApcUserCustomSetting(targetUserIndex, param) != AppError::NoError) {
-            KALVERO_LOG_INFO("Error: Q3_SetApcUserCustomSetting");
-        }
-        if (main != nullptr) {
-            main->startDevicePolling();
-        }
+        keyboardWrites::withPollingStopped([&] {
+            if (keyboard->Q3_SetApcUserCustomSetting(targetUserIndex, param) != AppError::NoError) {
+                KALVERO_LOG_INFO("Error: Q3_SetApcUserCustomSetting");
+            }
+        });
     }
-    AppParam::keyboardSettingsChanged = true;
-    if (IMainViewController* main = AppParam::mainController) {
-        main->updateKeyboardSettingsChanged();
-    }
+    keyboardWrites::markSettingsChanged();
     if (panelController != nullptr) {
         panelController->updateApcUserControllsKeyboard(targetUserIndex);
     }

@@ -25,7 +25,9 @@
 #include "q3app/KeyboardView/KeyboardCropView.h"
 #include "q3app/KeyboardView/KeyboardIlluminationView.h"
 #include "q3app/KeyboardView/KeyboardView.h"
+#include "q3app/KeyboardView/KeyboardWrites.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
+#include "q3app/KeyboardView/LabelField.h"
 
 namespace kalvero {
 namespace {
@@ -81,15 +83,6 @@ void setTextColour(QWidget& widget, const platform::Color& colour) {
     widget.setPalette(palette);
 }
 
-ZTTextField* caption(QWidget* parent, const QRect& frame, const QString& text) {
-    auto* field = makeChild<ZTTextField>(parent);
-    field->setGeometry(frame);
-    field->setEditable(false);
-    field->setSelectable(false);
-    field->setText(text);
-    return field;
-}
-
 // The colour band of a lit meter segment.
 platform::Color segmentColour(int i) {
     if (i < 2) {
@@ -117,13 +110,13 @@ PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardVi
       apcModeIndivSwitch(makeChild<ZTSegmentedControl>(this)),
       buttonPreview_APC(makeChild<ZTButton>(this)),
       apcLevelAllSwitch(makeChild<ZTPanelButton>(apcLevelUsersView)),
-      apcLevelAllLabel(caption(apcLevelUsersView, QRect(36, 270, 120, 18), {})),
+      apcLevelAllLabel(makeLabelField(apcLevelUsersView, QRect(36, 270, 120, 18), {})),
       apcCustomButton(makeChild<ZTButton>(apcLevelUsersView)),
-      keyStrokeMeterLabel(caption(this, QRect(kMeterFrame.x(), 36, 140, 18), {})),
+      keyStrokeMeterLabel(makeLabelField(this, QRect(kMeterFrame.x(), 36, 140, 18), {})),
       keyStrokeMeterView(makeChild<QWidget>(this)),
-      meterFull(caption(this, QRect(kMeterFrame.x() - 30, kMeterFrame.y(), 40, 14), {})),
+      meterFull(makeLabelField(this, QRect(kMeterFrame.x() - 30, kMeterFrame.y(), 40, 14), {})),
       keyStrokeMeterOnOff(
-          caption(this, QRect(kMeterFrame.x() - 44, kMeterFrame.bottom(), 40, 16), {})),
+          makeLabelField(this, QRect(kMeterFrame.x() - 44, kMeterFrame.bottom(), 40, 16), {})),
       keyboardView(keyboardView) {
     resize(kWidth, kHeight);
     // The preview is reached from elsewhere; its button stays hidden.
@@ -215,7 +208,7 @@ void PanelApcController::buildMeter() {
     }
     for (int n = 0; n < 5; ++n) {
         const int row = n == 0 ? kSegments - 1 : 3 * n - 1;
-        meterCaption[n] = caption(
+        meterCaption[n] = makeLabelField(
             this, QRect(kMeterFrame.x() - 30, kMeterFrame.y() + meter[row]->y() - 5, 40, 14),
             Theme::localized("ApcLevel" + std::to_string(n)));
     }
@@ -624,23 +617,15 @@ void PanelApcController::setApcUserDrawSettings(FunctionItem mode) {
 // ---- writes
 
 void PanelApcController::applyApcLevel(KeyboardEntryQ3& keyboard) {
-    IMainViewController* main = AppParam::mainController;
-    if (main != nullptr) {
-        main->stopDevicePolling();
-    }
-    if (keyboard.Q3_ApplyApcLevel() != AppError::NoError) {
-        KALVERO_LOG_INFO("Error: Q3_ApplyApcLevel");
-    }
-    if (main != nullptr) {
-        main->startDevicePolling();
-    }
+    keyboardWrites::withPollingStopped([&] {
+        if (keyboard.Q3_ApplyApcLevel() != AppError::NoError) {
+            KALVERO_LOG_INFO("Error: Q3_ApplyApcLevel");
+        }
+    });
 }
 
 void PanelApcController::markChanged() {
-    AppParam::keyboardSettingsChanged = true;
-    if (IMainViewController* main = AppParam::mainController) {
-        main->updateKeyboardSettingsChanged();
-    }
+    keyboardWrites::markSettingsChanged();
 }
 
 void PanelApcController::redraw() {

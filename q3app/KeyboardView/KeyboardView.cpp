@@ -19,6 +19,7 @@
 #include "q3app/KeyboardView/KeyboardCropView.h"
 #include "q3app/KeyboardView/KeyboardIlluminationView.h"
 #include "q3app/KeyboardView/KeyboardViewDelegate.h"
+#include "q3app/KeyboardView/KeyboardWrites.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
 namespace kalvero {
@@ -482,25 +483,16 @@ void KeyboardView::dropCode(const QByteArray& payload, const Point& point) {
         return;
     }
     const int page = keytop::keymapPage(AppParam::keymapDispSurface, AppParam::keymapDispSide);
-    IMainViewController* main = AppParam::mainController;
     if (keyboard->SetMemoryMapWord(Q3_MemorySurface::ROM, page, index, *value) ==
         AppError::NoError) {
-        if (main != nullptr) {
-            main->stopDevicePolling();
-        }
         // A failed page write goes unreported, as the panels' writes do; the
         // page stays pending in the working copy.
-        keyboard->_CMD_WriteWithUpdateROM(page + index / 16);
-        if (main != nullptr) {
-            main->startDevicePolling();
-        }
+        keyboardWrites::withPollingStopped(
+            [&] { keyboard->_CMD_WriteWithUpdateROM(page + index / 16); });
     }
     keyboardCropView->update();
     keyboardIlluminationView->update();
-    AppParam::keyboardSettingsChanged = true;
-    if (main != nullptr) {
-        main->updateKeyboardSettingsChanged();
-    }
+    keyboardWrites::markSettingsChanged();
 }
 
 }  // namespace kalvero

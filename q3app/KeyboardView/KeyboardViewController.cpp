@@ -20,6 +20,7 @@
 #include "platform/ui/UiFont.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
+#include "q3app/KeyboardView/LabelField.h"
 
 namespace kalvero {
 namespace {
@@ -51,12 +52,8 @@ QPixmap legendScale(const QSize& size) {
 }
 
 ZTTextField* legendLabel(QWidget* parent, const QRect& frame, Qt::Alignment alignment) {
-    auto* label = makeChild<ZTTextField>(parent);
+    auto* label = makeLabelField(parent, frame, {}, alignment);
     label->setFont(platform::UiFont::system(11));
-    label->setGeometry(frame);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setAlignment(alignment);
     return label;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace kalvero {
+
+class ZTTextField;
+
+// A themed text field that only shows its text (captions, legends, values).
+ZTTextField* makeLabelField(QWidget* parent, const QRect& frame, const QString& text = {},
+                            Qt::Alignment alignment = Qt::AlignLeft);
+
+}  // namespace kalvero
