@@ -47,10 +47,10 @@ DialogApcUserCustomEditor::DialogApcUserCustomEditor()
       baseView(makeChild<ZTBackgroundView>(window())),
       closeButton(buttonAt(baseView, QRect(kWidth - 36, 10, 24, 24))),
       titleLabel(textAt(baseView, QRect(20, 14, 300, 22), "UserApcDlgTitle")),
-      labelActuationPoint(textAt(baseView, QRect(20, 56, 130, 20), "UserApcActuationPoint")),
+      labelActuationPoint(textAt(baseView, QRect(20, 54, 182, 24), "UserApcActuationPoint")),
       sliderActuationPoint(makeChild<ZTSlider>(baseView)),
-      labelActuationPointValue(textAt(baseView, QRect(330, 56, 40, 20), "", Qt::AlignRight)),
-      labelActuationPointUnit(textAt(baseView, QRect(374, 56, 36, 20), "UserApcUnitMM")),
+      labelActuationPointValue(textAt(baseView, QRect(328, 54, 42, 24), "", Qt::AlignRight)),
+      labelActuationPointUnit(textAt(baseView, QRect(374, 54, 36, 24), "UserApcUnitMM")),
       saveButton(buttonAt(baseView, QRect(20, 108, 110, 32))),
       revertButton(buttonAt(baseView, QRect(150, 108, 110, 32))),
       okButton(buttonAt(baseView, QRect(290, 108, 110, 32))) {
@@ -58,7 +58,7 @@ DialogApcUserCustomEditor::DialogApcUserCustomEditor()
     if (const auto close = AppUtil::getImageLightOrDark("icon-close@2x.png")) {
         closeButton->setImage(*close);
     }
-    sliderActuationPoint->setGeometry(150, 56, 170, 20);
+    sliderActuationPoint->setGeometry(206, 56, 118, 20);
     // The dynamic mode's rows, in the half of the window that stays hidden.
     const char* keys[] = {"UserApcDynamicMode", "UserApcDistancetoOFF",
                           "UserApcUnitMM",      "UserApcDistancetoON",

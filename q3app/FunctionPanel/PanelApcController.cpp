@@ -38,7 +38,10 @@ using platform::makeChild;
 constexpr QRect kLevelViewFrame(30, 0, 330, 320);
 constexpr QRect kModeSwitchFrame(30, 16, 300, 26);
 // The meter column: fifteen 118 x 4 segments 8 points apart.
-constexpr QRect kMeterFrame(390, 60, 130, 130);
+constexpr QRect kMeterFrame(370, 60, 130, 130);
+// Captions of the meter's scale, right of the column.
+constexpr int kMeterCaptionX = 503;
+constexpr int kMeterCaptionWidth = 44;
 constexpr int kSegments = 15;
 
 constexpr ApcLevel kFixedLevels[] = {ApcLevel::Level1, ApcLevel::Level2, ApcLevel::Level3,
@@ -49,6 +52,10 @@ constexpr platform::Color kLevelLabelColours[] = {
 constexpr platform::Color kLevelButtonColours[] = {
     AppParam::ColorButtonApcLevel1, AppParam::ColorButtonApcLevel2, AppParam::ColorButtonApcLevel3,
     AppParam::ColorButtonApcLevel4};
+
+// The texts of the levels, from the key at rest to level 4.
+constexpr const char* kLevelTextKeys[] = {"ApcLevel0", "ApcLevel1", "ApcLevel2", "ApcLevel3",
+                                          "ApcLevel4"};
 
 ApcLevel userLevel(int index) {
     return static_cast<ApcLevel>(static_cast<int>(ApcLevel::User01) + index);
@@ -110,13 +117,13 @@ PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardVi
       apcModeIndivSwitch(makeChild<ZTSegmentedControl>(this)),
       buttonPreview_APC(makeChild<ZTButton>(this)),
       apcLevelAllSwitch(makeChild<ZTPanelButton>(apcLevelUsersView)),
-      apcLevelAllLabel(makeLabelField(apcLevelUsersView, QRect(36, 270, 120, 18), {})),
+      apcLevelAllLabel(makeLabelField(apcLevelUsersView, QRect(36, 266, 150, 24), {})),
       apcCustomButton(makeChild<ZTButton>(apcLevelUsersView)),
-      keyStrokeMeterLabel(makeLabelField(this, QRect(kMeterFrame.x(), 36, 140, 18), {})),
+      keyStrokeMeterLabel(makeLabelField(this, QRect(kMeterFrame.x() + 12, 32, 158, 26), {})),
       keyStrokeMeterView(makeChild<QWidget>(this)),
-      meterFull(makeLabelField(this, QRect(kMeterFrame.x() - 30, kMeterFrame.y(), 40, 14), {})),
+      meterFull(makeLabelField(this, QRect(kMeterCaptionX, 0, kMeterCaptionWidth, 20), {})),
       keyStrokeMeterOnOff(
-          makeLabelField(this, QRect(kMeterFrame.x() - 44, kMeterFrame.bottom(), 40, 16), {})),
+          makeLabelField(this, QRect(kMeterFrame.x() - 24, kMeterFrame.bottom(), 34, 20), {})),
       keyboardView(keyboardView) {
     resize(kWidth, kHeight);
     // The preview is reached from elsewhere; its button stays hidden.
@@ -139,12 +146,12 @@ void PanelApcController::buildFixedView() {
     apcLevelFixedView->resize(kLevelViewFrame.size());
     for (int n = 0; n < 5; ++n) {
         apcLevelImage[n] = makeChild<QLabel>(apcLevelFixedView);
-        apcLevelImage[n]->setGeometry(8 + 62 * n, 60, 56, 56);
+        apcLevelImage[n]->setGeometry(4 + 56 * n, 60, 52, 52);
         apcLevelImage[n]->setScaledContents(true);
         apcLevelImageLabel[n] = makeChild<QLabel>(apcLevelFixedView);
-        apcLevelImageLabel[n]->setGeometry(8 + 62 * n, 118, 56, 16);
+        apcLevelImageLabel[n]->setGeometry(4 + 56 * n, 114, 52, 16);
         apcLevelImageLabel[n]->setAlignment(Qt::AlignCenter);
-        apcLevelImageLabel[n]->setText(Theme::localized("ApcLevel" + std::to_string(n)));
+        apcLevelImageLabel[n]->setText(Theme::localized(kLevelTextKeys[n]));
         setTextColour(*apcLevelImageLabel[n], kLevelLabelColours[n]);
         apcLevelImageLabel[n]->setHidden(n > 0);
     }
@@ -170,17 +177,18 @@ void PanelApcController::buildFixedView() {
 void PanelApcController::buildUsersView() {
     apcLevelUsersView->resize(kLevelViewFrame.size());
     for (int i = 0; i < 16; ++i) {
-        const QRect cell(8 + 40 * (i % 8), 60 + 64 * (i / 8), 36, 36);
+        const QRect cell(6 + 38 * (i % 8), 60 + 64 * (i / 8), 34, 34);
         auto* button = makeChild<ZTApcUserButton>(apcLevelUsersView);
         button->setGeometry(cell);
         button->setCheckable(true);
+        button->setText(QString::number(i + 1));
         auto* highlight = makeChild<QLabel>(button);
         highlight->setGeometry(button->rect());
         highlight->setScaledContents(true);
         highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
         highlight->hide();
         auto* label = makeChild<QLabel>(apcLevelUsersView);
-        label->setGeometry(cell.x() - 4, cell.bottom() + 2, 44, 14);
+        label->setGeometry(cell.x() - 3, cell.bottom() + 2, 40, 14);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(platform::UiFont::system(9));
         connect(button, &ZTApcUserButton::clicked, this,
@@ -209,10 +217,18 @@ void PanelApcController::buildMeter() {
     for (int n = 0; n < 5; ++n) {
         const int row = n == 0 ? kSegments - 1 : 3 * n - 1;
         meterCaption[n] = makeLabelField(
-            this, QRect(kMeterFrame.x() - 30, kMeterFrame.y() + meter[row]->y() - 5, 40, 14),
-            Theme::localized("ApcLevel" + std::to_string(n)));
+            this,
+            QRect(kMeterCaptionX, kMeterFrame.y() + meter[row]->y() - 10, kMeterCaptionWidth, 20),
+            Theme::localized(kLevelTextKeys[n]));
     }
+    meterFull->move(kMeterCaptionX, kMeterFrame.y() + meter.front()->y() - 10);
     meterFull->setText(Theme::localized("BatteryFull"));
+    for (ZTTextField* field : {meterFull, keyStrokeMeterOnOff}) {
+        field->setFont(platform::UiFont::system(10));
+    }
+    for (ZTTextField* field : meterCaption) {
+        field->setFont(platform::UiFont::system(10));
+    }
     setMeterValue(0);
 }
 
@@ -246,7 +262,7 @@ void PanelApcController::embedApcLevelControls() {
         apcModeSwitch->setSelectedSegment(0);
         for (int n = 0; n < 4; ++n) {
             levelClickLayer[n]->hide();
-            apcLevelLabel[n]->setText(Theme::localized("ApcLevel" + std::to_string(n + 1)));
+            apcLevelLabel[n]->setText(Theme::localized(kLevelTextKeys[n + 1]));
             setTextColour(*apcLevelLabel[n], kLevelLabelColours[n + 1]);
         }
     }

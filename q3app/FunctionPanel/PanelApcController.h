@@ -30,7 +30,7 @@ class ZTTextField;
 // key-stroke meter of one key.
 class PanelApcController : public QWidget, public KeyboardViewDelegate, public ApcUserdelegate {
   public:
-    static constexpr int kWidth = 540;
+    static constexpr int kWidth = 548;
     static constexpr int kHeight = 330;
 
     // `keyboardView` is the main window's picture, which this panel paints on.

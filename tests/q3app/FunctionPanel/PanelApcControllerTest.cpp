@@ -7,7 +7,9 @@
 #include "CommonSource/Controls/ZTPanelButton.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/Controls/ZTView.h"
 #include "platform/ui/QtColor.h"
+#include "q3app/FunctionPanel/DialogApcUserCustomEditor.h"
 #include "q3app/KeyboardView/KeyboardCropView.h"
 
 namespace kalvero::test {
@@ -182,6 +184,61 @@ TEST(PanelApcMeterTest, SmallStrokesLightNothingAndReadingsComeFromAnotherThread
     EXPECT_TRUE(
         pixelIs(image, unlit.x(), unlit.y(), platform::toQColor(AppParam::KeyStrokeMeterOff), 4));
 }
+
+}  // namespace
+}  // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+struct Look {
+    AppTheme theme;
+    AppLanguage language;
+    const char* name;
+};
+
+// Every shown caption's text fits its field.
+void expectTextsFit(QWidget& root) {
+    for (auto* field : root.findChildren<ZTTextField*>()) {
+        if (field->isVisibleTo(&root) && !field->text().isEmpty()) {
+            EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(field->text()), field->width())
+                << field->text().toStdString();
+        }
+    }
+}
+
+class PanelApcLookTest : public ::testing::TestWithParam<Look> {};
+
+TEST_P(PanelApcLookTest, PanelAndEditorInEachThemeAndLanguage) {
+    for (const char* model : {kEarlierModel, kThirdGenModel}) {
+        ApcPanelRig rig(model);
+        AppParam::appTheme = GetParam().theme;
+        AppParam::appLanguage = GetParam().language;
+        // On its pane, as the main window shows it.
+        ZTView pane;
+        pane.resize(PanelApcController::kWidth, PanelApcController::kHeight);
+        PanelApcController panel(&pane, rig.view);
+        panel.initControler();
+        panel.setLevel(60, true);
+        QCoreApplication::processEvents();
+        const std::string name = std::string("apc-panel-") + model + "-" + GetParam().name;
+        renderToPng(pane, name);
+        expectTextsFit(panel);
+        if (std::string(model) == kThirdGenModel) {
+            DialogApcUserCustomEditor dialog;
+            dialog.InitDialogItem(0);
+            renderToPng(*dialog.window(), std::string("apc-editor-") + GetParam().name);
+            expectTextsFit(*dialog.window());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PanelApcLookTest,
+                         ::testing::Values(Look{AppTheme::Light, AppLanguage::English, "light-en"},
+                                           Look{AppTheme::Dark, AppLanguage::Japanese, "dark-ja"},
+                                           Look{AppTheme::Dark, AppLanguage::English, "dark-en"},
+                                           Look{AppTheme::Light, AppLanguage::Japanese,
+                                                "light-ja"}));
 
 }  // namespace
 }  // namespace kalvero::test
