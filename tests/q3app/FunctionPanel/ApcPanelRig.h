@@ -24,6 +24,8 @@ class ApcPanelRig {
     explicit ApcPanelRig(const std::string& model) : sim(model) {
         AppParam::resetForTesting();
         AppParam::mainController = &main;
+        // The keys are read into a picture of this height.
+        AppParam::mainFrame = platform::Rect{{0, 0}, {1000, 400}};
         keyboard = std::make_shared<KeyboardEntryQ3>();
         connect(*keyboard, model);
         AppParam::setDevice(keyboard);
@@ -60,6 +62,21 @@ class ApcPanelRig {
         return sim.workingPage(page + n / 32)[static_cast<std::size_t>(n % 32)];
     }
     std::vector<int> writtenPages() { return sim.pages(0xC2); }
+    // A page of the ROM the keyboard keeps after Send.
+    std::vector<std::uint8_t> storedPage(int page) {
+        std::vector<std::uint8_t> bytes;
+        sim.device()->withModel([&](devsim::DeviceModel& model) {
+            const auto& rom = dynamic_cast<devsim::KeyboardQ3Model&>(model).storedRom();
+            bytes.assign(rom.begin() + page * 32, rom.begin() + (page + 1) * 32);
+        });
+        return bytes;
+    }
+    // The centre of a key's first rectangle in the picture's (top-left) coordinates.
+    QPoint centreOf(const KeytopEntryQ3& key) const {
+        const auto& f = key.frame.front();
+        return QPoint(static_cast<int>(f.origin.x + f.size.width / 2),
+                      view->height() - static_cast<int>(f.origin.y + f.size.height / 2));
+    }
 
     // The application exists before any widget below.
     struct Application {

@@ -6,10 +6,12 @@
 #include "CommonSource/Controls/ZTApcUserButton.h"
 #include "CommonSource/Controls/ZTPanelButton.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
+#include "CommonSource/Controls/ZTSlider.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Controls/ZTView.h"
 #include "platform/ui/QtColor.h"
 #include "q3app/FunctionPanel/DialogApcUserCustomEditor.h"
+#include "q3app/KeyboardView/ApcUserCustom.h"
 #include "q3app/KeyboardView/KeyboardCropView.h"
 
 namespace kalvero::test {
@@ -239,6 +241,64 @@ INSTANTIATE_TEST_SUITE_P(Looks, PanelApcLookTest,
                                            Look{AppTheme::Dark, AppLanguage::English, "dark-en"},
                                            Look{AppTheme::Light, AppLanguage::Japanese,
                                                 "light-ja"}));
+
+}  // namespace
+}  // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+void mouse(QWidget& view, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+// Set 2, user level 5 on three keys picked on the picture, level 5 at 2.5 mm,
+// Send: the keyboard keeps all of it.
+TEST(PanelApcEndToEndTest, ThreeKeysAtUserLevel5OfSet2AreStoredBySend) {
+    ApcPanelRig rig(kThirdGenModel);
+    auto& panel = *rig.panel;
+    chooseSegment(*panel.apcModeIndivSwitch, 1);
+    panel.pushApcUserButton(panel.apcUserControlList[4].button);
+    const auto keys = rig.buttons();
+    const std::vector<KeytopEntryQ3*> picked{keys[1], keys[2], keys[3]};
+    mouse(*rig.view, QEvent::MouseButtonPress, rig.centreOf(*picked[0]), Qt::LeftButton);
+    mouse(*rig.view, QEvent::MouseMove, rig.centreOf(*picked[1]), Qt::LeftButton);
+    mouse(*rig.view, QEvent::MouseMove, rig.centreOf(*picked[2]), Qt::LeftButton);
+    mouse(*rig.view, QEvent::MouseButtonRelease, rig.centreOf(*picked[2]), Qt::NoButton);
+
+    DialogApcUserCustomEditor editor;
+    editor.panelController = &panel;
+    editor.InitDialogItem(4);
+    editor.sliderActuationPoint->setValue(250);
+    editor.pushSave();
+    ASSERT_EQ(rig.keyboard->CMD_RegistSetting(), AppError::NoError);
+
+    for (const auto* key : picked) {
+        const int n = key->tableIndex();
+        EXPECT_EQ(rig.storedPage(kSet2 + n / 32)[static_cast<std::size_t>(n % 32)], 4) << key->code;
+    }
+    const int other = keys[5]->tableIndex();
+    EXPECT_NE(rig.storedPage(kSet2 + other / 32)[static_cast<std::size_t>(other % 32)], 4);
+    const auto page5 = rig.storedPage(5);
+    EXPECT_EQ(page5[8], 0x00);
+    EXPECT_EQ(page5[9], 250);
+    // The paint colour follows the saved point.
+    EXPECT_EQ(AppParam::paintColor, ApcUserCustom::apcStrokeToRGB(250, 0.5));
+}
+
+// Only keyboards without the firmware's user-custom bit show each level's
+// point under its button.
+TEST(PanelApcThirdGenerationTest, CaptionsOnlyWithoutTheUserCustomBit) {
+    for (const char* model : {"Y1HD1E1102", kThirdGenModel}) {
+        ApcPanelRig rig(model);
+        const bool decorated = !rig.keyboard->keyboardSupport_ApcUserCustom;
+        const auto& label = *rig.panel->apcUserControlList[0].label;
+        EXPECT_EQ(label.text().endsWith("mm"), decorated) << model;
+    }
+}
 
 }  // namespace
 }  // namespace kalvero::test
