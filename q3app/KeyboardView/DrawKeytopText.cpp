@@ -19,15 +19,6 @@ namespace {
 
 constexpr double kFontSize = 9;
 
-// Draws one line into the y-up rectangle, from its top edge, cut at the tail.
-void drawLine(QPainter& painter, const QString& text, const QRectF& rect, double viewHeight,
-              const QFont& font) {
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width()));
-    painter.drawText(platform::flipRect(rect, viewHeight),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
-}
-
 QString restoreSpace(QString text, bool adjust, bool all) {
     if (!adjust) {
         return text;
@@ -67,7 +58,17 @@ const KeyMapItem* findItem(const std::vector<KeyMapItem>& functionItems, std::ui
 }  // namespace
 
 DrawKeytopText::DrawKeytopText(std::shared_ptr<KeyboardEntryQ3> keyboard, bool previewMode)
-    : keyboard(std::move(keyboard)), previewMode(previewMode) {}
+    : keyboard(std::move(keyboard)),
+      previewMode(previewMode),
+      font_(platform::UiFont::system(kFontSize)),
+      metrics_(font_) {}
+
+void DrawKeytopText::drawLine(QPainter& painter, const QString& text, const QRectF& rect,
+                              double viewHeight) const {
+    const QString shown = metrics_.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width()));
+    painter.drawText(platform::flipRect(rect, viewHeight),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+}
 
 void DrawKeytopText::draw(QPainter& painter, const QRectF& bounds) const {
     const KeymapMode mode = previewMode ? AppParam::previewDrawKeyMap : AppParam::keymapDispMode;
@@ -120,24 +121,20 @@ void DrawKeytopText::draw(QPainter& painter, const QRectF& bounds) const {
 void DrawKeytopText::DrawKeytopText_(QPainter& painter, const QRectF& bounds, const QRectF& F,
                                      const QRectF& K, const QString& text, bool drawTop,
                                      const QColor& color, bool adjust) const {
-    const QFont font = platform::UiFont::system(kFontSize);
     const double viewHeight = bounds.height();
     painter.save();
-    painter.setFont(font);
+    painter.setFont(font_);
     painter.setPen(color);
     if (drawTop) {
-        drawLine(painter, text, QRectF(K.x() + 2, K.y(), F.width() - 7, K.height()), viewHeight,
-                 font);
+        drawLine(painter, text, QRectF(K.x() + 2, K.y(), F.width() - 7, K.height()), viewHeight);
         painter.restore();
         return;
     }
     const double W = F.width() - (K.x() - F.x()) - 4;
-    const QFontMetricsF metrics(font);
-    const double measured = metrics.horizontalAdvance(text);
-    const double h = metrics.height();
+    const double measured = metrics_.horizontalAdvance(text);
+    const double h = metrics_.height();
     const auto centredLine = [&](const QString& line) {
-        drawLine(painter, line, QRectF(K.x() + 2, K.y() + (K.height() - h) / 2, W, h), viewHeight,
-                 font);
+        drawLine(painter, line, QRectF(K.x() + 2, K.y() + (K.height() - h) / 2, W, h), viewHeight);
     };
     const QStringList pieces = text.split(' ');
     if (measured <= W || pieces.size() < 2) {
@@ -146,14 +143,13 @@ void DrawKeytopText::DrawKeytopText_(QPainter& painter, const QRectF& bounds, co
         return;
     }
     const auto lineHeight = [&](const QString& line) {
-        return metrics.boundingRect(QRectF(0, 0, W, F.height()), Qt::TextWordWrap, line).height();
+        return metrics_.boundingRect(QRectF(0, 0, W, F.height()), Qt::TextWordWrap, line).height();
     };
     const double h1 = lineHeight(pieces[0]);
     const double total = h1 + lineHeight(pieces[1]);
     const QRectF first(K.x() + 2, K.y() + total / 2 - K.height() / 2, W, K.height());
-    drawLine(painter, restoreSpace(pieces[0], adjust, true), first, viewHeight, font);
-    drawLine(painter, restoreSpace(pieces[1], adjust, true), first.translated(0, -h1), viewHeight,
-             font);
+    drawLine(painter, restoreSpace(pieces[0], adjust, true), first, viewHeight);
+    drawLine(painter, restoreSpace(pieces[1], adjust, true), first.translated(0, -h1), viewHeight);
     painter.restore();
 }
 

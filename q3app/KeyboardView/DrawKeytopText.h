@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 #include <memory>
@@ -34,6 +36,15 @@ class DrawKeytopText {
     void DrawKeytopText_(QPainter& painter, const QRectF& bounds, const QRectF& frame,
                          const QRectF& keytop, const QString& text, bool drawTop,
                          const QColor& color, bool adjust) const;
+
+  private:
+    // One line into the y-up rectangle, from its top edge, cut at the tail.
+    void drawLine(QPainter& painter, const QString& text, const QRectF& rect,
+                  double viewHeight) const;
+
+    // The labels' font, measured once per redraw.
+    QFont font_;
+    QFontMetricsF metrics_;
 };
 
 }  // namespace kalvero

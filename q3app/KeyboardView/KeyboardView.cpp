@@ -15,6 +15,7 @@
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
 #include "platform/ui/QtGeometry.h"
+#include "q3app/KeyboardView/DropShadow.h"
 #include "q3app/KeyboardView/KeyCodeDrag.h"
 #include "q3app/KeyboardView/KeyboardCropView.h"
 #include "q3app/KeyboardView/KeyboardIlluminationView.h"
@@ -83,7 +84,12 @@ void KeyboardView::initView() {
         AppParam::appTheme == AppTheme::Dark ? QColor(Qt::black) : QColor(Qt::lightGray);
     keyboardBodyLayer->layer.shadowOffset = QPointF(3, -3);
     keyboardBodyLayer->layer.shadowRadius = 5;
-    keyboardBodyLayer->layer.applyShadow(*keyboardBodyLayer, true);
+    if (bodyShadow_.isNull() && parentWidget() != nullptr) {
+        bodyShadow_ = platform::makeChild<QLabel>(parentWidget());
+        bodyShadow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bodyShadow_->setScaledContents(true);
+    }
+    setBodyImage(bodyImage);
     keyboardPanelColorLayer->setGeometry(bounds);
     maskPanelLayer(*keyboardPanelColorLayer, isRoundedCorners ? kPanelCorner : 0);
     keyboardPanelImageLayer->setGeometry(bounds);
@@ -112,6 +118,35 @@ void KeyboardView::setPanelColor(std::optional<platform::Color> color) {
 void KeyboardView::setBodyImage(std::optional<QImage> image) {
     bodyImage = std::move(image);
     setLayerPicture(*keyboardBodyLayer, bodyImage);
+    if (bodyShadow_.isNull()) {
+        return;
+    }
+    if (!bodyImage || bodyImage->isNull()) {
+        bodyShadow_->setPixmap(QPixmap());
+        return;
+    }
+    // Made once per picture: a live shadow effect would blur it at every repaint.
+    const Layer& layer = keyboardBodyLayer->layer;
+    QColor colour = layer.shadowColor;
+    colour.setAlphaF(static_cast<float>(layer.shadowOpacity));
+    QImage picture = *bodyImage;
+    picture.setDevicePixelRatio(2);  // the body picture is drawn at twice its point size
+    bodyShadow_->setPixmap(QPixmap::fromImage(DropShadow::of(picture, colour, layer.shadowRadius)));
+    placeBodyShadow();
+}
+
+void KeyboardView::placeBodyShadow() {
+    if (bodyShadow_.isNull()) {
+        return;
+    }
+    const Layer& layer = keyboardBodyLayer->layer;
+    const int pad = DropShadow::padding(layer.shadowRadius, 1);
+    const QPoint offset(static_cast<int>(layer.shadowOffset.x()),
+                        static_cast<int>(-layer.shadowOffset.y()));
+    bodyShadow_->setGeometry(QRect(pos() + keyboardBodyLayer->pos(), keyboardBodyLayer->size())
+                                 .adjusted(-pad, -pad, pad, pad)
+                                 .translated(offset));
+    bodyShadow_->stackUnder(this);
 }
 
 void KeyboardView::setPanelImage(std::optional<QImage> image) {
@@ -148,6 +183,7 @@ void KeyboardView::updateKeyboardImage(bool, const std::optional<DrawPanelArea>&
         }
         keyboardCropView->keyboardRect = boundsOf(*this);
     }
+    placeBodyShadow();
     const double W = width();
     const double H = height();
     const double Wb = keyboardBodyLayer->width();

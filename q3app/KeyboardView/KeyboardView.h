@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -103,9 +105,13 @@ class KeyboardView : public QWidget {
     QString macroToolTipText(int keycode) const;
     // Sets a layer's frame from a y-up rectangle.
     void placeLayer(QWidget& layer, const platform::Rect& frame);
+    // The body's shadow lies beside the view, under it, in the view's parent,
+    // so that it shows beyond the view's edges.
+    void placeBodyShadow();
     void maskPanelLayer(LayerImageView& layer, double corner);
 
     std::optional<platform::Color> panelColor_;
+    QPointer<QLabel> bodyShadow_;
 };
 
 }  // namespace kalvero
