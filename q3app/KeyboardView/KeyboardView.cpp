@@ -73,6 +73,13 @@ KeyboardView::KeyboardView(QWidget* parent)
     setMouseTracking(true);
 }
 
+KeyboardView::~KeyboardView() {
+    // The shadow belongs to the parent; it goes with the picture it shades.
+    if (!bodyShadow_.isNull()) {
+        bodyShadow_->deleteLater();
+    }
+}
+
 void KeyboardView::initView() {
     baseNibFrame =
         Rect{Point{static_cast<double>(x()), static_cast<double>(y())},

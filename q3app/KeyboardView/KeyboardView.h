@@ -29,6 +29,7 @@ class LayerImageView;
 class KeyboardView : public QWidget {
   public:
     explicit KeyboardView(QWidget* parent = nullptr);
+    ~KeyboardView() override;
 
     // Not owned: the APC panel, which outlives its use of the view.
     KeyboardViewDelegate* delegate = nullptr;

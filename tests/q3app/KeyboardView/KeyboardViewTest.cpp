@@ -184,6 +184,11 @@ TEST_F(KeyboardViewTest, ToolTips) {
     keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 45, 1, 0x04);
     setKeymapWord(64, 4, 0x10E0);
     EXPECT_TRUE(toolTipAt(centreOf(4)).contains(" + "));
+    // With sixteen shortcut keys 0x10E8 is the ninth: left Shift alone.
+    keyboard->keyboardSupport_Shortcut16 = true;
+    keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 45, 16, 0x02);
+    EXPECT_NE(toolTipAt(centreOf(3)).toStdString(), KeyMap::usage2text(0x10E8));
+    EXPECT_FALSE(toolTipAt(centreOf(3)).isEmpty());
 
     AppParam::functionTabSelect = FunctionTab::ApcSetting;
     keyboard->keyboardSupport_3rdGenAPC = true;
