@@ -11,6 +11,7 @@
 #include "q3app/KeyboardView/KeyboardViewController.h"
 
 using namespace kalvero;
+using namespace kalvero::q3;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "q3app/KeyboardView/KeytopGeometry.h"
 #include "q3app/KeyboardView/LabelField.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 using platform::makeChild;
@@ -142,4 +142,4 @@ void DialogApcUserCustomEditor::pushOK() {
     endModal(1);
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

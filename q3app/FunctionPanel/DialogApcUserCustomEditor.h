@@ -5,12 +5,15 @@
 #include "CommonSource/Controls/ThemedDialog.h"
 
 namespace kalvero {
-
-class PanelApcController;
 class ZTBackgroundView;
 class ZTButton;
 class ZTSlider;
 class ZTTextField;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
+
+class PanelApcController;
 
 // The editor of one user-custom APC level's actuation point (0.8 to 3.0 mm).
 // Save writes it into the keyboard at once and marks the settings changed;
@@ -51,4 +54,4 @@ class DialogApcUserCustomEditor : public ThemedDialog {
     void showValue();
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -29,7 +29,7 @@
 #include "q3app/KeyboardView/KeytopGeometry.h"
 #include "q3app/KeyboardView/LabelField.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 using platform::makeChild;
@@ -722,4 +722,4 @@ void PanelApcController::showDialogApcUserCustomEditor() {
     dialog.runFromMainWindow(true);
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -10,25 +10,32 @@
 #include "CommonSource/Utility/AppEnums.h"
 #include "CommonSource/Utility/KeyboardEnums.h"
 #include "platform/core/Color.h"
+#include "q3app/FunctionPanel/IPanelApcController.h"
 #include "q3app/KeyboardView/KeyboardViewDelegate.h"
 
 namespace kalvero {
-
 class KeyboardEntryQ3;
-class KeyboardView;
 class LayerImageView;
 class ZTApcUserButton;
 class ZTButton;
 class ZTPanelButton;
 class ZTSegmentedControl;
 class ZTTextField;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
+
+class KeyboardView;
 
 // The APC panel: the APC mode (all keys or an individual set), the level the
 // user paints with (four fixed levels, or sixteen user-custom levels on the
 // third generation), the keys that receive it (picked on the keyboard
 // picture, which hands them over through KeyboardViewDelegate), and the
 // key-stroke meter of one key.
-class PanelApcController : public QWidget, public KeyboardViewDelegate, public ApcUserdelegate {
+class PanelApcController : public QWidget,
+                           public IPanelApcController,
+                           public KeyboardViewDelegate,
+                           public ApcUserdelegate {
   public:
     static constexpr int kWidth = 548;
     static constexpr int kHeight = 330;
@@ -70,11 +77,11 @@ class PanelApcController : public QWidget, public KeyboardViewDelegate, public A
     std::atomic<int> now_level{0};
 
     // Reads the connected keyboard into the panel.
-    void initControler();
+    void initControler() override;
     // The APC group is shown (true) or left (false).
-    void setActiveController(bool active);
+    void setActiveController(bool active) override;
     // From the polling queue: the metered key's stroke in percent and whether it is on.
-    void setLevel(double percent, bool isOn);
+    void setLevel(double percent, bool isOn) override;
     void setMeterValue(int count);
     void moveMeterOnOffLabel(int count, bool isOn);
     // After the user-custom editor saved user level `index`.
@@ -119,4 +126,4 @@ class PanelApcController : public QWidget, public KeyboardViewDelegate, public A
     bool isThirdGeneration() const;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

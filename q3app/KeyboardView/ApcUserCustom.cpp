@@ -7,7 +7,7 @@
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/ui/QtColor.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 using Rgb = std::array<int, 3>;
@@ -87,4 +87,4 @@ std::optional<QImage> ApcUserCustom::compositeImage(const QImage& image, const Q
     return result;
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

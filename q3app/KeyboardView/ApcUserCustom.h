@@ -5,7 +5,7 @@
 
 #include "platform/core/Color.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 // The colours of actuation strokes and the small pictures of the sixteen
 // user-custom APC levels. A shallow point is blue, a deep one red, so a level
@@ -34,4 +34,4 @@ class ApcUserCustom {
     static std::optional<QImage> compositeImage(const QImage& image, const QImage& mask);
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

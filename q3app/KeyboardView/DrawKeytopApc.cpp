@@ -12,7 +12,7 @@
 #include "q3app/KeyboardView/ApcUserCustom.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 // The individual APC set a drawing mode shows, or -1.
@@ -122,4 +122,4 @@ void DrawKeytopApc::DrawKeytopApcText(QPainter& painter, double viewHeight, cons
     painter.restore();
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -8,9 +8,11 @@
 class QPainter;
 
 namespace kalvero {
-
 class KeyboardEntryQ3;
 class KeytopEntryQ3;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
 
 // Paints every key in the colour of its APC level (the keyboard-wide level in
 // collective mode, the key's own in an individual set) and, on keyboards with
@@ -31,4 +33,4 @@ class DrawKeytopApc {
     std::pair<QColor, int> keyPaint(const KeytopEntryQ3& key) const;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -9,7 +9,7 @@
 #include "platform/ui/QtGeometry.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 constexpr int kCounterPage = 128;
@@ -75,4 +75,4 @@ void DrawKeytopHeatmap::draw(QPainter& painter, const QRectF& bounds) const {
     painter.restore();
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -6,8 +6,10 @@
 class QPainter;
 
 namespace kalvero {
-
 class KeyboardEntryQ3;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
 
 // Paints a translucent disc on every key whose stroke counter is not zero:
 // blue for the fewest strokes, green for the middle, red for the most.
@@ -21,4 +23,4 @@ class DrawKeytopHeatmap {
     void draw(QPainter& painter, const QRectF& bounds) const;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -7,7 +7,7 @@
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 DrawKeytopReampHighlight::DrawKeytopReampHighlight(std::shared_ptr<KeyboardEntryQ3> keyboard)
     : keyboard(std::move(keyboard)) {}
@@ -41,4 +41,4 @@ void DrawKeytopReampHighlight::draw(QPainter& painter, const QRectF& bounds) con
     }
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -6,8 +6,10 @@
 class QPainter;
 
 namespace kalvero {
-
 class KeyboardEntryQ3;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
 
 // Paints a soft radial highlight on the selected key of the key-mapping tab
 // (the key a dragged code would land on).
@@ -20,4 +22,4 @@ class DrawKeytopReampHighlight {
     void draw(QPainter& painter, const QRectF& bounds) const;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

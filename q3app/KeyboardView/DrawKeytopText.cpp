@@ -14,7 +14,7 @@
 #include "platform/ui/UiFont.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 constexpr double kFontSize = 9;
@@ -153,4 +153,4 @@ void DrawKeytopText::DrawKeytopText_(QPainter& painter, const QRectF& bounds, co
     painter.restore();
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -11,8 +11,10 @@
 class QPainter;
 
 namespace kalvero {
-
 class KeyboardEntryQ3;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
 
 // Paints the labels of the keys' current assignments while the picture shows
 // the remap map: one line centred on the key top, two lines when a label is
@@ -47,4 +49,4 @@ class DrawKeytopText {
     QFontMetricsF metrics_;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 QByteArray KeyCodeDrag::encode(std::uint16_t code) {
     return QByteArray::number(code);
@@ -20,4 +20,4 @@ std::optional<std::uint16_t> KeyCodeDrag::decode(const QByteArray& bytes) {
     return static_cast<std::uint16_t>(value);
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

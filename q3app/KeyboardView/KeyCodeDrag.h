@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 // The payload of an assignment code dragged from the remap panel's lists onto
 // the keyboard picture: one item of this type whose bytes are the code's
@@ -20,4 +20,4 @@ class KeyCodeDrag {
     static std::optional<std::uint16_t> decode(const QByteArray& bytes);
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

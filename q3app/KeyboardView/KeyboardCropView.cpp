@@ -9,7 +9,7 @@
 #include "platform/ui/QtGeometry.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 using platform::Point;
 using platform::Rect;
@@ -192,4 +192,4 @@ void KeyboardCropView::paintEvent(QPaintEvent*) {
                   colour);
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -10,8 +10,10 @@
 #include "platform/core/Geometry.h"
 
 namespace kalvero {
-
 class KeyboardEntryQ3;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
 
 // The selection overlay, the keyboard picture's topmost layer: it turns a
 // press into a selection of keys, frames the selected keys and answers which
@@ -59,4 +61,4 @@ class KeyboardCropView : public QWidget {
                             bool withMetered, Visit visit) const;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -9,7 +9,7 @@
 #include "q3app/KeyboardView/DrawKeytopText.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 KeyboardIlluminationView::KeyboardIlluminationView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -48,4 +48,4 @@ void KeyboardIlluminationView::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

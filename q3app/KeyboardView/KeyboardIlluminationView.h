@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 // The overlay that paints, key by key, what the shown function panel wants
 // on the keyboard picture: labels of the keys' assignments, APC level
@@ -18,4 +18,4 @@ class KeyboardIlluminationView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -23,7 +23,7 @@
 #include "q3app/KeyboardView/KeyboardWrites.h"
 #include "q3app/KeyboardView/KeytopGeometry.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 using platform::Point;
@@ -538,4 +538,4 @@ void KeyboardView::dropCode(const QByteArray& payload, const Point& point) {
     keyboardWrites::markSettingsChanged();
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -14,11 +14,14 @@
 class QMimeData;
 
 namespace kalvero {
+class LayerImageView;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
 
 class KeyboardCropView;
 class KeyboardIlluminationView;
 class KeyboardViewDelegate;
-class LayerImageView;
 
 // The picture of the connected keyboard: four layers (case body, panel
 // colour, panel picture, keytops) under the illumination overlay and the
@@ -115,4 +118,4 @@ class KeyboardView : public QWidget {
     QPointer<QLabel> bodyShadow_;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

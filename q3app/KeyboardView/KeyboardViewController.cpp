@@ -22,7 +22,7 @@
 #include "q3app/KeyboardView/KeytopGeometry.h"
 #include "q3app/KeyboardView/LabelField.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 namespace {
 
 using platform::makeChild;
@@ -302,4 +302,4 @@ void KeyboardViewController::updateKeyboardImage() {
     keyboardView->updateKeyboardImage(false, area);
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -8,12 +8,15 @@
 #include "CommonSource/Utility/KeyboardImages.h"
 
 namespace kalvero {
-
-class KeyboardView;
 class ZTBackgroundView;
 class ZTCheckBox;
 class ZTPanelButton;
 class ZTTextField;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
+
+class KeyboardView;
 
 // The keyboard area of the main window: the keyboard picture and the bar of
 // switches under it (the keymap display with its normal and Fn sides, the
@@ -70,4 +73,4 @@ class KeyboardViewController : public QWidget {
     void setSides(bool normal);
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

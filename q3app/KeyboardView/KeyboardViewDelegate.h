@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 // The owner of the keyboard picture's key selection on the APC tab: told when
 // a press that selected keys ends; it reads the keys' `select` flags.
@@ -10,4 +10,4 @@ class KeyboardViewDelegate {
     virtual void applyKeySelect() = 0;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -2,7 +2,7 @@
 
 #include "CommonSource/Utility/AppParam.h"
 
-namespace kalvero::keyboardWrites {
+namespace kalvero::q3::keyboardWrites {
 
 void withPollingStopped(const std::function<void()>& writes) {
     IMainViewController* main = AppParam::mainController;
@@ -22,4 +22,4 @@ void markSettingsChanged() {
     }
 }
 
-}  // namespace kalvero::keyboardWrites
+}  // namespace kalvero::q3::keyboardWrites

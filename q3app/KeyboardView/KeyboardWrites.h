@@ -3,7 +3,7 @@
 #include <functional>
 
 // What every main-thread write to the connected keyboard shares.
-namespace kalvero::keyboardWrites {
+namespace kalvero::q3::keyboardWrites {
 
 // Runs a sequence of device writes with the main window's polling stopped,
 // so no poll transaction runs beside them.
@@ -11,4 +11,4 @@ void withPollingStopped(const std::function<void()>& writes);
 // Marks unsent changes and lights the main window's send and undo buttons.
 void markSettingsChanged();
 
-}  // namespace kalvero::keyboardWrites
+}  // namespace kalvero::q3::keyboardWrites

@@ -5,7 +5,7 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/QtGeometry.h"
 
-namespace kalvero::keytop {
+namespace kalvero::q3::keytop {
 
 std::shared_ptr<KeyboardEntryQ3> connectedKeyboard() {
     return std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
@@ -69,4 +69,4 @@ void paintUpwards(QPainter& painter, double height) {
     painter.scale(1, -1);
 }
 
-}  // namespace kalvero::keytop
+}  // namespace kalvero::q3::keytop

@@ -15,7 +15,7 @@ class QPainter;
 // What the keyboard picture and its overlays share: the connected keyboard,
 // point and rectangle tests as the key geometry needs them, the keymap pages
 // and the outline of a key. Geometry stays y-up, as the definitions give it.
-namespace kalvero::keytop {
+namespace kalvero::q3::keytop {
 
 // The connected keyboard, none while the device entry is no newer keyboard.
 std::shared_ptr<KeyboardEntryQ3> connectedKeyboard();
@@ -51,4 +51,4 @@ KeytopShape keytopShape(const KeytopEntryQ3& key);
 // Sets the painter to paint y-up geometry in a view `height` points high.
 void paintUpwards(QPainter& painter, double height);
 
-}  // namespace kalvero::keytop
+}  // namespace kalvero::q3::keytop

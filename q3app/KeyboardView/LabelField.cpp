@@ -3,7 +3,7 @@
 #include "CommonSource/Controls/ZTTextField.h"
 #include "platform/ui/QtChild.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 ZTTextField* makeLabelField(QWidget* parent, const QRect& frame, const QString& text,
                             Qt::Alignment alignment) {
@@ -16,4 +16,4 @@ ZTTextField* makeLabelField(QWidget* parent, const QRect& frame, const QString& 
     return field;
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -14,6 +14,9 @@
 
 namespace kalvero::test {
 
+using q3::KeyboardView;
+using q3::PanelApcController;
+
 inline constexpr const char* kEarlierModel = "Q3SB1A1002";   // fixed levels, sets 1 and 2
 inline constexpr const char* kThirdGenModel = "Q4HA1E1102";  // sixteen user levels, sets 1-4
 

@@ -5,6 +5,7 @@
 #include "q3app/FunctionPanel/DialogApcUserCustomEditor.h"
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 std::vector<std::uint8_t> pages456(ApcPanelRig& rig) {

@@ -15,6 +15,7 @@
 #include "q3app/KeyboardView/KeyboardCropView.h"
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 constexpr int kModePage = 48;
@@ -191,6 +192,7 @@ TEST(PanelApcMeterTest, SmallStrokesLightNothingAndReadingsComeFromAnotherThread
 }  // namespace kalvero::test
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 struct Look {
@@ -246,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, PanelApcLookTest,
 }  // namespace kalvero::test
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 void mouse(QWidget& view, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {

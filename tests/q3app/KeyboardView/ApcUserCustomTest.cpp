@@ -8,6 +8,7 @@
 #include "q3app/KeyboardView/ApcUserCustom.h"
 
 namespace kalvero {
+using namespace kalvero::q3;
 namespace {
 
 struct StrokeCase {

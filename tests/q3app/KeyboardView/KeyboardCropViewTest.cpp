@@ -3,6 +3,7 @@
 #include "q3app/KeyboardView/KeyboardCropView.h"
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 using platform::Point;

@@ -13,6 +13,7 @@
 #include "q3app/KeyboardView/KeyboardViewController.h"
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 class KeyboardViewControllerTest : public KeyboardFixture {

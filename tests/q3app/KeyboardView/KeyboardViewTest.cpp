@@ -12,6 +12,7 @@
 #include "q3app/KeyboardView/KeyboardViewDelegate.h"
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 // Records the keys picked when the view hands its selection over.

@@ -6,6 +6,7 @@
 #include "q3app/KeyboardView/KeyboardIlluminationView.h"
 
 namespace kalvero::test {
+using namespace kalvero::q3;
 namespace {
 
 class KeytopRenderTest : public KeyboardFixture {
