@@ -35,7 +35,7 @@ namespace {
 using platform::makeChild;
 
 // The level views' frame (top-left coordinates): under the mode switch.
-constexpr QRect kLevelViewFrame(30, 0, 330, 320);
+constexpr QRect kLevelViewFrame(30, 0, 330, 280);
 constexpr QRect kModeSwitchFrame(30, 16, 300, 26);
 // The meter column: fifteen 118 x 4 segments 8 points apart.
 constexpr QRect kMeterFrame(370, 60, 130, 130);
@@ -117,7 +117,7 @@ PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardVi
       apcModeIndivSwitch(makeChild<ZTSegmentedControl>(this)),
       buttonPreview_APC(makeChild<ZTButton>(this)),
       apcLevelAllSwitch(makeChild<ZTPanelButton>(apcLevelUsersView)),
-      apcLevelAllLabel(makeLabelField(apcLevelUsersView, QRect(36, 266, 150, 24), {})),
+      apcLevelAllLabel(makeLabelField(apcLevelUsersView, QRect(36, 232, 150, 24), {})),
       apcCustomButton(makeChild<ZTButton>(apcLevelUsersView)),
       keyStrokeMeterLabel(makeLabelField(this, QRect(kMeterFrame.x() + 12, 32, 158, 26), {})),
       keyStrokeMeterView(makeChild<QWidget>(this)),
@@ -158,7 +158,7 @@ void PanelApcController::buildFixedView() {
     apcLevelImage[0]->setPixmap(QPixmap());
     for (int n = 0; n < 4; ++n) {
         auto* button = makeChild<ZTPanelButton>(apcLevelFixedView);
-        button->setGeometry(70 + 62 * n, 170, 44, 44);
+        button->setGeometry(70 + 62 * n, 150, 44, 44);
         button->setText(QString::number(n + 1));
         levelClickLayer[n] = makeChild<QLabel>(button);
         levelClickLayer[n]->setGeometry(button->rect());
@@ -169,7 +169,7 @@ void PanelApcController::buildFixedView() {
         connect(button, &ZTPanelButton::clicked, this, [this, n] { pushApcLevelButton(n + 1); });
         apcLevelButton[n] = button;
         apcLevelLabel[n] = makeChild<QLabel>(apcLevelFixedView);
-        apcLevelLabel[n]->setGeometry(64 + 62 * n, 218, 56, 16);
+        apcLevelLabel[n]->setGeometry(64 + 62 * n, 198, 56, 16);
         apcLevelLabel[n]->setAlignment(Qt::AlignCenter);
     }
 }
@@ -195,9 +195,9 @@ void PanelApcController::buildUsersView() {
                 [this, button] { pushApcUserButton(button); });
         apcUserControlList.push_back(ApcUserControl{button, highlight, label});
     }
-    apcLevelAllSwitch->setGeometry(8, 266, 24, 24);
+    apcLevelAllSwitch->setGeometry(8, 232, 24, 24);
     connect(apcLevelAllSwitch, &ZTPanelButton::clicked, this, [this] { pushApcLevelAllSwitch(); });
-    apcCustomButton->setGeometry(220, 264, 90, 28);
+    apcCustomButton->setGeometry(220, 230, 90, 28);
     connect(apcCustomButton, &ZTButton::clicked, this, [this] { showDialogApcUserCustomEditor(); });
 }
 

@@ -38,7 +38,7 @@ class PanelApcController : public QWidget,
                            public ApcUserdelegate {
   public:
     static constexpr int kWidth = 548;
-    static constexpr int kHeight = 330;
+    static constexpr int kHeight = 280;
 
     // `keyboardView` is the main window's picture, which this panel paints on.
     PanelApcController(QWidget* parent, KeyboardView* keyboardView);
