@@ -178,7 +178,8 @@ TEST_F(KeyboardViewTest, ToolTips) {
     EXPECT_TRUE(toolTipAt(centreOf(1)).endsWith(" Greeting"));
     EXPECT_EQ(toolTipAt(centreOf(2)).toStdString(), KeyMap::usage2text(4));
     EXPECT_EQ(toolTipAt(centreOf(3)).toStdString(), KeyMap::usage2text(0x10E8));
-    EXPECT_EQ(toolTipAt(centreOf(5)), QString());  // nothing assigned
+    EXPECT_EQ(toolTipAt(centreOf(5)), QString());    // nothing assigned
+    EXPECT_EQ(toolTipAt(centreOf(200)), QString());  // outside the tables
 
     // Shortcut 0: left Control + A.
     keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 45, 0, 0x01);

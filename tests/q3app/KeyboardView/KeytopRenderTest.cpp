@@ -138,7 +138,8 @@ TEST_F(KeytopRenderTest, UserLevelsTakeTheirStrokeColour) {
     keyboard->keyboardSupport_3rdGenAPC = true;
     keyboard->SetMemoryMapWord(Q3_MemorySurface::ROM, 5, 4, 250);  // user level 5: 2.5 mm
     keyNumbered(1).apcLevel[1] = ApcLevel::User05;
-    keyNumbered(3).apcLevel[1] = ApcLevel::Level2;  // no user level: clear here
+    keyNumbered(3).apcLevel[1] = ApcLevel::Level2;    // no user level: clear here
+    keyNumbered(200).apcLevel[1] = ApcLevel::User05;  // outside the tables: no level
     const QImage image = render("apc-user-levels");
     EXPECT_TRUE(pixelIs(image, centreOf(1).x(), centreOf(1).y() - 8,
                         platform::toQColor(ApcUserCustom::apcStrokeToRGB(250, 0.5)), 4));
@@ -148,6 +149,7 @@ TEST_F(KeytopRenderTest, UserLevelsTakeTheirStrokeColour) {
         image, numberCorner,
         platform::toQColor(keyboard->Q3_APCTextColorToNSColor(keyboard->keyboardKeytopColor))));
     EXPECT_EQ(image.pixelColor(centreOf(3)).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(centreOf(200)).alpha(), 0);
 }
 
 TEST_F(KeytopRenderTest, PreviewWithKeyColoursOffDrawsNoLevels) {
