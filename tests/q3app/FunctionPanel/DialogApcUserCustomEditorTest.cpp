@@ -1,7 +1,11 @@
+#include <QTest>
+#include <QTimer>
+
 #include "ApcPanelRig.h"
 #include "CommonSource/Controls/ZTApcUserButton.h"
 #include "CommonSource/Controls/ZTSlider.h"
 #include "CommonSource/Controls/ZTTextField.h"
+#include "platform/ui/ModalSession.h"
 #include "q3app/FunctionPanel/DialogApcUserCustomEditor.h"
 
 namespace kalvero::test {
@@ -105,6 +109,39 @@ TEST(DialogApcUserCustomEditorTest, EditOpensNothingWithoutAChosenLevel) {
         control.button->setChecked(false);
     }
     rig.panel->showDialogApcUserCustomEditor();  // returns at once: no dialog runs
+    EXPECT_FALSE(rig.main.hasMaskView());
+}
+
+}  // namespace
+}  // namespace kalvero::test
+
+namespace kalvero::test {
+using namespace kalvero::q3;
+namespace {
+
+// A double click opens the editor on the level its first click chose.
+TEST(DialogApcUserCustomEditorTest, DoubleClickEditsTheLevelItsFirstClickChose) {
+    ApcPanelRig rig(kThirdGenModel);
+    Q3_ApcUserCustomParam param;
+    rig.keyboard->Q3_GetApcUserCustomSetting(5, param);
+    param.actuationPoint = 222;
+    ASSERT_EQ(rig.keyboard->Q3_SetApcUserCustomSetting(5, param), AppError::NoError);
+    int shown = -1;
+    bool masked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* window = platform::ModalSession::current()) {
+            shown = window->findChild<ZTSlider*>()->value();
+            masked = rig.main.hasMaskView();
+            platform::ModalSession::stop(*window, 1);
+        }
+    });
+    watch.start(10);
+    auto* button = rig.panel->apcUserControlList[5].button;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QTest::mouseDClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    EXPECT_EQ(shown, 222);
+    EXPECT_TRUE(masked);
     EXPECT_FALSE(rig.main.hasMaskView());
 }
 
