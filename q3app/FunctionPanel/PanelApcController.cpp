@@ -654,7 +654,9 @@ void PanelApcController::redraw() {
 // ---- the key-stroke meter
 
 void PanelApcController::setLevel(double percent, bool isOn) {
-    const int target = static_cast<int>((max_level + 1) * percent / 100);
+    // Out-of-range readings (not a number among them) are held to 0-100.
+    const double held = percent >= 0 ? std::min(percent, 100.0) : 0.0;
+    const int target = static_cast<int>((max_level + 1) * held / 100);
     const int now = now_level;
     if (target == now) {
         return;

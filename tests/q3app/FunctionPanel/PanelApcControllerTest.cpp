@@ -1,4 +1,5 @@
 #include <QTest>
+#include <cmath>
 #include <thread>
 
 #include "ApcPanelRig.h"
@@ -174,6 +175,9 @@ TEST(PanelApcMeterTest, SmallStrokesLightNothingAndReadingsComeFromAnotherThread
     ApcPanelRig rig(kEarlierModel);
     auto& panel = *rig.panel;
     panel.setLevel(6.2, true);
+    EXPECT_EQ(panel.now_level, 0);
+    panel.setLevel(std::nan(""), true);
+    panel.setLevel(-20, true);
     EXPECT_EQ(panel.now_level, 0);
     std::thread poller([&] { panel.setLevel(50, false); });
     poller.join();

@@ -163,6 +163,14 @@ TEST_F(KeytopRenderTest, PreviewWithKeyColoursOffDrawsNoLevels) {
     overlay.resize(kWidth, kHeight);
     overlay.previewModeDraw = true;
     EXPECT_TRUE(inkBox(renderToPng(overlay, "apc-preview-off"), overlay.rect()).isNull());
+
+    // The heat-map preview alike.
+    AppParam::functionTabSelect = FunctionTab::MyKalvero;
+    AppParam::previewMode = AppParam::PreviewMode::Heatmap;
+    setCounter(1, 5);
+    EXPECT_TRUE(inkBox(renderToPng(overlay, "heat-preview-off"), overlay.rect()).isNull());
+    AppParam::previewDrawKeyColor = true;
+    EXPECT_FALSE(inkBox(renderToPng(overlay, "heat-preview-on"), overlay.rect()).isNull());
 }
 
 TEST_F(KeytopRenderTest, RemapHighlightOnTheSelectedKey) {
