@@ -189,6 +189,19 @@ TEST_P(KeyboardPictureTest, ComposesTheConnectedKeyboard) {
     const std::string name =
         std::string("keyboard-q4-") + (GetParam() == AppTheme::Dark ? "dark" : "light");
     renderToPng(controller, name);
+
+    // The APC tab: every key in its user level's colour, the metered key framed.
+    AppParam::functionTabSelect = FunctionTab::ApcSetting;
+    AppParam::keyDrawMode = KeyDrawFrom::ApcLevelSeparate1;
+    AppParam::kyboard_ScanStroke = keyboard->keytopList[20].code;
+    for (std::size_t i = 0; i < keyboard->keytopList.size(); ++i) {
+        keyboard->keytopList[i].apcLevel[0] =
+            static_cast<ApcLevel>(static_cast<int>(ApcLevel::User01) + static_cast<int>(i % 16));
+    }
+    controller.updateView();
+    const QImage apc = renderToPng(controller, name + "-apc");
+    const QRect keyboardArea = controller.keyboardView->geometry();
+    EXPECT_FALSE(inkBox(apc, keyboardArea).isNull());
     keyboard->close(true);
 }
 
