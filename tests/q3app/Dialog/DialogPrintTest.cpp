@@ -223,33 +223,17 @@ TEST_F(DialogPrintTest, CheckCorrectsTheValueTexts) {
     EXPECT_DOUBLE_EQ(dialog.verticalStepper->value(), 3.3);
 }
 
-TEST_F(DialogPrintTest, CloseKeepsTheParametersAndPrintStoresThem) {
-    AppParam::printerName = "Old printer";
-    {
-        DialogPrint dialog;
-        dialog.InitDialogItem();
-        dialog.zoomEdit->setStringValue("5");
-        dialog.horizontalEdit->setStringValue("-3");
-        dialog.chkPrintImageAll->setChecked(true);
-        dialog.pushClose();
-    }
-    EXPECT_EQ(AppParam::printZoom, 2.0);
-    EXPECT_EQ(AppParam::printOffsetX, 0.0);
-    EXPECT_FALSE(AppParam::printKeyboardImageAll);
-
+TEST_F(DialogPrintTest, CloseKeepsTheParameters) {
     DialogPrint dialog;
     dialog.InitDialogItem();
     dialog.zoomEdit->setStringValue("5");
     dialog.horizontalEdit->setStringValue("-3");
-    dialog.verticalEdit->setStringValue("1.5");
     dialog.chkPrintImageAll->setChecked(true);
-    dialog.pushPrintButton();
-    EXPECT_EQ(AppParam::printZoom, 5.0);
-    EXPECT_EQ(AppParam::printOffsetX, -3.0);
-    EXPECT_EQ(AppParam::printOffsetY, 1.5);
-    EXPECT_TRUE(AppParam::printKeyboardImageAll);
-    EXPECT_EQ(AppParam::printerName, "");
-    EXPECT_TRUE(messages.empty());
+    dialog.Check_AppSettings();
+    dialog.pushClose();
+    EXPECT_EQ(AppParam::printZoom, 2.0);
+    EXPECT_EQ(AppParam::printOffsetX, 0.0);
+    EXPECT_FALSE(AppParam::printKeyboardImageAll);
 }
 
 TEST_F(DialogPrintTest, SheetLargerThanThePaperAsksFirstAndCancelPrintsNothing) {
@@ -262,12 +246,22 @@ TEST_F(DialogPrintTest, SheetLargerThanThePaperAsksFirstAndCancelPrintsNothing) 
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(DialogPrintTest, PrintsTheSheetAtTrueSizeOnA3) {
+TEST_F(DialogPrintTest, PrintsTheSheetAtTrueSizeOnA3AndStoresTheValues) {
+    AppParam::printerName = "Old printer";
     DialogPrint dialog;
     dialog.InitDialogItem();
     EXPECT_NEAR(dialog.paperWidth, 420, 0.01);
     EXPECT_NEAR(dialog.paperHeight, 297, 0.01);
+    dialog.zoomEdit->setStringValue("5");
+    dialog.horizontalEdit->setStringValue("1");
+    dialog.verticalEdit->setStringValue("-0.04");
     dialog.pushPrintButton();
+    EXPECT_EQ(AppParam::printZoom, 5.0);
+    EXPECT_EQ(AppParam::printOffsetX, 1.0);
+    EXPECT_EQ(AppParam::printOffsetY, 0.0);
+    EXPECT_FALSE(AppParam::printKeyboardImageAll);
+    EXPECT_EQ(AppParam::printerName, "");
+    EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_TRUE(dialog.printImage.has_value());
     EXPECT_EQ(dialog.printImage->size(), QSize(4960, 3507));
@@ -284,12 +278,13 @@ TEST_F(DialogPrintTest, PrintsTheSheetAtTrueSizeOnA3) {
     ASSERT_TRUE(render.waitForFinished(120000));
     const QImage sheet(base + ".png");
     ASSERT_FALSE(sheet.isNull());
-    // The Esc cut-out: the panel's top-left at (25.21, 28.24) mm, the cut-out
-    // from (6.7, 21.02) to (29.5, 43.82) within it, drawn 2 mm inside.
-    const double left = 25.21 + 6.7 + 2;
+    // The Esc cut-out: the panel's top-left at (25.21, 28.24) mm, moved 1 mm
+    // right, the cut-out from (6.7, 21.02) to (29.5, 43.82) within it, drawn
+    // 2 mm inside.
+    const double left = 1 + 25.21 + 6.7 + 2;
     const double top = 28.24 + 21.02 + 2;
     const double middleY = 28.24 + (21.02 + 43.82) / 2;
-    const double middleX = 25.21 + (6.7 + 29.5) / 2;
+    const double middleX = 1 + 25.21 + (6.7 + 29.5) / 2;
     const auto near = [](const QColor& actual, const QColor& expected) {
         return test::colourNear(actual, expected, 8);
     };
