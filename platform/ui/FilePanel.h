@@ -27,6 +27,8 @@ class FilePanel {
         // Filters in QFileDialog's form, e.g. "Images (*.png *.jpg)"; empty
         // shows every file.
         QStringList nameFilters;
+        // A save panel adds this extension (without the dot) to a name without one.
+        QString defaultSuffix;
     };
 
     struct Result {

@@ -41,6 +41,9 @@ FilePanel::Result QtFilePanel::run(QWidget* parent, const Request& request) {
         dialog->setDirectory(start.absolutePath());
         dialog->selectFile(start.fileName());
     }
+    if (!request.defaultSuffix.isEmpty()) {
+        dialog->setDefaultSuffix(request.defaultSuffix);
+    }
     if (!request.fileName.isEmpty()) {
         dialog->selectFile(request.fileName);
     }

@@ -314,7 +314,7 @@ AppError DialogImageSelect::SaveClipImage(const std::string& savePath) const {
     if (!result->save(&buffer, "PNG") ||
         !platform::AtomicFile::write(savePath, std::string_view(bytes.constData(), bytes.size()),
                                      error)) {
-        Logger::system("picture not written to " + savePath + ": " + error);
+        KALVERO_LOG_INFO("Error: picture not written to " + savePath + ": " + error);
         return AppError::FileWrite;
     }
     return AppError::NoError;
