@@ -32,33 +32,50 @@ std::array<int, kPasses> boxRadii(double sigma) {
     return radii;
 }
 
-// The sum of `radius` + 1 + `radius` samples around index 0 with clamped
-// edges: samples before 0 repeat the first, beyond count - 1 the last.
-template <typename Sample>
-std::uint32_t initialSum(Sample sample, int count, int radius) {
-    std::uint32_t sum = static_cast<std::uint32_t>(radius + 1) * sample(0);
-    const int inside = std::min(radius, count - 1);
-    for (int i = 1; i <= inside; ++i) {
-        sum += sample(i);
+// The mean of a window of `width` samples as a multiplication: sum × scale
+// >> 24 equals the rounded quotient for every sum of this blur (at most
+// 255 × width), and a window of equal samples keeps their value exactly.
+struct WindowMean {
+    explicit WindowMean(std::uint32_t width)
+        : scale(static_cast<std::uint32_t>(((1ULL << kShift) + width - 1) / width)) {}
+    uchar operator()(std::uint32_t sum) const {
+        return static_cast<uchar>((sum * scale + kHalf) >> kShift);
     }
-    sum += static_cast<std::uint32_t>(radius - inside) * sample(count - 1);
-    return sum;
-}
+    static constexpr int kShift = 24;
+    static constexpr std::uint32_t kHalf = 1U << (kShift - 1);
+    std::uint32_t scale;
+};
 
-// One horizontal box pass over every row, from `src` into `dst`.
+// One horizontal box pass over every row, from `src` into `dst`. Each row is
+// first copied with its edge pixels repeated `radius` + 1 times on both
+// sides, so the sliding sum needs no bounds checks.
 void horizontalPass(const QImage& src, QImage& dst, int radius) {
     const int width = src.width();
-    const std::uint32_t window = 2 * radius + 1;
+    const WindowMean mean(2 * radius + 1);
+    std::vector<uchar> padded(static_cast<std::size_t>(width + 2 * radius + 2) * kChannels);
     for (int y = 0; y < src.height(); ++y) {
         const uchar* in = src.constScanLine(y);
         uchar* out = dst.scanLine(y);
-        for (int c = 0; c < kChannels; ++c) {
-            const auto sample = [&](int x) -> std::uint32_t { return in[x * kChannels + c]; };
-            std::uint32_t sum = initialSum(sample, width, radius);
-            for (int x = 0; x < width; ++x) {
-                out[x * kChannels + c] = static_cast<uchar>((sum + window / 2) / window);
-                sum += sample(std::min(x + radius + 1, width - 1));
-                sum -= sample(std::max(x - radius, 0));
+        for (int i = 0; i <= radius; ++i) {
+            std::copy_n(in, kChannels, &padded[i * kChannels]);
+            std::copy_n(in + (width - 1) * kChannels, kChannels,
+                        &padded[(radius + 1 + width + i) * kChannels]);
+        }
+        std::copy_n(in, width * kChannels, &padded[(radius + 1) * kChannels]);
+        // padded[j] is pixel j - radius - 1; the window of x runs from x - radius.
+        std::array<std::uint32_t, kChannels> sums{};
+        for (int j = 1; j <= 2 * radius + 1; ++j) {
+            for (int c = 0; c < kChannels; ++c) {
+                sums[c] += padded[j * kChannels + c];
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            const uchar* entering = &padded[(x + 2 * radius + 2) * kChannels];
+            const uchar* leaving = &padded[(x + 1) * kChannels];
+            for (int c = 0; c < kChannels; ++c) {
+                out[x * kChannels + c] = mean(sums[c]);
+                sums[c] += entering[c];
+                sums[c] -= leaving[c];
             }
         }
     }
@@ -69,20 +86,22 @@ void horizontalPass(const QImage& src, QImage& dst, int radius) {
 void verticalPass(const QImage& src, QImage& dst, int radius) {
     const int height = src.height();
     const int values = src.width() * kChannels;
-    const std::uint32_t window = 2 * radius + 1;
-    std::vector<std::uint32_t> sums(values);
-    for (int i = 0; i < values; ++i) {
-        sums[i] = initialSum([&](int y) -> std::uint32_t { return src.constScanLine(y)[i]; },
-                             height, radius);
+    const WindowMean mean(2 * radius + 1);
+    std::vector<std::uint32_t> sums(values, 0);
+    for (int i = -radius; i <= radius; ++i) {
+        const uchar* row = src.constScanLine(std::clamp(i, 0, height - 1));
+        for (int v = 0; v < values; ++v) {
+            sums[v] += row[v];
+        }
     }
     for (int y = 0; y < height; ++y) {
         uchar* out = dst.scanLine(y);
         const uchar* entering = src.constScanLine(std::min(y + radius + 1, height - 1));
         const uchar* leaving = src.constScanLine(std::max(y - radius, 0));
-        for (int i = 0; i < values; ++i) {
-            out[i] = static_cast<uchar>((sums[i] + window / 2) / window);
-            sums[i] += entering[i];
-            sums[i] -= leaving[i];
+        for (int v = 0; v < values; ++v) {
+            out[v] = mean(sums[v]);
+            sums[v] += entering[v];
+            sums[v] -= leaving[v];
         }
     }
 }
