@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace kalvero::platform {
@@ -46,14 +47,31 @@ struct WindowMean {
     std::uint32_t scale;
 };
 
-// One horizontal box pass over every row, from `src` into `dst`. Each row is
-// first copied with its edge pixels repeated `radius` + 1 times on both
-// sides, so the sliding sum needs no bounds checks.
-void horizontalPass(const QImage& src, QImage& dst, int radius) {
+// Runs work(begin, end) over [0, count) in slices on several threads; the
+// slices touch disjoint parts of the picture.
+template <typename Work>
+void inSlices(int count, Work work) {
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    const int slices = std::min(threads, std::max(1, count / 64));
+    std::vector<std::thread> helpers;
+    const int step = (count + slices - 1) / slices;
+    for (int begin = step; begin < count; begin += step) {
+        helpers.emplace_back(work, begin, std::min(count, begin + step));
+    }
+    work(0, std::min(count, step));
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+// One horizontal box pass over the rows [first, last), from `src` into `dst`.
+// Each row is first copied with its edge pixels repeated `radius` + 1 times
+// on both sides, so the sliding sum needs no bounds checks.
+void horizontalPass(const QImage& src, QImage& dst, int radius, int first, int last) {
     const int width = src.width();
     const WindowMean mean(2 * radius + 1);
     std::vector<uchar> padded(static_cast<std::size_t>(width + 2 * radius + 2) * kChannels);
-    for (int y = 0; y < src.height(); ++y) {
+    for (int y = first; y < last; ++y) {
         const uchar* in = src.constScanLine(y);
         uchar* out = dst.scanLine(y);
         for (int i = 0; i <= radius; ++i) {
@@ -81,24 +99,23 @@ void horizontalPass(const QImage& src, QImage& dst, int radius) {
     }
 }
 
-// One vertical box pass, sliding a row of sums down the picture so the rows
-// are read in memory order.
-void verticalPass(const QImage& src, QImage& dst, int radius) {
+// One vertical box pass over the bytes [first, last) of every row, sliding a
+// row of sums down the picture so the rows are read in memory order.
+void verticalPass(const QImage& src, QImage& dst, int radius, int first, int last) {
     const int height = src.height();
-    const int values = src.width() * kChannels;
     const WindowMean mean(2 * radius + 1);
-    std::vector<std::uint32_t> sums(values, 0);
+    std::vector<std::uint32_t> sums(last - first, 0);
     for (int i = -radius; i <= radius; ++i) {
-        const uchar* row = src.constScanLine(std::clamp(i, 0, height - 1));
-        for (int v = 0; v < values; ++v) {
+        const uchar* row = src.constScanLine(std::clamp(i, 0, height - 1)) + first;
+        for (int v = 0; v < last - first; ++v) {
             sums[v] += row[v];
         }
     }
     for (int y = 0; y < height; ++y) {
-        uchar* out = dst.scanLine(y);
-        const uchar* entering = src.constScanLine(std::min(y + radius + 1, height - 1));
-        const uchar* leaving = src.constScanLine(std::max(y - radius, 0));
-        for (int v = 0; v < values; ++v) {
+        uchar* out = dst.scanLine(y) + first;
+        const uchar* entering = src.constScanLine(std::min(y + radius + 1, height - 1)) + first;
+        const uchar* leaving = src.constScanLine(std::max(y - radius, 0)) + first;
+        for (int v = 0; v < last - first; ++v) {
             out[v] = mean(sums[v]);
             sums[v] += entering[v];
             sums[v] -= leaving[v];
@@ -116,12 +133,19 @@ QImage GaussianBlur::apply(const QImage& image, double sigma) {
     QImage scratch(current.size(), current.format());
     scratch.setDevicePixelRatio(current.devicePixelRatio());
     const std::array<int, kPasses> radii = boxRadii(sigma);
+    // Both pictures are detached before the threads write to them.
+    current.bits();
+    scratch.bits();
     for (const int radius : radii) {
-        horizontalPass(current, scratch, radius);
+        inSlices(current.height(), [&](int first, int last) {
+            horizontalPass(current, scratch, radius, first, last);
+        });
         std::swap(current, scratch);
     }
+    const int bytes = current.width() * kChannels;
     for (const int radius : radii) {
-        verticalPass(current, scratch, radius);
+        inSlices(bytes,
+                 [&](int first, int last) { verticalPass(current, scratch, radius, first, last); });
         std::swap(current, scratch);
     }
     return current;
