@@ -39,9 +39,9 @@ constexpr int kButtonWidth = 130;
 constexpr int kButtonHeight = 32;
 
 QString localizedFormat(const std::string& key, const std::string& value) {
+    // The texts hold the value's place as "%@".
     QString format = Theme::localized(key);
-    return format.contains("%@") ? format.replace("%@", QString::fromStdString(value))
-                                 : format.arg(QString::fromStdString(value));
+    return format.replace("%@", QString::fromStdString(value));
 }
 
 ZTTextField* makeLabel(QWidget* parent, const QRect& frame, int size = 12) {

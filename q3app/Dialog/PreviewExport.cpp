@@ -13,6 +13,7 @@ namespace kalvero {
 namespace {
 
 constexpr int kLargestSide = 30000;
+constexpr int kPngQuality = 85;
 
 }  // namespace
 
@@ -48,7 +49,9 @@ std::optional<QByteArray> PreviewExport::pngOf(QWidget& area, double devicePixel
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!bitmap.save(&buffer, "PNG")) {
+    // A light compression: the picture is mostly flat colour, and the
+    // default level costs several times as long for a few per cent.
+    if (!bitmap.save(&buffer, "PNG", kPngQuality)) {
         return std::nullopt;
     }
     return bytes;
