@@ -68,6 +68,13 @@ DialogPreview::DialogPreview(AppParam::PreviewMode previewMode, Sources sources)
     setFirstStates();
 }
 
+void DialogPreview::open(AppParam::PreviewMode previewMode, Sources sources) {
+    DialogPreview dialog(previewMode, std::move(sources));
+    dialog.createPreviewImage();
+    dialog.runFromMainWindow(true);
+    AppParam::previewMode = AppParam::PreviewMode::None;
+}
+
 void DialogPreview::buildLayout() {
     // The window owns every view below.
     auto* body = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kWidth, kHeight),

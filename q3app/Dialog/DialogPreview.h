@@ -51,6 +51,10 @@ class DialogPreview : public ThemedDialog {
 
     DialogPreview(AppParam::PreviewMode previewMode, Sources sources);
 
+    // The panels' preview buttons: builds the preview, runs it over the
+    // masked main window and closes it; the preview mode is 0 again after.
+    static void open(AppParam::PreviewMode previewMode, Sources sources);
+
     void createPreviewImage();
     std::vector<RankEntry> makeKeyRankEntry();
 

@@ -74,6 +74,14 @@ DialogPrint::DialogPrint()
 
 DialogPrint::~DialogPrint() = default;
 
+void DialogPrint::open() {
+    DialogPrint dialog;
+    dialog.InitDialogItem();
+    AppParam::sendBuffTimeoutLoopFourceWait = true;
+    dialog.runFromMainWindow(true);
+    AppParam::sendBuffTimeoutLoopFourceWait = false;
+}
+
 void DialogPrint::buildLayout() {
     // The window owns every view below.
     baseView = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kWidth, kHeight),

@@ -33,6 +33,11 @@ class DialogPrint : public ThemedDialog, public ZTTextFieldDelegate {
     DialogPrint();
     ~DialogPrint() override;
 
+    // The main window's print item: fills the dialog and runs it over the
+    // masked main window, with device transactions waiting out read
+    // time-outs while it is up.
+    static void open();
+
     void InitDialogItem();
     // Builds the page; NoError when the sheet fits the paper, BadDevice when
     // not, none when no image could be made.

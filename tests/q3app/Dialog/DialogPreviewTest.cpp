@@ -257,3 +257,24 @@ TEST_F(DialogPreviewTest, LooksRightInEveryThemeAndLanguage) {
 
 }  // namespace
 }  // namespace kalvero
+
+namespace kalvero {
+namespace {
+
+TEST_F(DialogPreviewTest, OpenRunsOverTheMaskedMainWindowAndResetsTheMode) {
+    bool masked = false;
+    QTimer::singleShot(0, [&] {
+        masked = main_.hasMaskView();
+        EXPECT_EQ(AppParam::previewMode, Mode::Heatmap);
+        QWidget* window = platform::ModalSession::current();
+        ASSERT_NE(window, nullptr);
+        platform::ModalSession::stop(*window, 0);
+    });
+    DialogPreview::open(Mode::Heatmap, sources());
+    EXPECT_TRUE(masked);
+    EXPECT_FALSE(main_.hasMaskView());
+    EXPECT_EQ(AppParam::previewMode, Mode::None);
+}
+
+}  // namespace
+}  // namespace kalvero

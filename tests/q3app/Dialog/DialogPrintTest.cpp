@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimer>
 
 #include <cmath>
 #include <string>
@@ -18,6 +19,7 @@
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
+#include "platform/ui/ModalSession.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Stepper.h"
 #include "platform/ui/UiTestSupport.h"
@@ -325,6 +327,29 @@ TEST_F(DialogPrintTest, LooksRightInEveryThemeAndLanguage) {
         EXPECT_TRUE(test::colourNear(pixel(200, 75), red(), 8)) << c.name;
         EXPECT_TRUE(test::colourNear(pixel(200, 10), Qt::white, 8)) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace kalvero
+
+namespace kalvero {
+namespace {
+
+TEST_F(DialogPrintTest, OpenRunsWithTransactionsWaitingAndTheMainWindowMasked) {
+    bool waiting = false;
+    bool masked = false;
+    QTimer::singleShot(0, [&] {
+        waiting = AppParam::sendBuffTimeoutLoopFourceWait;
+        masked = main_.hasMaskView();
+        QWidget* window = platform::ModalSession::current();
+        ASSERT_NE(window, nullptr);
+        platform::ModalSession::stop(*window, 0);
+    });
+    DialogPrint::open();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(masked);
+    EXPECT_FALSE(AppParam::sendBuffTimeoutLoopFourceWait);
+    EXPECT_FALSE(main_.hasMaskView());
 }
 
 }  // namespace
