@@ -354,3 +354,21 @@ TEST_F(DialogPrintTest, OpenRunsWithTransactionsWaitingAndTheMainWindowMasked) {
 
 }  // namespace
 }  // namespace kalvero
+
+namespace kalvero {
+namespace {
+
+TEST_F(DialogPrintTest, WithoutAPageImageItSaysSoAndPrintsNothing) {
+    // Paper far larger than any page bitmap the dialog agrees to make.
+    platform::Printer::shared().printer().setPageSize(
+        QPageSize(QSizeF(3000, 3000), QPageSize::Millimeter, "Huge"));
+    DialogPrint dialog;
+    dialog.InitDialogItem();
+    dialog.pushPrintButton();
+    EXPECT_EQ(messages, std::vector<std::string>{"PrintNoPageImage"});
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(dialog.printImage.has_value());
+}
+
+}  // namespace
+}  // namespace kalvero
