@@ -2,3 +2,9 @@ kalvero_test(test_macro_model LABELS s07
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MacroParamTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MacroParamManagerTest.cpp
   LIBS kv_q3_dialog kv_devsim)
 
+
+find_package(Qt6 REQUIRED COMPONENTS Test)
+kalvero_test(test_macro_dialogs LABELS s07 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DialogEditTextTest.cpp
+  LIBS kv_q3_dialog kv_devsim Qt6::Test)
+add_dependencies(test_macro_dialogs kv_images kv_strings)
