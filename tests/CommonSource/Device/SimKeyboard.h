@@ -76,6 +76,11 @@ class SimKeyboard {
         server_->device(kLocation)->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1});
     }
 
+    // The next `count` command frames meet the fault.
+    void addFault(devsim::FaultKind kind, int count = 1) {
+        server_->device(kLocation)->addFault(devsim::Fault{kind, count});
+    }
+
   private:
     std::shared_ptr<devsim::DeviceServer> server_ = std::make_shared<devsim::DeviceServer>();
 
