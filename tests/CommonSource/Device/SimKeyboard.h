@@ -52,6 +52,16 @@ class SimKeyboard {
         return bytes;
     }
 
+    // The simulator's stored ROM page: what the keyboard keeps after a send.
+    std::vector<std::uint8_t> storedRomPage(int page) {
+        std::vector<std::uint8_t> bytes;
+        server_->device(kLocation)->withModel([&](devsim::DeviceModel& model) {
+            const auto& rom = dynamic_cast<devsim::KeyboardQ3Model&>(model).storedRom();
+            bytes.assign(rom.begin() + page * 32, rom.begin() + page * 32 + 32);
+        });
+        return bytes;
+    }
+
     std::uint16_t romWord(int page, int index) {
         const std::vector<std::uint8_t> p = romPage(page + index / 16);
         return static_cast<std::uint16_t>(p[(index % 16) * 2] << 8 | p[(index % 16) * 2 + 1]);

@@ -32,12 +32,12 @@ inline std::vector<std::uint16_t> words(const std::string& text) {
     return list;
 }
 
-// A macro of `slots` words holding the events of `text`.
-inline MacroParam macro(const std::string& text, int slots = 48) {
+// A macro of `slotCount` words holding the events of `text`.
+inline MacroParam macro(const std::string& text, int slotCount = 48) {
     MacroParam m;
     m.maxEventCount = 48;
     m.macroArray = words(text);
-    m.macroArray.resize(static_cast<std::size_t>(slots), 0);
+    m.macroArray.resize(static_cast<std::size_t>(slotCount), 0);
     return m;
 }
 
