@@ -14,7 +14,7 @@ CustomKeyTextField::CustomKeyTextField(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
     setFrame(false);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(platform::UiFont::system(14));
+    setFont(platform::UiFont::system(13));
     setAlignment(Qt::AlignCenter);
     setColor();
 }

@@ -211,11 +211,25 @@ void DialogMacroEditor::createCaptureIcon() {
     }
     iconCaptureStart_ = QImage(32, 12, QImage::Format_ARGB32_Premultiplied);
     iconCaptureStart_.fill(Qt::transparent);
-    QPainter painter(&iconCaptureStart_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 59, 48));
-    painter.drawEllipse(QRectF(10, 0, 12, 12));
+    {
+        QPainter painter(&iconCaptureStart_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 59, 48));
+        painter.drawEllipse(QRectF(10, 0, 12, 12));
+    }
+    // The button centres its picture: as wide as the button, the icon stands
+    // at its left end, clear of the title.
+    const auto atLeft = [this](const QImage& icon) {
+        QImage wide(captureStartButton->width(), icon.height(),
+                    QImage::Format_ARGB32_Premultiplied);
+        wide.fill(Qt::transparent);
+        QPainter painter(&wide);
+        painter.drawImage(QPoint(0, 0), icon);
+        return wide;
+    };
+    iconCaptureStop_ = atLeft(iconCaptureStop_);
+    iconCaptureStart_ = atLeft(iconCaptureStart_);
 }
 
 int DialogMacroEditor::rowCount() const {

@@ -22,11 +22,11 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 440;
+constexpr int kWidth = 500;
 constexpr int kHeight = 200;
 constexpr int kFieldTop = 76;
 constexpr int kFieldHeight = 34;
-constexpr int kCaptionWidth = 110;
+constexpr int kCaptionWidth = 130;
 constexpr int kShortcutPage = 45;
 constexpr int kMaxModifiers = 3;
 constexpr std::int64_t kCapsLock = 57;
