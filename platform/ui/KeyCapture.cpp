@@ -41,8 +41,8 @@ bool KeyCapture::isModifierKey(int keyCode) {
     return modifierBit(keyCode) != 0;
 }
 
-KeyCapture::KeyCapture(QWidget& window, Handler handler, Mode mode)
-    : window_(&window), handler_(std::move(handler)), mode_(mode) {
+KeyCapture::KeyCapture(QWidget& window, KeyCaptureReceiver& receiver, Mode mode)
+    : window_(&window), receiver_(receiver), mode_(mode) {
     qApp->installEventFilter(this);
 }
 
@@ -92,24 +92,21 @@ void KeyCapture::deliver(const QKeyEvent& event) {
         return;
     }
     const bool press = event.type() == QEvent::KeyPress;
-    CapturedKey captured;
-    captured.keyCode = *code;
+    // The receiver may end the capture: nothing of it is used after the call.
     if (isModifierKey(*code)) {
         heldModifiers_ =
             press ? heldModifiers_ | modifierBit(*code) : heldModifiers_ & ~modifierBit(*code);
-        captured.kind = CapturedKey::Kind::flagsChanged;
+        receiver_.flagsChanged(*code, heldModifiers_);
     } else if (*code == kCapsLock || *code == kFunction) {
         // These report a change when they go down; their release says nothing more.
-        if (!press) {
-            return;
+        if (press) {
+            receiver_.flagsChanged(*code, heldModifiers_);
         }
-        captured.kind = CapturedKey::Kind::flagsChanged;
+    } else if (press) {
+        receiver_.keyDown(*code);
     } else {
-        captured.kind = press ? CapturedKey::Kind::keyDown : CapturedKey::Kind::keyUp;
+        receiver_.keyUp(*code);
     }
-    captured.modifierFlags = heldModifiers_;
-    const Handler handler = handler_;  // the handler may end the capture
-    handler(captured);
 }
 
 }  // namespace kalvero::platform

@@ -3,20 +3,21 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
-#include <functional>
 
 class QKeyEvent;
 class QWidget;
 
 namespace kalvero::platform {
 
-// One key event as the key editors record it: a key going down or up, or a
-// change of the modifier keys (with the device bits of every modifier held).
-struct CapturedKey {
-    enum class Kind { keyDown, keyUp, flagsChanged };
-    Kind kind = Kind::keyDown;
-    int keyCode = 0;  // the virtual key code of MacKeyCode
-    std::uint32_t modifierFlags = 0;
+// What a key capture hands its keys to: a key (a virtual key code of
+// MacKeyCode) going down or up, or a change of the modifier keys with the
+// device bits of every modifier held.
+class KeyCaptureReceiver {
+  public:
+    virtual ~KeyCaptureReceiver() = default;
+    virtual void keyDown(int keyCode) = 0;
+    virtual void keyUp(int keyCode) = 0;
+    virtual void flagsChanged(int keyCode, std::uint32_t modifierFlags) = 0;
 };
 
 // Takes the keyboard for a dialog while that dialog is the active window:
@@ -29,8 +30,6 @@ struct CapturedKey {
 // construction to destruction.
 class KeyCapture : public QObject {
   public:
-    using Handler = std::function<void(const CapturedKey&)>;
-
     // Device bits of the modifier keys in a modifier change.
     static constexpr std::uint32_t kCapsLockFlag = 0x10000;
     static std::uint32_t modifierBit(int keyCode);
@@ -38,7 +37,8 @@ class KeyCapture : public QObject {
 
     enum class Mode { take, watch };
 
-    KeyCapture(QWidget& window, Handler handler, Mode mode = Mode::take);
+    // The receiver outlives the capture.
+    KeyCapture(QWidget& window, KeyCaptureReceiver& receiver, Mode mode = Mode::take);
     ~KeyCapture() override;
 
     KeyCapture(const KeyCapture&) = delete;
@@ -52,7 +52,7 @@ class KeyCapture : public QObject {
     void deliver(const QKeyEvent& event);
 
     QPointer<QWidget> window_;
-    Handler handler_;
+    KeyCaptureReceiver& receiver_;
     Mode mode_;
     std::uint32_t heldModifiers_ = 0;
 };

@@ -50,4 +50,11 @@ std::optional<std::int64_t> DialogKeys::keyCodeOfUsage(std::uint16_t usage) {
     return std::nullopt;
 }
 
+void DialogKeys::markSettingsChanged() {
+    AppParam::keyboardSettingsChanged = true;
+    if (IMainViewController* controller = AppParam::mainController.load()) {
+        controller->updateKeyboardSettingsChanged();
+    }
+}
+
 }  // namespace kalvero

@@ -31,6 +31,8 @@ class DialogKeys {
     static std::uint16_t usageOfKeyCode(std::int64_t keyCode);
     // The key code of the first vocabulary item with this usage, if it has one.
     static std::optional<std::int64_t> keyCodeOfUsage(std::uint16_t usage);
+    // Marks unsent keyboard changes and has the main window show them.
+    static void markSettingsChanged();
 };
 
 }  // namespace kalvero

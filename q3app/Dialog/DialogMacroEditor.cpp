@@ -486,10 +486,7 @@ bool DialogMacroEditor::saveMacro() {
 
 void DialogMacroEditor::pushMacroSave() {
     if (saveMacro()) {
-        AppParam::keyboardSettingsChanged = true;
-        if (IMainViewController* controller = AppParam::mainController.load()) {
-            controller->updateKeyboardSettingsChanged();
-        }
+        DialogKeys::markSettingsChanged();
     }
 }
 
@@ -540,8 +537,7 @@ void DialogMacroEditor::pushCapture() {
         reloadMacroListView();
         updateEventRestCount();
         pressKeyList_.clear();
-        capture_ = std::make_unique<platform::KeyCapture>(
-            *window(), [this](const platform::CapturedKey& key) { handleKey(key); });
+        capture_ = std::make_unique<platform::KeyCapture>(*window(), *this);
         captureStartButton->setText(Theme::localized("MacroEditorStopCapture"));
         captureStartButton->setImage(iconCaptureStop_);
         return;
@@ -558,20 +554,6 @@ void DialogMacroEditor::pushCapture() {
     editmacro_ = editmacro_.normalizeEvent(delayType());
     reloadMacroListView();
     updateEventRestCount();
-}
-
-void DialogMacroEditor::handleKey(const platform::CapturedKey& key) {
-    switch (key.kind) {
-        case platform::CapturedKey::Kind::keyDown:
-            keyDown(key.keyCode);
-            break;
-        case platform::CapturedKey::Kind::keyUp:
-            keyUp(key.keyCode);
-            break;
-        case platform::CapturedKey::Kind::flagsChanged:
-            flagsChanged(key.keyCode, key.modifierFlags);
-            break;
-    }
 }
 
 void DialogMacroEditor::keyDown(int keyCode) {

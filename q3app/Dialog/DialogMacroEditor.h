@@ -10,6 +10,7 @@
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "CommonSource/Controls/ZTTableViewDelegate.h"
 #include "CommonSource/Utility/MacroParam.h"
+#include "platform/ui/KeyCapture.h"
 
 class QAction;
 class QLabel;
@@ -30,7 +31,6 @@ class ZTTableView;
 
 namespace platform {
 class KeyCapture;
-struct CapturedKey;
 }  // namespace platform
 
 // Edits one macro of the remap panel's macro set: its name and its events,
@@ -38,7 +38,9 @@ struct CapturedKey;
 // delays, deletes rows) or recorded from the physical keys. Save stores the
 // macro into the set and writes the set's changed pages to the keyboard; OK
 // saves and ends with 1; Cancel ends with 0 keeping what Save stored.
-class DialogMacroEditor : public ThemedDialog, public ZTTableViewDelegate {
+class DialogMacroEditor : public ThemedDialog,
+                          public ZTTableViewDelegate,
+                          public platform::KeyCaptureReceiver {
   public:
     DialogMacroEditor(std::shared_ptr<MacroParamManager> manager, int selectIndex);
     ~DialogMacroEditor() override;
@@ -73,9 +75,9 @@ class DialogMacroEditor : public ThemedDialog, public ZTTableViewDelegate {
     void keyDownTableView(const QKeyEvent& event) override;
 
     // The recording's handlers, fed by the key capture while recording.
-    void keyDown(int keyCode);
-    void keyUp(int keyCode);
-    void flagsChanged(int keyCode, std::uint32_t modifierFlags);
+    void keyDown(int keyCode) override;
+    void keyUp(int keyCode) override;
+    void flagsChanged(int keyCode, std::uint32_t modifierFlags) override;
 
     // Children of window(), valid while the window exists.
     BackgroundView* baseView = nullptr;
@@ -120,7 +122,6 @@ class DialogMacroEditor : public ThemedDialog, public ZTTableViewDelegate {
                                                            int mode);
     void selectAfterChange(int row, int rowsBefore);
     void setEditingEnabled(bool enabled);
-    void handleKey(const platform::CapturedKey& key);
     void addEventAndUpdateMacroListView(int keyCode, bool keydown);
     void recordDelay(double seconds);
     void makeRoomWhenFull();

@@ -129,16 +129,8 @@ void DialogMacroEditorEvent::buildKeyForm() {
     timeEditText->hide();
     timeUnitPopup->hide();
     // Pressing a key chooses it; the key goes on to the dialog as well.
-    keyMonitor_ = std::make_unique<platform::KeyCapture>(
-        *window(),
-        [this](const platform::CapturedKey& key) {
-            if (key.kind == platform::CapturedKey::Kind::keyDown) {
-                keyDown(key.keyCode);
-            } else if (key.kind == platform::CapturedKey::Kind::flagsChanged) {
-                flagsChanged(key.keyCode);
-            }
-        },
-        platform::KeyCapture::Mode::watch);
+    keyMonitor_ =
+        std::make_unique<platform::KeyCapture>(*window(), *this, platform::KeyCapture::Mode::watch);
 }
 
 void DialogMacroEditorEvent::createSubMenu(QMenu& menu, const std::vector<KeyMapItem>& items) {
@@ -176,7 +168,7 @@ void DialogMacroEditorEvent::keyDown(int keyCode) {
     updateOKButton();
 }
 
-void DialogMacroEditorEvent::flagsChanged(int keyCode) {
+void DialogMacroEditorEvent::flagsChanged(int keyCode, std::uint32_t) {
     if (keyCode != kFunction) {
         keyDown(keyCode);
     }

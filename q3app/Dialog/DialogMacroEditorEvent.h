@@ -8,6 +8,7 @@
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "CommonSource/Utility/KeyMapItem.h"
 #include "CommonSource/Utility/MacroEventEnums.h"
+#include "platform/ui/KeyCapture.h"
 
 class QLabel;
 class QMenu;
@@ -21,15 +22,11 @@ class ZTEditMode;
 class ZTIconButton;
 class ZTPopupButton;
 
-namespace platform {
-class KeyCapture;
-}  // namespace platform
-
 // The small dialog the macro editor asks one event with: a key (chosen from
 // the Basic, Modifier and Multimedia lists or by pressing it) or a delay
 // (a value and its unit). It changes no macro; after a run that ended with 1
 // the opener reads the key or the delay.
-class DialogMacroEditorEvent : public ThemedDialog {
+class DialogMacroEditorEvent : public ThemedDialog, public platform::KeyCaptureReceiver {
   public:
     enum class EventMode { add = 0, edit = 1 };
 
@@ -46,8 +43,9 @@ class DialogMacroEditorEvent : public ThemedDialog {
     void pushOK();
     void pushCancel();
     void clickKeyMenuItem(std::uint16_t usage);
-    void keyDown(int keyCode);
-    void flagsChanged(int keyCode);
+    void keyDown(int keyCode) override;
+    void keyUp(int) override {}
+    void flagsChanged(int keyCode, std::uint32_t modifierFlags) override;
 
     // Children of window(), valid while the window exists.
     BackgroundView* baseView = nullptr;

@@ -95,8 +95,7 @@ DialogShortcutEditor::DialogShortcutEditor()
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     enableDisableOKButton();
-    capture_ = std::make_unique<platform::KeyCapture>(
-        *window(), [this](const platform::CapturedKey& key) { handleKey(key); });
+    capture_ = std::make_unique<platform::KeyCapture>(*window(), *this);
 }
 
 DialogShortcutEditor::~DialogShortcutEditor() = default;
@@ -131,20 +130,6 @@ void DialogShortcutEditor::showCustomText() {
 
 bool DialogShortcutEditor::capturing() const {
     return !isWindowClose_ && textCustomKey != nullptr && textCustomKey->isFocusTextbox;
-}
-
-void DialogShortcutEditor::handleKey(const platform::CapturedKey& key) {
-    switch (key.kind) {
-        case platform::CapturedKey::Kind::keyDown:
-            keyDown(key.keyCode);
-            break;
-        case platform::CapturedKey::Kind::keyUp:
-            keyUp(key.keyCode);
-            break;
-        case platform::CapturedKey::Kind::flagsChanged:
-            flagsChanged(key.keyCode, key.modifierFlags);
-            break;
-    }
 }
 
 void DialogShortcutEditor::clickTextField() {
@@ -287,10 +272,7 @@ void DialogShortcutEditor::send_KeyboardParam() {
         KALVERO_LOG_INFO("Error: send_KeyboardParam");
         return;
     }
-    AppParam::keyboardSettingsChanged = true;
-    if (IMainViewController* controller = AppParam::mainController.load()) {
-        controller->updateKeyboardSettingsChanged();
-    }
+    DialogKeys::markSettingsChanged();
 }
 
 void DialogShortcutEditor::pushOK() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "platform/ui/KeyCapture.h"
 #include "q3app/Dialog/CustomKeyTextFieldDelegate.h"
 
 class QLabel;
@@ -21,7 +22,6 @@ class ZTIconButton;
 
 namespace platform {
 class KeyCapture;
-struct CapturedKey;
 }  // namespace platform
 
 // Edits one shortcut slot of the keyboard (ROM page 45, bytes 2n and 2n + 1:
@@ -29,7 +29,9 @@ struct CapturedKey;
 // three modifiers and one key from the real keyboard: a click on the chord
 // field starts the capture, releasing every key ends it. OK writes the slot
 // and ends with 1; Cancel and unplugging end with 0.
-class DialogShortcutEditor : public ThemedDialog, public CustomKeyTextFieldDelegate {
+class DialogShortcutEditor : public ThemedDialog,
+                             public CustomKeyTextFieldDelegate,
+                             public platform::KeyCaptureReceiver {
   public:
     DialogShortcutEditor();
     ~DialogShortcutEditor() override;
@@ -48,9 +50,9 @@ class DialogShortcutEditor : public ThemedDialog, public CustomKeyTextFieldDeleg
     void pushCancel();
     void clickTextField() override;
 
-    void keyDown(int keyCode);
-    void keyUp(int keyCode);
-    void flagsChanged(int keyCode, std::uint32_t modifierFlags);
+    void keyDown(int keyCode) override;
+    void keyUp(int keyCode) override;
+    void flagsChanged(int keyCode, std::uint32_t modifierFlags) override;
 
     // The slot's chord as the remap lists show it, "(L Ctrl + A)", or "" for
     // an empty slot.
@@ -72,7 +74,6 @@ class DialogShortcutEditor : public ThemedDialog, public CustomKeyTextFieldDeleg
     void windowWillClose() override;
 
   private:
-    void handleKey(const platform::CapturedKey& key);
     void addModifierKeyCode(std::int64_t keyCode);
     void makeCustomKeyList(std::int64_t keyCode);
     int getModifireKeyCount() const;
