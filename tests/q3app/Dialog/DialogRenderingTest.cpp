@@ -6,7 +6,9 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
+#include "q3app/Dialog/DialogAccessorySettings.h"
 #include "q3app/Dialog/DialogEditText.h"
+#include "q3app/Dialog/DialogFirmwareCheck.h"
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogMacroEditorEvent.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
@@ -54,10 +56,14 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
             manager->setMacro(0, macro("A+ 250ms A- #+E9 2s #-E9"));
             DialogMacroEditor editor(manager, 0);
             DialogVersionInfo about;
+            DialogAccessorySettings spacer;
+            spacer.InitDialogItem();
+            DialogFirmwareCheck notice;
             const std::pair<QWidget*, std::string> windows[] = {
                 {text.window(), "edit-text"},      {shortcut.window(), "shortcut"},
                 {delay.window(), "event-delay"},   {keyForm.window(), "event-key"},
-                {editor.window(), "macro-editor"}, {about.window(), "about"}};
+                {editor.window(), "macro-editor"}, {about.window(), "about"},
+                {spacer.window(), "spacer"},       {notice.window(), "firmware-notice"}};
             for (const auto& [window, name] : windows) {
                 renderToPng(*window, name + suffix);
                 expectTextsFit(*window, name + suffix);
