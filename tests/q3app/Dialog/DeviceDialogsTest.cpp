@@ -3,10 +3,12 @@
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTLinkView.h"
+#include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
 #include "CommonSource/Device/SimKeyboard.h"
 #include "platform/core/NotificationCenter.h"
 #include "q3app/Dialog/DialogAccessorySettings.h"
+#include "q3app/Dialog/DialogEcoModeCustom.h"
 #include "q3app/Dialog/DialogFirmwareCheck.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 
@@ -136,6 +138,108 @@ TEST_F(FirmwareCheckTest, LinkOpensTheLocalisedPageAndEveryEndingTakesTheMaskAwa
         EXPECT_EQ(runWhileUp(notice, [&] { end(notice); }), 0);
         EXPECT_FALSE(main.hasMaskView());
     }
+}
+
+}  // namespace
+}  // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+class EcoModeCustomTest : public DialogTest {
+  protected:
+    void TearDown() override {
+        AppParam::setDevice(nullptr);
+        DialogTest::TearDown();
+    }
+    // A keyboard with page 54 holding the three bytes.
+    std::unique_ptr<SimKeyboard> keyboard(const std::string& model, int duration, int led,
+                                          int action) {
+        auto sim = std::make_unique<SimKeyboard>(model);
+        sim->keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 54, 0, duration);
+        sim->keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 54, 1, led);
+        sim->keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 54, 2, action);
+        AppParam::setDevice(sim->keyboard);
+        return sim;
+    }
+};
+
+TEST_F(EcoModeCustomTest, PresetsFromPage54) {
+    const struct {
+        int duration, led, action;
+        bool ledOn;
+        int actionIndex, durationIndex;
+        bool durationEnabled;
+    } cases[] = {{60, 0, 2, false, 2, 5, false},
+                 {180, 1, 1, true, 1, 17, true},
+                 {15, 1, 0, true, 0, 0, true},
+                 {0, 1, 1, true, 1, 0, true},      // below 10: the nearest item
+                 {250, 1, 1, true, 1, 17, true}};  // above 180: the nearest item
+    for (const auto& c : cases) {
+        const auto sim = keyboard("W1HC1E0101", c.duration, c.led, c.action);
+        DialogEcoModeCustom dialog;
+        EXPECT_FALSE(dialog.ledLabel->isHidden());
+        EXPECT_EQ(dialog.actionPopup->count(), 3);
+        EXPECT_EQ(dialog.ledOnRadio->isChecked(), c.ledOn) << c.duration;
+        EXPECT_EQ(dialog.ledOffRadio->isChecked(), !c.ledOn) << c.duration;
+        EXPECT_EQ(dialog.actionPopup->currentIndex(), c.actionIndex) << c.duration;
+        EXPECT_EQ(dialog.durationPopup->currentIndex(), c.durationIndex) << c.duration;
+        EXPECT_EQ(dialog.durationPopup->isEnabled(), c.durationEnabled) << c.duration;
+        EXPECT_TRUE(dialog.okButton->isEnabled());
+    }
+}
+
+TEST_F(EcoModeCustomTest, Q4HasNoLedRowAndNoPowerOff) {
+    const auto sim = keyboard("Q4HA1E1102", 30, 1, 0);
+    DialogEcoModeCustom q4;
+    const auto other = keyboard("W1HC1E0101", 30, 1, 0);  // a wireless keyboard of another series
+    DialogEcoModeCustom q3;
+    EXPECT_TRUE(q4.ledLabel->isHidden());
+    EXPECT_TRUE(q4.ledOnRadio->isHidden());
+    EXPECT_LT(q4.window()->height(), q3.window()->height());
+    EXPECT_EQ(q4.actionPopup->count(), 2);
+    EXPECT_EQ(q4.actionPopup->currentData().toInt(), 1);  // power off is not offered
+    EXPECT_TRUE(q4.durationPopup->isEnabled());
+    EXPECT_EQ(q4.okButton->y(), q3.okButton->y() - (q3.window()->height() - q4.window()->height()));
+}
+
+TEST_F(EcoModeCustomTest, WithoutTheFeatureEverythingIsDisabled) {
+    const auto sim = keyboard("W1HC1E0101", 60, 0, 2);
+    sim->addFault(devsim::FaultKind::WrongStatus, 10);
+    DialogEcoModeCustom dialog;
+    EXPECT_TRUE(dialog.ledOnRadio->isChecked());
+    EXPECT_EQ(dialog.actionPopup->currentData().toInt(), 1);
+    EXPECT_EQ(dialog.durationPopup->currentIndex(), 2);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dialog.ledOnRadio, dialog.ledOffRadio, dialog.actionPopup,
+                                         dialog.durationPopup, dialog.okButton}) {
+        EXPECT_FALSE(control->isEnabled());
+    }
+    EXPECT_EQ(runWhileUp(dialog, [&] { dialog.pushCancel(); }), 0);
+}
+
+TEST_F(EcoModeCustomTest, OkHandsTheChoiceToTheOpenerWhoWritesPage54) {
+    const auto sim = keyboard("W1HC1E0101", 60, 0, 2);
+    DialogEcoModeCustom dialog;
+    const int code = runWhileUp(dialog, [&] {
+        QTest::mouseClick(dialog.ledOnRadio, Qt::LeftButton);
+        dialog.actionPopup->setCurrentIndex(1);
+        dialog.selectedActionPopup();
+        EXPECT_TRUE(dialog.durationPopup->isEnabled());
+        dialog.durationPopup->setCurrentIndex(2);
+        // Transactions wait while a menu is open.
+        dialog.durationPopup->showPopup();
+        EXPECT_TRUE(AppParam::sendBuffTimeoutLoopFourceWait);
+        dialog.durationPopup->hidePopup();
+        EXPECT_FALSE(AppParam::sendBuffTimeoutLoopFourceWait);
+        dialog.pushOK();
+    });
+    ASSERT_EQ(code, 1);
+    ASSERT_EQ(dialog.writeEcoModeCustom(*sim->keyboard), AppError::NoError);
+    const auto page = sim->romPage(54);
+    EXPECT_EQ(page[0], 30);
+    EXPECT_EQ(page[1], 1);
+    EXPECT_EQ(page[2], 1);
 }
 
 }  // namespace
