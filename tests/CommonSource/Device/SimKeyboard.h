@@ -68,15 +68,19 @@ class SimKeyboard {
     }
 
     // The pages the host wrote since the log was last cleared, in order.
-    std::vector<int> writtenPages() {
-        std::vector<int> pages;
+    std::vector<int> writtenPages() { return firstDataBytes(kWriteRom); }
+
+    // The first data byte (a page, a request id) of every frame of one
+    // command the host sent since the log was last cleared, in order.
+    std::vector<int> firstDataBytes(std::uint8_t command) {
+        std::vector<int> bytes;
         for (const auto& record : server_->device(kLocation)->frameLog().records()) {
-            // USB frame: report ID, AA AA, command, flag, length, data (page first).
-            if (record.fromHost && record.bytes.size() > 6 && record.bytes[3] == kWriteRom) {
-                pages.push_back(record.bytes[6]);
+            // USB frame: report ID, AA AA, command, flag, length, data.
+            if (record.fromHost && record.bytes.size() > 6 && record.bytes[3] == command) {
+                bytes.push_back(record.bytes[6]);
             }
         }
-        return pages;
+        return bytes;
     }
 
     void clearLog() { server_->device(kLocation)->frameLog().clear(); }

@@ -7,6 +7,7 @@
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
 #include "q3app/Dialog/DialogAccessorySettings.h"
+#include "q3app/Dialog/DialogDeviceReset.h"
 #include "q3app/Dialog/DialogEcoModeCustom.h"
 #include "q3app/Dialog/DialogEditText.h"
 #include "q3app/Dialog/DialogFirmwareCheck.h"
@@ -61,12 +62,13 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
             spacer.InitDialogItem();
             DialogFirmwareCheck notice;
             DialogEcoModeCustom eco;
+            DialogDeviceReset reset;
             const std::pair<QWidget*, std::string> windows[] = {
                 {text.window(), "edit-text"},      {shortcut.window(), "shortcut"},
                 {delay.window(), "event-delay"},   {keyForm.window(), "event-key"},
                 {editor.window(), "macro-editor"}, {about.window(), "about"},
                 {spacer.window(), "spacer"},       {notice.window(), "firmware-notice"},
-                {eco.window(), "eco-mode"}};
+                {eco.window(), "eco-mode"},        {reset.window(), "device-reset"}};
             for (const auto& [window, name] : windows) {
                 renderToPng(*window, name + suffix);
                 expectTextsFit(*window, name + suffix);
