@@ -77,8 +77,9 @@ void DialogEcoModeCustom::buildLayout() {
     durationPopup = platform::makeChild<ZTPopupButton>(baseView);
     durationPopup->setGeometry(fieldLeft, kDurationTop, fieldWidth, kRowHeight);
     for (int i = 0; i < kDurationItems; ++i) {
-        durationPopup->addItem(
-            Theme::localized("EcoModeCustomDuration_" + std::to_string(10 * (i + 1))));
+        // "EcoModeCustomDuration_10" to "EcoModeCustomDuration_180".
+        const std::string key = "EcoModeCustomDuration_" + std::to_string(10 * (i + 1));
+        durationPopup->addItem(Theme::localized(key));
     }
     // Device transactions wait out a read time-out while a menu is open.
     for (ZTPopupButton* popup : {actionPopup, durationPopup}) {
