@@ -13,6 +13,7 @@
 #include "q3app/Dialog/DialogFirmwareCheck.h"
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogMacroEditorEvent.h"
+#include "q3app/Dialog/DialogProfileManager.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
@@ -63,12 +64,19 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
             DialogFirmwareCheck notice;
             DialogEcoModeCustom eco;
             DialogDeviceReset reset;
+            DialogProfileManager profiles;
             const std::pair<QWidget*, std::string> windows[] = {
-                {text.window(), "edit-text"},      {shortcut.window(), "shortcut"},
-                {delay.window(), "event-delay"},   {keyForm.window(), "event-key"},
-                {editor.window(), "macro-editor"}, {about.window(), "about"},
-                {spacer.window(), "spacer"},       {notice.window(), "firmware-notice"},
-                {eco.window(), "eco-mode"},        {reset.window(), "device-reset"}};
+                {text.window(), "edit-text"},
+                {shortcut.window(), "shortcut"},
+                {delay.window(), "event-delay"},
+                {keyForm.window(), "event-key"},
+                {editor.window(), "macro-editor"},
+                {about.window(), "about"},
+                {spacer.window(), "spacer"},
+                {notice.window(), "firmware-notice"},
+                {eco.window(), "eco-mode"},
+                {reset.window(), "device-reset"},
+                {profiles.window(), "profile-manager"}};
             for (const auto& [window, name] : windows) {
                 renderToPng(*window, name + suffix);
                 expectTextsFit(*window, name + suffix);
