@@ -10,12 +10,10 @@
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTCheckBox.h"
 #include "CommonSource/Controls/ZTIconButton.h"
-#include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
-#include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ui/QtChild.h"
 #include "q3app/Dialog/DialogFrame.h"
 #include "q3app/Dialog/DialogKeys.h"
@@ -284,14 +282,7 @@ void DialogDeviceReset::pushReset() {
     if (controller != nullptr) {
         controller->startDevicePolling();
     }
-    const std::int64_t location = AppParam::selectDeviceLocation;
-    platform::DistributedNotificationCenter::defaultCenter().post(
-        "ChangeDeviceNameNotification",
-        {{"DeviceLocation", std::to_string(location)}, {"DeviceName", nowDeviceName}});
-    if (location >= 0 && location <= 0xFFFFFFFFLL) {
-        AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(location), nowDeviceName,
-                                      nowHardNumber);
-    }
+    DialogKeys::tellDeviceName(nowDeviceName, nowHardNumber);
     // The user learns that some groups may not have been reset.
     if (failed || requestFailed_) {
         AppUtil::messageBox("DevresetFailedToReset", "OK", "");

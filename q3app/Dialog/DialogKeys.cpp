@@ -1,9 +1,11 @@
 #include "q3app/Dialog/DialogKeys.h"
 
+#include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/KeyMap.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 
 namespace kalvero {
 
@@ -54,6 +56,17 @@ void DialogKeys::markSettingsChanged() {
     AppParam::keyboardSettingsChanged = true;
     if (IMainViewController* controller = AppParam::mainController.load()) {
         controller->updateKeyboardSettingsChanged();
+    }
+}
+
+void DialogKeys::tellDeviceName(const std::string& deviceName, const std::string& hardNumber) {
+    const std::int64_t location = AppParam::selectDeviceLocation;
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        "ChangeDeviceNameNotification",
+        {{"DeviceLocation", std::to_string(location)}, {"DeviceName", deviceName}});
+    // The file is named by the 32-bit location; any other value names no device.
+    if (location >= 0 && location <= 0xFFFFFFFFLL) {
+        AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(location), deviceName, hardNumber);
     }
 }
 

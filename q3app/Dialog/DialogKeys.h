@@ -33,6 +33,9 @@ class DialogKeys {
     static std::optional<std::int64_t> keyCodeOfUsage(std::uint16_t usage);
     // Marks unsent keyboard changes and has the main window show them.
     static void markSettingsChanged();
+    // Tells the hub the connected keyboard's name after its settings were
+    // replaced: the name notification and the device-information file.
+    static void tellDeviceName(const std::string& deviceName, const std::string& hardNumber);
 };
 
 }  // namespace kalvero

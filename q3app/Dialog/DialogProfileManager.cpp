@@ -25,7 +25,6 @@
 #include "CommonSource/XML/UserProfileFile.h"
 #include "CommonSource/XML/ZipUtil.h"
 #include "platform/core/Folders.h"
-#include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
 #include "q3app/Dialog/DialogFrame.h"
@@ -363,14 +362,7 @@ void DialogProfileManager::pushImport() {
         initControlPanel();
     }
     DialogKeys::markSettingsChanged();
-    const std::int64_t location = AppParam::selectDeviceLocation;
-    platform::DistributedNotificationCenter::defaultCenter().post(
-        "ChangeDeviceNameNotification",
-        {{"DeviceLocation", std::to_string(location)}, {"DeviceName", nowDeviceName}});
-    if (location >= 0 && location <= 0xFFFFFFFFLL) {
-        AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(location), nowDeviceName,
-                                      nowHardNumber);
-    }
+    DialogKeys::tellDeviceName(nowDeviceName, nowHardNumber);
 }
 
 void DialogProfileManager::pushDelete() {
