@@ -1,0 +1,475 @@
+// The hub's window on simulated devices: its cards, the settings dialog, the
+// waits for KALVERO Q3 Software and the launches, seen on screen (offscreen),
+// in the files and on the session bus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Controls/ZTLabel.h"
+#include "CommonSource/Controls/ZTLinkView.h"
+#include "CommonSource/Controls/ZTPopupButton.h"
+#include "CommonSource/Controls/DialogMessageBox.h"
+#include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/Device/AppUtilFiles.h"
+#include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/XML/AppUtilLaunchSettings.h"
+#include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/ApplicationProfile.h"
+#include "CommonSource/XML/ZipUtil.h"
+#include "devsim/SimRig.h"
+#include "hub/DeviceInfoController.h"
+#include "hub/DeviceInfoListViewController.h"
+#include "hub/DeviceInfoView.h"
+#include "hub/DialogSettings.h"
+#include "hub/HubActivity.h"
+#include "hub/InterAppRequest.h"
+#include "hub/MainViewController.h"
+#include "CommonSource/XML/RerirezProfile.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Folders.h"
+#include "platform/core/Pump.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/ipc/BundleIdentifier.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ipc/ProgramInstance.h"
+
+namespace kalvero::hub {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kQ4Usb = 0x01100000;
+constexpr std::int64_t kQ3S = 0x01200000;
+constexpr std::int64_t kQ4Bluetooth = 0x3A5B7C01;
+constexpr std::int64_t kMouse = 0x01300000;
+
+const std::vector<std::string> kDevices = {"keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05",
+                                           "keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02",
+                                           "keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05",
+                                           "mouse KM1A 0x01300000 usb 01.10"};
+
+bool pumpUntil(const std::function<bool()>& done, double seconds = 20.0) {
+    const double end = platform::Clock::now() + seconds;
+    while (!done() && platform::Clock::now() < end) {
+        platform::pump(0.05);
+    }
+    return done();
+}
+
+// Runs `step` on the main loop once `ready` holds (the modal dialogs run
+// their own loops, so a test acts on them from inside).
+void when(std::function<bool()> ready, std::function<void()> step) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, step] {
+        if (ready()) {
+            timer->stop();
+            timer->deleteLater();
+            step();
+        }
+    });
+    timer->start(10);
+}
+
+std::string shared() {
+    return *platform::Folders::sharedFolder();
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void writePng(const std::string& path, QColor colour) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(colour);
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+}
+
+// Saves what the window shows when KALVERO_HUB_RENDER names a folder.
+void render(QWidget& window, const std::string& name) {
+    if (const char* folder = std::getenv("KALVERO_HUB_RENDER")) {
+        window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    }
+}
+
+class HubWindow : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "kalvero-voziduv-test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    void SetUp() override {
+        AppParam::resetForTesting();
+        AppParam::appLanguage = AppLanguage::English;
+        AppParam::appTheme = AppTheme::Light;
+        std::error_code ec;
+        fs::remove_all(*platform::Folders::userApplicationSupport() + "/Danovik", ec);
+        platform::HidBackend::setCurrent(sim.backend);
+        MessageBoxPresenter::install();
+    }
+    void TearDown() override {
+        controller.reset();
+        platform::HidBackend::setCurrent(nullptr);
+        DeviceLockFile::deletefolder();
+        AppParam::resetForTesting();
+    }
+
+    MainViewController& start() {
+        controller = std::make_unique<MainViewController>();
+        controller->viewDidLoad();
+        controller->viewWillAppear();
+        return *controller;
+    }
+    std::vector<QPointer<DeviceInfoController>> cards() const {
+        return controller->deviceInfoList->deviceInfos();
+    }
+    bool cardsShown(std::size_t count) const {
+        return controller->deviceInfoList && cards().size() == count;
+    }
+
+    devsim::test::SimRig sim{kDevices};
+    std::unique_ptr<MainViewController> controller;
+    static inline std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboards) {
+    for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
+            AppParam::appTheme = theme;
+            AppParam::appLanguage = language;
+            controller.reset();
+            fs::create_directories(shared());
+            // Common.ini would overrule the chosen look; the hub reads it at its start.
+            RerirezProfile().SaveCommonProfile(theme, language);
+            MainViewController& hub = start();
+            ASSERT_TRUE(pumpUntil([&] { return cardsShown(4); }));
+            const auto shown = cards();
+            EXPECT_EQ(shown[0]->deviceLocation, kQ4Usb);
+            EXPECT_EQ(shown[1]->deviceLocation, kQ4Bluetooth);
+            EXPECT_EQ(shown[2]->deviceLocation, kQ3S);
+            EXPECT_EQ(shown[3]->deviceLocation, kMouse);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(hub.devices.rerirezDeviceList[static_cast<std::size_t>(i)]
+                                ->isDeviceNameCheck);
+                EXPECT_FALSE(shown[static_cast<std::size_t>(i)]->deviceName->text().isEmpty());
+            }
+            EXPECT_FALSE(shown[1]->buttonFWUpdate->isEnabled()) << "Bluetooth: no update";
+            EXPECT_TRUE(shown[0]->buttonFWUpdate->isEnabled());
+            EXPECT_TRUE(shown[3]->buttonFWUpdate->isHidden()) << "the mouse has no firmware button";
+            EXPECT_EQ(shown[3]->deviceType->text(), Theme::localized("DeviceListProductTypeMouse"));
+            render(*hub.baseWindow(), std::string("hub-") + (theme == AppTheme::Dark ? "dark" : "light") +
+                                          "-" + (language == AppLanguage::Japanese ? "ja" : "en"));
+        }
+    }
+}
+
+TEST_F(HubWindow, NamesAreCachedByModelAndLocationAndReadAgainAfterAReplugElsewhere) {
+    MainViewController& hub = start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4); }));
+    const auto framesBefore = sim.server->device(kQ4Usb)->frameLog().records().size();
+    hub.keyboardListChanged();
+    EXPECT_EQ(sim.server->device(kQ4Usb)->frameLog().records().size(), framesBefore)
+        << "a known name and number are not read again";
+
+    ASSERT_TRUE(sim.server->unplug(kQ3S));
+    std::string error;
+    ASSERT_TRUE(sim.server->plug(*devsim::DeviceSpec::parseLine(
+                                     "keyboard-q3 Q3SB1A1002 0x01400000 usb 01.02", error),
+                                 error));
+    ASSERT_TRUE(pumpUntil([&] {
+        return cardsShown(4) && cards()[2] && cards()[2]->deviceLocation == 0x01400000;
+    }));
+    EXPECT_FALSE(sim.server->device(0x01400000)->frameLog().records().empty())
+        << "a keyboard at a new location is read";
+}
+
+TEST_F(HubWindow, CardsStack15PointsApartAndAnEmptyListShowsTheMessage) {
+    QWidget area;
+    DeviceInfoListViewController list(&area);
+    // The scroll view gets 300 points of height.
+    list.setFrame(QRect(0, 0, 640, 300 + 56 + 24));
+    ASSERT_EQ(list.customerScrollView->height(), 300);
+    EXPECT_FALSE(list.DeviceListNon->isHidden());
+    HubDeviceList::InfoList five;
+    for (int i = 0; i < 5; ++i) {
+        auto info = std::make_shared<RerirezDeviceInfo>();
+        info->modelNumber = "Q4HA1E1102";
+        info->deviceLocation = i + 1;
+        five.push_back(info);
+    }
+    list.updateDeviceList(five);
+    ASSERT_EQ(list.deviceInfos().size(), 5U);
+    std::vector<int> tops;
+    for (const auto& card : list.deviceInfos()) {
+        EXPECT_EQ(card->itemView->height(), DeviceInfoController::kHeight);
+        EXPECT_EQ(card->itemView->width(), list.documentView->width());
+        tops.push_back(card->itemView->y());
+    }
+    EXPECT_EQ(tops, (std::vector<int>{0, 95, 190, 285, 380}));
+    EXPECT_EQ(list.documentView->height(), 460);
+    EXPECT_TRUE(list.DeviceListNon->isHidden());
+
+    list.updateDeviceList({five.front()});
+    EXPECT_EQ(list.documentView->height(), 300);
+    list.updateDeviceList({});
+    EXPECT_FALSE(list.DeviceListNon->isHidden());
+    EXPECT_FALSE(list.DeviceListFAQ->isHidden());
+}
+
+TEST_F(HubWindow, SavedPlacementIsClampedIntoTheVisibleFrame) {
+    const QRectF visible(0, 40, 1920, 1000);
+    struct Case {
+        QRectF saved;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {{1220, 100, 1000, 680}, {920, 100, 1000, 680}},  // 300 beyond the right edge
+        {{-50, 10, 1000, 680}, {0, 40, 1000, 680}},       // beyond the left and bottom edges
+        {{100, 100, 2400, 1200}, {0, 40, 2400, 1200}},    // larger than the screen
+        {{100, 100, 1000, 680}, {100, 100, 1000, 680}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainViewController::clampedPlacement(c.saved, visible), c.expected);
+    }
+}
+
+TEST_F(HubWindow, SettingsOkPostsTheNameBeforeCommonIniAndRefusesA17thCharacter) {
+    MainViewController& hub = start();
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    std::string posted;
+    bool commonHadName = true;
+    const auto observer = center.addObserver(
+        InterAppRequest::kChangeSettingQ3, [&](const std::string&, const platform::UserInfo& info) {
+            posted = InterAppRequest::text(info, "UserName");
+            commonHadName = ZipUtil::load(shared() + "/Common.ini", "profile.xml", false)
+                                .find("ABCDEFGHIJKLMNOP") != std::string::npos;
+        });
+    bool quitRefused = false;
+    when([&] { return hub.dialogSettings && hub.dialogSettings->window() &&
+                      hub.dialogSettings->window()->isVisible(); },
+         [&] {
+             DialogSettings& dialog = *hub.dialogSettings;
+             quitRefused = !hub.windowClosing();
+             render(*dialog.window(), "settings");
+             dialog.appUserName->clear();
+             QTest::keyClicks(dialog.appUserName, "ABCDEFGHIJKLMNOPQ");
+             dialog.comboBoxTheme->setCurrentIndex(1);
+             dialog.comboBoxLanguage->setCurrentIndex(0);
+             dialog.buttonOK->click();
+         });
+    hub.settingsMenu_Click();
+    EXPECT_TRUE(quitRefused);
+    EXPECT_EQ(AppParam::userName, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(hub._Theme, AppTheme::Dark);
+    EXPECT_EQ(hub._AppLanguage, AppLanguage::Japanese);
+    EXPECT_TRUE(pumpUntil([&] { return !posted.empty(); }, 5.0));
+    center.removeObserver(observer);
+    EXPECT_EQ(posted, "ABCDEFGHIJKLMNOP");
+    EXPECT_FALSE(commonHadName);
+    const std::string common = ZipUtil::load(shared() + "/Common.ini", "profile.xml", false);
+    EXPECT_NE(common.find("<UserName>ABCDEFGHIJKLMNOP</UserName>"), std::string::npos);
+    EXPECT_NE(common.find("<Theme>Dark</Theme>"), std::string::npos);
+    EXPECT_TRUE(hub.windowClosing()) << "quitting is allowed once the dialog closed";
+}
+
+TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
+    MainViewController& hub = start();
+    const std::string picture = DialogSettings::userImagePath();
+    const auto runCancelled = [&](const std::function<void()>& duringDialog) {
+        when([&] { return hub.dialogSettings && hub.dialogSettings->window() &&
+                          hub.dialogSettings->window()->isVisible(); },
+             [&, duringDialog] {
+                 duringDialog();
+                 hub.dialogSettings->buttonCancel->click();
+             });
+        hub.settingsMenu_Click();
+    };
+    writePng(picture, Qt::red);
+    const std::string original = readAll(picture);
+    AppParam::appUserImagePath = "/home/u/old.png";
+    runCancelled([&] {
+        writePng(picture, Qt::blue);
+        AppParam::appUserImagePath = "/home/u/new.png";
+    });
+    EXPECT_EQ(readAll(picture), original);
+    EXPECT_EQ(AppParam::appUserImagePath, "/home/u/old.png");
+    EXPECT_FALSE(fs::exists(DialogSettings::userImageBackupPath()));
+    EXPECT_EQ(hub.ApplyUserIcon(), AppError::NoError);
+
+    fs::remove(picture);
+    runCancelled([&] { writePng(picture, Qt::blue); });
+    EXPECT_FALSE(fs::exists(picture));
+    EXPECT_EQ(hub.ApplyUserIcon(), AppError::FileNotExist);
+}
+
+TEST_F(HubWindow, UnplugClosesTheSettingsDialogAndAnswersAMessageBox) {
+    MainViewController& hub = start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4); }));
+    when([&] { return hub.dialogSettings && hub.dialogSettings->window() &&
+                      hub.dialogSettings->window()->isVisible(); },
+         [&] { sim.server->unplug(kMouse); });
+    const double opened = platform::Clock::now();
+    hub.settingsMenu_Click();
+    EXPECT_LT(platform::Clock::now() - opened, 2.0 + 0.5 + 1.0);
+    EXPECT_EQ(hub.dialogSettings->window(), nullptr);
+
+    for (const bool question : {false, true}) {
+        int answer = -1;
+        when([&] { return hub.dialogMessageBox() && hub.dialogMessageBox()->window() &&
+                          hub.dialogMessageBox()->window()->isVisible(); },
+             [&] { sim.server->unplug(question ? kQ3S : kQ4Bluetooth); });
+        answer = AppUtil::messageBox("FwUpdateErrorQ3AppExist", "OK", question ? "Cancel" : "");
+        EXPECT_EQ(answer, question ? 0 : 1);
+    }
+}
+
+TEST_F(HubWindow, AKeyboardHeldByQ3ShowsTheNameOfItsDeviceInformationFile) {
+    platform::ProgramInstance q3(platform::BundleIdentifier::kQ3);
+    ASSERT_EQ(q3.claim(), platform::ProgramInstance::Claim::First);
+    AppUtil::createDeviceInfoFile(kQ4Usb, "Held by Q3", "HN-Q3");
+    // A stray file beside it does not matter.
+    std::ofstream(AppUtil::deviceInfoFolder() + ".aaa") << "x";
+    MainViewController& hub = start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4) && !HubActivity::isBusy(); }, 40.0));
+    EXPECT_EQ(cards()[0]->deviceName->text(), "Held by Q3");
+    EXPECT_EQ(hub.devices.rerirezDeviceList[0]->hardNumber, "HN-Q3");
+    const auto hostFrames = [&] {
+        std::size_t n = 0;
+        for (const auto& record : sim.server->device(kQ4Usb)->frameLog().records()) {
+            n += record.fromHost ? 1 : 0;
+        }
+        return n;
+    };
+    // Only the enumerator's model question reached the held keyboard, no name read.
+    EXPECT_LE(hostFrames(), 6U);
+}
+
+TEST_F(HubWindow, AnUnansweredRequestReturnsAfterItsTimeWhileTheLoopRuns) {
+    int posted = 0;
+    QTimer::singleShot(0, qApp, [&] { ++posted; });
+    const double before = platform::Clock::now();
+    const auto answer =
+        InterAppRequest::sendRequestSynchronously(InterAppRequest::kRequestDeviceInfo, {}, 30.0);
+    EXPECT_FALSE(answer);
+    EXPECT_GE(platform::Clock::now() - before, 30.0);
+    EXPECT_EQ(posted, 1);
+
+    // Any answer ends the wait; an empty one is no payload.
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    const auto responder = center.addObserver(
+        InterAppRequest::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
+            center.post(InterAppRequest::kResponseDeviceInfo, {});
+        });
+    const double again = platform::Clock::now();
+    EXPECT_FALSE(
+        InterAppRequest::sendRequestSynchronously(InterAppRequest::kRequestDeviceInfo, {}, 30.0));
+    EXPECT_LT(platform::Clock::now() - again, 30.0);
+    center.removeObserver(responder);
+}
+
+class Launches : public HubWindow {
+  protected:
+    void SetUp() override {
+        HubWindow::SetUp();
+        bin_ = fs::path(*platform::Folders::userApplicationSupport()) / "bin";
+        fs::create_directories(bin_);
+        for (const char* program : {"kalvero-q3", "kalvero-q2"}) {
+            const fs::path path = bin_ / program;
+            std::ofstream(path) << "#!/bin/sh\necho \"$0\" >> \"" << (bin_ / "started").string()
+                                << "\"\n";
+            fs::permissions(path, fs::perms::owner_all);
+        }
+        setenv("KALVERO_BIN_DIR", bin_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("KALVERO_BIN_DIR");
+        HubWindow::TearDown();
+    }
+    std::string started() const { return readAll((bin_ / "started").string()); }
+
+    fs::path bin_;
+};
+
+TEST_F(Launches, ACardClickRewritesTheSettingsStartsTheProgramAndTellsIt) {
+    ApplicationProfile q2;
+    fs::create_directories(fs::path(AppUtil::q2SettingsFilePath()).parent_path());
+    ASSERT_EQ(AppUtil::saveProfile(AppUtil::q2SettingsFilePath(), q2, "profile.xml"),
+              AppError::NoError);
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4) && !HubActivity::isBusy(); }));
+    std::vector<std::string> launches;
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    const auto observer = center.addObserver(
+        InterAppRequest::kAppLaunch, [&](const std::string&, const platform::UserInfo& info) {
+            launches.push_back(InterAppRequest::text(info, "DeviceLocation"));
+        });
+
+    cards()[3]->backgroundViewMouseDown(cards()[3]->itemView);
+    EXPECT_TRUE(pumpUntil([&] { return started().find("kalvero-q2") != std::string::npos; }));
+    EXPECT_TRUE(pumpUntil([&] { return launches.size() == 1; }));
+    EXPECT_EQ(launches.front(), std::to_string(kMouse));
+    ApplicationProfile read;
+    ASSERT_EQ(AppUtil::loadProfile(AppUtil::q2SettingsFilePath(), read, "profile.xml"),
+              AppError::NoError);
+    EXPECT_EQ(read.selectDevice, kMouse);
+    EXPECT_EQ(read.selectDeviceType, DeviceType::Mouse);
+
+    // A newer keyboard: started first, then the hub waits for the answer.
+    const auto responder = center.addObserver(
+        InterAppRequest::kAppLaunch, [&](const std::string&, const platform::UserInfo& info) {
+            if (InterAppRequest::text(info, "DeviceLocation") == std::to_string(kQ3S)) {
+                center.post(InterAppRequest::kResponseDeviceInfo, {});
+            }
+        });
+    const double before = platform::Clock::now();
+    cards()[2]->backgroundViewMouseDown(cards()[2]->itemView);
+    EXPECT_LT(platform::Clock::now() - before, 10.0) << "the answer ended the wait";
+    EXPECT_NE(started().find("kalvero-q3"), std::string::npos);
+    EXPECT_EQ(AppParam::selectDeviceLocation, kQ3S);
+    EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
+    center.removeObserver(responder);
+    center.removeObserver(observer);
+}
+
+TEST_F(Launches, AutoStartStartsEachProgramOnceAndLeavesTheKeyboardClosed) {
+    AppParam::autoStart = true;
+    RerirezProfile().save();
+    start();
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::string s = started();
+        return s.find("kalvero-q3") != std::string::npos && s.find("kalvero-q2") != std::string::npos;
+    }));
+    const std::string s = started();
+    EXPECT_EQ(s.find("kalvero-q3"), s.rfind("kalvero-q3"));
+    EXPECT_EQ(s.find("kalvero-q2"), s.rfind("kalvero-q2"));
+    EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Mouse);
+    // The probe closed the keyboard: another process can take it at once.
+    auto device = sim.device(kQ4Usb);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+}
+
+}  // namespace
+}  // namespace kalvero::hub
