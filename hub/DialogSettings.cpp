@@ -81,7 +81,7 @@ DialogSettings::DialogSettings()
     }
     appUserName->maxChar = kUserNameMax;
     appUserName->checkMultibyte = false;
-    appUserName->setText(QString::fromStdString(AppParam::userName));
+    appUserName->setStringValue(QString::fromStdString(AppParam::userName));
     userIconPath->clear();
     checkAutoStart->setChecked(false);
     _AppUserImagePath = AppParam::appUserImagePath;
@@ -91,7 +91,7 @@ DialogSettings::DialogSettings()
         const std::string backup = userImageBackupPath();
         removeQuietly(backup);
         if (exists(picture)) {
-            userIconPath->setText(QString::fromStdString(_AppUserImagePath));
+            userIconPath->setStringValue(QString::fromStdString(_AppUserImagePath));
             std::error_code ec;
             fs::copy_file(picture, backup, fs::copy_options::overwrite_existing, ec);
         }
@@ -138,10 +138,11 @@ void DialogSettings::buildLayout() {
     titleAppUserName = makeText(baseView, kMargin + 12, y += kRow, kLabelWidth, 13, false);
     appUserName = platform::makeChild<ZTTextField>(baseView);
     appUserName->setGeometry(kMargin + 12 + kLabelWidth, y, 240, 28);
+    appUserName->setEditable(true);
     titleUserIconPath = makeText(baseView, kMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     userIconPath = platform::makeChild<ZTTextField>(baseView);
     userIconPath->setGeometry(kMargin + 12 + kLabelWidth, y, 240, 28);
-    userIconPath->setReadOnly(true);
+    userIconPath->setSelectable(true);
     userIconButton = platform::makeChild<ZTButton>(baseView);
     userIconButton->setGeometry(width - kMargin - 80, y, 80, 28);
 
