@@ -28,7 +28,7 @@ namespace kalvero::hub {
 // copy taken at opening.
 class DialogSettings : public ThemedDialog, public ZTLinkViewDelegate {
   public:
-    static constexpr QSize kSize{560, 620};
+    static constexpr QSize kSize{560, 560};
     static constexpr int kUserNameMax = 16;
 
     DialogSettings();

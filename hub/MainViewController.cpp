@@ -164,15 +164,17 @@ void MainViewController::viewDidLoad() {
     if (const auto arrow = themed("arrow@2x.png")) {
         mainMenuViewController->menuArrow[0]->setPixmap(QPixmap::fromImage(*arrow));
     }
-    if (const auto stroke = themed("stroke-3@2x.png")) {
-        mainMenuViewController->menu[3]->setImage(*stroke);
-    }
     mainMenuViewController->menu[3]->setText(" " + Theme::localized("RerirezSideBarSetting"));
     mainMenuViewController->menu[1]->hide();
     mainMenuViewController->menuArrow[1]->hide();
     mainMenuViewController->menu[2]->hide();
     mainMenuViewController->menuArrow[2]->hide();
     mainMenuViewController->menuSelect(0);
+    // The settings entry's picture stands where the other entries show their mark.
+    if (const auto stroke = themed("stroke-3@2x.png")) {
+        mainMenuViewController->menuArrow[3]->setPixmap(QPixmap::fromImage(*stroke));
+        mainMenuViewController->menuArrow[3]->show();
+    }
     for (auto* entry : mainMenuViewController->menu) {
         entry->setFocusPolicy(Qt::NoFocus);
     }

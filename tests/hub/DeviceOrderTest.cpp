@@ -60,18 +60,21 @@ class DeviceOrder : public ::testing::Test {
 };
 
 TEST_F(DeviceOrder, SeriesGroupsThenModelThenUsbBeforeBluetoothThenLocation) {
-    const HubDeviceList::InfoList list = {
-        card("KM1A", 9, definition("Mouse")),       card("Y1UA", 8),
-        card("KB2A", 7, definition("Keyboard")),    card("Q3SB1A1002", 6),
-        card("Q3UA", 5),                            card("Q4HA1E1102", 4),
-        card("Q3HA1E1102", 3),                      card("W1UA", 2),
-        card("Q4HA1E1102", 1, nullptr, true),       card("Q4HA1E1102", 10),
-        card("KB3A", 11, definition("keyboard"))};
+    const HubDeviceList::InfoList list = {card("KM1A", 9, definition("Mouse")),
+                                          card("Y1UA", 8),
+                                          card("KB2A", 7, definition("Keyboard")),
+                                          card("Q3SB1A1002", 6),
+                                          card("Q3UA", 5),
+                                          card("Q4HA1E1102", 4),
+                                          card("Q3HA1E1102", 3),
+                                          card("W1UA", 2),
+                                          card("Q4HA1E1102", 1, nullptr, true),
+                                          card("Q4HA1E1102", 10),
+                                          card("KB3A", 11, definition("keyboard"))};
     const auto sorted = HubDeviceList::sortRerirezDeviceList(list);
-    EXPECT_EQ(models(sorted),
-              (std::vector<std::string>{"W1UA", "Q3HA1E1102", "Q4HA1E1102", "Q4HA1E1102",
-                                        "Q4HA1E1102", "Q3SB1A1002", "Q3UA", "KB2A", "Y1UA",
-                                        "KB3A", "KM1A"}));
+    EXPECT_EQ(models(sorted), (std::vector<std::string>{"W1UA", "Q3HA1E1102", "Q4HA1E1102",
+                                                        "Q4HA1E1102", "Q4HA1E1102", "Q3SB1A1002",
+                                                        "Q3UA", "KB2A", "Y1UA", "KB3A", "KM1A"}));
     // Same model: USB ones by location, then the Bluetooth one.
     EXPECT_EQ(sorted[2]->deviceLocation, 4);
     EXPECT_EQ(sorted[3]->deviceLocation, 10);
@@ -119,8 +122,8 @@ TEST_F(DeviceOrder, AnswersOfTheNewerProgramMergeByTheRules) {
     AppParam::targetProfileList = {definition("KeyboardQ3", "Q4HA1E1102")};
     HubDeviceList devices;
     devices.rerirezDeviceList = {card("KB2A", 7, definition("Keyboard")), card("", 5)};
-    const platform::UserInfo answer = {{"DeviceLocation", "5"},   {"ModelNumber", "Q4HA1E1102"},
-                                       {"DeviceName", "Desk"},    {"hardNumber", "HN-5"},
+    const platform::UserInfo answer = {{"DeviceLocation", "5"},      {"ModelNumber", "Q4HA1E1102"},
+                                       {"DeviceName", "Desk"},       {"hardNumber", "HN-5"},
                                        {"firmVersion", "0105-0000"}, {"findDeviceOnly", "TRUE"}};
     ASSERT_TRUE(devices.reciveDeviceInfoNotification(answer));
     const auto& merged = *devices.rerirezDeviceList.front();
@@ -130,7 +133,8 @@ TEST_F(DeviceOrder, AnswersOfTheNewerProgramMergeByTheRules) {
     EXPECT_FALSE(merged.isDeviceNameCheck);
     ASSERT_TRUE(merged.profile);
     // A card that shows a model and a name takes nothing.
-    EXPECT_FALSE(devices.reciveDeviceInfoNotification({{"DeviceLocation", "5"}, {"DeviceName", "X"}}));
+    EXPECT_FALSE(
+        devices.reciveDeviceInfoNotification({{"DeviceLocation", "5"}, {"DeviceName", "X"}}));
     // Bad or missing locations and a new card's bad IDs are ignored.
     for (const platform::UserInfo& bad :
          std::vector<platform::UserInfo>{{{"DeviceLocation", "12x"}},
@@ -147,10 +151,12 @@ TEST_F(DeviceOrder, AnswersOfTheNewerProgramMergeByTheRules) {
     EXPECT_EQ(devices.rerirezDeviceList.front()->productID, 768U);
 
     // A rename with a name changes only that card.
-    EXPECT_TRUE(devices.updateDeviceListNotification({{"DeviceLocation", "5"}, {"DeviceName", "New"}}));
+    EXPECT_TRUE(
+        devices.updateDeviceListNotification({{"DeviceLocation", "5"}, {"DeviceName", "New"}}));
     EXPECT_EQ(devices.rerirezDeviceList[1]->deviceName, "New");
     EXPECT_EQ(devices.rerirezDeviceList[0]->deviceName, "");
-    EXPECT_FALSE(devices.updateDeviceListNotification({{"DeviceLocation", "5x"}, {"DeviceName", "Y"}}));
+    EXPECT_FALSE(
+        devices.updateDeviceListNotification({{"DeviceLocation", "5x"}, {"DeviceName", "Y"}}));
 }
 
 }  // namespace

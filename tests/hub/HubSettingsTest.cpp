@@ -65,8 +65,9 @@ class HubSettings : public ::testing::Test {
     // A KALVERO_RERIREZ.ini whose document holds `elements` under its root.
     static void writeHubFile(const std::string& elements) {
         fs::create_directories(shared());
-        const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RerirezProfile>" +
-                                     elements + "</RerirezProfile>\n";
+        const std::string document =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RerirezProfile>" + elements +
+            "</RerirezProfile>\n";
         ASSERT_EQ(AppUtil::writeNewArchive(shared() + "/KALVERO_RERIREZ.ini", document,
                                            "profile.xml", AppUtil::OnWriteFailure::Silent),
                   AppError::NoError);
@@ -166,9 +167,10 @@ TEST_F(HubSettings, CommonFileWithoutThemeOrWithLowerCaseDarkReadsAsTheRulesSay)
     fs::create_directories(shared());
     for (const auto& [theme, expected] : std::vector<std::pair<std::string, AppTheme>>{
              {"", AppTheme::Dark}, {"<Theme>dark</Theme>", AppTheme::Light}}) {
-        const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CommonProfile>"
-                                     "<Language>English</Language>" +
-                                     theme + "</CommonProfile>\n";
+        const std::string document =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CommonProfile>"
+            "<Language>English</Language>" +
+            theme + "</CommonProfile>\n";
         ASSERT_EQ(AppUtil::writeNewArchive(shared() + "/Common.ini", document, "profile.xml",
                                            AppUtil::OnWriteFailure::Silent),
                   AppError::NoError);
