@@ -436,7 +436,9 @@ void MainViewController::polingSearchDeviceTimer() {
 }
 
 void MainViewController::menuWiiShowNotification() {
-    showMenuDeviceListCount = devices.presentDevices().size();
+    const HubDeviceList::EntryList present = devices.presentDevices();
+    showMenuDeviceListCount = present.size();
+    menuDevices_ = HubDeviceList::signatureOf(present);
     pollingTimer_ = std::make_unique<QTimer>();
     connect(pollingTimer_.get(), &QTimer::timeout, this, [this] { polingDeviceTimer(); });
     pollingTimer_->start(scaledMilliseconds(kMenuWatchSeconds));
@@ -447,8 +449,7 @@ void MainViewController::polingDeviceTimer() {
         return;
     }
     // The watch compares which devices are present, not only how many.
-    if (HubDeviceList::signatureOf(devices.presentDevices()) ==
-        HubDeviceList::signatureOf(devices.currentDevicePathList)) {
+    if (HubDeviceList::signatureOf(devices.presentDevices()) == menuDevices_) {
         return;
     }
     showMenuDeviceListCount.reset();

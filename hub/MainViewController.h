@@ -135,6 +135,8 @@ class MainViewController : public QObject,
     std::shared_ptr<DialogMessageBox> dialogMessageBox_;
     std::unique_ptr<QTimer> pollingSearchDeviceTimer_;
     std::unique_ptr<QTimer> pollingTimer_;
+    // The devices present when a menu opened; the menu closes when they change.
+    HubDeviceList::Signature menuDevices_;
     platform::DistributedNotificationCenter::ObserverId renameObserver_ =
         platform::DistributedNotificationCenter::kNoObserver;
 };

@@ -2,38 +2,24 @@
 // program that configures each.
 #include <QApplication>
 #include <QLocale>
-#include <QStringList>
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
-#include "CommonSource/Device/AppUtilFiles.h"
-#include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/XML/DefaultProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
+#include "hub/AppDelegate.h"
 #include "hub/MainViewController.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 
-namespace {
-
 using namespace kalvero;
-
-// The first preferred language alone decides; an empty list keeps the default.
-void takeSystemLanguage() {
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (!languages.isEmpty()) {
-        AppParam::appLanguage =
-            languages.front().startsWith("ja") ? AppLanguage::Japanese : AppLanguage::English;
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    takeSystemLanguage();
+    AppParam::appLanguage = hub::AppDelegate::languageFromSystem(QLocale::system().uiLanguages(),
+                                                                 AppParam::appLanguage);
     if (DefaultProfile::load() != AppError::NoError) {
         KALVERO_LOG_INFO("Error: Application.def cannot be read; KALVERO Voziduv ends");
         return 0;
@@ -55,9 +41,6 @@ int main(int argc, char** argv) {
         controller.viewWillAppear();
         status = QApplication::exec();
     }
-    // The last of the hub and KALVERO Q3 Software to quit clears the lock files.
-    if (!AppUtil::checkQ3AlreadyRunning()) {
-        DeviceLockFile::deletefolder();
-    }
+    hub::AppDelegate::applicationWillTerminate();
     return status;
 }

@@ -10,6 +10,7 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/XML/DeviceProfile.h"
+#include "hub/AppDelegate.h"
 #include "hub/HubDeviceList.h"
 #include "hub/InterAppRequest.h"
 
@@ -157,6 +158,23 @@ TEST_F(DeviceOrder, AnswersOfTheNewerProgramMergeByTheRules) {
     EXPECT_EQ(devices.rerirezDeviceList[0]->deviceName, "");
     EXPECT_FALSE(
         devices.updateDeviceListNotification({{"DeviceLocation", "5x"}, {"DeviceName", "Y"}}));
+}
+
+TEST_F(DeviceOrder, TheFirstPreferredLanguageAloneDecides) {
+    const struct {
+        QStringList preferred;
+        AppLanguage expected;
+    } cases[] = {
+        {{"ja-JP", "en-US"}, AppLanguage::Japanese},
+        {{"ja"}, AppLanguage::Japanese},
+        {{"en-JP", "ja-JP"}, AppLanguage::English},
+        {{"de-DE"}, AppLanguage::English},
+        {{}, AppLanguage::Japanese},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AppDelegate::languageFromSystem(c.preferred, AppLanguage::Japanese), c.expected)
+            << c.preferred.join(",").toStdString();
+    }
 }
 
 }  // namespace

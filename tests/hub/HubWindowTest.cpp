@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -375,6 +376,22 @@ TEST_F(HubWindow, UnplugClosesTheSettingsDialogAndAnswersAMessageBox) {
         answer = AppUtil::messageBox("FwUpdateErrorQ3AppExist", "OK", question ? "Cancel" : "");
         EXPECT_EQ(answer, question ? 0 : 1);
     }
+}
+
+TEST_F(HubWindow, APlugClosesAnOpenMenu) {
+    MainViewController& hub = start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4) && !HubActivity::isBusy(); }));
+    QMenu menu(hub.baseWindow());
+    menu.addAction("entry");
+    menu.popup(hub.baseWindow()->mapToGlobal(QPoint(300, 300)));
+    ASSERT_TRUE(pumpUntil([&] { return hub.showMenuDeviceListCount.has_value(); }, 5.0));
+    std::string error;
+    ASSERT_TRUE(sim.server->plug(
+        *devsim::DeviceSpec::parseLine("mouse KM1A 0x01500000 usb 01.10", error), error));
+    EXPECT_TRUE(pumpUntil([&] { return !menu.isVisible(); }, 10.0));
+    EXPECT_FALSE(hub.showMenuDeviceListCount);
+    // The list follows once the menu is gone.
+    EXPECT_TRUE(pumpUntil([&] { return cardsShown(5); }));
 }
 
 TEST_F(HubWindow, AKeyboardHeldByQ3ShowsTheNameOfItsDeviceInformationFile) {
