@@ -27,13 +27,17 @@
 #include "CommonSource/Controls/ZTView.h"
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/IDeviceEntry.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Device/MouseEntry.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/RerirezProfile.h"
 #include "hub/DeviceInfoListViewController.h"
+#include "hub/DialogFirmwareFileSelect.h"
 #include "hub/DialogSettings.h"
+#include "hub/FirmUpdate.h"
 #include "hub/HubActivity.h"
 #include "hub/InterAppRequest.h"
 #include "platform/core/Clock.h"
@@ -373,7 +377,7 @@ void MainViewController::disconnectDevice() {
 }
 
 bool MainViewController::windowClosing() {
-    if (dialogSettings && dialogSettings->window() != nullptr) {
+    if ((dialogSettings && dialogSettings->window() != nullptr) || firmwareUpdating_) {
         return false;
     }
     if (devices.keyEnum) {
@@ -506,6 +510,9 @@ void MainViewController::plugInOffKeyboard() {
     if (dialogSettings && dialogSettings->window() != nullptr) {
         dialogSettings->closeAllWindow();
     }
+    if (dialogFirmSelect && dialogFirmSelect->window() != nullptr) {
+        dialogFirmSelect->closeAllWindow();
+    }
 }
 
 void MainViewController::setRerirezedDeviceError(std::int64_t location) {
@@ -517,12 +524,56 @@ void MainViewController::setRerirezedDeviceError(std::int64_t location) {
     keyboardListChanged();
 }
 
+void MainViewController::dropDevice(std::int64_t location) {
+    if (devices.removeDevice(location)) {
+        plugInOffKeyboard();
+    }
+    disconnectDevice();
+}
+
 void MainViewController::updateDeviceListNotification(const platform::UserInfo& userInfo) {
     if (devices.updateDeviceListNotification(userInfo) && deviceInfoList) {
         deviceInfoList->updateDeviceList(devices.rerirezDeviceList);
     }
 }
 
-void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t /*deviceLocation*/) {}
+void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLocation) {
+    if (firmwareUpdating_ || AppUtil::checkAndShowErrorIfQ3AlreadyRunning()) {
+        return;
+    }
+    // The count timer, the menu watch, card clicks and quitting wait for the update.
+    HubActivity::Busy busy;
+    firmwareUpdating_ = true;
+    AppError result = AppError::UiCancel;
+    {
+        // Only the firmware lock keeps KALVERO Q3 Software off the keyboard: no lock, no update.
+        DeviceLockFirmupdate lock(deviceLocation);
+        if (!lock.lock(platform::Clock::now() + kLockSeconds)) {
+            firmwareUpdating_ = false;
+            AppUtil::messageBox("FailedToUpdateFirmware", "OK", "");
+            return;
+        }
+        FirmUpdate update(*this, deviceLocation, devices.rerirezDeviceList);
+        result = update.runUpdate();
+        lock.unlock();
+    }
+    firmwareUpdating_ = false;
+    if (result == AppError::UiCancel) {
+        return;
+    }
+    if (AppUtil::isRerirezedDevice(deviceLocation)) {
+        for (const auto& card : devices.rerirezDeviceList) {
+            if (card->deviceLocation == deviceLocation) {
+                card->isDeviceNameCheck = false;
+                card->isHardNumberCheck = false;
+                break;
+            }
+        }
+    }
+    devices.currentDevicePathList = devices.presentDevices();
+    keyboardListChanged();
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        InterAppRequest::kFirmupdateCompleted);
+}
 
 }  // namespace kalvero::hub

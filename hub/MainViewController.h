@@ -30,6 +30,7 @@ class ZTView;
 namespace kalvero::hub {
 
 class DeviceInfoListViewController;
+class DialogFirmwareFileSelect;
 class DialogSettings;
 
 // The hub's main window: header, side menu with the user's picture and name,
@@ -44,6 +45,8 @@ class MainViewController : public QObject,
     static constexpr double kCountSeconds = 2.0;
     static constexpr double kMenuWatchSeconds = 0.1;
     static constexpr double kRequestSeconds = 30.0;
+    // How long the firmware lock may take to get.
+    static constexpr double kLockSeconds = 4.0;
 
     // Builds the window and sets itself into AppParam::mainController; the
     // device scan starts with viewDidLoad().
@@ -67,6 +70,7 @@ class MainViewController : public QObject,
     ZTView* device_view = nullptr;
     std::unique_ptr<DeviceInfoListViewController> deviceInfoList;
     std::unique_ptr<DialogSettings> dialogSettings;
+    std::unique_ptr<DialogFirmwareFileSelect> dialogFirmSelect;
 
     // ---- state
     HubDeviceList devices;
@@ -95,6 +99,9 @@ class MainViewController : public QObject,
     void polingDeviceTimer();
     void plugInOffKeyboard();
     void setRerirezedDeviceError(std::int64_t location);
+    // setRerirezedDeviceError() without the list refresh that follows it.
+    void dropDevice(std::int64_t location);
+    bool isFirmwareUpdating() const { return firmwareUpdating_; }
     void updateDeviceListNotification(const platform::UserInfo& userInfo);
     // The normal position of the window placement clamped into the visible
     // frame `visible` (origin kept at least at the frame's origin, size kept).
@@ -135,6 +142,7 @@ class MainViewController : public QObject,
     std::shared_ptr<DialogMessageBox> dialogMessageBox_;
     std::unique_ptr<QTimer> pollingSearchDeviceTimer_;
     std::unique_ptr<QTimer> pollingTimer_;
+    bool firmwareUpdating_ = false;
     // The devices present when a menu opened; the menu closes when they change.
     HubDeviceList::Signature menuDevices_;
     platform::DistributedNotificationCenter::ObserverId renameObserver_ =
