@@ -572,6 +572,9 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     }
     devices.currentDevicePathList = devices.presentDevices();
     keyboardListChanged();
+    if (deviceInfoList) {
+        deviceInfoList->updateDeviceList(devices.rerirezDeviceList);
+    }
     platform::DistributedNotificationCenter::defaultCenter().post(
         InterAppRequest::kFirmupdateCompleted);
 }
