@@ -160,5 +160,16 @@ TEST(FirmwareFileTest, ChecksInOrderWithTheirMessages) {
     }
 }
 
+TEST(FirmwareFileTest, TheSampleFilesFitTheSimulatedKeyboardsAndAreNewer) {
+    const std::string folder = *platform::Folders::resources() + "/firmware";
+    // The simulator's default devices: firmware 01.05 and 01.02.
+    EXPECT_EQ(FirmwareFile::check(folder + "/Q4HA1E1102.kvb", "Q4HA1E1102", "010005").error,
+              AppError::NoError);
+    EXPECT_EQ(FirmwareFile::check(folder + "/Q3SB1A1002.kvb", "Q3SB1A1002", "010002").error,
+              AppError::NoError);
+    EXPECT_EQ(FirmwareFile::check(folder + "/Q3SB1A1002.kvb", "Q4HA1E1102", "010002").messageKey,
+              "FirmwareFileInvaliedDevice");
+}
+
 }  // namespace
 }  // namespace kalvero::hub

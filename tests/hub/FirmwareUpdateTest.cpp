@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/IDeviceEntry.h"
@@ -160,6 +161,20 @@ class FirmwareUpdate : public ::testing::Test {
         }));
         hub.deviceInfoList->deviceInfos().front()->pushFWUpdate();
     }
+    // Adds `kind` to the keyboard's next frame once `block` blocks went out.
+    void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
+        auto* watch = new QTimer(qApp);
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, block, kind, count] {
+            const auto frames = hostFrames();
+            if (std::count_if(frames.begin(), frames.end(),
+                              [](const Bytes& f) { return commandOf(f) == 0xE2; }) >= block) {
+                watch->stop();
+                watch->deleteLater();
+                keyboard->addFault(devsim::Fault{kind, count});
+            }
+        });
+        watch->start(1);
+    }
     std::vector<Bytes> hostFrames() {
         std::vector<Bytes> frames;
         for (const auto& record : keyboard->frameLog().records()) {
@@ -217,24 +232,69 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     MainViewController& hub = start();
     keyboard->frameLog().clear();
     // The keyboard goes away at block 100.
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, watch, [this, watch] {
-        const auto frames = hostFrames();
-        const auto blocks = std::count_if(frames.begin(), frames.end(),
-                                          [](const Bytes& f) { return commandOf(f) == 0xE2; });
-        if (blocks >= 100) {
-            watch->stop();
-            watch->deleteLater();
-            keyboard->addFault(devsim::Fault{devsim::FaultKind::Unplug});
-        }
-    });
-    watch->start(1);
+    faultAtBlock(100, devsim::FaultKind::Unplug);
     update(hub);
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
     EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
+}
+
+TEST_F(FirmwareUpdate, AWrongEchoLeavesTheKeyboardInItsUpdater) {
+    writeFirmware();
+    MainViewController& hub = start();
+    // Every try of the transaction fails: the update ends at its first failure.
+    faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
+    update(hub);
+    EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
+    EXPECT_FALSE(lockHeld());
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_FALSE(AppParam::device()->hidIsOpened());
+    EXPECT_TRUE(model().isInUpdater());
+    // What the hub lists for a keyboard in its updater: the keyboard answers the
+    // model question only in its short form, so the enumerator takes it for no
+    // device of the suite; no card, so no firmware button to retry with.
+    ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
+    hub.keyboardListChanged();
+    ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
+    platform::pump(0.5);
+    EXPECT_TRUE(hub.deviceInfoList->deviceInfos().empty());
+    EXPECT_TRUE(hub.devices.rerirezDeviceList.empty());
+}
+
+// A keyboard that does not come back: after the reboot the open's own error
+// ends the run as an aborted update; after the restart it is not found.
+TEST_F(FirmwareUpdate, AKeyboardNotBackAfterTheRebootAbortsTheUpdate) {
+    writeFirmware();
+    MainViewController& hub = start();
+    std::string error;
+    ASSERT_TRUE(model().control("firmware-return", std::vector<std::int64_t>{0}, error));
+    update(hub);
+    EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
+    EXPECT_FALSE(lockHeld());
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
+}
+
+TEST_F(FirmwareUpdate, AKeyboardNotBackAfterTheRestartIsNotFound) {
+    writeFirmware();
+    MainViewController& hub = start();
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [this, watch] {
+        const auto frames = hostFrames();
+        if (std::any_of(frames.begin(), frames.end(),
+                        [](const Bytes& f) { return commandOf(f) == 0xE1; })) {
+            watch->stop();
+            watch->deleteLater();
+            std::string error;
+            model().control("firmware-return", std::vector<std::int64_t>{0}, error);
+        }
+    });
+    watch->start(1);
+    update(hub);
+    EXPECT_EQ(messages.back(), "KeyboardNotFound");
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
 }
 
 TEST_F(FirmwareUpdate, AFileChangedAfterItsCheckIsNotSent) {
