@@ -37,6 +37,7 @@
 #include "CommonSource/XML/RerirezProfile.h"
 #include "CommonSource/XML/ZipUtil.h"
 #include "devsim/SimRig.h"
+#include "hub/AppDelegate.h"
 #include "hub/DeviceInfoController.h"
 #include "hub/DeviceInfoListViewController.h"
 #include "hub/DeviceInfoView.h"
@@ -413,6 +414,19 @@ TEST_F(HubWindow, AKeyboardHeldByQ3ShowsTheNameOfItsDeviceInformationFile) {
     };
     // Only the enumerator's model question reached the held keyboard, no name read.
     EXPECT_LE(hostFrames(), 6U);
+}
+
+TEST_F(HubWindow, QuittingLeavesTheLockFolderWhileQ3RunsAndRemovesItOtherwise) {
+    const std::string folder = shared() + "/.lockDevices";
+    fs::create_directories(folder);
+    {
+        platform::ProgramInstance q3(platform::BundleIdentifier::kQ3);
+        ASSERT_EQ(q3.claim(), platform::ProgramInstance::Claim::First);
+        AppDelegate::applicationWillTerminate();
+        EXPECT_TRUE(fs::exists(folder));
+    }
+    AppDelegate::applicationWillTerminate();
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(HubWindow, AnUnansweredRequestReturnsAfterItsTimeWhileTheLoopRuns) {
