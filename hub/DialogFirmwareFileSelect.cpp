@@ -11,6 +11,7 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Controls/ZTLabel.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -71,13 +72,13 @@ void DialogFirmwareFileSelect::buildLayout() {
                                                  AppParam::MessageBackgroundColorDark);
     closeButton = platform::makeChild<ZTIconButton>(baseView);
     closeButton->setGeometry(kSize.width() - 44, 12, 28, 28);
-    titleLabel = platform::makeChild<QLabel>(baseView);
+    titleLabel = platform::makeChild<ZTLabel>(baseView);
     titleLabel->setGeometry(kMargin, 16, kSize.width() - 2 * kMargin - 40, 28);
     titleLabel->setFont(platform::UiFont::bold(18));
-    updateLabel = platform::makeChild<QLabel>(baseView);
+    updateLabel = platform::makeChild<ZTLabel>(baseView);
     updateLabel->setGeometry(kMargin, 70, kSize.width() - 2 * kMargin, 24);
     updateLabel->setFont(platform::UiFont::system(13));
-    updatePathLabel = platform::makeChild<QLabel>(baseView);
+    updatePathLabel = platform::makeChild<ZTLabel>(baseView);
     updatePathLabel->setGeometry(kMargin, 102, kSize.width() - 2 * kMargin - 130, 28);
     updatePathLabel->setFont(platform::UiFont::system(13));
     selectButton = platform::makeChild<ZTButton>(baseView);

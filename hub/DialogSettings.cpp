@@ -14,6 +14,7 @@
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTCheckBox.h"
 #include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Controls/ZTLabel.h"
 #include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTTextField.h"
@@ -38,7 +39,7 @@ constexpr int kRow = 34;
 constexpr double kCloseDelaySeconds = 0.5;
 
 QLabel* makeText(QWidget* parent, int x, int y, int width, int size, bool bold) {
-    auto* label = platform::makeChild<QLabel>(parent);
+    auto* label = platform::makeChild<ZTLabel>(parent);
     label->setGeometry(x, y, width, kRow - 6);
     label->setFont(bold ? platform::UiFont::bold(size) : platform::UiFont::system(size));
     return label;

@@ -63,7 +63,13 @@ struct Updater : ::testing::Test {
         auto device = sim.open(kLocation);
         const Bytes answer = SimRig::send(*device, false, 0xE0, {});
         EXPECT_EQ(answer.at(3), 0) << "the reboot is answered before the keyboard leaves";
+        // Away for 2 s, then back in the updater, as the HID side sees it too.
+        EXPECT_TRUE(waitPresent(false));
         EXPECT_TRUE(waitPresent(true));
+        const double end = platform::Clock::now() + 10.0;
+        while (!sim.device(kLocation) && platform::Clock::now() < end) {
+            platform::Clock::sleep(0.01);
+        }
         EXPECT_TRUE(model().isInUpdater());
         return sim.open(kLocation);
     }
@@ -101,7 +107,7 @@ struct Updater : ::testing::Test {
 
 TEST_F(Updater, AGoodImageRestartsTheKeyboardWithItsVersion) {
     std::string error;
-    ASSERT_TRUE(model().control("firmware-delays", std::vector<std::int64_t>{50, 50}, error));
+    ASSERT_TRUE(model().control("firmware-delays", std::vector<std::int64_t>{2000, 2000}, error));
     auto device = rebootIntoUpdater();
     EXPECT_NE(SimRig::send(*device, false, 0x01, {0}).at(3), 0) << "no session in the updater";
     EXPECT_EQ(SimRig::send(*device, false, 0x02, {}).at(5), 8) << "the updater's short form";
@@ -119,7 +125,7 @@ TEST_F(Updater, AGoodImageRestartsTheKeyboardWithItsVersion) {
 
 TEST_F(Updater, ARefusedImageOrBlockLeavesTheKeyboardInItsUpdater) {
     std::string error;
-    model().control("firmware-delays", std::vector<std::int64_t>{50, 50}, error);
+    model().control("firmware-delays", std::vector<std::int64_t>{2000, 2000}, error);
     auto device = rebootIntoUpdater();
     struct Case {
         const char* name;

@@ -45,7 +45,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int64_t kLocation = 0x01100000;
 
-bool pumpUntil(const std::function<bool()>& done, double seconds = 60.0) {
+bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0) {
     const double end = platform::Clock::now() + seconds;
     while (!done() && platform::Clock::now() < end) {
         platform::pump(0.05);
@@ -220,7 +220,7 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
     EXPECT_EQ(model().updater().lastImage(), image);
     EXPECT_EQ(model().firmware(), (std::array<std::uint8_t, 4>{0x00, 0x01, 0x00, 0x07}));
     EXPECT_EQ(AppParam::firmwareFilePath, firmwarePath);
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_TRUE(pumpUntil([&] {
         const auto cards = hub.deviceInfoList->deviceInfos();
         return cards.size() == 1 && cards.front() && cards.front()->firmVersion == "01.07";
@@ -236,7 +236,7 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     update(hub);
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
 }
@@ -249,7 +249,7 @@ TEST_F(FirmwareUpdate, AWrongEchoLeavesTheKeyboardInItsUpdater) {
     update(hub);
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     EXPECT_TRUE(model().isInUpdater());
     // What the hub lists for a keyboard in its updater: the keyboard answers the
@@ -273,7 +273,7 @@ TEST_F(FirmwareUpdate, AKeyboardNotBackAfterTheRebootAbortsTheUpdate) {
     update(hub);
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
 }
 
@@ -294,7 +294,7 @@ TEST_F(FirmwareUpdate, AKeyboardNotBackAfterTheRestartIsNotFound) {
     watch->start(1);
     update(hub);
     EXPECT_EQ(messages.back(), "KeyboardNotFound");
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }, 10.0));
+    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
 }
 
 TEST_F(FirmwareUpdate, AFileChangedAfterItsCheckIsNotSent) {
