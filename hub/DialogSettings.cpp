@@ -1,6 +1,7 @@
 #include "hub/DialogSettings.h"
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -24,8 +25,13 @@
 #include "platform/core/Folders.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
+#include "platform/ui/QtGeometry.h"
 #include "platform/ui/UiFont.h"
+#include "q3app/Dialog/ImageSelect/DialogImageSelect.h"
+#include "q3app/Dialog/ImageSelect/EditImageView.h"
+#include "q3app/Dialog/ImageSelect/ImageCropCanvas.h"
 
 namespace kalvero::hub {
 
@@ -152,6 +158,8 @@ void DialogSettings::buildLayout() {
     buttonOK = platform::makeChild<ZTButton>(baseView);
     buttonOK->setGeometry(width - kMargin - 130, kSize.height() - 60, 130, 34);
 
+    QObject::connect(userIconButton, &QAbstractButton::clicked, this,
+                     [this] { imageEditButton(); });
     QObject::connect(buttonOK, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(buttonCancel, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(settingCloseBtn, &QAbstractButton::clicked, this, [this] { pushCancel(); });
@@ -206,6 +214,55 @@ void DialogSettings::pushSupportButton() {
 
 void DialogSettings::mouseUpLinkView(QWidget* /*id*/) {
     openUrlOf("SettingsDownloadPageUrl");
+}
+
+void DialogSettings::takeUserPicture(const DialogImageSelect& dialog, const std::string& picture) {
+    const std::string chosen =
+        dialog.imageCanvas->image() && dialog.accessPath ? *dialog.accessPath : std::string();
+    if (!chosen.empty()) {
+        AppParam::appUserImagePath = chosen;
+        AppParam::appUserImageRect = platform::fromQRectF(dialog.cropCanvas->imageCrop);
+        if (dialog.SaveClipImage(picture) != AppError::NoError) {
+            AppParam::appUserImageRect = platform::Rect();
+        } else if (!QImage(QString::fromStdString(picture)).isNull()) {
+            userIconPath->setStringValue(QString::fromStdString(AppParam::appUserImagePath));
+        }
+    } else {
+        userIconPath->clear();
+        AppParam::appUserImageRect = platform::Rect();
+        removeQuietly(picture);
+    }
+}
+
+void DialogSettings::imageEditButton() {
+    const std::string picture = userImagePath();
+    if (picture.empty()) {
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(picture).parent_path(), ec);
+    const bool pictureExists = exists(picture);
+
+    // The hub's picture is square and never blurred.
+    DialogImageSelect dialog(1, 1, false, DialogImageSelect::hub());
+    const QRectF settings = platform::Placement::frame(*window());
+    const QRectF own = platform::Placement::frame(*dialog.window());
+    dialog.initPosition = QPointF(settings.x() + settings.width() * 0.5 - own.width() * 0.5,
+                                  settings.y() + settings.height() - own.height() - 80);
+    if (dialog.SelectImage(window(), AppParam::appUserImagePath,
+                           platform::toQRectF(AppParam::appUserImageRect), pictureExists,
+                           AppParam::appUserImageBlur) != AppError::NoError) {
+        return;
+    }
+    // The dialog's fields are read before its window goes with its children.
+    const int result = dialog.runModal();
+    if (result == 1) {
+        takeUserPicture(dialog, picture);
+    }
+    dialog.closeWindow();
+    if (result == 1 && userIconChanged) {
+        userIconChanged();
+    }
 }
 
 void DialogSettings::pushOK() {

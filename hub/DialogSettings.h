@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 
@@ -11,6 +13,7 @@
 class QLabel;
 
 namespace kalvero {
+class DialogImageSelect;
 class BackgroundView;
 class ZTButton;
 class ZTCheckBox;
@@ -59,6 +62,9 @@ class DialogSettings : public ThemedDialog, public ZTLinkViewDelegate {
     ZTButton* buttonOK = nullptr;
     ZTButton* buttonCancel = nullptr;
 
+    // Shows a changed user picture in the main window at once.
+    std::function<void()> userIconChanged;
+
     std::string _AppUserImagePath;
     std::optional<platform::Rect> _AppUserImageRect;
     AppLanguage _AppLanguage = AppLanguage::Japanese;
@@ -70,6 +76,7 @@ class DialogSettings : public ThemedDialog, public ZTLinkViewDelegate {
     void makeLanguageMenu();
     void pushSupportButton();
     void mouseUpLinkView(QWidget* id) override;
+    void imageEditButton();
     void pushOK();
     void pushCancel();
     // Hides the dialog at once and ends it with 0 half a second later.
@@ -81,6 +88,8 @@ class DialogSettings : public ThemedDialog, public ZTLinkViewDelegate {
 
   private:
     void buildLayout();
+    // Stores the picture the picture dialog confirmed, or removes it.
+    void takeUserPicture(const DialogImageSelect& dialog, const std::string& picture);
 };
 
 }  // namespace kalvero::hub

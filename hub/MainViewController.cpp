@@ -331,6 +331,7 @@ void MainViewController::settingsMenu_Click() {
     dialogSettings->_AppLanguage = _AppLanguage;
     dialogSettings->_Theme = _Theme;
     dialogSettings->_AutoStart = _AutoStart;
+    dialogSettings->userIconChanged = [this] { ApplyUserIcon(); };
     dialogSettings->InitDialogItem();
     const int result = dialogSettings->runFromMainWindow(true);
     if (result == 1) {

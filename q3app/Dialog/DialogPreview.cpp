@@ -216,12 +216,13 @@ void DialogPreview::buildApcPanel() {
     const platform::Color colours[4] = {
         AppParam::ColorLabelApcLevel1, AppParam::ColorLabelApcLevel2, AppParam::ColorLabelApcLevel3,
         AppParam::ColorLabelApcLevel4};
+    const char* const names[4] = {"ApcLevel1", "ApcLevel2", "ApcLevel3", "ApcLevel4"};
     for (int level = 0; level < 4; ++level) {
         const int left = 30 + level * 210;
         auto* name = platform::makeChild<QLabel>(apcDrawView);
         name->setGeometry(left, 20, 180, 24);
         name->setFont(platform::UiFont::system(15));
-        name->setText(Theme::localized("ApcLevel" + std::to_string(level + 1)));
+        name->setText(Theme::localized(names[level]));
         QPalette palette = name->palette();
         palette.setColor(QPalette::WindowText, platform::toQColor(colours[level]));
         name->setPalette(palette);

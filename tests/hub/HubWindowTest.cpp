@@ -56,6 +56,7 @@
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
+#include "support/ScriptedFilePanel.h"
 
 namespace kalvero::hub {
 namespace {
@@ -353,6 +354,59 @@ TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
     runCancelled([&] { writePng(picture, Qt::blue); });
     EXPECT_FALSE(fs::exists(picture));
     EXPECT_EQ(hub.ApplyUserIcon(), AppError::FileNotExist);
+}
+
+TEST_F(HubWindow, EditMakesASquareUserPictureAndShowsItAtOnce) {
+    MainViewController& hub = start();
+    const std::string source = platform::Folders::documents() + "/wide.png";
+    fs::create_directories(fs::path(source).parent_path());
+    QImage wide(300, 200, QImage::Format_ARGB32);
+    wide.fill(Qt::green);
+    ASSERT_TRUE(wide.save(QString::fromStdString(source)));
+    test::ScriptedFilePanels panels;
+    panels.choose(QString::fromStdString(source));
+    const QString save = Theme::localized("RerirezSaveButton");
+    when(
+        [&] {
+            return hub.dialogSettings && hub.dialogSettings->window() &&
+                   hub.dialogSettings->window()->isVisible();
+        },
+        [&] {
+            // The picture dialog runs its own loop: press its Save from inside.
+            when(
+                [&] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        if (top != hub.dialogSettings->window() && top->isVisible()) {
+                            for (auto* button : top->findChildren<ZTButton*>()) {
+                                if (button->text() == save) {
+                                    return true;
+                                }
+                            }
+                        }
+                    }
+                    return false;
+                },
+                [&] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        for (auto* button : top->findChildren<ZTButton*>()) {
+                            if (top != hub.dialogSettings->window() && button->text() == save) {
+                                button->click();
+                                return;
+                            }
+                        }
+                    }
+                });
+            hub.dialogSettings->userIconButton->click();
+            hub.dialogSettings->buttonOK->click();
+        });
+    hub.settingsMenu_Click();
+    const QImage saved(QString::fromStdString(DialogSettings::userImagePath()));
+    ASSERT_FALSE(saved.isNull());
+    // Square on the canvas; whole pixels of the source may cost one or two.
+    EXPECT_NEAR(saved.width(), saved.height(), 2);
+    EXPECT_EQ(saved.height(), 200);
+    EXPECT_EQ(AppParam::appUserImagePath, source);
+    EXPECT_EQ(hub.ApplyUserIcon(), AppError::NoError);
 }
 
 TEST_F(HubWindow, UnplugClosesTheSettingsDialogAndAnswersAMessageBox) {
