@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
 
 #include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
@@ -15,6 +16,7 @@
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/MaskView.h"
 #include "CommonSource/Controls/PopoverMaskView.h"
+#include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
@@ -22,12 +24,14 @@
 #include "CommonSource/Controls/ZTHeaderBarView.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTImageButton.h"
+#include "CommonSource/Controls/ZTMenuPopover.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
 #include "CommonSource/Controls/ZTSettingButtonCell.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/MacKeymapExecutor.h"
 #include "CommonSource/Device/MouseEntry.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -38,10 +42,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ui/ModalSession.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
 #include "platform/ui/QtGeometry.h"
+#include "platform/ui/UrlOpener.h"
 #include "q3app/AppDelegate.h"
 #include "q3app/MainDialogFactory.h"
 #include "q3app/MainPanelController.h"
@@ -55,6 +61,16 @@ namespace kalvero::q3 {
 namespace {
 
 constexpr const char* kChangeDeviceNameNotification = "ChangeDeviceNameNotification";
+constexpr const char* kAppLaunchNotification = "AppLaunchNotification";
+constexpr const char* kRequestDeviceInfoNotification = "RequestDeviceInfoNotification";
+constexpr const char* kResponseDeviceInfoNotification = "ResponseDeviceInfoNotification";
+constexpr const char* kChangeSettingQ3Notification = "ChangeSettingQ3Notification";
+constexpr const char* kFirmupdateCompletedNotification = "FirmupdateCompletedNotification";
+// General request that makes the keyboard drop its unstored changes.
+constexpr int kDiscardRequest = 2;
+// The pop-up menus are this much wider than the more button.
+constexpr int kMenuExtraWidth = 150;
+constexpr double kMoreMenuDelay = 0.1;
 // Waits of the connection, in seconds of the scaled clock.
 constexpr double kMemoryMapRetryWait = 3.0;
 constexpr int kMemoryMapAttempts = 10;
@@ -69,6 +85,21 @@ std::chrono::milliseconds realMilliseconds(double seconds) {
     return std::max(
         std::chrono::milliseconds(1),
         std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::toReal(seconds)));
+}
+
+// "DeviceLocation" when its whole text is a signed 64-bit decimal number.
+std::optional<std::int64_t> locationOf(const platform::UserInfo& info) {
+    const auto it = info.find("DeviceLocation");
+    if (it == info.end() || it->second.empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = it->second;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::shared_ptr<KeyboardEntryQ3> connectedKeyboard() {
@@ -101,10 +132,17 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     window_->onResize = [this] { windowDidResize(); };
     mainPanelController_->awakeFromNib();
     panels_ = FunctionPanelFactory::make(views_.panes);
+    polling_ = std::make_unique<DevicePollingLoop>(*this, *this, panels_);
+    observeHub(kAppLaunchNotification, &MainViewController::launchNotification);
+    observeHub(kChangeSettingQ3Notification, &MainViewController::changeSettingNotification);
+    observeHub(kFirmupdateCompletedNotification, &MainViewController::firmUpCompletedNotification);
 }
 
 MainViewController::~MainViewController() {
-    doPoling = false;
+    polling_.reset();
+    for (const auto id : hubObservers_) {
+        platform::DistributedNotificationCenter::defaultCenter().removeObserver(id);
+    }
     if (keyEnum_) {
         keyEnum_->plugInDeviceCallback = nullptr;
         keyEnum_->plugOffDeviceCallback = nullptr;
@@ -126,6 +164,7 @@ void MainViewController::viewDidLoad() {
     dressHeader();
     dressMenu();
     windowSourceInitialized();
+    observeHub(kRequestDeviceInfoNotification, &MainViewController::getDeviceInfoNotification);
 }
 
 void MainViewController::dressWindow() {
@@ -161,6 +200,12 @@ void MainViewController::dressWindow() {
                      [this] { pushBacktPanel(); });
     QObject::connect(views_.scrollRightButton, &QAbstractButton::clicked, this,
                      [this] { pushNextPanel(); });
+    QObject::connect(views_.sendButton, &QAbstractButton::clicked, this,
+                     [this] { pushSendButton(); });
+    QObject::connect(views_.resetButton, &QAbstractButton::clicked, this,
+                     [this] { pushUndoButton(); });
+    QObject::connect(views_.moreButton, &QAbstractButton::clicked, this,
+                     [this] { buttonMoreClick(); });
     QObject::connect(views_.closeButton, &QAbstractButton::clicked, this,
                      [this] { appDelegate_.terminate(); });
     QObject::connect(views_.maxButton, &QAbstractButton::clicked, this,
@@ -307,6 +352,10 @@ void MainViewController::clickMenu(int selectIndex) {
         strip.selectPanelGroup(PanelGroup::MyKALVERO, std::nullopt, true);
     }
     changePanelSelect();
+    // The settings entry shows the dashboard, then opens the settings dialog.
+    if (selectIndex == 3) {
+        settingsMenu_Click();
+    }
 }
 
 void MainViewController::changePanelSelect() {
@@ -447,15 +496,11 @@ void MainViewController::setHeaderButtonsForConnection() {
 // ---------------------------------------------------------------- polling
 
 void MainViewController::stopDevicePolling() {
-    doPoling = false;
-    const double end = platform::Clock::now() + kPollingStopLimit;
-    while (isResume && platform::Clock::now() < end) {
-        platform::pump(kPollingStopStep);
-    }
+    polling_->stopDevicePolling();
 }
 
 void MainViewController::startDevicePolling() {
-    doPoling = true;
+    polling_->startDevicePolling();
 }
 
 // -------------------------------------------------------------- the window
@@ -723,6 +768,18 @@ void MainViewController::announceDeviceName(const std::string& name) {
     }
 }
 
+bool MainViewController::writePendingPages(KeyboardEntryQ3& keyboard) {
+    // A page whose write failed earlier still differs from the keyboard's copy;
+    // storing the settings without it would drop a change shown on screen.
+    for (int page = 0; page < Q3MemoryMap::kRomPages; ++page) {
+        if (!keyboard.memoryMap().changedRomPage(page).empty() &&
+            keyboard._CMD_WriteWithUpdateROM(page) != AppError::NoError) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // -------------------------------------------------------------- connection
 
 void MainViewController::rerirezDevice(int index, bool deviceChange) {
@@ -802,7 +859,10 @@ AppError MainViewController::onSaveTheKeyboard() {
         return AppError::UiCancel;
     }
     AppParam::device()->hidWait();
-    const AppError result = AppParam::device()->CMD_RegistSetting();
+    const auto pending = connectedKeyboard();
+    const AppError result = pending && !writePendingPages(*pending)
+                                ? AppError::DevceWrite
+                                : AppParam::device()->CMD_RegistSetting();
     if (result != AppError::NoError) {
         if (AppParam::selectDeviceLocation != 0) {
             setRerirezedDeviceError(AppParam::selectDeviceLocation);
@@ -1010,6 +1070,360 @@ void MainViewController::menuDidHideNotification() {
         pollingTimer_->stop();
         pollingTimer_.release()->deleteLater();
     }
+}
+
+// ---------------------------------------------------------- send and undo
+
+void MainViewController::pushSendButton() {
+    if (!AppParam::device()->isEnable() || !AppParam::keyboardSettingsChanged) {
+        return;
+    }
+    stopDevicePolling();
+    setDialogMask(true);
+    onSaveTheKeyboard();
+    removeMaskView();
+    startDevicePolling();
+}
+
+void MainViewController::pushUndoButton() {
+    setDialogMask(true);
+    const int response = AppUtil::messageBox("MainYouWantToDiscardChanges", "OK", "MsgCancel");
+    removeMaskView();
+    const auto keyboard = connectedKeyboard();
+    if (response == 0 || !keyboard) {
+        return;
+    }
+    stopDevicePolling();
+    const std::string old = views_.labelDeviceName->text().toStdString();
+    AppError result = keyboard->CMD_GeneralRequest(kDiscardRequest);
+    if (result == AppError::NoError) {
+        setKeyboardSettingsChanged(false);
+        result = keyboard->loadDeviceParam();
+    }
+    if (result != AppError::NoError) {
+        // The keyboard no longer answers as it should: the lost-keyboard path,
+        // as for a failed send, rather than a quietly closed connection.
+        if (AppParam::selectDeviceLocation != 0) {
+            setRerirezedDeviceError(AppParam::selectDeviceLocation);
+        }
+        return;
+    }
+    initControlPanel();
+    startDevicePolling();
+    if (nowDeviceName != old) {
+        announceDeviceName(nowDeviceName);
+    }
+}
+
+// ------------------------------------------------------ the hub's notifications
+
+void MainViewController::observeHub(
+    const char* name, void (MainViewController::*handler)(const platform::UserInfo&)) {
+    const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
+        name, [this, handler](const std::string&, const platform::UserInfo& info) {
+            runHubHandler([this, handler, info] { (this->*handler)(info); });
+        });
+    if (id != platform::DistributedNotificationCenter::kNoObserver) {
+        hubObservers_.push_back(id);
+    }
+}
+
+void MainViewController::runHubHandler(std::function<void()> handler) {
+    // A notification arriving while a handler waits (its device work pumps
+    // the main loop) runs after that handler, never inside it.
+    pendingHubHandlers_.push_back(std::move(handler));
+    if (hubHandlerRunning_) {
+        return;
+    }
+    hubHandlerRunning_ = true;
+    while (!pendingHubHandlers_.empty()) {
+        const std::function<void()> next = std::move(pendingHubHandlers_.front());
+        pendingHubHandlers_.pop_front();
+        next();
+    }
+    hubHandlerRunning_ = false;
+}
+
+bool MainViewController::isOtherWindowUp() const {
+    if (platform::ModalSession::depth() > 0) {
+        return true;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top != window_.get() && top->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
+            type != Qt::Tool) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainViewController::launchNotification(const platform::UserInfo& info) {
+    if (isOtherWindowUp()) {
+        return;
+    }
+    const auto location = locationOf(info);
+    if (location && *location != AppParam::selectDeviceLocation) {
+        stopDevicePolling();
+        updateDevicePathList();
+        for (std::size_t i = 0; i < deviceList_.size(); ++i) {
+            if (deviceList_[i]->deviceLocation == *location) {
+                rerirezDevice(static_cast<int>(i), true);
+            }
+        }
+        startDevicePolling();
+    }
+    platform::DistributedNotificationCenter::defaultCenter().post(kResponseDeviceInfoNotification);
+}
+
+void MainViewController::getDeviceInfoNotification(const platform::UserInfo&) {
+    if (AppParam::selectDeviceLocation == 0) {
+        return;
+    }
+    if (nowDeviceName.empty()) {
+        nowDeviceName = views_.labelDeviceName->text().toStdString();
+    }
+    const auto keyboard = connectedKeyboard();
+    if (!keyboard || keyboard->profilePath.empty()) {
+        return;
+    }
+    std::string firmVersion;
+    if (nowDeviceName.empty() || nowHardNumber.empty()) {
+        firmVersion = rereadDeviceInfo(*keyboard);
+    }
+    const auto text = [](std::uint32_t value) { return std::to_string(value); };
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        kResponseDeviceInfoNotification,
+        {{"DeviceLocation", std::to_string(AppParam::selectDeviceLocation)},
+         {"productID", text(keyboard->productID())},
+         {"vendorID", text(keyboard->vendorID())},
+         {"hardNumber", nowHardNumber},
+         {"firmVersion", firmVersion},
+         {"DeviceName", nowDeviceName},
+         {"ModelNumber", keyboard->modelNumber().value_or("")},
+         {"findDeviceOnly", keyboard->firmwareSupport_findDeviceOnly ? "true" : "false"}});
+}
+
+std::string MainViewController::rereadDeviceInfo(KeyboardEntryQ3& keyboard) {
+    const double end = platform::Clock::now() + kPollingStopLimit;
+    while (keyboard.isRunRerirezing()) {
+        if (platform::Clock::now() >= end) {
+            return {};
+        }
+        platform::pump(kPollingStopStep);
+    }
+    // The re-reads run with polling stopped, so none of them is skipped.
+    stopDevicePolling();
+    keyboard.hidWait();
+    std::string name;
+    if (keyboard.Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true) == AppError::NoError &&
+        !name.empty()) {
+        nowDeviceName = name;
+    }
+    std::string hardNumber;
+    keyboard.Q3_GetInfo(Q3_FirmwareInfo::HardNumber, hardNumber, false);
+    nowHardNumber = hardNumber;
+    // Model number and firmware through a separate open of the keyboard, so
+    // the connected session stays open.
+    IDeviceEntry::Text model = std::string();
+    IDeviceEntry::Text firmware = std::string();
+    IDeviceEntry::Text compare = std::string();
+    KeyboardEntryQ3 probe;
+    const bool read = probe.kkGetKeyBoardInfo(AppParam::selectDeviceLocation, model, firmware,
+                                              compare) == AppError::NoError;
+    keyboard.setModelNumber(read ? model : std::string());
+    keyboard.setFirmwareVersion(read ? firmware : std::string());
+    keyboard.setFirmwareVersionCompare(read ? compare : std::string());
+    startDevicePolling();
+    return read ? firmware.value_or("") : std::string();
+}
+
+void MainViewController::changeSettingNotification(const platform::UserInfo& info) {
+    if (const auto name = info.find("UserName"); name != info.end()) {
+        AppParam::userName = name->second;
+        views_.mainMenu->labelUserName->setText(QString::fromStdString(name->second));
+    }
+    if (auto picture = AppUtil::getUserImage()) {
+        views_.mainMenu->userImage->setPixmap(QPixmap::fromImage(*picture));
+    } else if (auto placeholder = AppUtil::getImageLightOrDark("user-photo-copy@2x.png")) {
+        views_.mainMenu->userImage->setPixmap(QPixmap::fromImage(*placeholder));
+    }
+}
+
+void MainViewController::firmUpCompletedNotification(const platform::UserInfo&) {
+    if (deviceList_.empty()) {
+        keyboardListChanged(true);
+    }
+}
+
+// ---------------------------------------------------------------- more menu
+
+std::unique_ptr<TabMenuView> MainViewController::makeMenu(ButtonNo buttonNo,
+                                                          TabMenuView* parentMenu) {
+    return std::make_unique<TabMenuView>(
+        views_.mainView, views_.popoverView->geometry(), QPointF(0, 0),
+        views_.moreButton->width() + kMenuExtraWidth, false, buttonNo, parentMenu);
+}
+
+void MainViewController::appendRow(TabMenuView& menu, FunctionItem function, const char* titleKey,
+                                   const char* icon) {
+    TabMenuEntry entry;
+    entry.function = function;
+    entry.titile = Theme::localized(titleKey);
+    if (icon != nullptr) {
+        if (auto image = AppUtil::getImageLightOrDark(icon)) {
+            entry.leftIcon = *image;
+        }
+    }
+    entry.parentListView = menu.mParentMenu;
+    menu.items.push_back(std::move(entry));
+    menu.updateMenu();
+}
+
+void MainViewController::setRowEnabled(TabMenuView& menu, FunctionItem function, bool enabled) {
+    const auto rows = menu.rows();
+    for (std::size_t i = 0; i < rows.size() && i < menu.items.size(); ++i) {
+        if (menu.items[i].function == function) {
+            rows[i]->isEnable = enabled;
+            rows[i]->update();
+        }
+    }
+}
+
+std::shared_ptr<TabMenuView> MainViewController::createAccessoryMenu(ButtonNo buttonNo,
+                                                                     TabMenuView* parentMenu) {
+    std::shared_ptr<TabMenuView> menu = makeMenu(buttonNo, parentMenu);
+    appendRow(*menu, FunctionItem::MainAccessorySubKeySpacer, "MainKeySpacer");
+    const auto keyboard = connectedKeyboard();
+    if (keyboard && keyboard->keyboardSeries == Q3_KeyboardSeries::Q4) {
+        appendRow(*menu, FunctionItem::MainAccessorySubMacKeymap, "MainMacKeymap");
+    }
+    appendRow(*menu, FunctionItem::MainAccessorySubPrint, "MainPrintPanelSheet");
+    menu->delegate = this;
+    menu->createPopover();
+    if (!AppParam::KeyboardTopPanelCustomSupport) {
+        setRowEnabled(*menu, FunctionItem::MainAccessorySubPrint, false);
+    }
+    return menu;
+}
+
+void MainViewController::createButtomMenu() {
+    otherMenuView_ = makeMenu(ButtonNo::None, nullptr);
+    TabMenuView& menu = *otherMenuView_;
+    const std::shared_ptr<TabMenuView> accessory = createAccessoryMenu(ButtonNo::None, &menu);
+    appendRow(menu, FunctionItem::MainProfileManager, "MainProfileManager");
+    appendRow(menu, FunctionItem::MainAccessorySettings, "MainAccessorySettings");
+    menu.items.back().hasSubMenu = true;
+    menu.items.back().subMenuListView = accessory;
+    menu.updateMenu();
+    appendRow(menu, FunctionItem::MainResetSettings, "MainResetSettings");
+    appendRow(menu, FunctionItem::MainOpenSupprotPage, "MainOpenSupprotPage",
+              "icon_question-01.png");
+    menu.delegate = this;
+    menu.createPopover();
+    if (!AppParam::device()->isEnable()) {
+        setRowEnabled(menu, FunctionItem::MainProfileManager, false);
+        setRowEnabled(menu, FunctionItem::MainAccessorySettings, false);
+        setRowEnabled(menu, FunctionItem::MainResetSettings, false);
+        setRowEnabled(menu, FunctionItem::MainOpenSupprotPage, true);
+    }
+}
+
+QPointF MainViewController::moreMenuAnchor() const {
+    const QRect header = views_.mainHeaderView->geometry();
+    const QRect more = views_.moreButton->geometry();
+    // Window coordinates with y upwards, as the pop-over takes them.
+    const double height = window_->height();
+    QPointF anchor(header.x() + more.x() + more.width() / 2.0,
+                   height - (header.y() + more.y() + more.height()));
+    // Keep the menu inside the visible frame of the window's screen.
+    const QRectF visible = platform::Placement::visibleFrame(window_.get());
+    const QPointF screen = platform::Placement::frame(*window_).topLeft() + anchor;
+    const double overflow = screen.x() + more.width() + kMenuExtraWidth - visible.right();
+    if (overflow > 0) {
+        anchor.rx() -= overflow + 10;
+    }
+    return anchor;
+}
+
+void MainViewController::buttonMoreClick() {
+    createButtomMenu();
+    const QPointF anchor = moreMenuAnchor();
+    otherMenuView_->closeAllPopover();
+    setPopoverMask(true);
+    otherMenuView_->popoverMaskView = popoverMaskView_;
+    QTimer::singleShot(realMilliseconds(kMoreMenuDelay), this, [this, anchor] {
+        if (otherMenuView_ && popoverMaskView_) {
+            otherMenuView_->popover->displayPopoverInWindow(window_.get(), anchor, 1,
+                                                            popoverMaskView_);
+        }
+    });
+}
+
+void MainViewController::clickTabMenuItem(QWidget*, FunctionItem function) {
+    mouseDownPopoverMaskView(nullptr);
+    switch (function) {
+        case FunctionItem::MainProfileManager:
+            runMainDialog(dialogProfile_, MainDialog::ProfileManager);
+            break;
+        case FunctionItem::MainResetSettings:
+            if (runMainDialog(dialogDeviceReset_, MainDialog::DeviceReset) == 1) {
+                setKeyboardSettingsChanged(true);
+            }
+            break;
+        case FunctionItem::MainOpenSupprotPage:
+            platform::UrlOpener::openWebAddress(Theme::localized("MainOpenSupprotPageUrl"));
+            break;
+        case FunctionItem::MainAccessorySubKeySpacer:
+            runMainDialog(dialogAccessorySettings_, MainDialog::AccessorySettings);
+            break;
+        case FunctionItem::MainAccessorySubMacKeymap:
+            applyMacKeymap();
+            break;
+        case FunctionItem::MainAccessorySubPrint:
+            AppParam::sendBuffTimeoutLoopFourceWait = true;
+            runMainDialog(dialogPrint_, MainDialog::Print);
+            AppParam::sendBuffTimeoutLoopFourceWait = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void MainViewController::applyMacKeymap() {
+    const int response = AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel");
+    removeMaskView();
+    const auto keyboard = connectedKeyboard();
+    if (response == 0 || !keyboard) {
+        return;
+    }
+    stopDevicePolling();
+    MacKeymapExecutor().execute(*keyboard);
+    startDevicePolling();
+    setKeyboardSettingsChanged(true);
+}
+
+int MainViewController::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
+    field = MainDialogFactory::make(kind);
+    if (!field || field->window() == nullptr) {
+        return 0;
+    }
+    return field->runFromMainWindow(true);
+}
+
+void MainViewController::settingsMenu_Click() {
+    dialogSettings_ = MainDialogFactory::make(MainDialog::Settings);
+    if (!dialogSettings_ || dialogSettings_->window() == nullptr) {
+        return;
+    }
+    const QRectF main = platform::Placement::frame(*window_);
+    dialogSettings_->initPosition =
+        platform::Placement::centredBelowTop(main, QSizeF(dialogSettings_->window()->size()), 80);
+    setDialogMask(true);
+    dialogSettings_->runModal();
+    views_.mainView->update();
+    dialogSettings_->closeWindow();
+    removeMaskView();
 }
 
 }  // namespace kalvero::q3

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
-#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
 #include "CommonSource/Controls/PopoverMaskViewDelegate.h"
@@ -14,11 +16,15 @@
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Device/DeviceEnumerator.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+#include "q3app/DevicePollingLoop.h"
 #include "q3app/FunctionPanel/FunctionPanelFactory.h"
 #include "q3app/IMainViewControllerQ3.h"
+#include "q3app/MainDialogFactory.h"
 #include "q3app/MainWindowBuilder.h"
 
 class QTimer;
+class QPointF;
 
 namespace kalvero {
 class KeyboardEntryQ3;
@@ -53,6 +59,7 @@ class MainViewController : public QObject,
                            public IMainViewControllerQ3,
                            public onMainMenuViewDelegate,
                            public PopoverMaskViewDelegate,
+                           public TabMenuDelegate,
                            public BackgroundViewDelegate {
   public:
     using EntryList = DeviceEnumerator::EntryList;
@@ -100,6 +107,19 @@ class MainViewController : public QObject,
     void setPopoverMask(bool enableMask);
     void mouseDownPopoverMaskView(QWidget* id) override;
 
+    // ---- header buttons, the more menu and the settings dialog
+    void pushSendButton();
+    void pushUndoButton();
+    void buttonMoreClick();
+    void clickTabMenuItem(QWidget* id, FunctionItem function) override;
+    void settingsMenu_Click();
+
+    // ---- the hub's notifications
+    void launchNotification(const platform::UserInfo& info);
+    void getDeviceInfoNotification(const platform::UserInfo& info);
+    void changeSettingNotification(const platform::UserInfo& info);
+    void firmUpCompletedNotification(const platform::UserInfo& info);
+
     // ---- closing
     // The closing checks (unless `force`) and the final saving; true when the
     // program may end.
@@ -132,10 +152,11 @@ class MainViewController : public QObject,
     const std::shared_ptr<ThemedDialog>& dialogFwCheck() const { return dialogFwCheck_; }
     const std::shared_ptr<ThemedDialog>& dialogProfile() const { return dialogProfile_; }
 
-    // Polling flags, shared with the polling queue.
-    std::atomic<bool> doPoling{false};
-    std::atomic<bool> isResume{false};
-    std::atomic<bool> isAppActive{true};
+    DevicePollingLoop& polling() const { return *polling_; }
+    const std::shared_ptr<ThemedDialog>& dialogSettings() const { return dialogSettings_; }
+    const std::shared_ptr<ThemedDialog>& dialogDeviceReset() const { return dialogDeviceReset_; }
+    const std::shared_ptr<ThemedDialog>& dialogPrint() const { return dialogPrint_; }
+    TabMenuView* otherMenuView() const { return otherMenuView_.get(); }
 
   private:
     void dressWindow();
@@ -170,6 +191,26 @@ class MainViewController : public QObject,
 
     // Announces the name to the hub and rewrites the device-information file.
     void announceDeviceName(const std::string& name);
+    // Writes again the pages whose earlier write failed; false when one fails again.
+    bool writePendingPages(KeyboardEntryQ3& keyboard);
+
+    // More menu.
+    std::unique_ptr<TabMenuView> makeMenu(ButtonNo buttonNo, TabMenuView* parentMenu);
+    void appendRow(TabMenuView& menu, FunctionItem function, const char* titleKey,
+                   const char* icon = nullptr);
+    static void setRowEnabled(TabMenuView& menu, FunctionItem function, bool enabled);
+    std::shared_ptr<TabMenuView> createAccessoryMenu(ButtonNo buttonNo, TabMenuView* parentMenu);
+    void createButtomMenu();
+    QPointF moreMenuAnchor() const;
+    void applyMacKeymap();
+    int runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind);
+
+    // Hub notifications: registration, one handler at a time, the re-read.
+    void observeHub(const char* name,
+                    void (MainViewController::*handler)(const platform::UserInfo&));
+    void runHubHandler(std::function<void()> handler);
+    bool isOtherWindowUp() const;
+    std::string rereadDeviceInfo(KeyboardEntryQ3& keyboard);
 
     AppDelegate& appDelegate_;
     std::unique_ptr<MainWindow> window_;
@@ -181,6 +222,10 @@ class MainViewController : public QObject,
     std::shared_ptr<DialogMessageBox> dialogMessageBox_;
     std::shared_ptr<ThemedDialog> dialogFwCheck_;
     std::shared_ptr<ThemedDialog> dialogProfile_;
+    std::shared_ptr<ThemedDialog> dialogDeviceReset_;
+    std::shared_ptr<ThemedDialog> dialogAccessorySettings_;
+    std::shared_ptr<ThemedDialog> dialogPrint_;
+    std::shared_ptr<ThemedDialog> dialogSettings_;
     QPointer<MaskView> maskView_;
     QPointer<PopoverMaskView> popoverMaskView_;
     std::unique_ptr<TabMenuView> otherMenuView_;
@@ -195,6 +240,13 @@ class MainViewController : public QObject,
 
     bool doneLaunchWillAppear_ = false;
     bool doneShowFirmwareUpdateMassage_ = false;
+
+    std::vector<platform::DistributedNotificationCenter::ObserverId> hubObservers_;
+    std::deque<std::function<void()>> pendingHubHandlers_;
+    bool hubHandlerRunning_ = false;
+
+    // Last: the polling loop ends before anything it reads goes.
+    std::unique_ptr<DevicePollingLoop> polling_;
 };
 
 }  // namespace kalvero::q3

@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, ConnectionPublishesNameAndHardwareNumber) {
     EXPECT_EQ(controller->nowHardNumber, hardNumber);
     EXPECT_EQ(AppParam::savedDeviceName, name);
     EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
-    EXPECT_TRUE(controller->doPoling);
+    EXPECT_TRUE(controller->polling().doPoling);
 }
 
 TEST_F(MainWindowTest, KeyboardsThatAreNotOfferedStayUnconnected) {
@@ -186,30 +186,19 @@ TEST_F(MainWindowTest, ARefusedStartAsksForTheUpdateAndConnects) {
 }
 
 TEST_F(MainWindowTest, TheFirmwareNoticeComesOncePerConnectionOfAHybridKeyboard) {
-    // The notice runs modally; a timer inside its run ends it.
-    int notices = 0;
     bool maskedWhileUp = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        const auto& notice = controller ? controller->dialogFwCheck() : nullptr;
-        if (notice && notice->window() != nullptr && notice->window()->isVisible()) {
-            ++notices;
-            maskedWhileUp = controller->hasMaskView();
-            notice->endModal(1);
-        }
-    });
-    closer.start(10);
+    whileDialogUp = [&] { maskedWhileUp = controller->hasMaskView(); };
     // The Y1 family's firmware lacks feature bit 0; the Q4's has it.
     serve({"keyboard-q3 Y1HD1A1002 0x01100000 usb 01.05"});
     start();
     ASSERT_EQ(controller->conectDeviceLocation(), kQ4);
     EXPECT_TRUE(controller->doneShowFirmwareUpdateMassage());
-    ASSERT_TRUE(pumpUntil([&] { return notices == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return dialogsShown == 1; }));
     EXPECT_TRUE(maskedWhileUp);
     ASSERT_TRUE(pumpUntil([&] { return controller->dialogFwCheck()->window() == nullptr; }));
     EXPECT_FALSE(controller->hasMaskView());
     pumpUntil([] { return false; }, 1.0);
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(dialogsShown, 1);
 
     TearDown();
     SetUp();
@@ -217,7 +206,7 @@ TEST_F(MainWindowTest, TheFirmwareNoticeComesOncePerConnectionOfAHybridKeyboard)
     start();
     EXPECT_FALSE(controller->doneShowFirmwareUpdateMassage());
     pumpUntil([] { return false; }, 1.0);
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(dialogsShown, 0);
 }
 
 // ------------------------------------------------------------- plug events

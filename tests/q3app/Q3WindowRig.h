@@ -61,6 +61,11 @@ class Q3WindowRig : public ::testing::Test {
         fs::remove_all(*platform::Folders::sharedFolder());
         ProgramExit::setHookForTesting([this](int status) { exits.push_back(status); });
         MessageBoxPresenter::install();
+        exits.clear();
+        shownBoxes.clear();
+        dialogsShown = 0;
+        dialogAnswer = 1;
+        whileDialogUp = nullptr;
         boxTimer_.setInterval(10);
         QObject::connect(&boxTimer_, &QTimer::timeout, [this] { answerBox(); });
         boxTimer_.start();
@@ -105,6 +110,12 @@ class Q3WindowRig : public ::testing::Test {
         }
         return done();
     }
+
+    // The main window's dialogs: how many were shown, what they end with, and
+    // what the test does while one is up.
+    int dialogsShown = 0;
+    int dialogAnswer = 1;
+    std::function<void()> whileDialogUp;
 
     // The message keys shown so far, in order.
     std::vector<std::string> shownBoxes;
@@ -153,10 +164,29 @@ class Q3WindowRig : public ::testing::Test {
         return text.toStdString();
     }
 
+    // Ends the main window's own dialogs (stand-ins or real) as the script says.
+    void answerDialogs() {
+        for (const auto* dialog : {&controller->dialogSettings(), &controller->dialogDeviceReset(),
+                                   &controller->dialogPrint(), &controller->dialogProfile(),
+                                   &controller->dialogFwCheck()}) {
+            ThemedDialog* open = dialog->get();
+            if (open != nullptr && open->window() != nullptr && open->window()->isVisible() &&
+                open != endedDialog_) {
+                endedDialog_ = open;
+                ++dialogsShown;
+                if (whileDialogUp) {
+                    whileDialogUp();
+                }
+                open->endModal(dialogAnswer);
+            }
+        }
+    }
+
     void answerBox() {
         if (!controller) {
             return;
         }
+        answerDialogs();
         const auto box = controller->dialogMessageBox();
         if (!box || box->window() == nullptr || !box->window()->isVisible() ||
             box == answered_.lock()) {
@@ -176,6 +206,7 @@ class Q3WindowRig : public ::testing::Test {
     static inline std::unique_ptr<QApplication> app_;
     QTimer boxTimer_;
     std::weak_ptr<DialogMessageBox> answered_;
+    const ThemedDialog* endedDialog_ = nullptr;
 };
 
 }  // namespace kalvero::q3::test
