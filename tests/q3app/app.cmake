@@ -18,3 +18,8 @@ kalvero_test(test_q3_program LABELS s05
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kv_images kv_strings)
+
+kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp
+  LIBS kv_q3app kv_devsim)
+add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_strings)
