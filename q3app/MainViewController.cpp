@@ -642,7 +642,7 @@ void MainViewController::PlugInKeyboard() {
     if (conectDeviceLocation_ > 0) {
         return;
     }
-    keyboardListChanged(true);
+    whenDeviceIdle([this] { keyboardListChanged(true); });
 }
 
 void MainViewController::PlugOffKeyboard() {
@@ -673,9 +673,11 @@ void MainViewController::PlugOffKeyboard() {
     }
     QTimer::singleShot(0, this, [this] {
         isAppFourceTerminate = true;
-        if (AppParam::selectDeviceLocation != 0) {
-            setRerirezedDeviceError(AppParam::selectDeviceLocation);
-        }
+        whenDeviceIdle([this] {
+            if (AppParam::selectDeviceLocation != 0) {
+                setRerirezedDeviceError(AppParam::selectDeviceLocation);
+            }
+        });
     });
 }
 
@@ -1121,11 +1123,29 @@ void MainViewController::observeHub(
     const char* name, void (MainViewController::*handler)(const platform::UserInfo&)) {
     const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
         name, [this, handler](const std::string&, const platform::UserInfo& info) {
-            runHubHandler([this, handler, info] { (this->*handler)(info); });
+            whenDeviceIdle([this, handler, info] {
+                runHubHandler([this, handler, info] { (this->*handler)(info); });
+            });
         });
     if (id != platform::DistributedNotificationCenter::kNoObserver) {
         hubObservers_.push_back(id);
     }
+}
+
+void MainViewController::whenDeviceIdle(std::function<void()> work) {
+    // A transaction waiting for its replies pumps the main loop; device work
+    // started from inside that wait would fail at once and look like a lost
+    // keyboard. Such work waits until the transaction has ended.
+    const std::shared_ptr<IDeviceEntry> device = AppParam::device();
+    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(device);
+    // With no polling pass under way, a running transaction is the main thread's.
+    if (keyboard && keyboard->isRunRerirezing() && !polling_->isResume) {
+        QTimer::singleShot(
+            realMilliseconds(kPollingStopStep), this,
+            [this, work = std::move(work)]() mutable { whenDeviceIdle(std::move(work)); });
+        return;
+    }
+    work();
 }
 
 void MainViewController::runHubHandler(std::function<void()> handler) {

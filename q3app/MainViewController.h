@@ -209,6 +209,8 @@ class MainViewController : public QObject,
     void observeHub(const char* name,
                     void (MainViewController::*handler)(const platform::UserInfo&));
     void runHubHandler(std::function<void()> handler);
+    // Runs `work` now, or once the transaction the main thread waits in has ended.
+    void whenDeviceIdle(std::function<void()> work);
     bool isOtherWindowUp() const;
     std::string rereadDeviceInfo(KeyboardEntryQ3& keyboard);
 

@@ -3,6 +3,7 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "devsim/Fault.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/Q3WindowRig.h"
 #include "q3app/StandInDialog.h"
@@ -171,6 +172,29 @@ TEST_F(HubNotificationsTest, SettingsChangesReachTheMenuAndAFinishedUpdateLooksA
     // The plug event may connect it already; the notification must in any case.
     post("FirmupdateCompletedNotification");
     EXPECT_TRUE(pumpUntil([&] { return controller->conectDeviceLocation() == kQ4; }));
+}
+
+TEST_F(HubNotificationsTest, ANotificationDuringASlowTransactionWaitsForIt) {
+    serve({kQ4Line});
+    start();
+    auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+    controller->nowHardNumber.clear();  // the request has to read the keyboard
+    controller->stopDevicePolling();
+    devsim::Fault late{devsim::FaultKind::LateReply, 1};
+    late.delay = 20.0;
+    sim->server->device(kQ4)->addFault(late);
+    // The request arrives while the read below waits for its late reply.
+    ASSERT_TRUE(
+        DistributedNotificationCenter::defaultCenter().post("RequestDeviceInfoNotification"));
+    std::string name;
+    EXPECT_EQ(keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true), AppError::NoError);
+    controller->startDevicePolling();
+    ASSERT_TRUE(pumpUntil([&] { return !responses.empty(); }, 600.0));
+    EXPECT_TRUE(shownBoxes.empty());
+    EXPECT_TRUE(exits.empty());
+    EXPECT_FALSE(responses.front().at("hardNumber").empty());
+    EXPECT_TRUE(exits.empty());
+    EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
 }
 
 }  // namespace
