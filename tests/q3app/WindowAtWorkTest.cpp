@@ -338,5 +338,18 @@ TEST_F(WindowAtWorkTest, TheSettingsEntryShowsTheDashboardAndOpensTheSettings) {
     EXPECT_FALSE(controller->hasMaskView());
 }
 
+TEST_F(WindowAtWorkTest, WithTheForcedWaitSetAMainThreadReadTimeOutStillRetries) {
+    serve({kQ4Line});
+    start();
+    controller->stopDevicePolling();
+    // Only the main thread clears the flag, so a wait for it there would never end.
+    AppParam::sendBuffTimeoutLoopFourceWait = true;
+    fault(devsim::FaultKind::NoReply, 2);  // the frame and its one resend: a read time-out
+    std::string name;
+    EXPECT_EQ(keyboard()->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true), AppError::NoError);
+    AppParam::sendBuffTimeoutLoopFourceWait = false;
+    EXPECT_FALSE(name.empty());
+}
+
 }  // namespace
 }  // namespace kalvero::q3::test
