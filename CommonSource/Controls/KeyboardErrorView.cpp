@@ -1,6 +1,5 @@
 #include "CommonSource/Controls/KeyboardErrorView.h"
 
-#include <QDesktopServices>
 #include <QGraphicsDropShadowEffect>
 #include <QUrl>
 
@@ -11,6 +10,7 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
+#include "platform/ui/UrlOpener.h"
 
 namespace kalvero {
 namespace {
@@ -54,12 +54,8 @@ void KeyboardErrorView::resizeEvent(QResizeEvent* event) {
 }
 
 void KeyboardErrorView::mouseUpLinkView(QWidget*) {
-    const QUrl url(Theme::localized("DeviceListFAQUrl"), QUrl::StrictMode);
     // Only a web address goes to the browser; anything else in the table is ignored.
-    if (url.isValid() &&
-        (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))) {
-        QDesktopServices::openUrl(url);
-    }
+    platform::UrlOpener::openWebAddress(Theme::localized("DeviceListFAQUrl"));
 }
 
 }  // namespace kalvero

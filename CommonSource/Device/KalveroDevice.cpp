@@ -7,6 +7,7 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Pump.h"
 
 namespace kalvero {
 namespace {
@@ -213,7 +214,9 @@ AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuf
 
 void KalveroDevice::recoverFromReadTimeout() {
     KALVERO_LOG_INFO("Device Read error - retry!");
-    while (AppParam::sendBuffTimeoutLoopFourceWait) {
+    // Only the main thread clears the flag: waiting for it there would never
+    // end, so on the main thread the transaction retries as usual.
+    while (AppParam::sendBuffTimeoutLoopFourceWait && !platform::isMainThread()) {
         KALVERO_LOG_INFO(
             "   DeviceReadTimeout loop - waitting sendBuffTimeoutLoopFourceWait=false!");
         platform::Clock::sleep(kReadTimeoutPause);

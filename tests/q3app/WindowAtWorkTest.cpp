@@ -1,0 +1,355 @@
+#include <fstream>
+#include <sstream>
+
+#include "CommonSource/Controls/TabMenuSettingItemView.h"
+#include "CommonSource/Controls/TabMenuView.h"
+#include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "devsim/Fault.h"
+#include "q3app/FunctionPanel/StandInPanel.h"
+#include "q3app/Q3WindowRig.h"
+
+namespace kalvero::q3::test {
+namespace {
+
+// Commands of the newer keyboard as the frame log shows them (USB: report ID,
+// AA AA, command, flag, length, data).
+constexpr std::uint8_t kGeneralRequest = 0xC0;
+constexpr std::uint8_t kWriteRom = 0xC2;
+constexpr std::uint8_t kReadRam = 0xC3;
+
+std::shared_ptr<KeyboardEntryQ3> keyboard() {
+    return std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+}
+
+class WindowAtWorkTest : public Q3WindowRig {
+  protected:
+    std::size_t frameCount() { return sim->server->device(kQ4)->frameLog().size(); }
+    // The host frames of `command` since `from`, as (first data byte) values.
+    std::vector<int> commands(std::uint8_t command, std::size_t from) {
+        std::vector<int> data;
+        for (const auto& frame : hostFrames(kQ4, from)) {
+            if (frame.size() > 6 && frame[3] == command) {
+                data.push_back(frame[6]);
+            }
+        }
+        return data;
+    }
+    StandInPanel& panel(IPanelApcController* apc) { return dynamic_cast<StandInPanel&>(*apc); }
+    StandInPanel& heatmap() { return dynamic_cast<StandInPanel&>(*controller->panels().heatmap); }
+    StandInPanel& wireless() { return dynamic_cast<StandInPanel&>(*controller->panels().wireless); }
+    void fault(devsim::FaultKind kind, int count = 1) {
+        sim->server->device(kQ4)->addFault(devsim::Fault{kind, count});
+    }
+    // Renames the keyboard in its working ROM (unsent, as a panel does).
+    void renameOnDevice(const std::string& name) {
+        ASSERT_EQ(keyboard()->SetMemoryMapAscii(Q3_MemorySurface::ROM, 40, name, 32),
+                  AppError::NoError);
+        ASSERT_EQ(keyboard()->_CMD_WriteWithUpdateROM(40), AppError::NoError);
+    }
+};
+
+// ---------------------------------------------------------------- polling
+
+TEST(StrokePercentTest, TheMeterShowsTheStrokeBetweenMinimumAndMaximum) {
+    struct Case {
+        std::uint16_t raw, minimum, maximum;
+        double percent;
+    };
+    const std::vector<Case> cases = {
+        {150, 100, 200, 25.0}, {90, 100, 200, 0.0}, {400, 100, 200, 100.0},
+        {101, 100, 0, 100.0},  {100, 100, 0, 0.0},  {100, 100, 200, 0.0},
+    };
+    for (const Case& c : cases) {
+        Q3_KeyStatus status;
+        status.RawData = c.raw;
+        status.Minimum = c.minimum;
+        status.Maximum = c.maximum;
+        EXPECT_DOUBLE_EQ(DevicePollingLoop::strokePercent(status), c.percent) << c.raw;
+    }
+}
+
+TEST_F(WindowAtWorkTest, TheDashboardReadsCountersAndHandsWirelessValuesOnTheMainThread) {
+    serve({kQ4Line});
+    AppParam::KeyboardRefreshRate = 200;
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
+    start();
+    ASSERT_EQ(AppParam::functionTabSelect.load(), FunctionTab::MyKalvero);
+    ASSERT_TRUE(pumpUntil([&] { return heatmap().keyCountUpdates >= 3; }));
+    EXPECT_GE(wireless().slotUpdates, 3);
+    EXPECT_FALSE(wireless().slotState.pairingInfo.empty());
+    EXPECT_FALSE(wireless().slotState.info[0].empty());
+}
+
+TEST_F(WindowAtWorkTest, TheApcTabReadsTheMeteredKeyOnly) {
+    serve({kQ4Line});
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
+    start();
+    controller->clickMenu(1);
+    StandInPanel& apc = panel(controller->panels().apc.get());
+    AppParam::kyboard_ScanStroke = -1;
+    // A dashboard pass under way when the tab changed may still end.
+    pumpUntil([] { return false; }, 0.2);
+    // Item 160 is the device check of a wireless keyboard, on every tab.
+    const auto keyReads = [this](std::size_t from) {
+        auto items = commands(kReadRam, from);
+        items.erase(std::remove(items.begin(), items.end(), 160), items.end());
+        return items;
+    };
+    const std::size_t before = frameCount();
+    pumpUntil([] { return false; }, 0.5);
+    EXPECT_EQ(apc.levelCalls, 0);
+    EXPECT_TRUE(keyReads(before).empty());
+
+    AppParam::kyboard_ScanStroke = 5;
+    ASSERT_TRUE(pumpUntil([&] { return apc.levelCalls >= 3; }));
+    // Key status: RAM item key - 1.
+    const auto items = keyReads(before);
+    EXPECT_FALSE(items.empty());
+    EXPECT_TRUE(std::all_of(items.begin(), items.end(), [](int item) { return item == 4; }));
+}
+
+TEST_F(WindowAtWorkTest, AfterAStopReturnsNoFrameIsSentUntilTheNextStart) {
+    serve({kQ4Line});
+    AppParam::KeyboardRefreshRate = 0;
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
+    start();
+    for (int round = 0; round < 30; ++round) {
+        controller->stopDevicePolling();
+        ASSERT_FALSE(controller->polling().isResume);
+        const std::size_t stopped = frameCount();
+        pumpUntil([] { return false; }, 0.05);
+        ASSERT_EQ(frameCount(), stopped) << round;
+        controller->startDevicePolling();
+        if (round % 3 == 0) {
+            controller->startDevicePolling();  // a second start runs no second loop
+        }
+        pumpUntil([] { return false; }, 0.02);
+    }
+}
+
+TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
+    serve({kQ4Line});
+    AppParam::KeyboardRefreshRate = 0;
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
+    start();
+    fault(devsim::FaultKind::NoReply, 50);
+    ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
+    sim->server->device(kQ4)->clearFaults();
+    const int updates = heatmap().keyCountUpdates;
+    pumpUntil([] { return false; }, 0.5);
+    EXPECT_EQ(heatmap().keyCountUpdates, updates);
+    // Any other transaction lifts the suspension.
+    controller->stopDevicePolling();
+    std::string name;
+    keyboard()->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true);
+    controller->startDevicePolling();
+    EXPECT_TRUE(pumpUntil([&] { return heatmap().keyCountUpdates > updates; }));
+}
+
+// ---------------------------------------------------------- send and undo
+
+TEST_F(WindowAtWorkTest, SendStoresTheSettingsAndTakesTheNewName) {
+    serve({kQ4Line});
+    start();
+    renameOnDevice("Renamed");
+    controller->setKeyboardSettingsChanged(true);
+    ASSERT_TRUE(controller->views().sendButton->toolTipDisplay);
+
+    // Declined: nothing sent.
+    boxAnswer = [](const std::string&) { return 0; };
+    std::size_t before = frameCount();
+    controller->pushSendButton();
+    EXPECT_TRUE(commands(kGeneralRequest, before).empty());
+    EXPECT_TRUE(AppParam::keyboardSettingsChanged);
+    EXPECT_TRUE(controller->polling().doPoling);
+
+    boxAnswer = [](const std::string&) { return 1; };
+    before = frameCount();
+    controller->pushSendButton();
+    EXPECT_EQ(commands(kGeneralRequest, before), std::vector<int>{1});
+    EXPECT_FALSE(AppParam::keyboardSettingsChanged);
+    EXPECT_FALSE(controller->views().sendButton->isEnabled());
+    EXPECT_FALSE(controller->views().resetButton->toolTipDisplay);
+    EXPECT_EQ(AppParam::savedDeviceName, "Renamed");
+    EXPECT_FALSE(controller->hasMaskView());
+
+    // With the flag clear, nothing happens.
+    before = frameCount();
+    controller->pushSendButton();
+    EXPECT_TRUE(commands(kGeneralRequest, before).empty());
+}
+
+TEST_F(WindowAtWorkTest, SendWritesAgainAPageWhoseWriteFailedBeforeStoring) {
+    serve({kQ4Line});
+    start();
+    fault(devsim::FaultKind::WriteError, 10);
+    keyboard()->SetMemoryMapAscii(Q3_MemorySurface::ROM, 40, "Pending", 32);
+    EXPECT_NE(keyboard()->_CMD_WriteWithUpdateROM(40), AppError::NoError);
+    sim->server->device(kQ4)->clearFaults();
+    controller->setKeyboardSettingsChanged(true);
+    const std::size_t before = frameCount();
+    controller->pushSendButton();
+    const auto frames = hostFrames(kQ4, before);
+    const auto write = std::find_if(frames.begin(), frames.end(), [](const auto& f) {
+        return f.size() > 6 && f[3] == kWriteRom && f[6] == 40;
+    });
+    const auto store = std::find_if(frames.begin(), frames.end(), [](const auto& f) {
+        return f.size() > 6 && f[3] == kGeneralRequest && f[6] == 1;
+    });
+    ASSERT_NE(write, frames.end());
+    ASSERT_NE(store, frames.end());
+    EXPECT_LT(write - frames.begin(), store - frames.begin());
+    EXPECT_EQ(AppParam::savedDeviceName, "Pending");
+}
+
+TEST_F(WindowAtWorkTest, AFailedStoreOrDiscardIsALostKeyboard) {
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "send");
+        TearDown();
+        SetUp();
+        serve({kQ4Line});
+        start();
+        controller->setKeyboardSettingsChanged(true);
+        fault(devsim::FaultKind::NoReply, 200);
+        if (undo) {
+            controller->pushUndoButton();
+        } else {
+            controller->pushSendButton();
+        }
+        EXPECT_EQ(exits, std::vector<int>{0});
+        EXPECT_EQ(shownBoxes.back(), "MsgLostRerirezionToDevice");
+        EXPECT_FALSE(deviceInfoFolderExists());
+    }
+}
+
+TEST_F(WindowAtWorkTest, UndoDiscardsReloadsAndAnnouncesARevertedName) {
+    serve({kQ4Line});
+    start();
+    const std::string original = controller->views().labelDeviceName->text().toStdString();
+    renameOnDevice("Renamed");
+    controller->initControlPanel();
+    ASSERT_EQ(controller->views().labelDeviceName->text().toStdString(), "Renamed");
+    controller->setKeyboardSettingsChanged(true);
+    const int inits = heatmap().initCount;
+
+    boxAnswer = [](const std::string&) { return 0; };
+    std::size_t before = frameCount();
+    controller->pushUndoButton();
+    EXPECT_TRUE(commands(kGeneralRequest, before).empty());
+    EXPECT_FALSE(controller->hasMaskView());
+
+    boxAnswer = [](const std::string&) { return 1; };
+    before = frameCount();
+    controller->pushUndoButton();
+    EXPECT_EQ(commands(kGeneralRequest, before), std::vector<int>{2});
+    EXPECT_FALSE(AppParam::keyboardSettingsChanged);
+    EXPECT_EQ(heatmap().initCount, inits + 1);
+    EXPECT_EQ(controller->views().labelDeviceName->text().toStdString(), original);
+    std::ifstream info(deviceInfoFile(kQ4));
+    std::string firstLine;
+    std::getline(info, firstLine);
+    EXPECT_EQ(firstLine, original);
+}
+
+// ---------------------------------------------------- masks and the more menu
+
+TEST_F(WindowAtWorkTest, TheDialogMaskIsOneMaskRemovedOnce) {
+    serve({});
+    start();
+    controller->setDialogMask(true);
+    controller->setDialogMask(true);
+    EXPECT_TRUE(controller->hasMaskView());
+    controller->setDialogMask(false);
+    EXPECT_FALSE(controller->hasMaskView());
+    controller->setDialogMask(false);
+    EXPECT_FALSE(controller->hasMaskView());
+}
+
+TEST_F(WindowAtWorkTest, TheMoreMenuFollowsTheKeyboard) {
+    struct Case {
+        std::vector<std::string> devices;
+        std::vector<bool> moreEnabled;
+        std::size_t accessoryRows;
+        bool printEnabled;
+    };
+    const std::vector<Case> cases = {
+        {{}, {false, false, false, true}, 2, false},
+        {{kQ4Line}, {true, true, true, true}, 3, false},
+        {{"keyboard-q3 Q3UA1A1002 0x01100000 usb 01.05"}, {true, true, true, true}, 2, true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        serve(c.devices);
+        start();
+        controller->buttonMoreClick();
+        TabMenuView& menu = *controller->otherMenuView();
+        const auto rows = menu.rows();
+        ASSERT_EQ(rows.size(), 4U);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->isEnable, c.moreEnabled[i]) << i;
+        }
+        const auto& accessory = *menu.items[1].subMenuListView;
+        ASSERT_EQ(accessory.items.size(), c.accessoryRows);
+        EXPECT_EQ(accessory.rows().back()->isEnable, c.printEnabled);
+        controller->mouseDownPopoverMaskView(nullptr);
+    }
+}
+
+TEST_F(WindowAtWorkTest, TheResetDialogMarksChangesOnlyWhenItReset) {
+    serve({kQ4Line});
+    start();
+    dialogAnswer = 0;
+    controller->clickTabMenuItem(nullptr, FunctionItem::MainResetSettings);
+    EXPECT_FALSE(AppParam::keyboardSettingsChanged);
+    dialogAnswer = 1;
+    controller->clickTabMenuItem(nullptr, FunctionItem::MainResetSettings);
+    EXPECT_TRUE(AppParam::keyboardSettingsChanged);
+    EXPECT_EQ(dialogsShown, 2);
+    EXPECT_FALSE(controller->hasMaskView());
+}
+
+TEST_F(WindowAtWorkTest, ThePrintDialogRunsWithTheForcedWaitAndTheMacKeymapWrites) {
+    serve({kQ4Line});
+    start();
+    bool forcedWhileUp = false;
+    whileDialogUp = [&] { forcedWhileUp = AppParam::sendBuffTimeoutLoopFourceWait; };
+    controller->clickTabMenuItem(nullptr, FunctionItem::MainAccessorySubPrint);
+    EXPECT_TRUE(forcedWhileUp);
+    EXPECT_FALSE(AppParam::sendBuffTimeoutLoopFourceWait);
+
+    const std::size_t before = frameCount();
+    controller->clickTabMenuItem(nullptr, FunctionItem::MainAccessorySubMacKeymap);
+    EXPECT_EQ(shownBoxes.back(), "MacKeymapExec");
+    EXPECT_FALSE(commands(kWriteRom, before).empty());
+    EXPECT_TRUE(AppParam::keyboardSettingsChanged);
+    EXPECT_TRUE(controller->polling().doPoling);
+}
+
+TEST_F(WindowAtWorkTest, TheSettingsEntryShowsTheDashboardAndOpensTheSettings) {
+    serve({kQ4Line});
+    start();
+    controller->clickMenu(1);
+    controller->clickMenu(3);
+    EXPECT_EQ(AppParam::functionTabSelect.load(), FunctionTab::MyKalvero);
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(controller->dialogSettings()->window(), nullptr);
+    EXPECT_FALSE(controller->hasMaskView());
+}
+
+TEST_F(WindowAtWorkTest, WithTheForcedWaitSetAMainThreadReadTimeOutStillRetries) {
+    serve({kQ4Line});
+    start();
+    controller->stopDevicePolling();
+    // Only the main thread clears the flag, so a wait for it there would never end.
+    AppParam::sendBuffTimeoutLoopFourceWait = true;
+    fault(devsim::FaultKind::NoReply, 2);  // the frame and its one resend: a read time-out
+    std::string name;
+    EXPECT_EQ(keyboard()->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true), AppError::NoError);
+    AppParam::sendBuffTimeoutLoopFourceWait = false;
+    EXPECT_FALSE(name.empty());
+}
+
+}  // namespace
+}  // namespace kalvero::q3::test
