@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <functional>
 
 #include "CommonSource/Controls/ZTPopupButtonCell.h"
 
@@ -16,11 +17,26 @@ class ZTPopupButton : public QComboBox {
     // Tint of template images, fixed when the button is built.
     QColor contentTintColor;
 
+    // Called when the menu opens and when it closes, however it closes (a
+    // choice, Escape, a click outside, hidePopup()); each close follows one open.
+    std::function<void()> menuWillOpen;
+    std::function<void()> menuDidClose;
+
+    bool isMenuOpen() const { return menuOpen_; }
+
+    void showPopup() override;
+    void hidePopup() override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void menuClosed();
+
     ZTPopupButtonCell cell_;
+    bool menuOpen_ = false;
+    QObject* watchedPopup_ = nullptr;  // the popup window, owned by the combo box
 };
 
 }  // namespace kalvero
