@@ -1,5 +1,7 @@
 #include "q3app/FunctionPanel/DashboardLayout.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <memory>
 
 #include "CommonSource/Controls/ZTButton.h"
@@ -21,16 +23,22 @@ void DashboardLayout::deleteView(const QPointer<QWidget>& view) {
 }
 
 ZTTextField* DashboardLayout::title(QWidget* parent) {
-    auto* field = label(parent, QRect(kMargin, 14, kContentWidth, 28), 18);
+    auto* field = label(parent, QRect(kMargin, 12, kContentWidth, 0), 18);
     field->setFont(platform::UiFont::bold(18));
     return field;
 }
 
 ZTTextField* DashboardLayout::label(QWidget* parent, const QRect& frame, double fontSize) {
     auto* field = platform::makeChild<ZTTextField>(parent);
-    field->setGeometry(frame);
     field->setFont(platform::UiFont::system(fontSize));
+    field->setGeometry(frame.x(), frame.y(), frame.width(),
+                       std::max(frame.height(), heightFor(*field)));
     return field;
+}
+
+int DashboardLayout::heightFor(const ZTTextField& field) {
+    // The field keeps 6 points above and below its text.
+    return QFontMetrics(field.font()).height() + 12;
 }
 
 ZTButton* DashboardLayout::button(QWidget* parent, const QRect& frame) {

@@ -32,8 +32,10 @@ class DashboardLayout {
     static void deleteView(const QPointer<QWidget>& view);
     // The panel's title across the top.
     static ZTTextField* title(QWidget* parent);
-    // A label of the given font size at `frame`.
+    // A label of the given font size at `frame`, at least as tall as its text
+    // with the field's margins (heightFor).
     static ZTTextField* label(QWidget* parent, const QRect& frame, double fontSize = 13);
+    static int heightFor(const ZTTextField& field);
     // A push button at `frame`.
     static ZTButton* button(QWidget* parent, const QRect& frame);
 };

@@ -53,16 +53,19 @@ void PanelDeviceController::viewDidLoad() {
     const int valueX = m + kCaptionWidth;
     const int valueWidth = DashboardLayout::kContentWidth - kCaptionWidth;
     devInfoTitle = DashboardLayout::title(view_);
-    auto row = [&](int y, ZTTextField*& caption, ZTTextField*& value, int width) {
+    auto row = [&](int y, ZTTextField*& caption, ZTTextField*& value) {
         caption = DashboardLayout::label(view_, QRect(m, y, kCaptionWidth, 24));
-        value = DashboardLayout::label(view_, QRect(valueX, y, width, 24));
+        value = DashboardLayout::label(view_, QRect(valueX, y, valueWidth, 24));
     };
-    row(64, devModelTitle, devModel, valueWidth);
-    row(104, devNameTitle, devName, valueWidth - kEditWidth - 6);
-    buttomEdit =
-        DashboardLayout::button(view_, QRect(valueX + valueWidth - kEditWidth, 102, kEditWidth, 28));
-    row(144, devFwVersionTitle, devFwVersion, valueWidth);
-    row(184, devLayoutTitle, devLayout, valueWidth);
+    row(64, devModelTitle, devModel);
+    // The name has a line of its own under its caption: 16 characters of any
+    // width fit there.
+    devNameTitle = DashboardLayout::label(view_, QRect(m, 104, kCaptionWidth, 24));
+    buttomEdit = DashboardLayout::button(
+        view_, QRect(m + DashboardLayout::kContentWidth - kEditWidth, 102, kEditWidth, 28));
+    devName = DashboardLayout::label(view_, QRect(m, 134, DashboardLayout::kContentWidth, 24));
+    row(180, devFwVersionTitle, devFwVersion);
+    row(220, devLayoutTitle, devLayout);
     connect(buttomEdit, &QAbstractButton::clicked, this, [this] { pushEditButton(); });
 
     devInfoTitle->setStringValue(Theme::localized("DevnameDevice"));

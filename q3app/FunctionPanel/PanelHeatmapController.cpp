@@ -26,7 +26,8 @@ constexpr double kSmallestFontSize = 6.0;
 constexpr double kFontStep = 0.1;
 constexpr double kCellPadding = 8.0;
 constexpr int kClearCountersRequest = 7;
-constexpr int kColumnWidths[] = {40, 80, 80, 60};
+// The last column takes what is left beside the scroll bar.
+constexpr int kColumnWidths[] = {38, 74, 74, 58};
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void PanelHeatmapController::viewDidLoad() {
     const int m = DashboardLayout::kMargin;
     heatmapTitleLabel = DashboardLayout::title(view_);
     keystrokeLabel = DashboardLayout::label(view_, QRect(m, 52, 130, 24));
-    keyCountLabel = DashboardLayout::label(view_, QRect(m + 130, 48, 130, 30), 20);
+    keyCountLabel = DashboardLayout::label(view_, QRect(m + 130, 44, 130, 0), 20);
     keyCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     keyCountList = platform::makeChild<ZTTableView>(view_.data());
@@ -54,6 +55,7 @@ void PanelHeatmapController::viewDidLoad() {
     keyCountList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     keyCountList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keyCountList->verticalHeader()->setDefaultSectionSize(20);
+    keyCountList->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < HeatmapRankModel::ColumnCount; ++column) {
         keyCountList->setColumnWidth(column, kColumnWidths[column]);
         keyCountList->headerCell(column)->isCentering = true;

@@ -26,8 +26,8 @@ constexpr int kEcoItems = 5;
 constexpr int kAscii32Mode = 32;
 constexpr double kHoldStep = 0.1;
 constexpr double kHoldLimit = 5.0;
-constexpr int kSlotTop = 124;
-constexpr int kSlotPitch = 56;
+constexpr int kSlotTop = 118;
+constexpr int kSlotPitch = 58;
 
 constexpr const char* kSlotFailures[] = {"Error: Q3_SetInfo Slot1", "Error: Q3_SetInfo Slot2",
                                          "Error: Q3_SetInfo Slot3", "Error: Q3_SetInfo Slot4"};
@@ -81,9 +81,9 @@ void PanelWirelessController::viewDidLoad() {
         const int y = kSlotTop + kSlotPitch * static_cast<int>(n);
         Slot& slot = slotRows[n];
         slot.title = DashboardLayout::label(view_, QRect(m, y, width - 80, 20), 12);
-        slot.checkView = platform::makeChild<ZTCheckView>(view_.data(), QRect(m, y + 25, 16, 16));
-        slot.text = DashboardLayout::label(view_, QRect(m + 22, y + 22, width - 108, 22));
-        slot.buttonEdit = DashboardLayout::button(view_, QRect(m + width - 80, y + 18, 80, 28));
+        slot.checkView = platform::makeChild<ZTCheckView>(view_.data(), QRect(m, y + 32, 16, 16));
+        slot.text = DashboardLayout::label(view_, QRect(m + 22, y + 26, width - 108, 28));
+        slot.buttonEdit = DashboardLayout::button(view_, QRect(m + width - 80, y + 26, 80, 28));
         connect(slot.buttonEdit, &QAbstractButton::clicked, this,
                 [this, button = slot.buttonEdit] { pushEditButton(button); });
         slot.title->setStringValue(Theme::localized("WirelessPanelSlot" + std::to_string(n + 1)));
@@ -244,7 +244,8 @@ void PanelWirelessController::pushEditButton(QWidget* sender) {
             break;
         }
     }
-    const QString current = slot < slotRows.size() ? storedName(*entry, kSlotItems[slot]) : QString();
+    const QString current =
+        slot < slotRows.size() ? storedName(*entry, kSlotItems[slot]) : QString();
     QString editText;
     if (mainController_->runDialogEditText(Theme::localized("WirelessPanelRenameDevice"), current,
                                            kAscii32Mode, editText) != 1) {

@@ -43,6 +43,7 @@ class DevicePanelTest : public DashboardTest {
         DashboardTest::TearDown();
     }
     void makePanel() {
+        AppUtil::removeDeviceInfoFile();
         panel = std::make_unique<PanelDeviceController>(window->pane.get(), window.get());
         panel->initControler();
         rig->clearLog();
@@ -108,7 +109,8 @@ TEST_F(DevicePanelTest, FillsThePanelTheHeaderAndTheWindowsCopies) {
     EXPECT_EQ(window->nowDeviceName, name);
     EXPECT_TRUE(panel->devName->toolTipDisplay);
     EXPECT_EQ(panel->devFwVersion->text(), "01.05");
-    EXPECT_EQ(panel->devLayout->text(), Theme::localized("DevnameInterfaceLunguageJapanese"));
+    // A US layout keyboard of the simulator.
+    EXPECT_EQ(panel->devLayout->text(), Theme::localized("DevnameInterfaceLunguageEnglish"));
     EXPECT_TRUE(pictureIs("RerirezionUSB.png"));
     expectPictureAfterName();
 

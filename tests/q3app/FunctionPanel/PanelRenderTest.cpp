@@ -2,7 +2,9 @@
 #include <QFontMetricsF>
 #include <functional>
 
+#include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTTextField.h"
+#include "q3app/FunctionPanel/DashboardLayout.h"
 #include "q3app/FunctionPanel/DashboardTestSupport.h"
 #include "q3app/FunctionPanel/PanelBatteryController.h"
 #include "q3app/FunctionPanel/PanelDeviceController.h"
@@ -22,6 +24,15 @@ class PanelRenderTest : public DashboardTest {
             if (field->isVisibleTo(&panel) && !field->text().isEmpty()) {
                 const double width = QFontMetricsF(field->font()).horizontalAdvance(field->text());
                 EXPECT_LE(width, field->width() - 2) << name << ": " << field->text().toStdString();
+            }
+        }
+        // Every item of a pop-up fits beside its arrow.
+        for (const ZTPopupButton* popup : panel.findChildren<ZTPopupButton*>()) {
+            for (int i = 0; i < popup->count(); ++i) {
+                const double width =
+                    QFontMetricsF(popup->font()).horizontalAdvance(popup->itemText(i));
+                EXPECT_LE(width, popup->width() - 30)
+                    << name << ": " << popup->itemText(i).toStdString();
             }
         }
         for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>()) {

@@ -128,7 +128,7 @@ TEST_F(WirelessPanelTest, EcoCustomWritesPage54) {
     };
     for (const Case& c : cases) {
         window->ecoReplies.push_back(c.choice);
-        panel->ecoModeCustomButton->click();
+        panel->pushEcoCustomButton();
         const auto stored = page(54);
         EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.begin() + 3), c.bytes);
     }
@@ -141,13 +141,13 @@ TEST_F(WirelessPanelTest, EcoCustomCancelWaitAndUnplugWriteNothing) {
     connectKeyboard("Q4HA110101");
     makePanel();
     fill();
-    panel->ecoModeCustomButton->click();  // cancelled
+    panel->pushEcoCustomButton();  // cancelled
     EXPECT_EQ(window->pollingStarts, 0);
 
     // A polling pass that does not end within 5 s.
     window->resume = true;
     window->ecoReplies.push_back(Choice{17, true, 2});
-    panel->ecoModeCustomButton->click();
+    panel->pushEcoCustomButton();
     EXPECT_EQ(window->pollingStarts, 1);
     window->resume = false;
 
@@ -158,7 +158,7 @@ TEST_F(WirelessPanelTest, EcoCustomCancelWaitAndUnplugWriteNothing) {
         device->disconnected = 1;
         keyboard->setMDevice(device);
     };
-    panel->ecoModeCustomButton->click();
+    panel->pushEcoCustomButton();
     EXPECT_EQ(window->pollingStarts, 2);
     EXPECT_TRUE(writtenPages().empty());
     EXPECT_EQ(window->marks, 0);
