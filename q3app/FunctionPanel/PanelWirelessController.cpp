@@ -165,6 +165,16 @@ void PanelWirelessController::Update_PairingSlotInfo() {
     }
 }
 
+void PanelWirelessController::Update_PairingSlotInfo(std::vector<std::uint8_t> pairing, int last,
+                                                     const std::array<std::string, 4>& names) {
+    pairingInfo = std::move(pairing);
+    lastRerirezed = last;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        info(n) = QString::fromStdString(names[n]);
+    }
+    Update_PairingSlotInfo();
+}
+
 void PanelWirelessController::ecoMode_SelectionChanged(int index) {
     const auto entry = keyboard();
     if (entry == nullptr) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kalvero {
@@ -22,7 +23,7 @@ namespace kalvero::q3 {
 class IPanelHost;
 
 // The wireless panel of the dashboard (Hybrid keyboards): the eco mode (ROM
-// page 52) and its custom setting (page 54), and the four pairing slotRows with
+// page 52) and its custom setting (page 54), and the four pairing slots with
 // their names (pages 41 to 44), pairing state (RAM item 158) and the slot
 // last connected (RAM item 160).
 class PanelWirelessController : public QObject {
@@ -34,8 +35,13 @@ class PanelWirelessController : public QObject {
     QWidget* view() const { return view_; }
 
     void initControler();
-    // Redraws the slotRows from pairingInfo, lastRerirezed and info1 to info4.
+    // Redraws the slots from pairingInfo, lastRerirezed and info1 to info4.
     void Update_PairingSlotInfo();
+    // Takes the readings of a polling pass (pairing state, slot connected
+    // last, the four names), handed over by value on the main thread, and
+    // redraws the slots from them.
+    void Update_PairingSlotInfo(std::vector<std::uint8_t> pairing, int last,
+                                const std::array<std::string, 4>& names);
 
     void ecoMode_SelectionChanged(int index);
     void pushEcoCustomButton();

@@ -105,9 +105,12 @@ TEST_F(WirelessPanelTest, SlotsShowPairingNamesAndTheLastSlot) {
         EXPECT_EQ(panel->slotRows[n].text->toolTipDisplay, paired[n]) << n;
         EXPECT_EQ(panel->slotRows[n].checkView->checkValue, n == 0) << n;
     }
-    // Readings handed over by the polling: none marked after a failed read.
-    panel->lastRerirezed = -1;
-    panel->Update_PairingSlotInfo();
+    // Readings handed over by the polling: a slot paired since, another
+    // name; none marked after a failed read.
+    panel->Update_PairingSlotInfo({1, 1, 1, 0}, -1, {"Desk PC", "Phone", "Tablet", ""});
+    EXPECT_EQ(panel->slotRows[1].text->text(), "Phone");
+    EXPECT_TRUE(panel->slotRows[1].buttonEdit->isEnabled());
+    EXPECT_EQ(panel->slotRows[3].text->text(), PanelWirelessController::kUnpairedName);
     for (const auto& slot : panel->slotRows) {
         EXPECT_FALSE(slot.checkView->checkValue);
     }
