@@ -149,11 +149,9 @@ void PanelHeatmapController::restoreSelection() {
 }
 
 void PanelHeatmapController::keyCountResetButton_Click() {
-    if (AppUtil::messageBox("HeatmapAreYouWantToReset", "OK", "Cancel") == 0) {
-        return;
-    }
     const auto entry = keyboard();
-    if (entry == nullptr) {
+    if (entry == nullptr ||
+        AppUtil::messageBox("HeatmapAreYouWantToReset", "OK", "Cancel") == 0) {
         return;
     }
     IMainViewController* window = AppParam::mainController;
