@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <memory>
+#include <set>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
@@ -51,8 +52,20 @@ struct Rig {
     std::uint32_t round = 0;
 
     Rig() {
-        // A full-size definition: its keys are numbered 1 to 128 at most.
+        // A full-size definition, with keys added for the numbers it leaves
+        // free, so that all 128 counters belong to a key.
         keyboard->loadProfile(platform::Folders::resources().value_or("") + "/Profile/Q40A.q3k");
+        std::set<int> numbered;
+        for (const auto& keytop : keyboard->keytopList) {
+            numbered.insert(keytop.code);
+        }
+        for (int code = 1; code <= 128; ++code) {
+            if (!numbered.contains(code)) {
+                KeytopEntryQ3 extra;
+                extra.code = code;
+                keyboard->keytopList.push_back(extra);
+            }
+        }
         AppParam::setDevice(keyboard);
         panel = std::make_unique<q3::PanelHeatmapController>(&window, &host);
         window.resize(400, 400);
