@@ -21,7 +21,7 @@ class DashboardLayout {
   public:
     DashboardLayout() = delete;
 
-    static constexpr QSize kPanelSize{300, 360};
+    static constexpr QSize kPanelSize{360, 280};
     static constexpr int kMargin = 20;
     static constexpr int kContentWidth = kPanelSize.width() - 2 * kMargin;
 

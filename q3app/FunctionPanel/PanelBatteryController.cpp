@@ -30,12 +30,12 @@ PanelBatteryController::~PanelBatteryController() {
 void PanelBatteryController::viewDidLoad() {
     const int m = DashboardLayout::kMargin;
     batteryTitle = DashboardLayout::title(view_);
-    remainTitle = DashboardLayout::label(view_, QRect(m, 60, DashboardLayout::kContentWidth, 24));
-    remainValue = DashboardLayout::label(view_, QRect(m, 100, 170, 64), 56);
+    remainTitle = DashboardLayout::label(view_, QRect(m, 48, DashboardLayout::kContentWidth, 24));
+    remainValue = DashboardLayout::label(view_, QRect(m, 72, 200, 0), 56);
     remainValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    parcentTitle = DashboardLayout::label(view_, QRect(m + 176, 124, 60, 32), 24);
+    parcentTitle = DashboardLayout::label(view_, QRect(m + 206, 98, 60, 0), 24);
     batteryView = platform::makeChild<ZTBatteryView>(
-        view_.data(), QRect(m + 10, 200, DashboardLayout::kContentWidth - 20, 90));
+        view_.data(), QRect(m + 20, 170, DashboardLayout::kContentWidth - 40, 84));
 
     batteryTitle->setStringValue(Theme::localized("BatteryBattery"));
     remainTitle->setStringValue(Theme::localized("BatteryRemaining"));

@@ -57,15 +57,15 @@ void PanelDeviceController::viewDidLoad() {
         caption = DashboardLayout::label(view_, QRect(m, y, kCaptionWidth, 24));
         value = DashboardLayout::label(view_, QRect(valueX, y, valueWidth, 24));
     };
-    row(64, devModelTitle, devModel);
+    row(52, devModelTitle, devModel);
     // The name has a line of its own under its caption: 16 characters of any
     // width fit there.
-    devNameTitle = DashboardLayout::label(view_, QRect(m, 104, kCaptionWidth, 24));
+    devNameTitle = DashboardLayout::label(view_, QRect(m, 88, kCaptionWidth, 24));
     buttomEdit = DashboardLayout::button(
-        view_, QRect(m + DashboardLayout::kContentWidth - kEditWidth, 102, kEditWidth, 28));
-    devName = DashboardLayout::label(view_, QRect(m, 134, DashboardLayout::kContentWidth, 24));
-    row(180, devFwVersionTitle, devFwVersion);
-    row(220, devLayoutTitle, devLayout);
+        view_, QRect(m + DashboardLayout::kContentWidth - kEditWidth, 86, kEditWidth, 28));
+    devName = DashboardLayout::label(view_, QRect(m, 118, DashboardLayout::kContentWidth, 24));
+    row(160, devFwVersionTitle, devFwVersion);
+    row(196, devLayoutTitle, devLayout);
     connect(buttomEdit, &QAbstractButton::clicked, this, [this] { pushEditButton(); });
 
     devInfoTitle->setStringValue(Theme::localized("DevnameDevice"));

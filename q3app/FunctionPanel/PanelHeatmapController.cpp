@@ -27,7 +27,7 @@ constexpr double kFontStep = 0.1;
 constexpr double kCellPadding = 8.0;
 constexpr int kClearCountersRequest = 7;
 // The last column takes what is left beside the scroll bar.
-constexpr int kColumnWidths[] = {38, 74, 74, 58};
+constexpr int kColumnWidths[] = {44, 92, 92, 74};
 
 }  // namespace
 
@@ -43,12 +43,13 @@ PanelHeatmapController::~PanelHeatmapController() {
 void PanelHeatmapController::viewDidLoad() {
     const int m = DashboardLayout::kMargin;
     heatmapTitleLabel = DashboardLayout::title(view_);
-    keystrokeLabel = DashboardLayout::label(view_, QRect(m, 52, 130, 24));
-    keyCountLabel = DashboardLayout::label(view_, QRect(m + 130, 44, 130, 0), 20);
+    keystrokeLabel = DashboardLayout::label(view_, QRect(m, 48, 150, 24));
+    keyCountLabel = DashboardLayout::label(
+        view_, QRect(m + 150, 44, DashboardLayout::kContentWidth - 150, 0), 20);
     keyCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     keyCountList = platform::makeChild<ZTTableView>(view_.data());
-    keyCountList->setGeometry(m, 84, DashboardLayout::kContentWidth, 212);
+    keyCountList->setGeometry(m, 84, DashboardLayout::kContentWidth, 150);
     model_ = platform::makeChild<HeatmapRankModel>(keyCountList, *keyCountList);
     keyCountList->setModel(model_);
     keyCountList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -64,9 +65,9 @@ void PanelHeatmapController::viewDidLoad() {
             [this] { keepSelection(); });
 
     const int buttonWidth = (DashboardLayout::kContentWidth - 10) / 2;
-    buttonPreview_HeatMap = DashboardLayout::button(view_, QRect(m, 310, buttonWidth, 30));
+    buttonPreview_HeatMap = DashboardLayout::button(view_, QRect(m, 242, buttonWidth, 28));
     keyCountResetButton =
-        DashboardLayout::button(view_, QRect(m + buttonWidth + 10, 310, buttonWidth, 30));
+        DashboardLayout::button(view_, QRect(m + buttonWidth + 10, 242, buttonWidth, 28));
     connect(buttonPreview_HeatMap, &QAbstractButton::clicked, this,
             [this] { previewButton_Click(); });
     connect(keyCountResetButton, &QAbstractButton::clicked, this,
@@ -150,8 +151,7 @@ void PanelHeatmapController::restoreSelection() {
 
 void PanelHeatmapController::keyCountResetButton_Click() {
     const auto entry = keyboard();
-    if (entry == nullptr ||
-        AppUtil::messageBox("HeatmapAreYouWantToReset", "OK", "Cancel") == 0) {
+    if (entry == nullptr || AppUtil::messageBox("HeatmapAreYouWantToReset", "OK", "Cancel") == 0) {
         return;
     }
     IMainViewController* window = AppParam::mainController;

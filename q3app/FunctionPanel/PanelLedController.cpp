@@ -78,13 +78,13 @@ bool sameColour(const platform::Color& a, const platform::Color& b) {
 }
 
 // Fixed places of both forms, so that one form never inherits the other's.
-constexpr int kColorTitleY = 52;
-constexpr int kBrightnessTitleFullY = 232;
+constexpr int kColorTitleY = 46;
+constexpr int kBrightnessTitleFullY = 188;
 constexpr int kBrightnessTitleQ4Y = kColorTitleY;
-constexpr int kSwatchWidth = 50;
-constexpr int kSwatchHeight = 30;
-constexpr int kSwatchPitchX = 65;
-constexpr int kSwatchPitchY = 66;
+constexpr int kSwatchWidth = 60;
+constexpr int kSwatchHeight = 26;
+constexpr int kSwatchPitchX = 80;
+constexpr int kSwatchPitchY = 54;
 
 }  // namespace
 
@@ -132,8 +132,8 @@ void PanelLedController::makeColorButtons() {
     for (std::size_t i = 0; i < kColours.size(); ++i) {
         const int column = static_cast<int>(i % 4);
         const int row = static_cast<int>(i / 4);
-        const QRect swatch(column * kSwatchPitchX + 7, row * kSwatchPitchY, kSwatchWidth,
-                           kSwatchHeight);
+        const QRect swatch(column * kSwatchPitchX + (kSwatchPitchX - kSwatchWidth) / 2,
+                           row * kSwatchPitchY, kSwatchWidth, kSwatchHeight);
         auto* button = platform::makeChild<ZTButtonView>(groupColorView, swatch);
         button->buttonValue = false;
         button->stringValue = Theme::localized(kColours[i].labelKey);

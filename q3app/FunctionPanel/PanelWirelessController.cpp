@@ -26,8 +26,9 @@ constexpr int kEcoItems = 5;
 constexpr int kAscii32Mode = 32;
 constexpr double kHoldStep = 0.1;
 constexpr double kHoldLimit = 5.0;
-constexpr int kSlotTop = 118;
-constexpr int kSlotPitch = 58;
+constexpr int kSlotTop = 112;
+constexpr int kSlotPitch = 40;
+constexpr int kSlotCaptionWidth = 76;
 
 constexpr const char* kSlotFailures[] = {"Error: Q3_SetInfo Slot1", "Error: Q3_SetInfo Slot2",
                                          "Error: Q3_SetInfo Slot3", "Error: Q3_SetInfo Slot4"};
@@ -73,17 +74,20 @@ void PanelWirelessController::viewDidLoad() {
     const int m = DashboardLayout::kMargin;
     const int width = DashboardLayout::kContentWidth;
     wirelessTitle = DashboardLayout::title(view_);
-    ecoModelTitle = DashboardLayout::label(view_, QRect(m, 52, width, 22));
+    ecoModelTitle = DashboardLayout::label(view_, QRect(m, 44, width, 22));
     ecoModelMenu = platform::makeChild<ZTPopupButton>(view_.data());
-    ecoModelMenu->setGeometry(m, 78, width - 90, 26);
-    ecoModeCustomButton = DashboardLayout::button(view_, QRect(m + width - 80, 77, 80, 28));
+    ecoModelMenu->setGeometry(m, 74, width - 90, 26);
+    ecoModeCustomButton = DashboardLayout::button(view_, QRect(m + width - 80, 73, 80, 28));
     for (std::size_t n = 0; n < slotRows.size(); ++n) {
         const int y = kSlotTop + kSlotPitch * static_cast<int>(n);
         Slot& slot = slotRows[n];
-        slot.title = DashboardLayout::label(view_, QRect(m, y, width - 80, 20), 12);
-        slot.checkView = platform::makeChild<ZTCheckView>(view_.data(), QRect(m, y + 32, 16, 16));
-        slot.text = DashboardLayout::label(view_, QRect(m + 22, y + 26, width - 108, 28));
-        slot.buttonEdit = DashboardLayout::button(view_, QRect(m + width - 80, y + 26, 80, 28));
+        // One line a slot: the last-connected mark, the caption, the name
+        // (whole in its tooltip) and the edit button.
+        slot.checkView = platform::makeChild<ZTCheckView>(view_.data(), QRect(m, y + 6, 16, 16));
+        slot.title = DashboardLayout::label(view_, QRect(m + 20, y, kSlotCaptionWidth, 28), 12);
+        const int nameX = m + 20 + kSlotCaptionWidth;
+        slot.text = DashboardLayout::label(view_, QRect(nameX, y, m + width - 86 - nameX, 28));
+        slot.buttonEdit = DashboardLayout::button(view_, QRect(m + width - 80, y, 80, 28));
         connect(slot.buttonEdit, &QAbstractButton::clicked, this,
                 [this, button = slot.buttonEdit] { pushEditButton(button); });
         slot.title->setStringValue(Theme::localized("WirelessPanelSlot" + std::to_string(n + 1)));

@@ -40,8 +40,9 @@ class DashboardEndToEndTest : public ::testing::Test {
             "/dashboard-devices.txt";
         std::ofstream(devicesFile_) << "keyboard-q3 Q4HA110101 0x01100000 usb 01.05\n"
                                     << "keyboard-q3 Q3SB110101 0x01200000 usb 01.02\n";
-        server_ = std::make_unique<devsim::ServerProcess>(std::getenv("KALVERO_DEVSIM_BIN"),
-                                                          devicesFile_);
+        const char* program = std::getenv("KALVERO_DEVSIM_BIN");
+        ASSERT_NE(program, nullptr);
+        server_ = std::make_unique<devsim::ServerProcess>(program, devicesFile_);
         ASSERT_TRUE(server_->running());
         platform::HidBackend::setCurrent(
             std::make_shared<platform::SimHidBackend>(server_->socketPath()));
