@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QWidget>
 #include <memory>
 #include <set>
@@ -32,16 +31,13 @@ class QuietHost : public q3::IPanelHost {
     void setNowDeviceName(const std::string&) override {}
     void setNowHardNumber(const std::string&) override {}
     std::string nowHardNumber() const override { return {}; }
-    QLabel& labelDeviceName() override { return label_; }
-    QLabel& connectionTypeImage() override { return label_; }
-    void setDoPoling(bool) override {}
-    bool isResume() const override { return false; }
+    QLabel* labelDeviceName() override { return nullptr; }
+    QLabel* connectionTypeImage() override { return nullptr; }
+    void setPollingRun(bool) override {}
+    bool isPollingPassRunning() const override { return false; }
     int runDialogEditText(const QString&, const QString&, int, QString&) override { return 0; }
     std::optional<EcoModeCustomChoice> runDialogEcoModeCustom() override { return std::nullopt; }
     void runDialogPreviewHeatmap() override {}
-
-  private:
-    QLabel label_;
 };
 
 struct Rig {

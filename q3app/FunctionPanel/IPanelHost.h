@@ -32,14 +32,15 @@ class IPanelHost {
     virtual void setNowHardNumber(const std::string& number) = 0;
     virtual std::string nowHardNumber() const = 0;
 
-    // The header's device-name label and the connection picture placed after it.
-    virtual QLabel& labelDeviceName() = 0;
-    virtual QLabel& connectionTypeImage() = 0;
+    // The header's device-name label and the connection picture placed after
+    // it; none while the window has no header.
+    virtual QLabel* labelDeviceName() = 0;
+    virtual QLabel* connectionTypeImage() = 0;
 
     // The polling loop's run flag and whether a pass is running, for a caller
     // that waits for the pass with limits of its own.
-    virtual void setDoPoling(bool run) = 0;
-    virtual bool isResume() const = 0;
+    virtual void setPollingRun(bool run) = 0;
+    virtual bool isPollingPassRunning() const = 0;
 
     // Opens a new text entry dialog (kept in the window's dialogEditText field)
     // centred 80 points below the window's top, runs it and closes it. `mode`

@@ -105,23 +105,27 @@ void PanelDeviceController::initControler() {
 
 void PanelDeviceController::showName(const KeyboardEntryQ3& keyboard, const QString& name) {
     devName->setStringValue(name);
-    mainController_->labelDeviceName().setText(devName->text());
+    if (QLabel* label = mainController_->labelDeviceName()) {
+        label->setText(devName->text());
+    }
     updateRerirezionType(keyboard);
 }
 
 void PanelDeviceController::updateRerirezionType(const KeyboardEntryQ3& keyboard) {
-    QLabel& label = mainController_->labelDeviceName();
-    QLabel& picture = mainController_->connectionTypeImage();
-    const double textWidth = QFontMetricsF(label.font()).horizontalAdvance(label.text());
-    const QRect frame = picture.geometry();
-    const double centre = label.geometry().x() + label.geometry().width() / 2.0;
-    picture.move(static_cast<int>(centre + textWidth / 2), frame.y());
+    QLabel* label = mainController_->labelDeviceName();
+    QLabel* picture = mainController_->connectionTypeImage();
+    if (label == nullptr || picture == nullptr) {
+        return;
+    }
+    const double textWidth = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+    const double centre = label->geometry().x() + label->geometry().width() / 2.0;
+    picture->move(static_cast<int>(centre + textWidth / 2), picture->y());
 
     const bool bluetooth = keyboard.hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth;
     const auto image =
         AppUtil::getImageLightOrDark(bluetooth ? "RerirezionBT.png" : "RerirezionUSB.png");
     if (image) {
-        picture.setPixmap(QPixmap::fromImage(*image));
+        picture->setPixmap(QPixmap::fromImage(*image));
     }
 }
 
@@ -177,7 +181,8 @@ void PanelDeviceController::pushEditButton() {
 
 void PanelDeviceController::announceName() {
     const std::int64_t location = AppParam::selectDeviceLocation;
-    const std::string name = mainController_->labelDeviceName().text().toStdString();
+    const QLabel* label = mainController_->labelDeviceName();
+    const std::string name = label != nullptr ? label->text().toStdString() : std::string();
     platform::DistributedNotificationCenter::defaultCenter().post(
         "ChangeDeviceNameNotification",
         {{"DeviceLocation", std::to_string(location)}, {"DeviceName", name}});

@@ -203,7 +203,7 @@ void PanelWirelessController::ecoMode_SelectionChanged(int index) {
 }
 
 bool PanelWirelessController::holdPollingForWrite(const KeyboardEntryQ3& keyboard) {
-    mainController_->setDoPoling(false);
+    mainController_->setPollingRun(false);
     const double start = platform::Clock::now();
     for (;;) {
         const auto device = keyboard.mDevice();
@@ -211,7 +211,7 @@ bool PanelWirelessController::holdPollingForWrite(const KeyboardEntryQ3& keyboar
         if (device && device->disconnected == 1) {
             return false;
         }
-        if (!mainController_->isResume()) {
+        if (!mainController_->isPollingPassRunning()) {
             return true;
         }
         if (platform::Clock::now() - start > kHoldLimit) {

@@ -81,10 +81,10 @@ class PanelTestWindow : public IMainViewController, public q3::IPanelHost {
     void setNowDeviceName(const std::string& name) override { nowDeviceName = name; }
     void setNowHardNumber(const std::string& number) override { nowHardNumber_ = number; }
     std::string nowHardNumber() const override { return nowHardNumber_; }
-    QLabel& labelDeviceName() override { return *label; }
-    QLabel& connectionTypeImage() override { return *picture; }
-    void setDoPoling(bool run) override { doPoling = run; }
-    bool isResume() const override { return resume; }
+    QLabel* labelDeviceName() override { return label; }
+    QLabel* connectionTypeImage() override { return picture; }
+    void setPollingRun(bool run) override { doPoling = run; }
+    bool isPollingPassRunning() const override { return resume; }
     int runDialogEditText(const QString& title, const QString& text, int mode,
                           QString& editText) override {
         editDialogs.push_back({title, text, mode, mask});
