@@ -1,0 +1,46 @@
+#include "q3app/StandInDialog.h"
+
+#include <QLabel>
+
+#include "CommonSource/Controls/BackgroundView.h"
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/QtChild.h"
+#include "platform/ui/UiFont.h"
+
+namespace kalvero::q3 {
+
+namespace {
+
+constexpr int kWidth = 420;
+constexpr int kHeight = 180;
+constexpr int kMargin = 20;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 32;
+
+}  // namespace
+
+StandInDialog::StandInDialog(const std::string& name)
+    : ThemedDialog(QSize(kWidth, kHeight)), name_(name) {
+    auto* body = platform::makeChild<BackgroundView>(window(), QRect(0, 0, kWidth, kHeight));
+    body->backgroundColor = Theme::isDark() ? AppParam::MessageBackgroundColorDark
+                                            : AppParam::MessageBackgroundColorLight;
+    auto* label = platform::makeChild<QLabel>(body);
+    label->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin,
+                       kHeight - 3 * kMargin - kButtonHeight);
+    label->setFont(platform::UiFont::bold(16));
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(Theme::localized(name));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText,
+                     Theme::color(AppParam::FontColorLight, AppParam::FontColorDark));
+    label->setPalette(palette);
+    auto* ok = platform::makeChild<ZTButton>(body);
+    ok->setGeometry(kWidth - kMargin - kButtonWidth, kHeight - kMargin - kButtonHeight,
+                    kButtonWidth, kButtonHeight);
+    ok->setText(Theme::localized("OK"));
+    QObject::connect(ok, &QAbstractButton::clicked, this, [this] { endModal(1); });
+}
+
+}  // namespace kalvero::q3

@@ -1,0 +1,46 @@
+// KALVERO Q3 Software: the program entry.
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Utility/Logger.h"
+#include "platform/ipc/BundleIdentifier.h"
+#include "platform/ipc/ProgramInstance.h"
+#include "q3app/AppDelegate.h"
+#include "q3app/MainViewController.h"
+#include "q3app/ProgramStartup.h"
+#include "q3app/QuitSignals.h"
+
+int main(int argc, char** argv) {
+    using namespace kalvero;
+    QApplication application(argc, argv);
+    // A second copy ends at once, before it reads or writes anything of the
+    // running one's (settings, device-information and lock folders).
+    platform::ProgramInstance instance(platform::BundleIdentifier::kQ3);
+    if (instance.claim() == platform::ProgramInstance::Claim::AlreadyRunning) {
+        return 0;
+    }
+    application.setQuitOnLastWindowClosed(false);
+    MessageBoxPresenter::install();
+
+    q3::ProgramStartup startup;
+    if (!startup.run()) {
+        KALVERO_LOG_INFO("Application.def could not be loaded; KALVERO Q3 Software ends.");
+        return 0;
+    }
+
+    q3::AppDelegate delegate;
+    q3::MainViewController controller(delegate);
+    delegate.mainController = &controller;
+    const q3::QuitSignals quitSignals([&delegate] { delegate.terminate(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                     [&delegate](QSessionManager& manager) {
+                         // Returns only when the quit was refused.
+                         delegate.terminate();
+                         manager.cancel();
+                     });
+    controller.viewDidLoad();
+    controller.viewWillAppear();
+    return QApplication::exec();
+}

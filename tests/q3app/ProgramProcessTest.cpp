@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "devsim/ServerProcess.h"
+#include "platform/core/Folders.h"
+
+namespace kalvero {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kQ4 = 0x01100000;
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// kalvero-q3 as users start it, on kalvero-devsim's keyboards.
+class ProgramProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::remove_all(shared());
+        const std::string devices = fs::path(env("KALVERO_TEST_ROOT")) / "devices.txt";
+        std::ofstream(devices) << "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n";
+        server = std::make_unique<devsim::ServerProcess>(env("KALVERO_DEVSIM_BIN"), devices);
+        ASSERT_TRUE(server->running());
+    }
+
+    std::unique_ptr<QProcess> launch(const std::string& resources = env("KALVERO_RESOURCES")) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KALVERO_HID", QString::fromStdString("sim:" + server->socketPath()));
+        environment.insert("KALVERO_RESOURCES", QString::fromStdString(resources));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QString::fromStdString(env("KALVERO_Q3_BIN")), {});
+        EXPECT_TRUE(process->waitForStarted(120000));
+        return process;
+    }
+
+    static std::string shared() { return *platform::Folders::sharedFolder(); }
+    static std::string infoFile() {
+        return shared() + "/.infoDevices/.deviceInfo_" + std::to_string(kQ4);
+    }
+    // Real time: the programs start under the sanitizers on a loaded machine.
+    static bool waitFor(const std::function<bool()>& done, int seconds = 120) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return done();
+    }
+
+    std::unique_ptr<devsim::ServerProcess> server;
+};
+
+TEST_F(ProgramProcessTest, ConnectsOnTheSimulatorAndSigtermSavesAndEnds) {
+    auto program = launch();
+    ASSERT_TRUE(waitFor([] { return fs::exists(infoFile()); })) << program->readAll().toStdString();
+
+    // A second copy ends at once and leaves the running one's files alone.
+    auto second = launch();
+    ASSERT_TRUE(second->waitForFinished(120000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(fs::exists(infoFile()));
+    EXPECT_FALSE(fs::exists(shared() + "/Application.KVSW.ini"));
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(120000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
+    EXPECT_TRUE(fs::exists(shared() + "/Application.KVSW.ini"));
+    EXPECT_FALSE(fs::exists(shared() + "/.infoDevices"));
+}
+
+TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
+    const std::string empty = fs::path(env("KALVERO_TEST_ROOT")) / "no-resources";
+    fs::create_directories(empty);
+    auto program = launch(empty);
+    ASSERT_TRUE(program->waitForFinished(120000));
+    EXPECT_EQ(program->exitCode(), 0);
+    const std::string output = program->readAll().toStdString();
+    EXPECT_NE(output.find("Application.def"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(shared() + "/.infoDevices"));
+}
+
+}  // namespace
+}  // namespace kalvero

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommonSource/Controls/DialogMessageBox.h"
+#include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/XML/ApplicationQ3Profile.h"
+#include "devsim/SimRig.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Folders.h"
+#include "platform/core/Pump.h"
+#include "platform/hid/HidBackend.h"
+#include "q3app/AppDelegate.h"
+#include "q3app/MainViewController.h"
+#include "q3app/ProgramExit.h"
+#include "q3app/ProgramStartup.h"
+
+namespace kalvero::q3::test {
+
+namespace fs = std::filesystem;
+
+// Simulated keyboards of the families the tests need (model, location).
+inline constexpr std::int64_t kQ4 = 0x01100000;     // Q4, hybrid, USB
+inline constexpr std::int64_t kQ3S = 0x01200000;    // Q3S, wired
+inline constexpr std::int64_t kOther = 0x01400000;  // a second Q4
+inline const std::string kQ4Line = "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05";
+inline const std::string kQ3SLine = "keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02";
+inline const std::string kOtherLine = "keyboard-q3 Q4HA1E1102 0x01400000 usb 01.05";
+
+// KALVERO Q3 Software's window run in the test's process against devices
+// served in the process, with the message boxes answered by a script and the
+// end of the process recorded instead of taken.
+class Q3WindowRig : public ::testing::Test {
+  protected:
+    // What the script does with a message box: press OK (1), Cancel (0), or
+    // leave it up (-1) for the test to act on.
+    using BoxAnswer = std::function<int(const std::string& key)>;
+
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "kalvero-q3-test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    void SetUp() override {
+        AppParam::resetForTesting();
+        fs::remove_all(*platform::Folders::sharedFolder());
+        ProgramExit::setHookForTesting([this](int status) { exits.push_back(status); });
+        MessageBoxPresenter::install();
+        boxTimer_.setInterval(10);
+        QObject::connect(&boxTimer_, &QTimer::timeout, [this] { answerBox(); });
+        boxTimer_.start();
+    }
+
+    void TearDown() override {
+        boxTimer_.stop();
+        controller.reset();
+        platform::HidBackend::setCurrent(nullptr);
+        sim.reset();
+        ProgramExit::setHookForTesting({});
+        DeviceLockFile::deletefolder();
+    }
+
+    void serve(const std::vector<std::string>& lines) {
+        sim = std::make_unique<devsim::test::SimRig>(lines);
+        platform::HidBackend::setCurrent(sim->backend);
+    }
+
+    // Writes the settings file from AppParam, as a previous run left it.
+    static void saveSettings() { ASSERT_EQ(ApplicationQ3Profile().save(), AppError::NoError); }
+
+    // Starts the program as main() does, up to the first appearance.
+    void start(bool appear = true) {
+        ProgramStartup startup;
+        startup.preferredLanguages = {"en"};
+        ASSERT_TRUE(startup.run());
+        controller = std::make_unique<MainViewController>(delegate);
+        delegate.mainController = controller.get();
+        controller->viewDidLoad();
+        if (appear) {
+            controller->viewWillAppear();
+        }
+    }
+
+    template <typename Done>
+    static bool pumpUntil(Done done, double seconds = 20.0) {
+        const double end = platform::Clock::now() + seconds;
+        while (!done() && platform::Clock::now() < end) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            platform::pump(0.01);
+        }
+        return done();
+    }
+
+    // The message keys shown so far, in order.
+    std::vector<std::string> shownBoxes;
+    BoxAnswer boxAnswer = [](const std::string&) { return 1; };
+
+    std::string sharedPath(const std::string& name) const {
+        return *platform::Folders::sharedFolder() + "/" + name;
+    }
+    std::string deviceInfoFile(std::int64_t location) const {
+        return sharedPath(".infoDevices/.deviceInfo_" + std::to_string(location));
+    }
+    bool deviceInfoFolderExists() const { return fs::exists(sharedPath(".infoDevices")); }
+    bool settingsWritten() const { return fs::exists(sharedPath("Application.KVSW.ini")); }
+
+    // The frames the host sent to the device at `location` since `from`.
+    std::vector<std::vector<std::uint8_t>> hostFrames(std::int64_t location, std::size_t from = 0) {
+        std::vector<std::vector<std::uint8_t>> frames;
+        const auto records = sim->server->device(location)->frameLog().records();
+        for (std::size_t i = from; i < records.size(); ++i) {
+            if (records[i].fromHost) {
+                frames.push_back(records[i].bytes);
+            }
+        }
+        return frames;
+    }
+    static bool isEndCommand(const std::vector<std::uint8_t>& frame) {
+        // USB frame: report ID, AA AA, command 0x01, flag, length, data (1 = end).
+        return frame.size() > 6 && frame[3] == 0x01 && frame[6] == 0x01;
+    }
+
+    std::unique_ptr<devsim::test::SimRig> sim;
+    AppDelegate delegate;
+    std::unique_ptr<MainViewController> controller;
+    std::vector<int> exits;
+
+  private:
+    // Which localisation key shows the text, among the keys the window uses.
+    static std::string keyOf(const QString& text) {
+        for (const char* key :
+             {"MsgLostRerirezionToDevice", "ApplicationExitCheck", "RetryFirmwareUpdate",
+              "MainYouWantToSaveChanges", "MainYouWantToDiscardChanges", "MacKeymapExec"}) {
+            if (Theme::localized(key) == text) {
+                return key;
+            }
+        }
+        return text.toStdString();
+    }
+
+    void answerBox() {
+        if (!controller) {
+            return;
+        }
+        const auto box = controller->dialogMessageBox();
+        if (!box || box->window() == nullptr || !box->window()->isVisible() ||
+            box == answered_.lock()) {
+            return;
+        }
+        answered_ = box;
+        const std::string key = keyOf(box->messageLabel->text());
+        shownBoxes.push_back(key);
+        const int answer = boxAnswer(key);
+        if (answer == 1) {
+            box->pushOK();
+        } else if (answer == 0) {
+            box->pushCancel();
+        }
+    }
+
+    static inline std::unique_ptr<QApplication> app_;
+    QTimer boxTimer_;
+    std::weak_ptr<DialogMessageBox> answered_;
+};
+
+}  // namespace kalvero::q3::test

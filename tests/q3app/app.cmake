@@ -1,0 +1,19 @@
+# Tests of the main window library and the kalvero-q3 program.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+kalvero_test(test_q3_startup LABELS s05
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramStartupTest.cpp
+  LIBS kv_q3app kv_resgen)
+add_dependencies(test_q3_startup kalvero_definitions)
+
+kalvero_test(test_q3_main_window LABELS s05 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
+  LIBS kv_q3app kv_devsim)
+add_dependencies(test_q3_main_window kalvero_definitions kv_images kv_strings)
+
+kalvero_test(test_q3_program LABELS s05
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
+  LIBS kv_devsim Qt6::Core
+  ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
+      "QT_QPA_PLATFORM=offscreen")
+add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kv_images kv_strings)
