@@ -29,12 +29,21 @@ void ZTPopupButton::paintEvent(QPaintEvent*) {
     cell_.drawTitle(painter, frame, *this);
 }
 
+void ZTPopupButton::setPopupMenu(std::unique_ptr<QMenu> menu) {
+    popupMenu_ = std::move(menu);
+}
+
 void ZTPopupButton::showPopup() {
     if (!menuOpen_) {
         menuOpen_ = true;
         if (menuWillOpen) {
             menuWillOpen();
         }
+    }
+    if (popupMenu_) {
+        popupMenu_->exec(mapToGlobal(rect().bottomLeft()));
+        menuClosed();
+        return;
     }
     QComboBox::showPopup();
     // The popup window also hides without hidePopup() (a click outside it),

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QMenu>
 #include <functional>
+#include <memory>
 
 #include "CommonSource/Controls/ZTPopupButtonCell.h"
 
@@ -16,6 +18,11 @@ class ZTPopupButton : public QComboBox {
     ZTPopupButtonCell& cell() { return cell_; }
     // Tint of template images, fixed when the button is built.
     QColor contentTintColor;
+
+    // A menu shown in place of the item list, for choices grouped in
+    // submenus; none shows the items.
+    void setPopupMenu(std::unique_ptr<QMenu> menu);
+    QMenu* popupMenu() const { return popupMenu_.get(); }
 
     // Called when the menu opens and when it closes, however it closes (a
     // choice, Escape, a click outside, hidePopup()); each close follows one open.
@@ -35,6 +42,7 @@ class ZTPopupButton : public QComboBox {
     void menuClosed();
 
     ZTPopupButtonCell cell_;
+    std::unique_ptr<QMenu> popupMenu_;
     bool menuOpen_ = false;
     QObject* watchedPopup_ = nullptr;  // the popup window, owned by the combo box
 };
