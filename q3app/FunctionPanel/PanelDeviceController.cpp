@@ -17,6 +17,7 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/FunctionPanel/DashboardLayout.h"
 #include "q3app/FunctionPanel/IPanelHost.h"
+#include "q3app/FunctionPanel/MainWindowPanelHost.h"
 
 namespace kalvero::q3 {
 
@@ -37,10 +38,28 @@ std::string readInfo(KeyboardEntryQ3& keyboard, Q3_FirmwareInfo item, const char
     return text;
 }
 
+// Where the label's text ends, in its parent's coordinates: for the centred
+// header name its frame's centre plus half the text's width.
+double textRightEdge(const QLabel& label) {
+    const QRect frame = label.geometry();
+    const QRect inside = label.contentsRect().translated(frame.topLeft());
+    const double width = QFontMetricsF(label.font()).horizontalAdvance(label.text());
+    const Qt::Alignment alignment = label.alignment();
+    if (alignment.testFlag(Qt::AlignHCenter)) {
+        return frame.x() + frame.width() / 2.0 + width / 2;
+    }
+    if (alignment.testFlag(Qt::AlignRight)) {
+        return inside.right() + 1.0;
+    }
+    return inside.x() + width;
+}
+
 }  // namespace
 
 PanelDeviceController::PanelDeviceController(QWidget* pane, IPanelHost* mainController)
-    : view_(DashboardLayout::view(pane)), mainController_(mainController) {
+    : view_(DashboardLayout::view(pane)),
+      ownHost_(mainController == nullptr ? std::make_unique<MainWindowPanelHost>() : nullptr),
+      mainController_(mainController != nullptr ? mainController : ownHost_.get()) {
     viewDidLoad();
 }
 
@@ -117,9 +136,7 @@ void PanelDeviceController::updateRerirezionType(const KeyboardEntryQ3& keyboard
     if (label == nullptr || picture == nullptr) {
         return;
     }
-    const double textWidth = QFontMetricsF(label->font()).horizontalAdvance(label->text());
-    const double centre = label->geometry().x() + label->geometry().width() / 2.0;
-    picture->move(static_cast<int>(centre + textWidth / 2), picture->y());
+    picture->move(static_cast<int>(textRightEdge(*label)), picture->y());
 
     const bool bluetooth = keyboard.hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth;
     const auto image =

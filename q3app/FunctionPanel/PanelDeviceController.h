@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "q3app/FunctionPanel/IPanelDeviceController.h"
+
 namespace kalvero {
 class KeyboardEntryQ3;
 class ZTButton;
@@ -19,15 +21,16 @@ class IPanelHost;
 // number, name (with renaming), firmware version and layout. It also keeps
 // the window's header name, the connection picture after it and the window's
 // copies of name and hardware number current.
-class PanelDeviceController : public QObject {
+class PanelDeviceController : public QObject, public IPanelDeviceController {
   public:
-    // Builds the panel's view in `pane`.
-    PanelDeviceController(QWidget* pane, IPanelHost* mainController);
+    // Builds the panel's view in `pane`. Without `mainController` the panel
+    // asks the main window registered in AppParam (MainWindowPanelHost).
+    explicit PanelDeviceController(QWidget* pane, IPanelHost* mainController = nullptr);
     ~PanelDeviceController() override;
 
     QWidget* view() const { return view_; }
 
-    void initControler();
+    void initControler() override;
     // Renames the keyboard through the text entry dialog.
     void pushEditButton();
 
@@ -52,7 +55,8 @@ class PanelDeviceController : public QObject {
     // device-information file.
     void announceName();
 
-    IPanelHost* mainController_;  // not owned: the main window
+    std::unique_ptr<IPanelHost> ownHost_;  // when no host was given
+    IPanelHost* mainController_;           // the main window, not owned
 };
 
 }  // namespace kalvero::q3

@@ -16,6 +16,7 @@
 #include "q3app/FunctionPanel/DashboardLayout.h"
 #include "q3app/FunctionPanel/HeatmapRankModel.h"
 #include "q3app/FunctionPanel/IPanelHost.h"
+#include "q3app/FunctionPanel/MainWindowPanelHost.h"
 
 namespace kalvero::q3 {
 
@@ -32,7 +33,9 @@ constexpr int kColumnWidths[] = {44, 92, 92, 74};
 }  // namespace
 
 PanelHeatmapController::PanelHeatmapController(QWidget* pane, IPanelHost* mainController)
-    : view_(DashboardLayout::view(pane)), mainController_(mainController) {
+    : view_(DashboardLayout::view(pane)),
+      ownHost_(mainController == nullptr ? std::make_unique<MainWindowPanelHost>() : nullptr),
+      mainController_(mainController != nullptr ? mainController : ownHost_.get()) {
     viewDidLoad();
 }
 
@@ -99,8 +102,8 @@ void PanelHeatmapController::initControler() {
 
 void PanelHeatmapController::redrawKeyboardView() {
     // The selection and per-key overlays lie over the picture and repaint with it.
-    if (keyboardView != nullptr) {
-        keyboardView->update();
+    if (keyboardView_ != nullptr) {
+        keyboardView_->update();
     }
 }
 

@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "q3app/FunctionPanel/IPanelHeatmapController.h"
+
 #include "q3app/FunctionPanel/KeyRankEntry.h"
 
 namespace kalvero {
@@ -27,22 +29,22 @@ class IPanelHost;
 // counters (RAM pages 128 to 143) with the names of the keys on the shown
 // keymap surface, their total, the counters' reset and the heat-map preview.
 // The keyboard picture draws the same counters; the panel only has it redrawn.
-class PanelHeatmapController : public QObject {
+class PanelHeatmapController : public QObject, public IPanelHeatmapController {
   public:
-    // Builds the panel's view in `pane`.
-    PanelHeatmapController(QWidget* pane, IPanelHost* mainController);
+    // Builds the panel's view in `pane`. Without `mainController` the panel
+    // asks the main window registered in AppParam (MainWindowPanelHost).
+    explicit PanelHeatmapController(QWidget* pane, IPanelHost* mainController = nullptr);
     ~PanelHeatmapController() override;
 
     QWidget* view() const { return view_; }
     // The keyboard picture whose overlays show the same counters; set by the
     // main window.
-    QPointer<QWidget> keyboardView;
+    void setKeyboardView(QWidget* view) { keyboardView_ = view; }
+    QWidget* keyboardView() const override { return keyboardView_; }
+    void Update_KeyCount() override;
 
     // Once per connection: re-reads the counters and shows them.
-    void initControler();
-    // Rebuilds the ranking from the model's copy of the counters; reloads the
-    // table only when the ranking changed. No device I/O.
-    void Update_KeyCount();
+    void initControler() override;
 
     void keyCountResetButton_Click();
     void previewButton_Click();
@@ -68,9 +70,11 @@ class PanelHeatmapController : public QObject {
     void redrawKeyboardView();
     std::shared_ptr<KeyboardEntryQ3> keyboard() const;
 
-    QPointer<QWidget> view_;             // goes with the panel or with its pane
-    IPanelHost* mainController_;         // not owned: the main window
-    HeatmapRankModel* model_ = nullptr;  // owned by the table
+    QPointer<QWidget> view_;  // goes with the panel or with its pane
+    QPointer<QWidget> keyboardView_;
+    std::unique_ptr<IPanelHost> ownHost_;  // when no host was given
+    IPanelHost* mainController_;           // the main window, not owned
+    HeatmapRankModel* model_ = nullptr;    // owned by the table
     std::set<int> indexSet_;
     bool restoring_ = false;
 };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "q3app/FunctionPanel/IPanelLedController.h"
+
 #include "CommonSource/Controls/ZTButtonViewDelegate.h"
 #include "CommonSource/Utility/AppError.h"
 #include "platform/core/Color.h"
@@ -23,7 +25,7 @@ namespace kalvero::q3 {
 // level (ROM page 50), written at once when changed. Q4 keyboards have no
 // colour choice and three brightness levels; their colour bits are written
 // back as read.
-class PanelLedController : public QObject, public ZTButtonViewDelegate {
+class PanelLedController : public QObject, public IPanelLedController, public ZTButtonViewDelegate {
   public:
     // Builds the panel's view in `pane`.
     explicit PanelLedController(QWidget* pane);
@@ -31,7 +33,7 @@ class PanelLedController : public QObject, public ZTButtonViewDelegate {
 
     QWidget* view() const { return view_; }
 
-    void initControler();
+    void initControler() override;
     void mouseDownButtonView(QWidget* id) override;
     void LedBrightnessSlider_ValueChanged();
     // Applies the selection and the slider's level; `ledButton` may be one of

@@ -14,6 +14,7 @@
 #include "platform/ui/UiFont.h"
 #include "q3app/FunctionPanel/DashboardLayout.h"
 #include "q3app/FunctionPanel/IPanelHost.h"
+#include "q3app/FunctionPanel/MainWindowPanelHost.h"
 
 namespace kalvero::q3 {
 
@@ -53,7 +54,9 @@ QString storedName(KeyboardEntryQ3& keyboard, Q3_FirmwareInfo item) {
 const QString PanelWirelessController::kUnpairedName = QStringLiteral("       ---");
 
 PanelWirelessController::PanelWirelessController(QWidget* pane, IPanelHost* mainController)
-    : view_(DashboardLayout::view(pane)), mainController_(mainController) {
+    : view_(DashboardLayout::view(pane)),
+      ownHost_(mainController == nullptr ? std::make_unique<MainWindowPanelHost>() : nullptr),
+      mainController_(mainController != nullptr ? mainController : ownHost_.get()) {
     viewDidLoad();
 }
 
@@ -169,12 +172,11 @@ void PanelWirelessController::Update_PairingSlotInfo() {
     }
 }
 
-void PanelWirelessController::Update_PairingSlotInfo(std::vector<std::uint8_t> pairing, int last,
-                                                     const std::array<std::string, 4>& names) {
-    pairingInfo = std::move(pairing);
-    lastRerirezed = last;
-    for (std::size_t n = 0; n < names.size(); ++n) {
-        info(n) = QString::fromStdString(names[n]);
+void PanelWirelessController::Update_PairingSlotInfo(const WirelessSlotState& state) {
+    pairingInfo = state.pairingInfo;
+    lastRerirezed = state.lastRerirezed;
+    for (std::size_t n = 0; n < state.info.size(); ++n) {
+        info(n) = QString::fromStdString(state.info[n]);
     }
     Update_PairingSlotInfo();
 }

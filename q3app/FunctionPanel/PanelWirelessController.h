@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "q3app/FunctionPanel/IPanelWirelessController.h"
+
 namespace kalvero {
 class KeyboardEntryQ3;
 class ZTButton;
@@ -26,22 +28,22 @@ class IPanelHost;
 // page 52) and its custom setting (page 54), and the four pairing slots with
 // their names (pages 41 to 44), pairing state (RAM item 158) and the slot
 // last connected (RAM item 160).
-class PanelWirelessController : public QObject {
+class PanelWirelessController : public QObject, public IPanelWirelessController {
   public:
-    // Builds the panel's view in `pane`.
-    PanelWirelessController(QWidget* pane, IPanelHost* mainController);
+    // Builds the panel's view in `pane`. Without `mainController` the panel
+    // asks the main window registered in AppParam (MainWindowPanelHost).
+    explicit PanelWirelessController(QWidget* pane, IPanelHost* mainController = nullptr);
     ~PanelWirelessController() override;
 
     QWidget* view() const { return view_; }
 
-    void initControler();
+    void initControler() override;
     // Redraws the slots from pairingInfo, lastRerirezed and info1 to info4.
     void Update_PairingSlotInfo();
     // Takes the readings of a polling pass (pairing state, slot connected
     // last, the four names), handed over by value on the main thread, and
     // redraws the slots from them.
-    void Update_PairingSlotInfo(std::vector<std::uint8_t> pairing, int last,
-                                const std::array<std::string, 4>& names);
+    void Update_PairingSlotInfo(const WirelessSlotState& state) override;
 
     void ecoMode_SelectionChanged(int index);
     void pushEcoCustomButton();
@@ -80,7 +82,8 @@ class PanelWirelessController : public QObject {
     bool holdPollingForWrite(const KeyboardEntryQ3& keyboard);
     std::shared_ptr<KeyboardEntryQ3> keyboard() const;
 
-    IPanelHost* mainController_;  // not owned: the main window
+    std::unique_ptr<IPanelHost> ownHost_;  // when no host was given
+    IPanelHost* mainController_;           // the main window, not owned
 };
 
 }  // namespace kalvero::q3

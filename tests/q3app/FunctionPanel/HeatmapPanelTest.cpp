@@ -33,7 +33,7 @@ class HeatmapPanelTest : public DashboardTest {
         picture->show();
         QApplication::processEvents();
         picture->paints = 0;
-        panel->keyboardView = picture.get();
+        panel->setKeyboardView(picture.get());
         resets = std::make_unique<QSignalSpy>(panel->keyCountList->model(),
                                               &QAbstractItemModel::modelReset);
     }

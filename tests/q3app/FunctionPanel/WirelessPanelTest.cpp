@@ -107,7 +107,8 @@ TEST_F(WirelessPanelTest, SlotsShowPairingNamesAndTheLastSlot) {
     }
     // Readings handed over by the polling: a slot paired since, another
     // name; none marked after a failed read.
-    panel->Update_PairingSlotInfo({1, 1, 1, 0}, -1, {"Desk PC", "Phone", "Tablet", ""});
+    panel->Update_PairingSlotInfo(
+        q3::WirelessSlotState{{1, 1, 1, 0}, -1, {"Desk PC", "Phone", "Tablet", ""}});
     EXPECT_EQ(panel->slotRows[1].text->text(), "Phone");
     EXPECT_TRUE(panel->slotRows[1].buttonEdit->isEnabled());
     EXPECT_EQ(panel->slotRows[3].text->text(), PanelWirelessController::kUnpairedName);
