@@ -33,6 +33,8 @@ constexpr int kSlotCaptionWidth = 76;
 
 constexpr const char* kSlotFailures[] = {"Error: Q3_SetInfo Slot1", "Error: Q3_SetInfo Slot2",
                                          "Error: Q3_SetInfo Slot3", "Error: Q3_SetInfo Slot4"};
+constexpr const char* kSlotTitleKeys[] = {"WirelessPanelSlot1", "WirelessPanelSlot2",
+                                          "WirelessPanelSlot3", "WirelessPanelSlot4"};
 constexpr Q3_FirmwareInfo kSlotItems[] = {Q3_FirmwareInfo::Slot1, Q3_FirmwareInfo::Slot2,
                                           Q3_FirmwareInfo::Slot3, Q3_FirmwareInfo::Slot4};
 
@@ -93,7 +95,7 @@ void PanelWirelessController::viewDidLoad() {
         slot.buttonEdit = DashboardLayout::button(view_, QRect(m + width - 80, y, 80, 28));
         connect(slot.buttonEdit, &QAbstractButton::clicked, this,
                 [this, button = slot.buttonEdit] { pushEditButton(button); });
-        slot.title->setStringValue(Theme::localized("WirelessPanelSlot" + std::to_string(n + 1)));
+        slot.title->setStringValue(Theme::localized(kSlotTitleKeys[n]));
         slot.buttonEdit->setText(Theme::localized("WirelessPanelEdit"));
         slot.text->setStringValue(QString());
         slot.text->toolTipDisplay = false;
