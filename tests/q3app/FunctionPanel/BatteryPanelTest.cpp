@@ -57,6 +57,15 @@ TEST_F(BatteryPanelTest, ChargeSetsNumberBarLengthAndColour) {
     }
 }
 
+TEST_F(BatteryPanelTest, ChargeAboveHundredShowsAsEmpty) {
+    connectKeyboard("Q4HA110101");
+    makePanel();
+    panel->polingUpdateControls(200);
+    EXPECT_EQ(panel->remainValue->text(), "0");
+    EXPECT_EQ(panel->batteryView->batteryValue, 0);
+    EXPECT_EQ(panel->batteryView->batteryColor.red, 1.0);
+}
+
 TEST_F(BatteryPanelTest, GaugeFollowsTheThemeAtTheNextDrawing) {
     connectKeyboard("Q4HA110101");
     makePanel();
