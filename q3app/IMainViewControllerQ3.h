@@ -50,6 +50,11 @@ class IMainViewControllerQ3 : public IMainViewController {
     virtual void setRerirezedDeviceError(std::int64_t location) = 0;
     // Every panel reads the connected keyboard again.
     virtual void initControlPanel() = 0;
+    // The polling loop's run flag, and whether a pass is running now: for a
+    // writer that holds the polling off with limits of its own (the eco
+    // custom setting waits at most 5 s and not for an unplugged keyboard).
+    virtual void setPollingRun(bool run) = 0;
+    virtual bool isPollingPassRunning() const = 0;
 };
 
 }  // namespace kalvero::q3

@@ -68,7 +68,8 @@ void ThemedDialog::closeWindow() {
     window_.reset();
 }
 
-int ThemedDialog::runFromMainWindow(bool placeMask) {
+int ThemedDialog::runFromMainWindow(bool placeMask,
+                                    const std::function<void(int code)>& readResult) {
     IMainViewController* controller = AppParam::mainController.load();
     if (controller != nullptr && window_) {
         if (const auto main = controller->baseWindowFrame()) {
@@ -82,6 +83,9 @@ int ThemedDialog::runFromMainWindow(bool placeMask) {
     const int code = runModal();
     if (controller != nullptr && placeMask) {
         controller->removeMaskView();
+    }
+    if (readResult) {
+        readResult(code);
     }
     closeWindow();
     return code;

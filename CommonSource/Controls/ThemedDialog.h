@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,8 +48,9 @@ class ThemedDialog : public QObject {
 
     // The opener's part for dialogs of the main window: place the dialog
     // centred 80 points below the main window's top, lay the dialog mask
-    // (when `placeMask`), run, take the mask off, close. Returns the code.
-    int runFromMainWindow(bool placeMask);
+    // (when `placeMask`), run, take the mask off, let `readResult` read the
+    // controls with the code, close. Returns the code.
+    int runFromMainWindow(bool placeMask, const std::function<void(int code)>& readResult = {});
 
     bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
 

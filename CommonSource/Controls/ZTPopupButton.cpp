@@ -1,5 +1,7 @@
 #include "CommonSource/Controls/ZTPopupButton.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,21 +34,47 @@ void ZTPopupButton::setPopupMenu(std::unique_ptr<QMenu> menu) {
 }
 
 void ZTPopupButton::showPopup() {
-    if (menuWillOpen) {
-        menuWillOpen();
+    if (!menuOpen_) {
+        menuOpen_ = true;
+        if (menuWillOpen) {
+            menuWillOpen();
+        }
     }
-    if (!popupMenu_) {
-        QComboBox::showPopup();
+    if (popupMenu_) {
+        popupMenu_->exec(mapToGlobal(rect().bottomLeft()));
+        menuClosed();
         return;
     }
-    popupMenu_->exec(mapToGlobal(rect().bottomLeft()));
-    if (menuDidClose) {
-        menuDidClose();
+    QComboBox::showPopup();
+    // The popup window also hides without hidePopup() (a click outside it),
+    // so its hiding is what ends the menu.
+    QObject* popup = view()->window();
+    if (popup != watchedPopup_) {
+        popup->installEventFilter(this);
+        watchedPopup_ = popup;
+    }
+    if (!view()->window()->isVisible()) {
+        menuClosed();
     }
 }
 
 void ZTPopupButton::hidePopup() {
     QComboBox::hidePopup();
+    menuClosed();
+}
+
+bool ZTPopupButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedPopup_ && event->type() == QEvent::Hide) {
+        menuClosed();
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ZTPopupButton::menuClosed() {
+    if (!menuOpen_) {
+        return;
+    }
+    menuOpen_ = false;
     if (menuDidClose) {
         menuDidClose();
     }

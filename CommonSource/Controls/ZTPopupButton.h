@@ -23,19 +23,28 @@ class ZTPopupButton : public QComboBox {
     // submenus; none shows the items.
     void setPopupMenu(std::unique_ptr<QMenu> menu);
     QMenu* popupMenu() const { return popupMenu_.get(); }
-    // Told just before the pop-up opens and just after it closed.
+
+    // Called when the menu opens and when it closes, however it closes (a
+    // choice, Escape, a click outside, hidePopup()); each close follows one open.
     std::function<void()> menuWillOpen;
     std::function<void()> menuDidClose;
+
+    bool isMenuOpen() const { return menuOpen_; }
 
     void showPopup() override;
     void hidePopup() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void menuClosed();
+
     ZTPopupButtonCell cell_;
     std::unique_ptr<QMenu> popupMenu_;
+    bool menuOpen_ = false;
+    QObject* watchedPopup_ = nullptr;  // the popup window, owned by the combo box
 };
 
 }  // namespace kalvero

@@ -1,17 +1,22 @@
 #include "q3app/FunctionPanel/FunctionPanelFactory.h"
 
-#include "q3app/FunctionPanel/StandInDevicePanel.h"
+#include "CommonSource/Controls/ZTView.h"
+#include "q3app/FunctionPanel/PanelBatteryController.h"
+#include "q3app/FunctionPanel/PanelDeviceController.h"
+#include "q3app/FunctionPanel/PanelHeatmapController.h"
+#include "q3app/FunctionPanel/PanelLedController.h"
+#include "q3app/FunctionPanel/PanelWirelessController.h"
 #include "q3app/FunctionPanel/StandInPanel.h"
 
 namespace kalvero::q3 {
 
 FunctionPanels FunctionPanelFactory::make(const FunctionPanelPanes& panes) {
     FunctionPanels panels;
-    panels.device = std::make_unique<StandInDevicePanel>(panes.device);
-    panels.heatmap = std::make_unique<StandInPanel>(panes.heatmap, "PanelHeatmap");
-    panels.battery = std::make_unique<StandInPanel>(panes.battery, "PanelBattery");
-    panels.led = std::make_unique<StandInPanel>(panes.led, "PanelLed");
-    panels.wireless = std::make_unique<StandInPanel>(panes.wireless, "PanelWireless");
+    panels.device = std::make_unique<PanelDeviceController>(panes.device);
+    panels.heatmap = std::make_unique<PanelHeatmapController>(panes.heatmap);
+    panels.battery = std::make_unique<PanelBatteryController>(panes.battery);
+    panels.led = std::make_unique<PanelLedController>(panes.led);
+    panels.wireless = std::make_unique<PanelWirelessController>(panes.wireless);
     panels.apc = std::make_unique<StandInPanel>(panes.apc, "PanelApc");
     panels.remap = std::make_unique<StandInPanel>(panes.remap, "PanelRemap");
     return panels;

@@ -42,7 +42,7 @@ struct FunctionPanels {
 
 // Where the main window gets its panels: the one place that names the class
 // serving each pane. A panel not built yet is served by a stand-in that shows
-// its name (StandInPanel, StandInDevicePanel); a finished panel replaces its
+// its name (StandInPanel); a finished panel replaces its
 // stand-in here, and nothing in the window changes.
 class FunctionPanelFactory {
   public:

@@ -1,3 +1,6 @@
+#include <QAbstractItemView>
+#include <utility>
+
 #include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/MainTabBarView.h"
 #include "CommonSource/Controls/MainTabView.h"
@@ -163,6 +166,37 @@ TEST_F(SwitchesTest, PopupButtonFixedTitle) {
     EXPECT_EQ(button.cell().titleFor(button), QString(" "));
     button.cell().fixedTitle = QString();
     EXPECT_EQ(button.cell().titleFor(button), QString());
+}
+
+TEST_F(SwitchesTest, PopupButtonReportsMenuOpenAndClose) {
+    ZTPopupButton button;
+    button.addItems({"First", "Second"});
+    button.resize(100, 22);
+    button.show();
+    int opens = 0;
+    int closes = 0;
+    button.menuWillOpen = [&] { ++opens; };
+    button.menuDidClose = [&] { ++closes; };
+
+    // Closed by the owner, by a choice with Return, and by the popup going
+    // away on its own (a click outside it): one close per open each time.
+    button.showPopup();
+    EXPECT_TRUE(button.isMenuOpen());
+    button.hidePopup();
+    EXPECT_EQ(std::pair(opens, closes), std::pair(1, 1));
+
+    button.showPopup();
+    QTest::keyClick(button.view(), Qt::Key_Down);
+    QTest::keyClick(button.view(), Qt::Key_Return);
+    EXPECT_EQ(std::pair(opens, closes), std::pair(2, 2));
+    EXPECT_EQ(button.currentIndex(), 1);
+
+    button.showPopup();
+    button.view()->window()->hide();
+    EXPECT_EQ(std::pair(opens, closes), std::pair(3, 3));
+    EXPECT_FALSE(button.isMenuOpen());
+    button.hidePopup();
+    EXPECT_EQ(closes, 3);
 }
 
 struct TabRecorder : onMainTabViewDelegate {
