@@ -36,8 +36,22 @@ class WindowAtWorkTest : public Q3WindowRig {
         return data;
     }
     StandInPanel& panel(IPanelApcController* apc) { return dynamic_cast<StandInPanel&>(*apc); }
-    StandInPanel& heatmap() { return dynamic_cast<StandInPanel&>(*controller->panels().heatmap); }
-    StandInPanel& wireless() { return dynamic_cast<StandInPanel&>(*controller->panels().wireless); }
+    StandInPanel& heatmap() { return recording(controller->panels().heatmap, "PanelHeatmap"); }
+    StandInPanel& wireless() { return recording(controller->panels().wireless, "PanelWireless"); }
+    // What the window hands a panel is watched through a recording stand-in
+    // put in the real panel's place, with polling stopped for the swap.
+    template <typename Interface>
+    StandInPanel& recording(std::unique_ptr<Interface>& slot, const char* name) {
+        if (auto* standIn = dynamic_cast<StandInPanel*>(slot.get())) {
+            return *standIn;
+        }
+        controller->stopDevicePolling();
+        auto standIn = std::make_unique<StandInPanel>(nullptr, name);
+        StandInPanel& recorder = *standIn;
+        slot = std::move(standIn);
+        controller->startDevicePolling();
+        return recorder;
+    }
     void fault(devsim::FaultKind kind, int count = 1) {
         sim->server->device(kQ4)->addFault(devsim::Fault{kind, count});
     }
@@ -74,6 +88,8 @@ TEST_F(WindowAtWorkTest, TheDashboardReadsCountersAndHandsWirelessValuesOnTheMai
     AppParam::KeyboardRefreshRate = 200;
     AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
     start();
+    heatmap();
+    wireless();
     ASSERT_EQ(AppParam::functionTabSelect.load(), FunctionTab::MyKalvero);
     ASSERT_TRUE(pumpUntil([&] { return heatmap().keyCountUpdates >= 3; }));
     EXPECT_GE(wireless().slotUpdates, 3);
@@ -133,6 +149,8 @@ TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
     AppParam::KeyboardRefreshRate = 0;
     AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
     start();
+    heatmap();
+    wireless();
     fault(devsim::FaultKind::NoReply, 50);
     ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
     sim->server->device(kQ4)->clearFaults();
@@ -226,6 +244,8 @@ TEST_F(WindowAtWorkTest, AFailedStoreOrDiscardIsALostKeyboard) {
 TEST_F(WindowAtWorkTest, UndoDiscardsReloadsAndAnnouncesARevertedName) {
     serve({kQ4Line});
     start();
+    heatmap();
+    wireless();
     const std::string original = controller->views().labelDeviceName->text().toStdString();
     renameOnDevice("Renamed");
     controller->initControlPanel();

@@ -8,10 +8,14 @@ add_dependencies(test_q3_startup kalvero_definitions)
 
 kalvero_test(test_q3_main_window LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_main_window kalvero_definitions kv_images kv_strings)
+
+kalvero_test(test_q3_window_at_work LABELS s05 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
+  LIBS kv_q3app kv_devsim)
+add_dependencies(test_q3_window_at_work kalvero_definitions kv_images kv_strings)
 
 kalvero_test(test_q3_program LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
