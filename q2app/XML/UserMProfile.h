@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "q2app/Utility/Q2Enums.h"
+#include "q2app/XML/UserMProfileFile.h"
+
+namespace kalvero::q2 {
+
+class MouseEntry;
+
+// Mouse user profiles (.mprf) between the connected mouse and a file.
+// `mouseType` is the mouse's profile extension; it names the member, so one
+// archive keeps the profiles of several mouse models.
+class UserMProfile {
+  public:
+    UserMProfile() = delete;
+
+    // Takes the mouse's settings and its macros (read from the mouse) into
+    // the member of this model, keeping the archive's other members.
+    static AppError Write(const std::string& filePath, const std::string& mouseType,
+                          MouseEntry& mouse, const std::string& fileComment);
+    // FileRead also when the archive holds no member for this model or the
+    // member does not parse.
+    static AppError Read(const std::string& filePath, const std::string& mouseType,
+                         UserMProfileFile& profile);
+    static bool contains(const std::string& filePath, const std::string& mouseType);
+
+    // The profile as the mouse holds it now, macros included.
+    static UserMProfileFile takeProfile(MouseEntry& mouse);
+};
+
+}  // namespace kalvero::q2
