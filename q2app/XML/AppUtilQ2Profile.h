@@ -6,6 +6,7 @@
 
 namespace kalvero::q2 {
 class UserMProfileFile;
+class UserProfileFile;
 }  // namespace kalvero::q2
 
 // The older program's records in profile archives, beside the shared ones.
@@ -20,6 +21,13 @@ AppError saveProfile(const std::string& path, const q2::UserMProfileFile& profil
                      const std::string& appendName);
 // Adds or replaces this member; the other members keep their bytes and signs.
 AppError appendProfile(const std::string& path, const q2::UserMProfileFile& profile,
+                       const std::string& appendName);
+
+AppError loadProfile(const std::string& path, q2::UserProfileFile& profile,
+                     const std::string& readFile);
+AppError saveProfile(const std::string& path, const q2::UserProfileFile& profile,
+                     const std::string& appendName);
+AppError appendProfile(const std::string& path, const q2::UserProfileFile& profile,
                        const std::string& appendName);
 
 }  // namespace kalvero::AppUtil
