@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "q2app/Utility/Q2Enums.h"
@@ -25,6 +26,20 @@ class UserMProfile {
     static AppError Read(const std::string& filePath, const std::string& mouseType,
                          UserMProfileFile& profile);
     static bool contains(const std::string& filePath, const std::string& mouseType);
+
+    // Sends the chosen parts (Button, LED, SensorDPI, SensorLoD, in this
+    // order) and mirrors them in the mouse entry. A profile of the older kind
+    // is completed first (in `profile`). A value that its command cannot carry
+    // is BadParam before anything is sent. A failing button, LED, DPI or
+    // lift-off command is reported once and ends the apply.
+    static AppError Apply(MouseEntry& mouse, UserMProfileFile& profile,
+                          const std::map<MProfileEntry, bool>& enableFunction);
+    static AppError applyButtonFunc(MouseEntry& mouse, const UserMProfileFile& profile,
+                                    MouseMapSurface surface);
+    // applyButtonFunc telling whether a failure it returns has been reported
+    // (a failing button command) or not (a failing surface command).
+    static AppError applyButtonSurface(MouseEntry& mouse, const UserMProfileFile& profile,
+                                       MouseMapSurface surface, bool& reportedFailure);
 
     // The profile as the mouse holds it now, macros included.
     static UserMProfileFile takeProfile(MouseEntry& mouse);

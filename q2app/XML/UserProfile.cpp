@@ -4,8 +4,7 @@
 
 #include "CommonSource/Utility/AppUtil.h"
 #include "q2app/Device/KeyboardEntry.h"
-#include "q2app/Utility/AppParam.h"
-#include "q2app/Utility/IMainController.h"
+#include "q2app/XML/DeviceErrorReport.h"
 #include "q2app/XML/UserProfileArchive.h"
 
 namespace kalvero::q2 {
@@ -66,9 +65,7 @@ AppError applyGroup(KeyboardEntry& keyboard, const UserProfileFile& profile,
     }
     const AppError result = send(table);
     if (result != AppError::NoError) {
-        if (AppParam::selectDeviceLocation != 0 && AppParam::mainController) {
-            AppParam::mainController->setRerirezedDeviceError(AppParam::selectDeviceLocation);
-        }
+        DeviceErrorReport::report();
         return result;
     }
     keyboard.hidWait();

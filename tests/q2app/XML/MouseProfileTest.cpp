@@ -5,6 +5,7 @@
 #include "platform/core/TempFolder.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/Q2Rig.h"
+#include "q2app/Utility/IMainController.h"
 #include "q2app/XML/UserMProfile.h"
 #include "q2app/XML/UserMProfileXML.h"
 #include "q2app/XML/UserProfileArchive.h"
@@ -146,6 +147,37 @@ class Q2MouseProfile : public ::testing::Test {
         ASSERT_EQ(mouse.loadDeviceParam(), kalvero::AppError::NoError);
     }
     std::string path(const std::string& name) { return folder.path() + "/" + name; }
+    // The frames the mouse received: command byte, then the data bytes.
+    std::vector<std::vector<std::uint8_t>> frames(std::uint32_t location) {
+        std::vector<std::vector<std::uint8_t>> list;
+        for (const auto& record : device(location)->frameLog().records()) {
+            if (record.fromHost) {
+                std::vector<std::uint8_t> frame{record.bytes[3]};
+                // 0x31 carries eight bytes after a length byte of 4.
+                const int length = record.bytes[3] == 0x31 ? 8 : record.bytes[5];
+                frame.insert(frame.end(), record.bytes.begin() + 6,
+                             record.bytes.begin() + 6 + length);
+                list.push_back(std::move(frame));
+            }
+        }
+        return list;
+    }
+    std::vector<std::uint8_t> commands(std::uint32_t location) {
+        std::vector<std::uint8_t> list;
+        for (const auto& frame : frames(location)) {
+            list.push_back(frame[0]);
+        }
+        return list;
+    }
+    // Connects with the six buttons the definitions name and clears the frame log.
+    void connectWithButtons(MouseEntry& mouse, std::uint32_t location) {
+        connect(mouse, location);
+        for (int i = 0; i < 6; ++i) {
+            const auto code = static_cast<ButtonNo>(i);
+            mouse.buttonList.push_back({std::string(toName(code)), code, {}, 0});
+        }
+        device(location)->frameLog().clear();
+    }
 
     test::Q2Rig rig;
     platform::TempFolder folder;
@@ -234,6 +266,109 @@ TEST_F(Q2MouseProfile, DamagedArchivesAreRefused) {
                                 {{"index.xml", kalvero::test::indexOf({{"profile.M.xml", "0000"}})},
                                  {"profile.M.xml", "<UserMProfileFile><Color>Red"}});
     EXPECT_NE(UserMProfile::Read(file, "M", p), AppError::NoError);
+}
+
+class RecordingController : public IMainController {
+  public:
+    void updateKeyboardSettingsChanged() override {}
+    std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
+    void PlugInKeyboard() override {}
+    void PlugOffKeyboard() override {}
+    void setRerirezedDeviceError(std::int32_t location) override { errors.push_back(location); }
+    std::vector<std::int32_t> errors;
+};
+
+const std::map<MProfileEntry, bool> kAllParts{{MProfileEntry::Button, true},
+                                              {MProfileEntry::LED, true},
+                                              {MProfileEntry::SensorDPI, true},
+                                              {MProfileEntry::SensorLoD, true}};
+
+TEST_F(Q2MouseProfile, ApplySendsEveryPartInOrder) {
+    MouseEntry mouse;
+    connectWithButtons(mouse, kNewerMouseLocation);
+    UserMProfileFile p = UserMProfile::takeProfile(mouse);
+    ASSERT_EQ(p.macroParam.size(), 4u);
+    p.buttonList[5].data = ButtonAssignCode::Macro_CustomKey;
+    p.customKeyList[3] = {ButtonNo::Button6, 0x02, 0x1E};
+    p.dpiSelected = DpiSettingNo::Setting2;
+    device(kNewerMouseLocation)->frameLog().clear();
+    ASSERT_EQ(UserMProfile::Apply(mouse, p, kAllParts), AppError::NoError);
+    const std::vector<std::uint8_t> surface = {0x13, 0x10, 0x11, 0x11, 0x11, 0x11};
+    std::vector<std::uint8_t> expected = surface;
+    expected.push_back(0x12);
+    expected.insert(expected.end(), surface.begin(), surface.end());
+    expected.insert(expected.end(), {0x13, 0x20});
+    for (int slot = 0; slot < 4; ++slot) {
+        expected.insert(expected.end(), {0x21, 0x22, 0x22});
+    }
+    expected.insert(expected.end(), {0x31, 0x50, 0x50, 0x50, 0x50, 0x50, 0x51});
+    EXPECT_EQ(commands(kNewerMouseLocation), expected);
+    const auto sent = frames(kNewerMouseLocation);
+    EXPECT_EQ(sent[6], (std::vector<std::uint8_t>{0x12, 5, 0x02, 0x1E}));
+    EXPECT_EQ(sent[sent.size() - 2][1], 1);  // the active stage again, last
+    EXPECT_EQ(mouse.buttonSettingList[0][5], 0x2C);
+}
+
+TEST_F(Q2MouseProfile, AnOlderProfileIsCompletedBeforeItIsSent) {
+    MouseEntry mouse;
+    connectWithButtons(mouse, kNewerMouseLocation);
+    UserMProfileFile p;
+    p.color = LedColor::Green;
+    p.buttonList = {{"Button3", ButtonNo::Button3, ButtonAssignCode::Func_Back}};
+    ASSERT_EQ(UserMProfile::Apply(mouse, p, {{MProfileEntry::Button, true}}), AppError::NoError);
+    // Surface A only: no surface B, no macros.
+    EXPECT_EQ(commands(kNewerMouseLocation), (std::vector<std::uint8_t>{0x13, 0x11}));
+    EXPECT_EQ(p.buttonListB.size(), 1u);
+    device(kNewerMouseLocation)->frameLog().clear();
+    ASSERT_EQ(UserMProfile::Apply(mouse, p, {{MProfileEntry::LED, true}}), AppError::NoError);
+    EXPECT_EQ(mouse.colorIdle, LedColor::Green);
+    EXPECT_EQ(mouse.ledIdleShiftTimeSec, 30);
+    const auto sent = frames(kNewerMouseLocation);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x31);
+    EXPECT_EQ(std::count(sent[0].begin(), sent[0].end(), 2), 4);  // colour, A, B and idle
+    EXPECT_EQ(std::count(sent[0].begin(), sent[0].end(), 30), 1);
+}
+
+TEST_F(Q2MouseProfile, WhatTheMouseCannotDoFallsBackToTheDefault) {
+    MouseEntry mouse;
+    connectWithButtons(mouse, kOlderMouseLocation);
+    UserMProfileFile p;
+    p.support_NewFunction = true;
+    p.buttonList = {{"Button3", ButtonNo::Button3, ButtonAssignCode::Macro_MacroEditer2},
+                    {"Button6", ButtonNo::Button6, ButtonAssignCode::Macro_CustomKey}};
+    p.customKeyList = {{}, {}, {}, {ButtonNo::Button6, 1, 2}};
+    ASSERT_EQ(UserMProfile::Apply(mouse, p, {{MProfileEntry::Button, true}}), AppError::NoError);
+    EXPECT_EQ(frames(kOlderMouseLocation),
+              (std::vector<std::vector<std::uint8_t>>{{0x11, 2, 0x03}, {0x11, 5, 0x06}}));
+    EXPECT_EQ(mouse.buttonSettingList[0][1], 0x2C);  // the model keeps the profile's function
+}
+
+TEST_F(Q2MouseProfile, ApplyStopsAtAFailureOrBeforeTheFirstFrame) {
+    RecordingController controller;
+    AppParam::mainController = &controller;
+    AppParam::selectDeviceLocation = 0x77;
+    MouseEntry mouse;
+    connectWithButtons(mouse, kNewerMouseLocation);
+    UserMProfileFile p = UserMProfile::takeProfile(mouse);
+    device(kNewerMouseLocation)->frameLog().clear();
+
+    EXPECT_EQ(UserMProfile::Apply(mouse, p, {}), AppError::NoError);
+    p.dpiSettings[1].value = 300;
+    EXPECT_EQ(UserMProfile::Apply(mouse, p, kAllParts), AppError::BadParam);
+    EXPECT_TRUE(commands(kNewerMouseLocation).empty());
+    EXPECT_TRUE(controller.errors.empty());
+
+    p.dpiSettings[1].value = 30;
+    device(kNewerMouseLocation)->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1, 0, 1});
+    EXPECT_NE(UserMProfile::Apply(mouse, p,
+                                  {{MProfileEntry::LED, true},
+                                   {MProfileEntry::SensorDPI, true},
+                                   {MProfileEntry::SensorLoD, true}}),
+              AppError::NoError);
+    EXPECT_EQ(commands(kNewerMouseLocation), std::vector<std::uint8_t>{0x31});
+    EXPECT_EQ(controller.errors, std::vector<std::int32_t>{0x77});
+    AppParam::mainController = nullptr;
 }
 
 }  // namespace
