@@ -5,6 +5,7 @@
 
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/XML/DeviceErrorReport.h"
+#include "q2app/XML/ProfileChoice.h"
 #include "q2app/XML/UserProfileArchive.h"
 
 namespace kalvero::q2 {
@@ -114,18 +115,13 @@ bool isByte(std::int64_t value) {
     return value >= 0 && value <= 0xFF;
 }
 
-bool chosen(const std::map<MProfileEntry, bool>& enableFunction, MProfileEntry entry) {
-    const auto found = enableFunction.find(entry);
-    return found != enableFunction.end() && found->second;
-}
-
 // Whether every value of the chosen parts fits the byte its command carries.
 bool fitsCommands(const UserMProfileFile& p, const std::map<MProfileEntry, bool>& choice) {
-    if (chosen(choice, MProfileEntry::LED) &&
+    if (ProfileChoice::chosen(choice, MProfileEntry::LED) &&
         (!isByte(p.indicatorEnable) || !isByte(p.logoEnable) || !isByte(p.ledIdleShiftTimeSec))) {
         return false;
     }
-    if (chosen(choice, MProfileEntry::SensorDPI)) {
+    if (ProfileChoice::chosen(choice, MProfileEntry::SensorDPI)) {
         for (const UserMProfileFile::DpiSetting& stage : p.dpiSettings) {
             if (!isByte(stage.value)) {
                 return false;
@@ -294,7 +290,7 @@ AppError UserMProfile::Apply(MouseEntry& mouse, UserMProfileFile& profile,
         return AppError::BadParam;
     }
     AppError result = AppError::NoError;
-    if (chosen(enableFunction, MProfileEntry::Button)) {
+    if (ProfileChoice::chosen(enableFunction, MProfileEntry::Button)) {
         bool stop = false;
         result = applyButtons(mouse, profile, stop);
         if (stop) {
@@ -306,7 +302,7 @@ AppError UserMProfile::Apply(MouseEntry& mouse, UserMProfileFile& profile,
                                                     {MProfileEntry::SensorDPI, applyDpi},
                                                     {MProfileEntry::SensorLoD, applyLiftOff}};
     for (const auto& [entry, apply] : parts) {
-        if (chosen(enableFunction, entry)) {
+        if (ProfileChoice::chosen(enableFunction, entry)) {
             result = apply(mouse, profile);
             if (result != AppError::NoError) {
                 return result;

@@ -5,6 +5,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/XML/DeviceErrorReport.h"
+#include "q2app/XML/ProfileChoice.h"
 #include "q2app/XML/UserProfileArchive.h"
 
 namespace kalvero::q2 {
@@ -20,11 +21,6 @@ std::string colorText(const std::map<FunctionItem, platform::Color>& colors, Fun
 ColorSelect selectOf(const std::map<FunctionItem, ColorSelect>& selects, FunctionItem item) {
     const auto found = selects.find(item);
     return found == selects.end() ? ColorSelect::None : found->second;
-}
-
-bool chosen(const std::map<ProfileEntry, bool>& enableFunction, ProfileEntry entry) {
-    const auto found = enableFunction.find(entry);
-    return found != enableFunction.end() && found->second;
 }
 
 // The first key of the keyboard with the profile key's type and code, per profile key.
@@ -128,7 +124,7 @@ AppError UserProfile::Apply(KeyboardEntry& keyboard, const UserProfileFile& prof
         return AppError::BadParam;
     }
     const std::vector<KeytopEntry*> matches = matchKeys(keyboard, profile);
-    if (profile.apcFunctionEnable && chosen(enableFunction, ProfileEntry::Apc)) {
+    if (profile.apcFunctionEnable && ProfileChoice::chosen(enableFunction, ProfileEntry::Apc)) {
         const AppError result = applyGroup(
             keyboard, profile, matches, &UserProfileFile::KeytopEntry::apcLevel,
             &KeytopEntry::apcLevel, ApcLevel::High, [&](const std::vector<ApcLevel>& table) {
@@ -138,7 +134,8 @@ AppError UserProfile::Apply(KeyboardEntry& keyboard, const UserProfileFile& prof
             return result;
         }
     }
-    if (profile.keyLockFunctionEnable && chosen(enableFunction, ProfileEntry::KeyLock)) {
+    if (profile.keyLockFunctionEnable &&
+        ProfileChoice::chosen(enableFunction, ProfileEntry::KeyLock)) {
         return applyGroup(keyboard, profile, matches, &UserProfileFile::KeytopEntry::keytopLock,
                           &KeytopEntry::lock, KeytopLock::Unlock,
                           [&](const std::vector<KeytopLock>& table) {

@@ -4,7 +4,7 @@
 #include "platform/core/TempFolder.h"
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/Q2Rig.h"
-#include "q2app/Utility/IMainController.h"
+#include "q2app/XML/RecordingController.h"
 #include "q2app/XML/UserProfile.h"
 #include "q2app/XML/UserProfileXML.h"
 
@@ -76,16 +76,6 @@ TEST(Q2KeyboardProfileXML, FallbacksOfTheReader) {
     EXPECT_EQ(p.keytopList[0].code, 0);
     EXPECT_EQ(p.keytopList[0].keytopLock, KeytopLock::Unlock);
 }
-
-class RecordingController : public IMainController {
-  public:
-    void updateKeyboardSettingsChanged() override {}
-    std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
-    void PlugInKeyboard() override {}
-    void PlugOffKeyboard() override {}
-    void setRerirezedDeviceError(std::int32_t location) override { errors.push_back(location); }
-    std::vector<std::int32_t> errors;
-};
 
 class Q2KeyboardProfile : public ::testing::Test {
   protected:
@@ -212,7 +202,7 @@ TEST_F(Q2KeyboardProfile, ApplySendsOnlyWhatTheFileAndTheChoiceCarry) {
 }
 
 TEST_F(Q2KeyboardProfile, AFailingCommandIsReportedOnceAndStopsTheApply) {
-    RecordingController controller;
+    test::RecordingController controller;
     AppParam::mainController = &controller;
     AppParam::selectDeviceLocation = 0x0123;
     rig.addFault(devsim::FaultKind::WrongStatus, 1, 0, 1);

@@ -5,7 +5,7 @@
 #include "platform/core/TempFolder.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/Q2Rig.h"
-#include "q2app/Utility/IMainController.h"
+#include "q2app/XML/RecordingController.h"
 #include "q2app/XML/UserMProfile.h"
 #include "q2app/XML/UserMProfileXML.h"
 #include "q2app/XML/UserProfileArchive.h"
@@ -268,16 +268,6 @@ TEST_F(Q2MouseProfile, DamagedArchivesAreRefused) {
     EXPECT_NE(UserMProfile::Read(file, "M", p), AppError::NoError);
 }
 
-class RecordingController : public IMainController {
-  public:
-    void updateKeyboardSettingsChanged() override {}
-    std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
-    void PlugInKeyboard() override {}
-    void PlugOffKeyboard() override {}
-    void setRerirezedDeviceError(std::int32_t location) override { errors.push_back(location); }
-    std::vector<std::int32_t> errors;
-};
-
 const std::map<MProfileEntry, bool> kAllParts{{MProfileEntry::Button, true},
                                               {MProfileEntry::LED, true},
                                               {MProfileEntry::SensorDPI, true},
@@ -345,7 +335,7 @@ TEST_F(Q2MouseProfile, WhatTheMouseCannotDoFallsBackToTheDefault) {
 }
 
 TEST_F(Q2MouseProfile, ApplyStopsAtAFailureOrBeforeTheFirstFrame) {
-    RecordingController controller;
+    test::RecordingController controller;
     AppParam::mainController = &controller;
     AppParam::selectDeviceLocation = 0x77;
     MouseEntry mouse;
