@@ -8,6 +8,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/ApplicationProfileXML.h"
 #include "CommonSource/XML/CommonProfile.h"
 #include "CommonSource/XML/ProfileText.h"
 #include "platform/core/Folders.h"
@@ -47,7 +48,40 @@ void applyToStore(const kalvero::ApplicationProfile& p) {
     AppParam::windowPlacement = p.windowPlacement;
 }
 
+kalvero::ApplicationProfile fromStore() {
+    kalvero::ApplicationProfile p;
+    p.functionTabSelect = fromName<kalvero::FunctionTab>(toName(AppParam::functionTabSelect))
+                              .value_or(kalvero::FunctionTab::None);
+    p.selectColor = kalvero::AppUtil::colorToStr(AppParam::selectColor);
+    for (std::size_t i = 0; i < p.customColor.size() && i < AppParam::customColor.size(); ++i) {
+        p.customColor[i] = kalvero::AppUtil::colorToStr(AppParam::customColor[i]);
+    }
+    p.customColorSelect = AppParam::customColorSelect;
+    p.firmwareFilePath = folderPath(AppParam::firmwareFilePath);
+    p.profileFilePath = folderPath(AppParam::userProfileFilePath);
+    p.selectDevice = AppParam::selectDeviceLocation;
+    p.selectDeviceType = AppParam::selectDeviceType;
+    p.windowPlacement = AppParam::windowPlacement;
+    return p;
+}
+
 }  // namespace
+
+AppError ApplicationProfile::save() {
+    const std::optional<std::string> folder = platform::Folders::olderProgramFolder();
+    if (!folder) {
+        return AppError::FileWrite;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    if (ec || !std::filesystem::is_directory(*folder, ec)) {
+        KALVERO_LOG_INFO("Error: create profile copy directory");
+        return AppError::FileWrite;
+    }
+    return fromShared(kalvero::AppUtil::saveRecord<ApplicationProfileXML>(
+        *folder + kSettingsFile, fromStore(), kMember,
+        kalvero::AppUtil::OnWriteFailure::ShowMessage));
+}
 
 AppError ApplicationProfile::Load_CommonProfile() {
     KALVERO_LOG_DEBUG("[DEB] read profile");

@@ -14,6 +14,9 @@ class ApplicationProfile : public kalvero::ApplicationProfile {
     // folders under Documents. Without a readable Application.ini the tab
     // becomes ApcSetting, the rest stays, and the reader's error is returned.
     static AppError load();
+    // AppParam into Application.ini (folders with their trailing "/").
+    // FileWrite, with a log line, when the settings folder cannot be made.
+    static AppError save();
     // Common.ini's language, theme and (decoded) user name into AppParam.
     static AppError Load_CommonProfile();
 };

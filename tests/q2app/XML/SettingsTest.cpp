@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/ApplicationProfileXML.h"
 #include "CommonSource/XML/CommonProfile.h"
 #include "CommonSource/XML/CommonProfileFile.h"
 #include "CommonSource/XML/ProfileTestSupport.h"
@@ -117,6 +118,46 @@ TEST_F(Q2Settings, CommonSettingsWin) {
     EXPECT_EQ(AppParam::appLanguage, AppLanguage::English);
     EXPECT_EQ(AppParam::appTheme, AppTheme::Light);
     EXPECT_EQ(AppParam::userName, "Kai S");
+}
+
+TEST_F(Q2Settings, SavedSettingsLoadBackAndSurviveTheHubsRewrite) {
+    for (std::size_t i = 0; i < 20; ++i) {
+        AppParam::customColor[i] = platform::Color::fromBytes(static_cast<int>(i), 0, 0, 1.0);
+    }
+    AppParam::customColorSelect = 7;
+    AppParam::functionTabSelect = FunctionTab::MLedSetting;
+    AppParam::firmwareFilePath = "/fw";
+    AppParam::userProfileFilePath = "/profiles/";
+    AppParam::selectDeviceLocation = 0x01500000;
+    AppParam::selectDeviceType = DeviceType::Mouse;
+    AppParam::windowPlacement.normalPosition = {{12.7, -3.5}, {800.2, 600.9}};
+    AppParam::windowPlacement.showCmd = 1;
+    ASSERT_EQ(ApplicationProfile::save(), AppError::NoError);
+
+    // The hub hands another device over: it rewrites only the selection.
+    const std::string file = *platform::Folders::olderProgramFolder() + "/Application.ini";
+    kalvero::ApplicationProfile stored;
+    ASSERT_EQ(kalvero::AppUtil::loadProfile(file, stored, "profile.xml"),
+              kalvero::AppError::NoError);
+    EXPECT_EQ(stored.firmwareFilePath, "/fw/");
+    stored.selectDevice = 0x01400000;
+    stored.selectDeviceType = DeviceType::Keyboard;
+    ASSERT_EQ(kalvero::AppUtil::saveRecord<kalvero::ApplicationProfileXML>(
+                  file, stored, "profile.xml", kalvero::AppUtil::OnWriteFailure::Silent),
+              kalvero::AppError::NoError);
+
+    AppParam::resetForTesting();
+    ASSERT_EQ(ApplicationProfile::load(), AppError::NoError);
+    EXPECT_EQ(AppParam::selectDeviceLocation, 0x01400000);
+    EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
+    EXPECT_EQ(AppParam::customColorSelect, 7);
+    EXPECT_EQ(AppParam::customColor[19], platform::Color::fromBytes(19, 0, 0, 1.0));
+    EXPECT_EQ(AppParam::functionTabSelect, FunctionTab::MLedSetting);
+    EXPECT_EQ(AppParam::firmwareFilePath, "/fw/");
+    EXPECT_EQ(AppParam::userProfileFilePath, "/profiles/");
+    EXPECT_EQ(AppParam::windowPlacement.showCmd, 1);
+    EXPECT_EQ(AppParam::windowPlacement.normalPosition,
+              (platform::Rect{{12, -3}, {800, 600}}));  // whole numbers toward zero
 }
 
 TEST_F(Q2Settings, DefaultsFillTenStandardColours) {
