@@ -161,6 +161,11 @@ TEST_F(Q2Settings, SavedSettingsLoadBackAndSurviveTheHubsRewrite) {
 }
 
 TEST_F(Q2Settings, DefaultsFillTenStandardColours) {
+    // The build's copy under "Profile".
+    ASSERT_EQ(DefaultProfile::load(), AppError::NoError);
+    EXPECT_FALSE(AppParam::localizeList.empty());
+    AppParam::resetForTesting();
+
     platform::TempFolder resources;
     ::setenv("KALVERO_RESOURCES", resources.path().c_str(), 1);
     EXPECT_NE(DefaultProfile::load(), AppError::NoError);
