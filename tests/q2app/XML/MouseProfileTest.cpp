@@ -299,6 +299,26 @@ TEST_F(Q2MouseProfile, ApplySendsEveryPartInOrder) {
     EXPECT_EQ(mouse.buttonSettingList[0][5], 0x2C);
 }
 
+TEST_F(Q2MouseProfile, AnUnreadMacroSlotIsLeftAlone) {
+    MouseEntry mouse;
+    connectWithButtons(mouse, kNewerMouseLocation);
+    settings(kNewerMouseLocation).macros[1].words.fill(0x5555);
+    UserMProfileFile p = UserMProfile::takeProfile(mouse);
+    p.macroParam[1] = {};  // the placeholder of a slot that did not read when saved
+    p.macroParam[2].macroArray.assign(48, 0x0202);
+    device(kNewerMouseLocation)->frameLog().clear();
+    ASSERT_EQ(UserMProfile::Apply(mouse, p, {{MProfileEntry::Button, true}}), AppError::NoError);
+    std::vector<std::uint8_t> macroFrames;
+    for (const auto& frame : frames(kNewerMouseLocation)) {
+        if (frame[0] == 0x21) {
+            macroFrames.push_back(frame[1]);  // the slot
+        }
+    }
+    EXPECT_EQ(macroFrames, (std::vector<std::uint8_t>{0, 2, 3}));
+    EXPECT_EQ(settings(kNewerMouseLocation).macros[1].words.front(), 0x5555);
+    EXPECT_EQ(settings(kNewerMouseLocation).macros[2].words.back(), 0x0202);
+}
+
 TEST_F(Q2MouseProfile, AnOlderProfileIsCompletedBeforeItIsSent) {
     MouseEntry mouse;
     connectWithButtons(mouse, kNewerMouseLocation);
