@@ -49,82 +49,56 @@ void UserMProfileXML::endElement(std::string_view elementName) {
 
 void UserMProfileXML::elementText(const std::string& key, const std::string& text) {
     if (isParseButtonSettingGroup) {
-        readButtonSetting(key, text);
+        if (buttonSetting) {
+            readButtonSetting(*buttonSetting, key, text);
+        }
     } else if (isParseDpiSettingGroup) {
-        readDpiSetting(key, text);
+        if (dipSetting) {
+            readDpiSetting(*dipSetting, key, text);
+        }
     } else if (isParseCustomKeyEntryGroup) {
-        readCustomKeyEntry(key, text);
+        if (customKeySetting) {
+            readCustomKeyEntry(*customKeySetting, key, text);
+        }
     } else {
-        readProfile(key, text);
+        readProfile(userProfile, key, text);
     }
 }
 
-void UserMProfileXML::readButtonSetting(const std::string& key, const std::string& text) {
-    if (!buttonSetting) {
-        return;
-    }
+void UserMProfileXML::readButtonSetting(UserMProfileFile::ButtonSetting& item,
+                                        const std::string& key, const std::string& text) {
     if (key == "Name") {
-        buttonSetting->name = text;
+        item.name = text;
     } else if (key == "Code") {
-        buttonSetting->code = buttonNo(text);
+        item.code = buttonNo(text);
     } else if (key == "Data") {
-        buttonSetting->data = fromName<ButtonAssignCode>(text).value_or(ButtonAssignCode::None);
+        item.data = fromName<ButtonAssignCode>(text).value_or(ButtonAssignCode::None);
     }
 }
 
-void UserMProfileXML::readDpiSetting(const std::string& key, const std::string& text) {
-    if (!dipSetting) {
-        return;
-    }
+void UserMProfileXML::readDpiSetting(UserMProfileFile::DpiSetting& item, const std::string& key,
+                                     const std::string& text) {
     if (key == "Setting") {
         const auto stage = fromName<DpiSettingNo>(text);
-        dipSetting->setting = stage == DpiSettingNo::Setting1 || stage == DpiSettingNo::Setting2 ||
-                                      stage == DpiSettingNo::Setting3
-                                  ? *stage
-                                  : DpiSettingNo::Setting4;
+        item.setting = stage == DpiSettingNo::Setting1 || stage == DpiSettingNo::Setting2 ||
+                               stage == DpiSettingNo::Setting3
+                           ? *stage
+                           : DpiSettingNo::Setting4;
     } else if (key == "Enable") {
-        ProfileText::readInteger(text, dipSetting->enable);
+        ProfileText::readInteger(text, item.enable);
     } else if (key == "Value") {
-        ProfileText::readInteger(text, dipSetting->value);
+        ProfileText::readInteger(text, item.value);
     }
 }
 
-void UserMProfileXML::readCustomKeyEntry(const std::string& key, const std::string& text) {
-    if (!customKeySetting) {
-        return;
-    }
+void UserMProfileXML::readCustomKeyEntry(UserMProfileFile::CustomKeyEntry& item,
+                                         const std::string& key, const std::string& text) {
     if (key == "Code") {
-        customKeySetting->code = buttonNo(text);
+        item.code = buttonNo(text);
     } else if (key == "Modifier") {
-        ProfileText::readInteger(text, customKeySetting->modifier);
+        ProfileText::readInteger(text, item.modifier);
     } else if (key == "KeyCode") {
-        ProfileText::readInteger(text, customKeySetting->keyCode);
+        ProfileText::readInteger(text, item.keyCode);
     }
 }
-
-void UserMProfileXML::readProfile(const std::string& key, const std::string& text) {
-    auto& profile = userProfile;
-    if (key == "Type") {
-        profile.type = text;
-    } else if (key == "Name") {
-        profile.name = text;
-    } else if (key == "Comment") {
-        profile.comment += text;
-    } else if (key == "IndicatorEnable") {
-        ProfileText::readInteger(text, profile.indicatorEnable);
-    } else if (key == "LogoEnable") {
-        ProfileText::readInteger(text, profile.logoEnable);
-    } else if (key == "Color") {
-        profile.color = fromName<LedColor>(text).value_or(LedColor::Off);
-    } else if (key == "Luminance") {
-        profile.luminance = fromName<eLuminance>(text).value_or(eLuminance::Level1);
-    } else if (key == "DpiSelected") {
-        const auto stage = fromName<DpiSettingNo>(text);
-        profile.dpiSelected =
-            stage && stage != DpiSettingNo::_count ? *stage : DpiSettingNo::Setting1;
-    } else if (key == "LiftOffDistance") {
-        profile.liftOffDistance = text == "LoD_3mm" ? LoD::LoD_3mm : LoD::LoD_2mm;
-    }
-}
-
 }  // namespace kalvero

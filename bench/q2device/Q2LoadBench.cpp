@@ -4,6 +4,8 @@
 //
 // BM_Q2KeyboardFullLoad: an older keyboard with APC and indicator LEDs.
 // BM_Q2MouseFullLoad: a mouse of newer firmware with four macros.
+// BM_Q2MouseProfileApply: all four parts of a newer profile (both surfaces,
+// four macros) applied to that mouse.
 // "limit_s" is 60 ms for every command spacing the load arms (frames that
 // went out 60 ms or more after the one before) plus 1 ms per reply;
 // "per_limit" is the load's time over it (goal: at most 1.05).
@@ -25,6 +27,7 @@
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Utility/AppParam.h"
+#include "q2app/XML/UserMProfile.h"
 #include "resources/definitions/ResourcePacker.h"
 
 namespace {
@@ -138,8 +141,53 @@ void BM_Q2MouseFullLoad(benchmark::State& state) {
     runLoad<q2::MouseEntry>(state, rig);
 }
 
+void BM_Q2MouseProfileApply(benchmark::State& state) {
+    std::string buttons;
+    for (int code = 0; code < 6; ++code) {
+        buttons += "<ButtonEntry><Name>Button" + std::to_string(code + 1) + "</Name><Code>" +
+                   std::to_string(code) + "</Code><Margin>1,2,3,4</Margin></ButtonEntry>";
+    }
+    Rig rig("mouse KM10A14B 0x01300000 usb 10.14", "km.mou",
+            definition("MouseProfile", "KM10A14B", "0201", buttons));
+    q2::MouseEntry mouse;
+    if (mouse.loadProfile(rig.path) != AppError::NoError ||
+        mouse.open(rig.location) != AppError::NoError ||
+        mouse.loadDeviceParam() != AppError::NoError) {
+        state.SkipWithError("the mouse did not connect");
+        return;
+    }
+    q2::UserMProfileFile profile = q2::UserMProfile::takeProfile(mouse);
+    profile.buttonList[5].data = q2::ButtonAssignCode::Macro_CustomKey;
+    const std::map<MProfileEntry, bool> all{{MProfileEntry::Button, true},
+                                            {MProfileEntry::LED, true},
+                                            {MProfileEntry::SensorDPI, true},
+                                            {MProfileEntry::SensorLoD, true}};
+    double ratio = 0;
+    double deviceRatio = 0;
+    Rig::Limits limit;
+    for (auto _ : state) {
+        rig.server->device(rig.location)->frameLog().clear();
+        const auto start = std::chrono::steady_clock::now();
+        if (q2::UserMProfile::Apply(mouse, profile, all) != q2::AppError::NoError) {
+            state.SkipWithError("the apply failed");
+            break;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        limit = rig.limit();
+        ratio += seconds / limit.nominal;
+        deviceRatio += seconds / limit.device;
+    }
+    mouse.close(false);
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["limit_s"] = limit.nominal;
+    state.counters["per_limit"] = ratio / runs;
+    state.counters["per_device_limit"] = deviceRatio / runs;
+}
+
 BENCHMARK(BM_Q2KeyboardFullLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Q2MouseFullLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Q2MouseProfileApply)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

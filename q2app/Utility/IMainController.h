@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/Geometry.h"
@@ -21,6 +22,9 @@ class IMainController {
     // The device enumerator's plug-in and plug-off callbacks.
     virtual void PlugInKeyboard() = 0;
     virtual void PlugOffKeyboard() = 0;
+    // A command to the device at `location` (a device behind a rerirez
+    // adapter) failed; the main window marks it.
+    virtual void setRerirezedDeviceError(std::int32_t location) = 0;
 };
 
 }  // namespace kalvero::q2

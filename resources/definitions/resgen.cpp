@@ -109,7 +109,13 @@ int main(int argc, char** argv) {
     if (!readFile(argv[2], defaults) || defaults.empty()) {
         return fail(std::string("cannot read ") + argv[2]);
     }
-    const std::string error =
-        resgen::ResourcePacker::pack(out + "/Application.def", {{"profile.xml", defaults}}, {});
-    return error.empty() ? 0 : fail(error);
+    // The newer programs read it at the top, the older one under "Profile".
+    for (const std::string& path : {out + "/Application.def", out + "/Profile/Application.def"}) {
+        const std::string error =
+            resgen::ResourcePacker::pack(path, {{"profile.xml", defaults}}, {});
+        if (!error.empty()) {
+            return fail(error);
+        }
+    }
+    return 0;
 }

@@ -11,6 +11,7 @@ class CountingController : public IMainController {
     std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}
+    void setRerirezedDeviceError(std::int32_t /*location*/) override {}
     int shown = 0;
 };
 

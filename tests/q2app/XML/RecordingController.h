@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "q2app/Utility/IMainController.h"
+
+namespace kalvero::q2::test {
+
+// The main window's stand-in: records the locations of failed device commands.
+class RecordingController : public IMainController {
+  public:
+    void updateKeyboardSettingsChanged() override {}
+    std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
+    void PlugInKeyboard() override {}
+    void PlugOffKeyboard() override {}
+    void setRerirezedDeviceError(std::int32_t location) override { errors.push_back(location); }
+    std::vector<std::int32_t> errors;
+};
+
+}  // namespace kalvero::q2::test
