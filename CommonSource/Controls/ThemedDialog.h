@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ class ThemedDialog : public QObject {
     // centred 80 points below the main window's top, lay the dialog mask
     // (when `placeMask`), run, take the mask off, close. Returns the code.
     int runFromMainWindow(bool placeMask);
+    // Sets initPosition centred 80 points below the top of `mainFrame`
+    // (bottom-left coordinates).
+    void placeBelowTopOf(const QRectF& mainFrame);
 
     bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/core/Geometry.h"
 
 namespace kalvero::q2 {
+
+class DialogMessageBox;
 
 // What the older program's lower layers ask of its main window controller;
 // the controller implements it and stores itself in AppParam::mainController.
@@ -21,6 +24,13 @@ class IMainController {
     // The device enumerator's plug-in and plug-off callbacks.
     virtual void PlugInKeyboard() = 0;
     virtual void PlugOffKeyboard() = 0;
+
+    // The grey mask over the main window while a dialog is up.
+    virtual void setDialogMask(bool enableMask) = 0;
+    virtual bool hasMaskView() const = 0;
+    virtual void removeMaskView() = 0;
+    // Keeps the open message box, which the unplug path ends with OK or Cancel.
+    virtual void setDialogMessageBox(std::shared_ptr<DialogMessageBox> box) = 0;
 };
 
 }  // namespace kalvero::q2

@@ -11,6 +11,10 @@ class CountingController : public IMainController {
     std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}
+    void setDialogMask(bool) override {}
+    bool hasMaskView() const override { return false; }
+    void removeMaskView() override {}
+    void setDialogMessageBox(std::shared_ptr<DialogMessageBox>) override {}
     int shown = 0;
 };
 
