@@ -9,8 +9,10 @@
 #include "q2app/Controls/ZTButtonView.h"
 #include "q2app/Controls/ZTButtonViewDelegate.h"
 #include "q2app/Controls/ZTCheckButtonCell.h"
+#include "q2app/Controls/ZTIconButton.h"
 #include "q2app/Controls/ZTSegmentedControl.h"
 #include "q2app/Controls/ZTSliderCell.h"
+#include "q2app/Controls/ZTTableRowView.h"
 #include "q2app/Controls/ZTTableView.h"
 #include "q2app/Controls/ZTTextField.h"
 #include "q2app/Controls/ZTTextFieldDelegate.h"
@@ -114,6 +116,33 @@ TEST_F(KitTest, ArrowKeysLeaveTheTableSelectionWhereItIs) {
     }
     QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(table.currentIndex().row(), 2);
+}
+
+TEST_F(KitTest, UnfocusedTableFillsItsSelectedRowWithTheFixedHighlight) {
+    QWidget other;
+    other.show();
+    QStandardItemModel model(3, 1);
+    ZTTableView table;
+    table.setModel(&model);
+    table.setItemDelegate(std::make_unique<ZTTableRowView>(&table).release());  // owned by table
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.resize(200, 150);
+    table.selectRow(0);
+    const QRect row = table.visualRect(model.index(0, 0));
+    const QPoint inRow = table.viewport()->mapTo(&table, row.center());
+    const QImage image = renderToPng(table, "q2-table");
+    EXPECT_TRUE(pixelIs(image, inRow.x(), inRow.y(), qcolor(AppParam::TableViewHighlightColor)));
+}
+
+TEST_F(KitTest, PressedIconButtonDarkensItsPicture) {
+    ZTIconButton button;
+    button.resize(20, 20);
+    QImage white(20, 20, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    button.setImage(white);
+    button.setDown(true);
+    const QImage image = renderToPng(button, "q2-icon-pressed");
+    EXPECT_TRUE(pixelIs(image, 10, 10, QColor(127, 127, 127), 2));
 }
 
 class RecordingButtonViewDelegate : public ZTButtonViewDelegate {
