@@ -73,8 +73,7 @@ int ThemedDialog::runFromMainWindow(bool placeMask,
     IMainViewController* controller = AppParam::mainController.load();
     if (controller != nullptr && window_) {
         if (const auto main = controller->baseWindowFrame()) {
-            initPosition = platform::Placement::centredBelowTop(
-                platform::toQRectF(*main), window_->frameGeometry().size(), kBelowMainWindowTop);
+            placeBelowTopOf(platform::toQRectF(*main));
         }
         if (placeMask) {
             controller->setDialogMask(true);
@@ -89,6 +88,13 @@ int ThemedDialog::runFromMainWindow(bool placeMask,
     }
     closeWindow();
     return code;
+}
+
+void ThemedDialog::placeBelowTopOf(const QRectF& mainFrame) {
+    if (window_) {
+        initPosition = platform::Placement::centredBelowTop(
+            mainFrame, window_->frameGeometry().size(), kBelowMainWindowTop);
+    }
 }
 
 void ThemedDialog::windowDidBecomeKey() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -51,6 +52,9 @@ class ThemedDialog : public QObject {
     // (when `placeMask`), run, take the mask off, let `readResult` read the
     // controls with the code, close. Returns the code.
     int runFromMainWindow(bool placeMask, const std::function<void(int code)>& readResult = {});
+    // Sets initPosition centred 80 points below the top of `mainFrame`
+    // (bottom-left coordinates).
+    void placeBelowTopOf(const QRectF& mainFrame);
 
     bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
 

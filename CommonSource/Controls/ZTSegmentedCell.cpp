@@ -18,6 +18,14 @@ const QColor kSystemRed(255, 59, 48);
 
 void ZTSegmentedCell::drawSegment(QPainter& painter, int segment,
                                   const ZTSegmentedControl& view) const {
+    drawSegment(painter, segment, view,
+                {Theme::color(AppParam::ButtonColorLight, SystemColor::lightGray),
+                 Theme::color(SystemColor::lightGray, AppParam::ButtonColorDark),
+                 Theme::color(SystemColor::darkGray)});
+}
+
+void ZTSegmentedCell::drawSegment(QPainter& painter, int segment, const ZTSegmentedControl& view,
+                                  const Colors& colors) {
     const int count = view.segmentCount();
     if (count <= 0) {
         return;
@@ -26,9 +34,8 @@ void ZTSegmentedCell::drawSegment(QPainter& painter, int segment,
     const double height = view.height();
     const double x = width * segment;
     const bool selected = segment == view.selectedSegment();
-    const QColor body = selected ? Theme::color(AppParam::ButtonColorLight, SystemColor::lightGray)
-                                 : Theme::color(SystemColor::lightGray, AppParam::ButtonColorDark);
-    painter.fillRect(QRectF(x, 0, width + 1, height), body);
+    painter.fillRect(QRectF(x, 0, width + 1, height),
+                     selected ? colors.selectedBody : colors.otherBody);
 
     const QString label = view.labelForSegment(segment);
     const QFont font = platform::UiFont::system(15);
@@ -36,7 +43,7 @@ void ZTSegmentedCell::drawSegment(QPainter& painter, int segment,
         QFontMetricsF(font).boundingRect(QRectF(0, 0, width, height), Qt::AlignLeft, label);
     painter.save();
     painter.setFont(font);
-    painter.setPen(selected ? kSystemRed : Theme::color(SystemColor::darkGray));
+    painter.setPen(selected ? kSystemRed : colors.otherLabel);
     painter.drawText(QRectF(x + width / 2 - (bounds.width() / 2 + bounds.x()), 0, width, height),
                      Qt::AlignLeft | Qt::AlignTop, label);
     painter.restore();

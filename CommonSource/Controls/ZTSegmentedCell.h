@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 class QPainter;
 
 namespace kalvero {
@@ -11,7 +13,17 @@ class ZTSegmentedControl;
 // point, so no separator shows.
 class ZTSegmentedCell {
   public:
+    // The three colours of a segment's drawing.
+    struct Colors {
+        QColor selectedBody;
+        QColor otherBody;
+        QColor otherLabel;
+    };
+
     void drawSegment(QPainter& painter, int segment, const ZTSegmentedControl& view) const;
+    // The drawing with colours the caller chose; the selected label stays red.
+    static void drawSegment(QPainter& painter, int segment, const ZTSegmentedControl& view,
+                            const Colors& colors);
 };
 
 }  // namespace kalvero

@@ -32,8 +32,12 @@ void ZTSegmentedControl::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
     for (int segment = 0; segment < segmentCount(); ++segment) {
-        cell_.drawSegment(painter, segment, *this);
+        drawSegment(painter, segment);
     }
+}
+
+void ZTSegmentedControl::drawSegment(QPainter& painter, int segment) {
+    cell_.drawSegment(painter, segment, *this);
 }
 
 void ZTSegmentedControl::mousePressEvent(QMouseEvent* event) {

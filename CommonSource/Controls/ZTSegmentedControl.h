@@ -27,6 +27,8 @@ class ZTSegmentedControl : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Draws one segment; the older program's control colours them its own way.
+    virtual void drawSegment(QPainter& painter, int segment);
 
   private:
     ZTSegmentedCell cell_;

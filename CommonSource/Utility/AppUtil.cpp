@@ -93,9 +93,8 @@ void setMessageBoxPresenter(MessageBoxPresenter newPresenter) {
 
 int messageBox(const std::string& messageKey, const std::string& okKey,
                const std::string& cancelKey) {
-    if (AppParam::mainController.load() == nullptr) {
-        return 0;
-    }
+    // The presenter decides what happens without a main window: the newer
+    // programs answer 0, the older one shows its box unplaced.
     MessageBoxPresenter show;
     {
         std::lock_guard lock(presenterMutex());

@@ -47,9 +47,9 @@ platform::Color strToColor(std::string_view colorString);
 std::string colorToStr(const platform::Color& color);
 
 // ---- The modal message box. Returns 1 for OK and 0 for Cancel, for a device
-// that was unplugged while it was up, and when there is no main window. The UI
-// library installs the presenter that shows the themed box; tests install one
-// that answers.
+// that was unplugged while it was up, and when no presenter is installed. Each
+// program's UI library installs the presenter that shows its box (and decides
+// what happens without a main window); tests install one that answers.
 
 using MessageBoxPresenter = std::function<int(
     const std::string& messageKey, const std::string& okKey, const std::string& cancelKey)>;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Geometry.h"
 
 namespace kalvero::q2 {
+
+class DialogMessageBox;
 
 // What the older program's lower layers ask of its main window controller;
 // the controller implements it and stores itself in AppParam::mainController.
@@ -25,6 +28,13 @@ class IMainController {
     // A command to the device at `location` (a device behind a rerirez
     // adapter) failed; the main window marks it.
     virtual void setRerirezedDeviceError(std::int32_t location) = 0;
+
+    // The grey mask over the main window while a dialog is up.
+    virtual void setDialogMask(bool enableMask) = 0;
+    virtual bool hasMaskView() const = 0;
+    virtual void removeMaskView() = 0;
+    // Keeps the open message box, which the unplug path ends with OK or Cancel.
+    virtual void setDialogMessageBox(std::shared_ptr<DialogMessageBox> box) = 0;
 };
 
 }  // namespace kalvero::q2

@@ -77,21 +77,6 @@ inline QColor qcolor(const platform::Color& color) {
     return platform::toQColor(color);
 }
 
-// Whether any pixel inside `area` has the colour (text colours are probed
-// where a glyph's core is fully inked).
-inline bool containsColour(const QImage& image, const QRect& area, const QColor& colour,
-                           int tolerance = 2) {
-    const QRect bounded = area.intersected(image.rect());
-    for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
-        for (int x = bounded.left(); x <= bounded.right(); ++x) {
-            if (colourNear(image.pixelColor(x, y), colour, tolerance)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // Gives the widget a title of two full blocks at 40 pixels, so the glyphs'
 // cores are fully inked, and whether its rendering shows `colour` in `area`.
 template <class Titled>

@@ -153,23 +153,19 @@ TEST(ColourText, ParsesAndFormats) {
     EXPECT_EQ(AppUtil::colorToStr(platform::Color{2, -1, std::nan(""), 1}), "FFFF0000");
 }
 
-TEST(MessageBox, AnswersThroughThePresenterOnlyWithAMainWindow) {
+TEST(MessageBox, AnswersThroughThePresenter) {
     std::string seen;
     AppUtil::setMessageBoxPresenter(
         [&](const std::string& m, const std::string& ok, const std::string& cancel) {
             seen = m + "|" + ok + "|" + cancel;
             return 1;
         });
-    EXPECT_EQ(AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel"), 0);
-    EXPECT_TRUE(seen.empty());
-
-    test::TestMainController controller;
-    AppParam::mainController = &controller;
+    // The older program has no main window controller of this kind: the
+    // presenter decides what a box without one does.
     EXPECT_EQ(AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel"), 1);
     EXPECT_EQ(seen, "MacKeymapExec|OK|MsgCancel");
     AppUtil::setMessageBoxPresenter(nullptr);
     EXPECT_EQ(AppUtil::messageBox("x", "OK"), 0);
-    AppParam::resetForTesting();
 }
 
 TEST(Q3_KeyStatus, DecodesBigEndianBlock) {

@@ -94,6 +94,21 @@ inline ::testing::AssertionResult pixelIs(const QImage& image, int x, int y, con
     return colourNear(image.pixelColor(x, y), expected, tolerance);
 }
 
+// Whether any pixel inside `area` has the colour (text colours are probed
+// where a glyph's core is fully inked).
+inline bool containsColour(const QImage& image, const QRect& area, const QColor& colour,
+                           int tolerance = 2) {
+    const QRect bounded = area.intersected(image.rect());
+    for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+        for (int x = bounded.left(); x <= bounded.right(); ++x) {
+            if (colourNear(image.pixelColor(x, y), colour, tolerance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 inline void sendEnter(QWidget& widget) {
     const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
     QEnterEvent event(centre, widget.mapToGlobal(centre), widget.mapToGlobal(centre));

@@ -12,6 +12,10 @@ class CountingController : public IMainController {
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}
     void setRerirezedDeviceError(std::int32_t /*location*/) override {}
+    void setDialogMask(bool) override {}
+    bool hasMaskView() const override { return false; }
+    void removeMaskView() override {}
+    void setDialogMessageBox(std::shared_ptr<DialogMessageBox>) override {}
     int shown = 0;
 };
 
