@@ -17,7 +17,9 @@ namespace kalvero::devsim {
 // colours. Per-key values travel in three packets (flags 41/82/C3, plus 0x20
 // when the keyboard is not to show the change; lengths 59, 59, 10) and come
 // back in three replies (58, 58, 12 data bytes). Working, stored and factory
-// copies of the settings.
+// copies of the settings. Its updater takes a firmware image (0xE0 reboot,
+// 0xE1 length and CRC-16, 0xE2 numbered blocks echoed, 0xE3 end) and then
+// reports the model number and version the image names.
 class KeyboardQ2Model : public DeviceModel {
   public:
     static constexpr std::uint16_t kDefaultProductID = 0x0250;
@@ -77,6 +79,17 @@ class KeyboardQ2Model : public DeviceModel {
                                    const std::array<std::uint8_t, kKeys>& values) const;
     std::uint8_t perKeyWrite(const CommandFrame& frame);
     std::uint8_t execute(const CommandFrame& frame, const std::vector<std::uint8_t>& data);
+    Report firmwareUpdate(const CommandFrame& frame, const std::vector<std::uint8_t>& data);
+    // Takes the received image when its length and CRC match what was announced.
+    bool installImage();
+
+    // An image being received: what 0xE1 announced and the blocks so far.
+    struct ImageTransfer {
+        std::uint32_t length = 0;
+        std::uint32_t crc = 0;
+        std::uint16_t nextBlock = 0;
+        std::vector<std::uint8_t> image;
+    };
 
     DeviceIdentity identity_;
     // Set by the "identity" control: the reply's 12 bytes as they stand.
@@ -87,6 +100,7 @@ class KeyboardQ2Model : public DeviceModel {
     PerKeyWrite pending_;
     InfoLayout infoLayout_ = InfoLayout::Standard;
     bool updater_ = false;
+    ImageTransfer transfer_;
     bool lastWriteReflected_ = true;
 };
 
