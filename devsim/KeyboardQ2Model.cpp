@@ -225,6 +225,11 @@ KeyboardQ2Model::Report KeyboardQ2Model::firmwareUpdate(const CommandFrame& fram
             return single(0xE1, 0);
         case 0xE2: {
             const auto index = static_cast<std::uint16_t>(little(0, 2));
+            if (index == wrongEchoBlock_) {
+                const std::uint8_t echo[] = {static_cast<std::uint8_t>(index + 1),
+                                             static_cast<std::uint8_t>((index + 1) >> 8)};
+                return single(0xE2, 0, echo);
+            }
             if (index != transfer_.nextBlock) {
                 return single(0xE2, CommandFrame::kStatusBadParameter, std::span(data).first(2));
             }
@@ -315,6 +320,14 @@ bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_
             return false;
         }
         identityBytes_.emplace(arguments.begin(), arguments.end());
+        return true;
+    }
+    if (name == "wrong-echo-block") {
+        if (arguments.size() != 1 || arguments[0] < -1 || arguments[0] > 0xFFFF) {
+            error = "wrong-echo-block takes a block index (-1: none)";
+            return false;
+        }
+        wrongEchoBlock_ = arguments[0];
         return true;
     }
     const struct {

@@ -51,7 +51,8 @@ class KeyboardQ2Model : public DeviceModel {
     // "info-layout <0-3>" (InfoLayout), "updater <0|1>" (in its firmware
     // updater the keyboard refuses the start command with status 1),
     // "identity <12 bytes>" (the device-information bytes themselves: eight
-    // of the model number, four of the firmware).
+    // of the model number, four of the firmware), "wrong-echo-block <index>"
+    // (the updater answers that block with the next index; -1: none).
     bool control(std::string_view name, std::span<const std::int64_t> arguments,
                  std::string& error) override;
 
@@ -101,6 +102,7 @@ class KeyboardQ2Model : public DeviceModel {
     InfoLayout infoLayout_ = InfoLayout::Standard;
     bool updater_ = false;
     ImageTransfer transfer_;
+    std::int64_t wrongEchoBlock_ = -1;
     bool lastWriteReflected_ = true;
 };
 

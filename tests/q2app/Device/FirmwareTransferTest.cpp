@@ -131,7 +131,26 @@ TEST_F(Q2FirmwareTransfer, FailuresEndTheRunWithTheirMessage) {
     }
 }
 
-TEST_F(Q2FirmwareTransfer, AFailedStartClosesTheDeviceAndSendsNoBlock) {
+TEST_F(Q2FirmwareTransfer, AKeyboardThatRestartsForTheUpdateIsWaitedFor) {
+    writeFirmware(AppParam::firmwareFilePath, 65536);
+    // Gone before it answers the reboot, back at its place within the wait.
+    rig.addFault(FaultKind::Replug, 1, 5.0);
+    EXPECT_EQ(transfer.startUpdate().result, AppError::NoError);
+    EXPECT_EQ(commands(0xE2).size(), 1150u);
+}
+
+TEST_F(Q2FirmwareTransfer, AWrongEchoEndsTheRunWithTheDeviceClosed) {
+    writeFirmware(AppParam::firmwareFilePath, 65536);
+    rig.control("wrong-echo-block", {5});
+    const FirmwareTransfer::Outcome outcome = transfer.startUpdate();
+    EXPECT_EQ(outcome.result, AppError::DeviceOpen);
+    EXPECT_EQ(outcome.messageKey, "KeyboardNotFound");
+    EXPECT_FALSE(keyboard->hidIsOpened());
+    EXPECT_EQ(commands(0xE2).size(), 6u);  // nothing after the block that failed
+    EXPECT_TRUE(commands(0xE3).empty());
+}
+
+TEST_F(Q2FirmwareTransfer, AFailedStartSendsNoBlock) {
     writeFirmware(AppParam::firmwareFilePath, 65536);
     ASSERT_EQ(transfer.executeRebootForUpdate(), AppError::NoError);
     ASSERT_EQ(keyboard->hidOpen(kKeyboardLocation), kalvero::AppError::NoError);
