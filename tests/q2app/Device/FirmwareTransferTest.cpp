@@ -8,6 +8,7 @@
 #include "q2app/Device/FirmwareFile.h"
 #include "q2app/Device/FirmwareTransfer.h"
 #include "q2app/Device/KeyboardEntry.h"
+#include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/Q2Rig.h"
 
 namespace kalvero::q2 {
@@ -16,14 +17,15 @@ namespace {
 using devsim::FaultKind;
 using test::kKeyboardLocation;
 
-// A firmware file for the rig's keyboard with an image of `imageSize` bytes
-// naming version 20 00 01.
-void writeFirmware(const std::string& path, std::size_t imageSize) {
+// A firmware file with an image of `imageSize` bytes naming the model (the
+// rig's keyboard unless told) and version 20 00 01.
+void writeFirmware(const std::string& path, std::size_t imageSize,
+                   const std::string& model = "TX1234AB") {
     std::string image(imageSize, '\0');
     for (std::size_t i = 0; i < imageSize; ++i) {
         image[i] = static_cast<char>(i * 13);
     }
-    image.replace(FirmwareFile::kModelOffset, 8, "TX1234AB");
+    image.replace(FirmwareFile::kModelOffset, 8, model);
     image.replace(FirmwareFile::kVersionOffset, 3, std::string("\x20\x00\x01", 3));
     const std::uint16_t crc = kalvero::AppUtil::calc_crc(image);
     std::ofstream(path, std::ios::binary)
@@ -137,6 +139,28 @@ TEST_F(Q2FirmwareTransfer, AKeyboardThatRestartsForTheUpdateIsWaitedFor) {
     rig.addFault(FaultKind::Replug, 1, 5.0);
     EXPECT_EQ(transfer.startUpdate().result, AppError::NoError);
     EXPECT_EQ(commands(0xE2).size(), 1150u);
+}
+
+TEST_F(Q2FirmwareTransfer, AMouseIsGivenFifteenSecondsToRestart) {
+    auto mouse = std::make_shared<MouseEntry>();
+    ASSERT_EQ(mouse->open(test::kNewerMouseLocation), kalvero::AppError::NoError);
+    AppParam::selectDeviceLocation = test::kNewerMouseLocation;
+    writeFirmware(AppParam::firmwareFilePath, 65536, "KM10A14B");
+    const auto device = rig.sim.server->device(test::kNewerMouseLocation);
+    device->frameLog().clear();
+    device->addFault(devsim::Fault{FaultKind::Replug, 1, 5.0, 1});
+    FirmwareTransfer mouseTransfer(mouse, [](const std::string&) {});
+    // The simulated mouse has no updater: it refuses the announcement.
+    EXPECT_EQ(mouseTransfer.startUpdate().result, AppError::DeviceOpen);
+    std::vector<double> times;
+    for (const auto& record : device->frameLog().records()) {
+        if (record.fromHost && (record.bytes[3] == 0xE0 || record.bytes[3] == 0xE1)) {
+            times.push_back(record.time);
+        }
+    }
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(times[1] - times[0],
+              FirmwareTransfer::kMouseRebootWait + FirmwareTransfer::kSettleWait);
 }
 
 TEST_F(Q2FirmwareTransfer, AWrongEchoEndsTheRunWithTheDeviceClosed) {
