@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ class DeviceModel {
     // The answer to a get-report for input report `reportID`, as the device
     // sends it.
     virtual std::vector<std::uint8_t> inputReport(std::uint8_t reportID) = 0;
+
+    // Whether the frame just handled restarts the device: it leaves the bus
+    // once its answer is out and returns at its place after the seconds
+    // given (scaled time). Asked once after every frame.
+    virtual std::optional<double> takeRestart() { return std::nullopt; }
 
     // A test's or the server console's control of the device state ("press",
     // "battery" …, see devsim/README.md). False, with a reason, when the model

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace kalvero::devsim {
 namespace {
@@ -239,7 +240,13 @@ KeyboardQ2Model::Report KeyboardQ2Model::firmwareUpdate(const CommandFrame& fram
         }
         case 0xE3:
             return single(0xE3, installImage() ? 0 : CommandFrame::kStatusBadParameter);
-        default:  // 0xE0: the device restarts in its updater
+        default:  // 0xE0
+            if (!updater_) {
+                updater_ = true;
+                layoutBeforeUpdater_ = infoLayout_;
+                infoLayout_ = InfoLayout::Length8;
+                restart_ = kUpdaterRestart;
+            }
             return single(0xE0, 0);
     }
 }
@@ -253,6 +260,11 @@ bool KeyboardQ2Model::installImage() {
     identity_.modelNumber.assign(image.begin() + kModelAt, image.begin() + kModelAt + 8);
     std::copy_n(image.begin() + kVersionAt, 3, identity_.firmware.begin() + 1);
     transfer_ = ImageTransfer{};
+    if (updater_) {
+        updater_ = false;
+        infoLayout_ = layoutBeforeUpdater_;
+    }
+    restart_ = kFirmwareRestart;
     return true;
 }
 
@@ -308,6 +320,10 @@ std::uint8_t KeyboardQ2Model::execute(const CommandFrame& frame,
 
 std::vector<std::uint8_t> KeyboardQ2Model::inputReport(std::uint8_t reportID) {
     return CommandFrame::emptyInputReport(false, reportID);
+}
+
+std::optional<double> KeyboardQ2Model::takeRestart() {
+    return std::exchange(restart_, std::nullopt);
 }
 
 bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_t> arguments,

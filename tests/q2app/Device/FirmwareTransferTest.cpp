@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "CommonSource/Utility/AppUtil.h"
+#include "platform/core/Pump.h"
 #include "platform/core/TempFolder.h"
 #include "q2app/Device/FirmwareFile.h"
 #include "q2app/Device/FirmwareTransfer.h"
@@ -40,6 +41,14 @@ class Q2FirmwareTransfer : public ::testing::Test {
         AppParam::firmwareFilePath = folder.path() + "/TX1234AB.kvb";
         AppParam::keyboardSettingsChanged = true;
         rig.device()->frameLog().clear();
+    }
+
+    // Waits until the keyboard is back on the bus after a restart and opens it.
+    void reopenKeyboard() {
+        for (int i = 0; i < 200 && !rig.sim.server->device(kKeyboardLocation); ++i) {
+            platform::pump(0.1);
+        }
+        ASSERT_EQ(keyboard->open(kKeyboardLocation), kalvero::AppError::NoError);
     }
 
     // The commands the keyboard received, in order, with their times.
@@ -83,12 +92,12 @@ TEST_F(Q2FirmwareTransfer, SendsTheImageInBlocksAndTheKeyboardRestartsWithIt) {
                   FirmwareTransfer::kKeyboardRebootWait + FirmwareTransfer::kSettleWait);
         EXPECT_EQ(blocks.back().bytes[5], lastBlock + 2);  // length byte: index and data
         EXPECT_EQ(blocks.back().bytes[6] | (blocks.back().bytes[7] << 8), 1149);
+        reopenKeyboard();
         EXPECT_EQ(transfer.startUpdate().result, AppError::NoError);  // the same version again
+        reopenKeyboard();
     }
-    // The keyboard now reports the image's version.
-    KeyboardEntry reopened;
-    ASSERT_EQ(reopened.open(kKeyboardLocation), kalvero::AppError::NoError);
-    EXPECT_EQ(reopened.firmwareVersionCompare(), "200001");
+    // The keyboard restarted with the image's version.
+    EXPECT_EQ(keyboard->firmwareVersionCompare(), "200001");
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "KeyboardFirmwareUpdate", "KeyboardFirmwareUpdateSuccess",
                          "KeyboardFirmwareUpdate", "KeyboardFirmwareUpdateSuccess",
@@ -175,10 +184,6 @@ TEST_F(Q2FirmwareTransfer, AWrongEchoEndsTheRunWithTheDeviceClosed) {
 }
 
 TEST_F(Q2FirmwareTransfer, AFailedStartSendsNoBlock) {
-    writeFirmware(AppParam::firmwareFilePath, 65536);
-    ASSERT_EQ(transfer.executeRebootForUpdate(), AppError::NoError);
-    ASSERT_EQ(keyboard->hidOpen(kKeyboardLocation), kalvero::AppError::NoError);
-    rig.device()->frameLog().clear();
     rig.addFault(FaultKind::WrongStatus, 1, 0, 2);
     EXPECT_EQ(transfer.executeUpdate(std::string(65536, 'a')), AppError::BadDevice);
     EXPECT_EQ(commands(0xE2).size(), 0u);
