@@ -15,6 +15,7 @@
 
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
+#include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/SimHidBackend.h"
 #include "q2app/Device/FirmwareFile.h"
@@ -59,15 +60,28 @@ void BM_Q2FirmwareBlocks(benchmark::State& state) {
     q2::FirmwareTransfer transfer(keyboard, [](const std::string&) {});
     const std::string firmware = image();
     const double blocks = 1150;
-    const auto start = std::chrono::steady_clock::now();
+    double elapsed = 0;
     for (auto _ : state) {
-        if (transfer.executeUpdate(firmware) != q2::AppError::NoError) {
+        const auto start = std::chrono::steady_clock::now();
+        const q2::AppError result = transfer.executeUpdate(firmware);
+        const double run =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(run);
+        elapsed += run;
+        if (result != q2::AppError::NoError) {
             state.SkipWithError("transfer failed");
             break;
         }
+        // The keyboard restarts with the new firmware; the next run waits for it.
+        keyboard->hidClose();
+        for (int i = 0; i < 100 && !server->device(kLocation); ++i) {
+            platform::pump(0.1);
+        }
+        if (keyboard->hidOpen(kLocation) != AppError::NoError) {
+            state.SkipWithError("the keyboard did not return");
+            break;
+        }
     }
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double runs = static_cast<double>(state.iterations());
     const double frames = blocks + 2;
     state.counters["run_s"] = elapsed / runs;
@@ -81,7 +95,7 @@ BENCHMARK(BM_Q2FirmwareBlocks)
     ->ArgName("latency_us")
     ->Arg(0)
     ->Arg(1000)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
