@@ -1,5 +1,7 @@
 #include "q2app/Device/FirmwareFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,23 @@ std::string versionText(const std::string& image) {
 }
 
 }  // namespace
+
+std::string FirmwareFile::chooserFolder(const std::string& updatePath) {
+    if (updatePath.empty()) {
+        return updatePath;
+    }
+    std::filesystem::path path = std::filesystem::path(updatePath).lexically_normal();
+    if (!path.has_filename() && path.has_parent_path()) {
+        path = path.parent_path();  // no trailing separator
+    }
+    std::string lower = path.string();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find(".key") != std::string::npos || lower.find(".kvb") != std::string::npos) {
+        return path.parent_path().string();
+    }
+    return path.string();
+}
 
 FirmwareFile::Check FirmwareFile::check(const std::string& path,
                                         const std::optional<std::string>& modelNumber,

@@ -36,6 +36,11 @@ class FirmwareFile {
     // model number, with a version not older than the device's comparison
     // version (six upper-case hex digits). A device without a comparison
     // version is taken as another device.
+    // Where the file chooser starts for a stored path: the folder of a path
+    // naming a ".key" or ".kvb" file (letter case aside; the same stored path
+    // serves the definition files), else the path itself, normalised.
+    static std::string chooserFolder(const std::string& updatePath);
+
     static Check check(const std::string& path, const std::optional<std::string>& modelNumber,
                        const std::optional<std::string>& versionCompare);
 };

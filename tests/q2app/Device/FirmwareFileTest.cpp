@@ -99,5 +99,15 @@ TEST(FirmwareFile, RefusesWhatIsNoFileOrNoKnownDevice) {
     }
 }
 
+TEST(FirmwareFile, TheChooserStartsInTheStoredFilesFolder) {
+    for (const auto& [stored, folder] : {std::pair<std::string, std::string>{"", ""},
+                                         {"/data/kb/abc.KEY", "/data/kb"},
+                                         {"/data/fw/TX1234AB.kvb", "/data/fw"},
+                                         {"/data/fw/", "/data/fw"},
+                                         {"/data/./fw/../fw", "/data/fw"}}) {
+        EXPECT_EQ(FirmwareFile::chooserFolder(stored), folder) << stored;
+    }
+}
+
 }  // namespace
 }  // namespace kalvero::q2
