@@ -41,6 +41,11 @@ class DeviceModel {
     // sends it.
     virtual std::vector<std::uint8_t> inputReport(std::uint8_t reportID) = 0;
 
+    // Whether the frame just handled restarts the device: it leaves the bus
+    // once its answer is out and returns at its place after the seconds
+    // given (scaled time). Asked once after every frame.
+    virtual std::optional<double> takeRestart() { return std::nullopt; }
+
     // A test's or the server console's control of the device state ("press",
     // "battery" …, see devsim/README.md). False, with a reason, when the model
     // does not know the control or the arguments are wrong.

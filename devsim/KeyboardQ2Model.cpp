@@ -3,9 +3,28 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace kalvero::devsim {
 namespace {
+
+// Where a firmware image names the model it is for and its version.
+constexpr std::size_t kModelAt = 0xFFF0;
+constexpr std::size_t kVersionAt = 0xFFF9;
+
+// The updater's check value: CRC-16 with the reflected polynomial 0x8408,
+// starting at 0xFFFF.
+std::uint16_t crc16(const std::vector<std::uint8_t>& bytes) {
+    std::uint16_t crc = 0xFFFF;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0x8408)
+                                 : static_cast<std::uint16_t>(crc >> 1);
+        }
+    }
+    return crc;
+}
 
 constexpr std::uint8_t kNotShown = 0x20;  // flag bit: the keyboard does not show the change
 constexpr std::size_t kWritePacketKeys[] = {59, 59, 10};
@@ -50,10 +69,10 @@ platform::HidDeviceProperties KeyboardQ2Model::interfaceProperties() const {
 
 std::string KeyboardQ2Model::offProtocol(std::span<const std::uint8_t> report) const {
     static constexpr CommandFrame::Known kCommands[] = {
-        {0x01, 1, 1},   {0x02, 0, 0}, {0x03, 0, 0}, {0x04, 0, 0},   {0x20, 1, 1},
-        {0x21, 10, 59}, {0x22, 0, 0}, {0x23, 0, 0}, {0x42, 1, 1},   {0x43, 0, 0},
-        {0x44, 13, 13}, {0x45, 1, 1}, {0x60, 0, 0}, {0x80, 10, 59}, {0x81, 0, 0},
-        {0x82, 1, 1},   {0x83, 0, 0}, {0x84, 1, 1}, {0x85, 0, 0}};
+        {0x01, 1, 1}, {0x02, 0, 0},   {0x03, 0, 0}, {0x04, 0, 0},  {0x20, 1, 1},   {0x21, 10, 59},
+        {0x22, 0, 0}, {0x23, 0, 0},   {0x42, 1, 1}, {0x43, 0, 0},  {0x44, 13, 13}, {0x45, 1, 1},
+        {0x60, 0, 0}, {0x80, 10, 59}, {0x81, 0, 0}, {0x82, 1, 1},  {0x83, 0, 0},   {0x84, 1, 1},
+        {0x85, 0, 0}, {0xE0, 0, 0},   {0xE1, 8, 8}, {0xE2, 2, 59}, {0xE3, 0, 0}};
     std::string reason = CommandFrame::offProtocol(report, false, kCommands);
     if (!reason.empty()) {
         return reason;
@@ -182,9 +201,71 @@ std::vector<std::vector<std::uint8_t>> KeyboardQ2Model::handleOutputReport(
             }
             return {single(0x45, data[0] == 0 ? CommandFrame::kStatusBadParameter : 0, colors)};
         }
+        case 0xE0:
+        case 0xE1:
+        case 0xE2:
+        case 0xE3:
+            return {firmwareUpdate(*frame, data)};
         default:
             return {single(frame->command, execute(*frame, data))};
     }
+}
+
+KeyboardQ2Model::Report KeyboardQ2Model::firmwareUpdate(const CommandFrame& frame,
+                                                        const std::vector<std::uint8_t>& data) {
+    const auto little = [&](std::size_t at, std::size_t bytes) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
+        }
+        return value;
+    };
+    switch (frame.command) {
+        case 0xE1:
+            transfer_ = ImageTransfer{little(0, 4), little(4, 4), 0, {}};
+            return single(0xE1, 0);
+        case 0xE2: {
+            const auto index = static_cast<std::uint16_t>(little(0, 2));
+            if (index == wrongEchoBlock_) {
+                const std::uint8_t echo[] = {static_cast<std::uint8_t>(index + 1),
+                                             static_cast<std::uint8_t>((index + 1) >> 8)};
+                return single(0xE2, 0, echo);
+            }
+            if (index != transfer_.nextBlock) {
+                return single(0xE2, CommandFrame::kStatusBadParameter, std::span(data).first(2));
+            }
+            transfer_.image.insert(transfer_.image.end(), data.begin() + 2, data.end());
+            ++transfer_.nextBlock;
+            return single(0xE2, 0, std::span(data).first(2));
+        }
+        case 0xE3:
+            return single(0xE3, installImage() ? 0 : CommandFrame::kStatusBadParameter);
+        default:  // 0xE0
+            if (!updater_) {
+                updater_ = true;
+                layoutBeforeUpdater_ = infoLayout_;
+                infoLayout_ = InfoLayout::Length8;
+                restart_ = kUpdaterRestart;
+            }
+            return single(0xE0, 0);
+    }
+}
+
+bool KeyboardQ2Model::installImage() {
+    const std::vector<std::uint8_t>& image = transfer_.image;
+    if (image.size() != transfer_.length || image.size() < kVersionAt + 3 ||
+        crc16(image) != transfer_.crc) {
+        return false;
+    }
+    identity_.modelNumber.assign(image.begin() + kModelAt, image.begin() + kModelAt + 8);
+    std::copy_n(image.begin() + kVersionAt, 3, identity_.firmware.begin() + 1);
+    transfer_ = ImageTransfer{};
+    if (updater_) {
+        updater_ = false;
+        infoLayout_ = layoutBeforeUpdater_;
+    }
+    restart_ = kFirmwareRestart;
+    return true;
 }
 
 std::uint8_t KeyboardQ2Model::execute(const CommandFrame& frame,
@@ -241,6 +322,10 @@ std::vector<std::uint8_t> KeyboardQ2Model::inputReport(std::uint8_t reportID) {
     return CommandFrame::emptyInputReport(false, reportID);
 }
 
+std::optional<double> KeyboardQ2Model::takeRestart() {
+    return std::exchange(restart_, std::nullopt);
+}
+
 bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_t> arguments,
                               std::string& error) {
     if (name == "identity") {
@@ -251,6 +336,14 @@ bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_
             return false;
         }
         identityBytes_.emplace(arguments.begin(), arguments.end());
+        return true;
+    }
+    if (name == "wrong-echo-block") {
+        if (arguments.size() != 1 || arguments[0] < -1 || arguments[0] > 0xFFFF) {
+            error = "wrong-echo-block takes a block index (-1: none)";
+            return false;
+        }
+        wrongEchoBlock_ = arguments[0];
         return true;
     }
     const struct {

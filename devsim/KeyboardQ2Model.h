@@ -17,11 +17,18 @@ namespace kalvero::devsim {
 // colours. Per-key values travel in three packets (flags 41/82/C3, plus 0x20
 // when the keyboard is not to show the change; lengths 59, 59, 10) and come
 // back in three replies (58, 58, 12 data bytes). Working, stored and factory
-// copies of the settings.
+// copies of the settings. Its updater takes a firmware image: 0xE0 restarts
+// the keyboard into the updater (it leaves the bus for kUpdaterRestart s;
+// there it refuses the start command and reports its identity in the
+// length-8 layout), 0xE1 length and CRC-16, 0xE2 numbered blocks echoed, 0xE3
+// end, after which it restarts (kFirmwareRestart s) with the model number and
+// version the image names.
 class KeyboardQ2Model : public DeviceModel {
   public:
     static constexpr std::uint16_t kDefaultProductID = 0x0250;
     static constexpr std::size_t kKeys = 128;
+    static constexpr double kUpdaterRestart = 3.0;
+    static constexpr double kFirmwareRestart = 1.0;
 
     // The forms of the device-information reply: the current one and three
     // older firmwares' (length byte 10, length byte 8, no flag byte).
@@ -45,11 +52,13 @@ class KeyboardQ2Model : public DeviceModel {
     std::vector<std::vector<std::uint8_t>> handleOutputReport(
         std::span<const std::uint8_t> report) override;
     std::vector<std::uint8_t> inputReport(std::uint8_t reportID) override;
+    std::optional<double> takeRestart() override;
     // "key-lock <0|1>" and "code-change <0|1>" (the switches on the keyboard),
     // "info-layout <0-3>" (InfoLayout), "updater <0|1>" (in its firmware
     // updater the keyboard refuses the start command with status 1),
     // "identity <12 bytes>" (the device-information bytes themselves: eight
-    // of the model number, four of the firmware).
+    // of the model number, four of the firmware), "wrong-echo-block <index>"
+    // (the updater answers that block with the next index; -1: none).
     bool control(std::string_view name, std::span<const std::int64_t> arguments,
                  std::string& error) override;
 
@@ -77,6 +86,17 @@ class KeyboardQ2Model : public DeviceModel {
                                    const std::array<std::uint8_t, kKeys>& values) const;
     std::uint8_t perKeyWrite(const CommandFrame& frame);
     std::uint8_t execute(const CommandFrame& frame, const std::vector<std::uint8_t>& data);
+    Report firmwareUpdate(const CommandFrame& frame, const std::vector<std::uint8_t>& data);
+    // Takes the received image when its length and CRC match what was announced.
+    bool installImage();
+
+    // An image being received: what 0xE1 announced and the blocks so far.
+    struct ImageTransfer {
+        std::uint32_t length = 0;
+        std::uint32_t crc = 0;
+        std::uint16_t nextBlock = 0;
+        std::vector<std::uint8_t> image;
+    };
 
     DeviceIdentity identity_;
     // Set by the "identity" control: the reply's 12 bytes as they stand.
@@ -87,6 +107,10 @@ class KeyboardQ2Model : public DeviceModel {
     PerKeyWrite pending_;
     InfoLayout infoLayout_ = InfoLayout::Standard;
     bool updater_ = false;
+    ImageTransfer transfer_;
+    std::int64_t wrongEchoBlock_ = -1;
+    std::optional<double> restart_;
+    InfoLayout layoutBeforeUpdater_ = InfoLayout::Standard;
     bool lastWriteReflected_ = true;
 };
 

@@ -56,6 +56,13 @@ SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_
         if (fault) {
             applyFault(*fault, replies, outcome);
         }
+        // A fault stands for an answer the device did not mean to give: it
+        // does not restart then.
+        const std::optional<double> restart = model_->takeRestart();
+        if (restart && !fault) {
+            outcome.plug = PlugChange::Replug;
+            outcome.plugDelay = *restart;
+        }
     }
     for (auto& reply : replies) {
         outcome.deliveries.push_back(Delivery{0, HidStatus::Success, std::move(reply)});

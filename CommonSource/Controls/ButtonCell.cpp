@@ -27,7 +27,7 @@ void ButtonCell::drawTitle(QPainter& painter, const QRectF& frame,
     }
     painter.save();
     painter.setFont(view.font());
-    painter.setPen(titleColor(view));
+    painter.setPen(attributedTitleColor.value_or(titleColor(view)));
     painter.drawText(frame, static_cast<int>(titleAlignment | Qt::AlignVCenter), view.text());
     painter.restore();
 }

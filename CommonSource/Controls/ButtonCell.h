@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 class QAbstractButton;
 class QPainter;
@@ -21,6 +22,8 @@ class ButtonCell {
     bool inMouse = false;
     // Where the title sits within the frame horizontally.
     Qt::Alignment titleAlignment = Qt::AlignHCenter;
+    // A colour the owner gave the title; it wins over the cell's own colour.
+    std::optional<QColor> attributedTitleColor;
 
     // The whole content drawing within `frame` (the button's bounds).
     virtual void draw(QPainter& painter, const QRectF& frame, const QAbstractButton& view);

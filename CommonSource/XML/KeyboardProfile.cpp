@@ -1,23 +1,12 @@
 #include "CommonSource/XML/KeyboardProfile.h"
 
-#include "CommonSource/XML/ZipUtil.h"
+#include "CommonSource/XML/ProfilePicture.h"
 
 namespace kalvero {
 namespace {
 
-// Decodable as a picture: the programs read PNG and JPEG pictures.
-bool isPicture(const std::string& bytes) {
-    static const std::string png("\x89PNG\r\n\x1a\n", 8);
-    static const std::string jpeg("\xFF\xD8\xFF", 3);
-    return bytes.rfind(png, 0) == 0 || bytes.rfind(jpeg, 0) == 0;
-}
-
 std::optional<std::string> picture(const std::string& archive, const std::string& member) {
-    std::string bytes = ZipUtil::load(archive, member, false);
-    if (!isPicture(bytes)) {
-        return std::nullopt;
-    }
-    return bytes;
+    return ProfilePicture::load(archive, member, false);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "CommonSource/XML/MouseProfileXML.h"
 
-#include <map>
-
 #include "CommonSource/XML/DeviceProfileXML.h"
 #include "CommonSource/XML/ProfileText.h"
 
@@ -39,38 +37,11 @@ void MouseProfileXML::endElement(std::string_view elementName) {
 }
 
 void MouseProfileXML::tabBodyImageText(const std::string& key, const std::string& text) {
-    using Paths = MouseProfile::TabBodyImagePaths;
-    static const std::map<std::string, std::string Paths::*> pictures = {
-        {"ButtonTab", &Paths::buttonTab},
-        {"LedTabOff", &Paths::ledTabOff},
-        {"LedTabBlue", &Paths::ledTabBlue},
-        {"LedTabCyan", &Paths::ledTabCyan},
-        {"LedTabGreen", &Paths::ledTabGreen},
-        {"LedTabPurple", &Paths::ledTabPurple},
-        {"LedTabRed", &Paths::ledTabRed},
-        {"LedTabWhite", &Paths::ledTabWhite},
-        {"LedTabYellow", &Paths::ledTabYellow},
-        {"LedTabIndiBlue", &Paths::ledTabIndiBlue},
-        {"LedTabIndiCyan", &Paths::ledTabIndiCyan},
-        {"LedTabIndiGreen", &Paths::ledTabIndiGreen},
-        {"LedTabIndiPurple", &Paths::ledTabIndiPurple},
-        {"LedTabIndiRed", &Paths::ledTabIndiRed},
-        {"LedTabIndiWhite", &Paths::ledTabIndiWhite},
-        {"LedTabIndiYellow", &Paths::ledTabIndiYellow},
-        {"LedTabLogoBlue", &Paths::ledTabLogoBlue},
-        {"LedTabLogoCyan", &Paths::ledTabLogoCyan},
-        {"LedTabLogoGreen", &Paths::ledTabLogoGreen},
-        {"LedTabLogoPurple", &Paths::ledTabLogoPurple},
-        {"LedTabLogoRed", &Paths::ledTabLogoRed},
-        {"LedTabLogoWhite", &Paths::ledTabLogoWhite},
-        {"LedTabLogoYellow", &Paths::ledTabLogoYellow},
-        {"LedTabAlpha", &Paths::ledTabAlpha},
-        {"SensorTabLoDLow", &Paths::sensorTabLoDLow},
-        {"SensorTabLoDHigh", &Paths::sensorTabLoDHigh},
-        {"SettingTab", &Paths::settingTab},
-    };
-    if (const auto picture = pictures.find(key); picture != pictures.end()) {
-        mouseProfile.tabBodyImages.*(picture->second) = text;
+    for (const auto& field : MouseProfile::TabBodyImagePaths::fields()) {
+        if (key == field.element) {
+            mouseProfile.tabBodyImages.*(field.path) = text;
+            return;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "CommonSource/Device/DefinitionCatalog.h"
 #include "CommonSource/XML/AppUtilDefinitions.h"
 #include "CommonSource/XML/KeyboardProfile.h"
+#include "CommonSource/XML/MouseImage.h"
 #include "CommonSource/XML/MouseProfile.h"
 #include "CommonSource/XML/ProfileText.h"
 #include "platform/core/Folders.h"
@@ -35,14 +36,18 @@ std::shared_ptr<DeviceProfile> loadDefinition(const std::string& path, kalvero::
     return result == kalvero::AppError::NoError ? mouse : nullptr;
 }
 
-// A keyboard definition serves only with both of its pictures.
+// A definition serves only with its pictures: a keyboard's body and key tops,
+// a mouse's every named tab picture.
 bool picturesLoad(const DeviceProfile& definition) {
-    const auto* keyboard = dynamic_cast<const KeyboardProfile*>(&definition);
-    if (!keyboard) {
-        return true;
+    if (const auto* keyboard = dynamic_cast<const KeyboardProfile*>(&definition)) {
+        const KeyboardProfile::KeyboardImage images = keyboard->getKeyboardImage();
+        return images.keyBody && images.keyButton;
     }
-    const KeyboardProfile::KeyboardImage images = keyboard->getKeyboardImage();
-    return images.keyBody && images.keyButton;
+    if (const auto* mouse = dynamic_cast<const MouseProfile*>(&definition)) {
+        MouseImage scratch;
+        return mouse->LoadMouseTabImages(scratch) == kalvero::AppError::NoError;
+    }
+    return true;
 }
 
 }  // namespace

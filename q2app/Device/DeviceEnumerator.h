@@ -51,8 +51,8 @@ class DeviceEnumerator : public std::enable_shared_from_this<DeviceEnumerator> {
     bool isPolling() const { return isPolling_; }
 
     // Reads the definitions into AppParam::targetProfileList; with
-    // `verifyProfile`, a keyboard definition whose pictures do not load is
-    // dropped. The result of the last read tried (callers ignore it).
+    // `verifyProfile`, a definition whose pictures do not load is dropped. The result of the last
+    // read tried (callers ignore it).
     AppError enumDeviceProfile(bool verifyProfile);
     // The attached devices of usages 1 and 2 of the vendor page whose IDs a
     // definition claims, unsorted; the model number and definition are

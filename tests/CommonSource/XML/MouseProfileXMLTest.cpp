@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "CommonSource/XML/AppUtilDefinitions.h"
+#include "CommonSource/XML/MouseImage.h"
 #include "CommonSource/XML/MouseProfileXML.h"
 #include "ProfileTestSupport.h"
 #include "platform/core/Folders.h"
@@ -88,6 +91,63 @@ TEST(MouseProfileXML, TheSimulatedMousesDefinitionIsBuilt) {
     EXPECT_EQ(test::member(*platform::Folders::resources() + "/Profile/KM1.mou", "mouse.png")
                   .substr(1, 3),
               "PNG");
+}
+
+// A definition archive whose tab pictures name the given members.
+MouseProfile tabDefinition(const std::string& path, const std::string& tabs,
+                           const std::map<std::string, std::string>& members) {
+    const std::string doc = "<MouseProfile><MouseImage>Thumb.png</MouseImage><TabBodyImages>" +
+                            tabs + "</TabBodyImages></MouseProfile>";
+    EXPECT_EQ(resgen::ResourcePacker::pack(path, {{"Profile.xml", doc}}, members), "");
+    MouseProfile profile;
+    EXPECT_EQ(AppUtil::loadProfile(path, profile, "Profile.xml"), AppError::NoError);
+    profile.profilePath = path;
+    return profile;
+}
+
+const std::string kPng("\x89PNG\r\n\x1a\n-button", 15);
+
+TEST(MouseProfile, TabPicturesLoadByNameIgnoringCase) {
+    platform::TempFolder temp;
+    const MouseProfile profile =
+        tabDefinition(temp.path() + "/m.mou",
+                      "<ButtonTab>button.png</ButtonTab><LedTabAlpha>BUTTON.PNG</LedTabAlpha>"
+                      "<SettingTab>Setting.png</SettingTab>",
+                      {{"Button.png", kPng}, {"setting.png", kPng + "s"}});
+    MouseImage images;
+    images.deviceimages["stale.png"] = "kept";
+    EXPECT_EQ(profile.LoadMouseTabImages(images), AppError::NoError);
+    EXPECT_EQ(images.deviceimages.size(), 4u);  // two names of one member: two entries by name
+    EXPECT_EQ(images.deviceimages.at("button.png"), kPng);
+    EXPECT_EQ(images.deviceimages.at("BUTTON.PNG"), kPng);
+    EXPECT_EQ(images.deviceimages.at("Setting.png"), kPng + "s");
+    EXPECT_EQ(images.imagefiles.ledTabAlpha, "BUTTON.PNG");
+    EXPECT_EQ(images.imagefiles.ledTabOff, "");
+}
+
+TEST(MouseProfile, TheFirstUnusableTabPictureStopsTheLoad) {
+    platform::TempFolder temp;
+    for (const auto& [name, members] :
+         {std::pair<std::string, std::map<std::string, std::string>>{"missing", {}},
+          {"text", {{"red.png", "not a picture"}}},
+          {"empty", {{"red.png", ""}}}}) {
+        const MouseProfile profile =
+            tabDefinition(temp.path() + "/" + name + ".mou",
+                          "<ButtonTab>b.png</ButtonTab><LedTabRed>red.png</LedTabRed>"
+                          "<SettingTab>s.png</SettingTab>",
+                          [&] {
+                              auto all = members;
+                              all["b.png"] = kPng;
+                              all["s.png"] = kPng;
+                              return all;
+                          }());
+        MouseImage images;
+        EXPECT_EQ(profile.LoadMouseTabImages(images), AppError::BadParam) << name;
+        // The picture before the failure stays; the one after is not read.
+        EXPECT_EQ(images.deviceimages.count("b.png"), 1u) << name;
+        EXPECT_EQ(images.deviceimages.count("s.png"), 0u) << name;
+        EXPECT_EQ(images.imagefiles.ledTabRed, "red.png") << name;
+    }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ struct Definition {
     bool multiDeviceModel = false;
 };
 
-void write(const std::string& path, const Definition& d) {
+// `buttonTab` names the button tab's picture; the archive holds "button.png".
+void write(const std::string& path, const Definition& d, const std::string& buttonTab = "") {
     fs::create_directories(fs::path(path).parent_path());
     const bool mouse = fs::path(path).extension() == ".mou" || fs::path(path).extension() == ".MOU";
     const std::string root = mouse ? "MouseProfile" : "KeyboardProfile";
@@ -40,8 +41,11 @@ void write(const std::string& path, const Definition& d) {
         d.model + "</ProfileExt><ProfileVersion>" + d.version +
         "</ProfileVersion><VendorID>4B56</VendorID><ProductID>" + d.product +
         "</ProductID><ModelNumber>" + d.model + "</ModelNumber><MultiDeviceModel>" +
-        (d.multiDeviceModel ? "true" : "false") + "</MultiDeviceModel></" + root + ">\n";
-    ASSERT_EQ(resgen::ResourcePacker::pack(path, {{"Profile.xml", xml}}, {}), "");
+        (d.multiDeviceModel ? "true" : "false") + "</MultiDeviceModel><TabBodyImages><ButtonTab>" +
+        buttonTab + "</ButtonTab></TabBodyImages></" + root + ">\n";
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    ASSERT_EQ(resgen::ResourcePacker::pack(path, {{"Profile.xml", xml}}, {{"button.png", png}}),
+              "");
 }
 
 // Built-in and computer-wide definition folders of the test's own.
@@ -102,6 +106,17 @@ TEST_F(Q2Definitions, TheNewestOfEachModelIsListed) {
     // the others are still examined.
     enumerator.enumDeviceProfile(true);
     EXPECT_EQ(listed(), (std::vector<std::string>{"b.mou 1003.000000", "c.mou 1002.000000"}));
+}
+
+TEST_F(Q2Definitions, ACheckDropsMiceWhoseTabPicturesDoNotLoad) {
+    write(builtIn("a.mou"), {"KM10A14A", "Def_1_2_0", "0260"}, "Button.PNG");
+    write(builtIn("b.mou"), {"KM10A14B", "Def_1_2_0", "0261"}, "missing.png");
+    write(builtIn("c.mou"), {"KM10A14C", "Def_1_2_0", "0262"}, "button.png");
+    DeviceEnumerator enumerator;
+    enumerator.enumDeviceProfile(false);
+    EXPECT_EQ(listed().size(), 3u);  // pictures are not looked at without the check
+    enumerator.enumDeviceProfile(true);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a.mou 1002.000000", "c.mou 1002.000000"}));
 }
 
 class Q2Listing : public Q2Definitions {
