@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 // One row of the remap panel's code lists. The same object is held by the
 // panel's master list and by the list table that shows it.
@@ -18,4 +18,4 @@ class ListItemEntry {
     std::string usage;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -23,7 +23,7 @@
 #include "q3app/FunctionPanel/RemapDragPayload.h"
 #include "q3app/FunctionPanel/RemapTableView.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 namespace {
 
@@ -787,4 +787,4 @@ void PanelRemapController::showDialogShortcutKeySettings(int) {}
 
 void PanelRemapController::showDialogMacroSettings(int) {}
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -18,15 +18,17 @@ class QPushButton;
 class QScrollArea;
 
 namespace kalvero {
-
-class IMainViewController;
 class KeyboardEntryQ3;
 class KeyMapItem;
-class RemapTableView;
 class ZTButton;
 class ZTSegmentedControl;
 class ZTTextButton;
 class ZTTextField;
+}  // namespace kalvero
+
+namespace kalvero::q3 {
+
+class RemapTableView;
 
 // The key remap panel: six lists of the codes a key of the connected keyboard
 // can take (Basic, Modifier, Multimedia, Function, the user's presets,
@@ -188,4 +190,4 @@ class PanelRemapController : public QWidget,
     std::vector<std::string> macroNames_;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

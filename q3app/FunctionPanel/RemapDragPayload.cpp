@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 std::unique_ptr<QMimeData> RemapDragPayload::make(const std::string& usage) {
     auto data = std::make_unique<QMimeData>();
@@ -33,4 +33,4 @@ std::optional<std::uint16_t> RemapDragPayload::read(const QMimeData& data) {
     return static_cast<std::uint16_t>(value);
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 // What a row dragged from the remap lists carries to the keyboard picture:
 // one item of type DRAG_TYPE holding the row's key code as decimal digits in
@@ -25,4 +25,4 @@ class RemapDragPayload {
     static std::optional<std::uint16_t> read(const QMimeData& data);
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

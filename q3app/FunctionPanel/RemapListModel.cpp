@@ -3,7 +3,7 @@
 #include "q3app/FunctionPanel/RemapTableDataSource.h"
 #include "q3app/FunctionPanel/RemapTableView.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 RemapListModel::RemapListModel(RemapTableView* table)
     : QAbstractTableModel(table), table_(*table) {}
@@ -38,4 +38,4 @@ void RemapListModel::reload() {
     endResetModel();
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

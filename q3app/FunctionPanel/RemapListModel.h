@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 class RemapTableView;
 
@@ -24,4 +24,4 @@ class RemapListModel : public QAbstractTableModel {
     RemapTableView& table_;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

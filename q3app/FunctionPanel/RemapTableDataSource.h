@@ -6,7 +6,7 @@
 
 class QMimeData;
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 class RemapTableView;
 
@@ -27,4 +27,4 @@ class RemapTableDataSource {
     virtual void draggingSessionWillBegin(RemapTableView& table, const std::vector<int>& rows) = 0;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -18,7 +18,7 @@
 #include "q3app/FunctionPanel/RemapListModel.h"
 #include "q3app/FunctionPanel/RemapTableDataSource.h"
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 namespace {
 
@@ -188,4 +188,4 @@ void RemapTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -11,7 +11,7 @@
 
 class QDrag;
 
-namespace kalvero {
+namespace kalvero::q3 {
 
 class RemapListModel;
 class RemapTableDataSource;
@@ -59,4 +59,4 @@ class RemapTableView : public ZTTableView {
     bool reportingSelection_ = true;
 };
 
-}  // namespace kalvero
+}  // namespace kalvero::q3

@@ -12,10 +12,16 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/UiTestSupport.h"
 #include "q3app/FunctionPanel/PanelRemapController.h"
+#include "q3app/FunctionPanel/RemapDragPayload.h"
 #include "q3app/FunctionPanel/RemapTableView.h"
 #include "support/TestMainController.h"
 
 namespace kalvero::test {
+
+using q3::ListItemEntry;
+using q3::PanelRemapController;
+using q3::RemapDragPayload;
+using q3::RemapTableView;
 
 constexpr std::uint8_t kWriteRomCommand = 0xC2;
 
