@@ -50,9 +50,9 @@ constexpr int kTitleTop = 42;
 constexpr int kTitleHeight = 28;
 constexpr int kButtonTop = 45;
 constexpr int kListTop = 72;
-constexpr int kListHeight = 188;
-constexpr int kSwitchRowTop = 264;
-constexpr int kSwitchTop = 267;
+constexpr int kListHeight = 168;
+constexpr int kSwitchRowTop = 246;
+constexpr int kSwitchTop = 249;
 constexpr int kSwitchHeight = 24;
 constexpr int kSwitchWidth = 44;
 constexpr int kSmallButton = 22;
@@ -145,8 +145,10 @@ void withPollingStopped(Writes writes) {
 
 }  // namespace
 
-PanelRemapController::PanelRemapController(QWidget* parent) : QWidget(parent) {
-    resize(kPanelWidth, kPanelHeight);
+PanelRemapController::PanelRemapController(QWidget* pane)
+    : view(pane != nullptr ? platform::makeChild<QWidget>(pane)
+                           : std::make_unique<QWidget>().release()) {
+    view->resize(kPanelWidth, kPanelHeight);
     buildViews();
     applyTexts();
     keymapDisplaySide->hide();
@@ -168,21 +170,19 @@ PanelRemapController::PanelRemapController(QWidget* parent) : QWidget(parent) {
 }
 
 PanelRemapController::~PanelRemapController() {
-    // The lists go with the panel's children; they must not call back into it.
-    for (const ListParts& list : parts_) {
-        list.table->dataSource = nullptr;
-    }
+    // The view goes with the controller, unless its pane took it already.
+    delete view.data();
 }
 
 void PanelRemapController::buildViews() {
     const auto label = [this](double size, bool bold) {
-        auto* field = platform::makeChild<ZTTextField>(this);
+        auto* field = platform::makeChild<ZTTextField>(view.data());
         field->setFont(bold ? platform::UiFont::bold(size) : platform::UiFont::system(size));
         return field;
     };
     remapTitle = label(16, true);
     remapTitle->setGeometry(kListLeft, kHeaderTop, 400, kHeaderHeight);
-    keymapDisplaySide = platform::makeChild<ZTSegmentedControl>(this);
+    keymapDisplaySide = platform::makeChild<ZTSegmentedControl>(view.data());
     keymapDisplaySide->setGeometry(kPanelWidth - kListLeft - 4 * kSegmentWidth, kSelectorTop,
                                    2 * kSegmentWidth, kSelectorHeight);
     keymapDisplaySide->action = [this](int segment) { pushDisplaySideButton(segment); };
@@ -194,17 +194,17 @@ void PanelRemapController::buildViews() {
     remapMultimediaTitle = label(12, false);
     remapMultimediaList = makeList(remapMultimediaScroll);
     remapFunctionTitle = label(12, false);
-    buttonShortcutEdit = platform::makeChild<ZTButton>(this);
+    buttonShortcutEdit = platform::makeChild<ZTButton>(view.data());
     remapFunctionList = makeList(remapFunctionScroll);
     remapUserPresetTitle = label(12, false);
-    buttonDelete = platform::makeChild<ZTTextButton>(this);
-    buttonAdd = platform::makeChild<ZTTextButton>(this);
+    buttonDelete = platform::makeChild<ZTTextButton>(view.data());
+    buttonAdd = platform::makeChild<ZTTextButton>(view.data());
     remapUserPresetList = makeList(remapUserPresetScroll);
     remapMacroTitle = label(12, false);
-    buttonMacroEdit = platform::makeChild<ZTButton>(this);
+    buttonMacroEdit = platform::makeChild<ZTButton>(view.data());
     remapMacroEnableTitle = label(12, false);
     remapMacroEnableTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    remapMacroEnableSwitch = platform::makeChild<QPushButton>(this);
+    remapMacroEnableSwitch = platform::makeChild<QPushButton>(view.data());
     remapMacroEnableSwitch->setCheckable(true);
     remapMacroEnableSwitch->setFlat(true);
     remapMacroEnableSwitch->setFocusPolicy(Qt::NoFocus);
@@ -230,16 +230,16 @@ void PanelRemapController::buildViews() {
     remapMacroEnableSwitch->setGeometry(0, kSwitchTop, kSwitchWidth, kSwitchHeight);
     remapMacroEnableSwitch->setIconSize(QSize(kSwitchWidth, kSwitchHeight));
     remapMacroEnableTitle->setGeometry(0, kSwitchRowTop, 120, kTitleHeight);
-    QObject::connect(buttonShortcutEdit, &QAbstractButton::clicked, this,
+    QObject::connect(buttonShortcutEdit, &QAbstractButton::clicked, view.data(),
                      [this] { pushButtonShortcutEditor(); });
-    QObject::connect(buttonMacroEdit, &QAbstractButton::clicked, this,
+    QObject::connect(buttonMacroEdit, &QAbstractButton::clicked, view.data(),
                      [this] { pushButtonMacroEdit(); });
-    QObject::connect(remapMacroEnableSwitch, &QAbstractButton::clicked, this,
+    QObject::connect(remapMacroEnableSwitch, &QAbstractButton::clicked, view.data(),
                      [this] { pushMacroEnableSwitch(); });
 }
 
 RemapTableView* PanelRemapController::makeList(QScrollArea*& scroll) {
-    scroll = platform::makeChild<QScrollArea>(this);
+    scroll = platform::makeChild<QScrollArea>(view.data());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

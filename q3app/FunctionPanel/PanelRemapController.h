@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/ZTButtonViewDelegate.h"
+#include "q3app/FunctionPanel/IPanelRemapController.h"
 #include "q3app/FunctionPanel/ListItemEntry.h"
 #include "q3app/FunctionPanel/RemapTableDataSource.h"
 
@@ -34,18 +36,24 @@ class RemapTableView;
 // can take (Basic, Modifier, Multimedia, Function, the user's presets,
 // Macro), dragged from there onto the keyboard picture; the keymap surface
 // selector, the macro switch and the openers of the shortcut and macro editors.
-class PanelRemapController : public QWidget,
+class PanelRemapController : public IPanelRemapController,
                              public RemapTableDataSource,
                              public ZTButtonViewDelegate {
   public:
     using Entries = std::vector<std::shared_ptr<ListItemEntry>>;
 
-    // Builds the panel with its texts and the five-list layout, lists empty.
-    explicit PanelRemapController(QWidget* parent = nullptr);
+    // Builds the panel's view in the pane (none: a view of its own) with its
+    // texts and the five-list layout, lists empty.
+    explicit PanelRemapController(QWidget* pane = nullptr);
     ~PanelRemapController() override;
+    PanelRemapController(const PanelRemapController&) = delete;
+    PanelRemapController& operator=(const PanelRemapController&) = delete;
 
-    static constexpr int kPanelWidth = 1112;
-    static constexpr int kPanelHeight = 300;
+    // The panel's view: a child of its pane, which may delete it first.
+    QPointer<QWidget> view;
+
+    static constexpr int kPanelWidth = 1120;
+    static constexpr int kPanelHeight = 280;
 
     // ---- views, in the panel's order
     ZTTextField* remapTitle;
@@ -101,11 +109,11 @@ class PanelRemapController : public QWidget,
 
     // ---- called by the main window and the keyboard view
     // Reads the connected keyboard: surface selector, layout, macros, lists.
-    void initControler();
+    void initControler() override;
     // Rebuilds the six lists from the vocabulary, the macros and the presets.
     void LoadKeyMapData();
     // The Fn entry of the Function list follows the keymap side now shown.
-    void Check_KeyMapFunction();
+    void Check_KeyMapFunction() override;
 
     // ---- user presets
     // Adds the code as a preset, or selects its row when it is there already.

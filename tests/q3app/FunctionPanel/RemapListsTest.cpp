@@ -61,14 +61,14 @@ TEST_F(RemapPanelTest, SixListsWithMacrosFiveWithout) {
             EXPECT_EQ(lists[i]->width(), c.width - 30) << i;
             EXPECT_EQ(scroll->x(), left + i * (c.width + 12)) << i;
             EXPECT_EQ(scroll->y(), panel->remapBasicScroll->y()) << i;
-            EXPECT_LE(scroll->geometry().right(), panel->width()) << i;
+            EXPECT_LE(scroll->geometry().right(), panel->view->width()) << i;
             EXPECT_EQ(lists[i]->horizontalHeader()->sectionSize(0), widestText(*lists[i]) + 6);
         }
         const bool macros = c.lists == 6;
         for (QWidget* view : std::initializer_list<QWidget*>{
                  panel->remapMacroTitle, panel->buttonMacroEdit, panel->remapMacroEnableTitle,
                  panel->remapMacroEnableSwitch, panel->remapMacroScroll}) {
-            EXPECT_EQ(view->isVisibleTo(panel.get()), macros);
+            EXPECT_EQ(view->isVisibleTo(panel->view), macros);
         }
         if (macros) {
             EXPECT_EQ(shown(*panel->remapMacroList),

@@ -23,12 +23,9 @@ TEST_F(RemapPanelTest, RendersInBothThemesAndLanguages) {
             SetUp();
             AppParam::appTheme = theme;
             AppParam::appLanguage = language;
-            panel = std::make_unique<PanelRemapController>();
-            connectKeyboard("Q4HA1E1102");
-            panel->remapBasicList->selectRow(4);
-            // The pane the main window puts the panel on.
+            // The large pane of the main window's strip.
             QWidget pane;
-            pane.resize(panel->size());
+            pane.resize(1120, 280);
             QPalette paneGround = pane.palette();
             paneGround.setColor(
                 QPalette::Window,
@@ -36,9 +33,10 @@ TEST_F(RemapPanelTest, RendersInBothThemesAndLanguages) {
                                                            : AppParam::MainBackgroundColorLight));
             pane.setPalette(paneGround);
             pane.setAutoFillBackground(true);
-            panel->setParent(&pane);
+            panel = std::make_unique<PanelRemapController>(&pane);
+            connectKeyboard("Q4HA1E1102");
+            panel->remapBasicList->selectRow(4);
             const QImage image = renderToPng(pane, name);
-            panel->setParent(nullptr);
 
             for (ZTTextField* field : {panel->remapTitle, panel->remapBasicTitle,
                                        panel->remapModifierTitle, panel->remapMultimediaTitle,
@@ -57,8 +55,10 @@ TEST_F(RemapPanelTest, RendersInBothThemesAndLanguages) {
                                                            : AppParam::TableViewBackColorLight);
             const QRect list = panel->remapUserPresetScroll->geometry();
             EXPECT_TRUE(pixelIs(image, list.center().x(), list.bottom() - 4, ground));
-            // The titles of neighbouring lists never overlap.
+            // The titles of neighbouring lists never overlap; the panel fits its pane.
             EXPECT_LT(panel->remapBasicTitle->geometry().right(), panel->remapModifierTitle->x());
+            EXPECT_TRUE(pane.rect().contains(panel->view->geometry()));
+            panel.reset();  // before its pane
         }
     }
 }

@@ -24,12 +24,12 @@ TEST_F(RemapPanelTest, SurfaceSelectorBySeries) {
         // The main window sets the flag at connection: clear only for Q3S.
         AppParam::keymapMultiPage = c.shown;
         connectKeyboard(c.model);
-        EXPECT_EQ(panel->keymapDisplaySide->isVisibleTo(panel.get()), c.shown);
+        EXPECT_EQ(panel->keymapDisplaySide->isVisibleTo(panel->view), c.shown);
         EXPECT_EQ(panel->keymapDisplaySide->segmentCount(), c.segments);
         EXPECT_EQ(panel->keymapDisplaySide->width(), 60 * c.segments);
         EXPECT_EQ(panel->keymapDisplaySide->labelForSegment(0),
                   Theme::localized(c.segments == 4 ? "Remap1" : "RemapA"));
-        EXPECT_LE(panel->keymapDisplaySide->geometry().right(), panel->width());
+        EXPECT_LE(panel->keymapDisplaySide->geometry().right(), panel->view->width());
     }
 }
 
