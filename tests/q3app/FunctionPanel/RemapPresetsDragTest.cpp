@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDrag>
+#include <QDropEvent>
 #include <QMimeData>
 
 #include "CommonSource/Controls/ZTButton.h"
@@ -109,6 +111,19 @@ TEST_F(RemapPanelTest, DragFromFunctionEnablesTheShortcutEditor) {
     EXPECT_TRUE(panel->buttonShortcutEdit->isEnabled());
     panel->remapFunctionList->makeDrag({0});  // Fn: no shortcut
     EXPECT_FALSE(panel->buttonShortcutEdit->isEnabled());
+}
+
+TEST_F(RemapPanelTest, ListsTakeNoDrops) {
+    connectKeyboard(kQ4);
+    RemapTableView& list = *panel->remapUserPresetList;
+    EXPECT_FALSE(list.acceptDrops());
+    const std::unique_ptr<QMimeData> data = RemapDragPayload::make("4");
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(list.entry.empty());
+    EXPECT_TRUE(AppParam::KeyMappingOther.empty());
 }
 
 TEST_F(RemapPanelTest, PresetWithoutCodeDragsAnEmptyItem) {
