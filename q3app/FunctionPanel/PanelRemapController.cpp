@@ -443,6 +443,12 @@ void PanelRemapController::AppenKeymapOther(std::int64_t value) {
     remapUserPresetList->selectRowIndexes(remapUserPresetIndexSet);
 }
 
+void PanelRemapController::addUserPresetText(const std::string& text) {
+    if (const auto value = presetCode(text)) {
+        AppenKeymapOther(*value);
+    }
+}
+
 void PanelRemapController::mouseDownButtonView(QWidget* id) {
     if (id == buttonAdd) {
         askUserPreset();

@@ -118,6 +118,8 @@ class PanelRemapController : public IPanelRemapController,
     // ---- user presets
     // Adds the code as a preset, or selects its row when it is there already.
     void AppenKeymapOther(std::int64_t value);
+    // A code typed in hexadecimal becomes a preset; other text adds nothing.
+    void addUserPresetText(const std::string& text);
     // "+" asks for a preset, "-" removes the selected one.
     void mouseDownButtonView(QWidget* id) override;
 

@@ -41,6 +41,15 @@ TEST_F(RemapPanelTest, PresetsAreStoredInUpperCaseHexOnce) {
     EXPECT_EQ(panel->userPresetEntry[2]->usage, "256");
 }
 
+TEST_F(RemapPanelTest, TypedCodesAreReadAsHexadecimal) {
+    connectKeyboard(kQ4);
+    for (const char* typed : {"a", "0a", "0A", "", "g", "12345"}) {
+        panel->addUserPresetText(typed);
+    }
+    EXPECT_EQ(AppParam::KeyMappingOther, std::vector<std::string>{"0A"});
+    EXPECT_EQ(usages(panel->remapUserPresetList->entry), std::vector<std::string>{"10"});
+}
+
 TEST_F(RemapPanelTest, MinusRemovesTheSelectedPresetFromListAndStore) {
     connectKeyboard(kQ4);
     AppParam::KeyMappingOther = {"04", "zz", "05", "12345"};
