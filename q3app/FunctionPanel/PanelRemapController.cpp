@@ -787,6 +787,8 @@ std::string PanelRemapController::macroName(std::int64_t index) const {
                : std::string();
 }
 
+// The text entry, shortcut and macro editors join the program with the
+// dialogs library; until then these openers show nothing.
 void PanelRemapController::askUserPreset() {}
 
 void PanelRemapController::showDialogShortcutKeySettings(int) {}
