@@ -1,6 +1,7 @@
 #include "devsim/DeviceFactory.h"
 
 #include "devsim/DeviceIdentity.h"
+#include "devsim/KeyboardQ2Model.h"
 #include "devsim/KeyboardQ3Model.h"
 #include "devsim/MouseModel.h"
 
@@ -17,6 +18,11 @@ std::unique_ptr<DeviceModel> DeviceFactory::make(const DeviceSpec& spec, std::st
             spec.modelNumber, *firmware, spec.bluetooth,
             KeyboardQ3Image::makeDefault(spec.modelNumber),
             spec.productID.value_or(KeyboardQ3Model::kDefaultProductID));
+    }
+    if (spec.kind == "keyboard-q2") {
+        return std::make_unique<KeyboardQ2Model>(
+            spec.modelNumber, *firmware,
+            spec.productID.value_or(KeyboardQ2Model::kDefaultProductID));
     }
     if (spec.kind == "mouse") {
         return std::make_unique<MouseModel>(spec.modelNumber, *firmware, spec.bluetooth,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,14 @@ class DeviceModel {
     // does not know the control or the arguments are wrong.
     virtual bool control(std::string_view name, std::span<const std::int64_t> arguments,
                          std::string& error) = 0;
+
+    // What the last frame did to the device's presence on the bus (a reboot
+    // or restart): it leaves, and comes back after `delay` seconds unless the
+    // delay is negative. Asked once after every frame.
+    struct PlugRequest {
+        double delay = 0;
+    };
+    virtual std::optional<PlugRequest> takePlugRequest() { return std::nullopt; }
 };
 
 }  // namespace kalvero::devsim

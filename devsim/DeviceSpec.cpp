@@ -36,6 +36,10 @@ bool validModel(const std::string& kind, const std::string& model, std::string& 
             model;
         return false;
     }
+    if (kind == "keyboard-q2" && model.size() != 8) {
+        error = "older keyboard model number must be 8 characters: " + model;
+        return false;
+    }
     if (model.empty() || model.size() > 10) {
         error = "model number must have 1 to 10 characters: " + model;
         return false;
@@ -58,8 +62,8 @@ std::optional<DeviceSpec> DeviceSpec::parseLine(std::string_view line, std::stri
     }
     DeviceSpec spec;
     spec.kind = words[0];
-    if (spec.kind != "keyboard-q3" && spec.kind != "mouse") {
-        error = "unknown device kind: " + spec.kind + " (keyboard-q3, mouse)";
+    if (spec.kind != "keyboard-q3" && spec.kind != "keyboard-q2" && spec.kind != "mouse") {
+        error = "unknown device kind: " + spec.kind + " (keyboard-q3, keyboard-q2, mouse)";
         return std::nullopt;
     }
     spec.modelNumber = words[1];
@@ -77,6 +81,10 @@ std::optional<DeviceSpec> DeviceSpec::parseLine(std::string_view line, std::stri
         return std::nullopt;
     }
     spec.bluetooth = words[3] == "bluetooth";
+    if (spec.bluetooth && spec.kind == "keyboard-q2") {
+        error = "older keyboards are attached by usb only";
+        return std::nullopt;
+    }
     if (!DeviceIdentity::parseFirmware(words[4])) {
         error = "firmware version must look like 01.05: " + words[4];
         return std::nullopt;

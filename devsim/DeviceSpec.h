@@ -11,7 +11,8 @@ namespace kalvero::devsim {
 // One simulated device as the device file and the PLUG command describe it:
 //   <kind> <model number> <location> <usb|bluetooth> <firmware> [product=<id>]
 // for example "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05". Kinds:
-// "keyboard-q3" (the newer keyboard series) and "mouse".
+// "keyboard-q3" (the newer keyboard series), "keyboard-q2" (the older
+// series: an 8-character model number, usb only) and "mouse".
 struct DeviceSpec {
     std::string kind;
     std::string modelNumber;

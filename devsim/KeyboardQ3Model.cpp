@@ -1,9 +1,17 @@
 #include "devsim/KeyboardQ3Model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kalvero::devsim {
 namespace {
+
+// Page 0 begins with the six model characters and the two model bytes.
+std::array<std::uint8_t, 8> modelPageOf(const std::vector<std::uint8_t>& rom) {
+    std::array<std::uint8_t, 8> page{};
+    std::copy_n(rom.begin(), std::min<std::size_t>(page.size(), rom.size()), page.begin());
+    return page;
+}
 
 constexpr std::size_t kPage = KeyboardQ3Image::kPageSize;
 constexpr int kRomPages = static_cast<int>(KeyboardQ3Image::kRomPages);
@@ -66,7 +74,8 @@ KeyboardQ3Model::KeyboardQ3Model(std::string modelNumber, std::array<std::uint8_
       factory_(std::move(image)),
       working_(factory_.rom),
       stored_(factory_.rom),
-      ram_(kRamItems * kPage, 0) {
+      ram_(kRamItems * kPage, 0),
+      updater_(modelPageOf(factory_.rom)) {
     working_.resize(KeyboardQ3Image::kRomPages * kPage, 0);
     stored_.resize(working_.size(), 0);
     for (int key = 0; key < kKeyCount; ++key) {
@@ -130,7 +139,19 @@ std::vector<std::uint8_t> KeyboardQ3Model::execute(const CommandFrame& frame) {
     const auto arg = [&](std::size_t i) -> int {
         return i < frame.data.size() ? frame.data[i] : -1;
     };
+    if (updater_.isActive()) {
+        const auto answer = updater_.handle(frame, identity_.deviceInfo());
+        if (answer.installed) {
+            identity_.firmware = *answer.installed;
+            plugRequest_ = PlugRequest{comesBack_ ? restartDelay_ : -1.0};
+        }
+        return reply(command, answer.status, answer.data);
+    }
     switch (command) {
+        case 0xE0:  // reboot into the updater, after the answer
+            updater_.enter();
+            plugRequest_ = PlugRequest{comesBack_ ? rebootDelay_ : -1.0};
+            return reply(command, 0);
         case 0x01:  // start (0) or end (1) of communication
             return reply(command, arg(0) == 0 ? startStatus_ : 0);
         case 0x02:
@@ -300,7 +321,26 @@ bool KeyboardQ3Model::control(std::string_view name, std::span<const std::int64_
         }
         return true;
     }
+    if (name == "firmware-delays") {
+        if (args.size() != 2 || !inRange(args[0], 0, 600000) || !inRange(args[1], 0, 600000)) {
+            return fail("firmware-delays <reboot ms> <restart ms>");
+        }
+        rebootDelay_ = static_cast<double>(args[0]) / 1000.0;
+        restartDelay_ = static_cast<double>(args[1]) / 1000.0;
+        return true;
+    }
+    if (name == "firmware-return") {
+        if (args.size() != 1 || !inRange(args[0], 0, 1)) {
+            return fail("firmware-return <0|1>");
+        }
+        comesBack_ = args[0] == 1;
+        return true;
+    }
     return fail("unknown control for a keyboard: " + std::string(name));
+}
+
+std::optional<DeviceModel::PlugRequest> KeyboardQ3Model::takePlugRequest() {
+    return std::exchange(plugRequest_, std::nullopt);
 }
 
 }  // namespace kalvero::devsim

@@ -8,6 +8,7 @@
 #include "devsim/CommandFrame.h"
 #include "devsim/DeviceIdentity.h"
 #include "devsim/DeviceModel.h"
+#include "devsim/KeyboardFirmwareUpdater.h"
 #include "devsim/KeyboardQ3Image.h"
 
 namespace kalvero::devsim {
@@ -35,8 +36,16 @@ class KeyboardQ3Model : public DeviceModel {
     // "key <k> <on> <raw>", "press <k> [count]", "battery <percent>",
     // "pairing <s1> <s2> <s3> <s4>", "slot <n>", "start-status <status>"
     // (a non-zero status to the start command: the keyboard is in its updater).
+    // "firmware-delays <reboot ms> <restart ms>" (how long the keyboard is
+    // away after 0xE0 and after a good image), "firmware-return <0|1>"
+    // (whether it comes back at all).
     bool control(std::string_view name, std::span<const std::int64_t> arguments,
                  std::string& error) override;
+    std::optional<PlugRequest> takePlugRequest() override;
+
+    bool isInUpdater() const { return updater_.isActive(); }
+    const KeyboardFirmwareUpdater& updater() const { return updater_; }
+    const std::array<std::uint8_t, 4>& firmware() const { return identity_.firmware; }
 
     // For tests in the same process.
     const std::vector<std::uint8_t>& workingRom() const { return working_; }
@@ -61,6 +70,11 @@ class KeyboardQ3Model : public DeviceModel {
     std::vector<std::uint8_t> stored_;
     std::vector<std::uint8_t> ram_;
     std::uint8_t startStatus_ = 0;
+    KeyboardFirmwareUpdater updater_;
+    std::optional<PlugRequest> plugRequest_;
+    double rebootDelay_ = 0.2;
+    double restartDelay_ = 0.2;
+    bool comesBack_ = true;
 };
 
 }  // namespace kalvero::devsim

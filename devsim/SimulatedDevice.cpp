@@ -1,5 +1,7 @@
 #include "devsim/SimulatedDevice.h"
 
+#include <algorithm>
+
 #include "devsim/CommandFrame.h"
 
 namespace kalvero::devsim {
@@ -47,6 +49,10 @@ SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_
             return outcome;
         }
         replies = model_->handleOutputReport(report);
+        if (const auto request = model_->takePlugRequest()) {
+            outcome.plug = request->delay < 0 ? PlugChange::Unplug : PlugChange::Replug;
+            outcome.plugDelay = std::max(0.0, request->delay);
+        }
         if (fault) {
             applyFault(*fault, replies, outcome);
         }

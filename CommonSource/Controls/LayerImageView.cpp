@@ -18,11 +18,15 @@ void LayerImageView::paintEvent(QPaintEvent*) {
         return;
     }
     const double ratio = devicePixelRatioF();
-    QPixmap scaled = picture.scaled((bounds.size() * ratio).toSize(), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(ratio);
+    const QSize size = (bounds.size() * ratio).toSize();
+    if (scaledFrom_ != picture.cacheKey() || scaled_.size() != size ||
+        scaled_.devicePixelRatio() != ratio) {
+        scaled_ = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(ratio);
+        scaledFrom_ = picture.cacheKey();
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(layer.shape(bounds), QBrush(scaled));
+    painter.fillPath(layer.shape(bounds), QBrush(scaled_));
 }
 
 }  // namespace kalvero

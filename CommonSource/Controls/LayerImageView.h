@@ -16,6 +16,11 @@ class LayerImageView : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // The picture scaled to the view, kept until the picture or the size changes.
+    QPixmap scaled_;
+    qint64 scaledFrom_ = 0;
 };
 
 }  // namespace kalvero

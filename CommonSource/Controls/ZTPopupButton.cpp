@@ -27,4 +27,29 @@ void ZTPopupButton::paintEvent(QPaintEvent*) {
     cell_.drawTitle(painter, frame, *this);
 }
 
+void ZTPopupButton::setPopupMenu(std::unique_ptr<QMenu> menu) {
+    popupMenu_ = std::move(menu);
+}
+
+void ZTPopupButton::showPopup() {
+    if (menuWillOpen) {
+        menuWillOpen();
+    }
+    if (!popupMenu_) {
+        QComboBox::showPopup();
+        return;
+    }
+    popupMenu_->exec(mapToGlobal(rect().bottomLeft()));
+    if (menuDidClose) {
+        menuDidClose();
+    }
+}
+
+void ZTPopupButton::hidePopup() {
+    QComboBox::hidePopup();
+    if (menuDidClose) {
+        menuDidClose();
+    }
+}
+
 }  // namespace kalvero

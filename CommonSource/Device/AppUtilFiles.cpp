@@ -4,8 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
+#include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/core/Folders.h"
 #include "platform/files/AtomicFile.h"
@@ -146,6 +149,41 @@ std::vector<std::string> getApplicationProfilePaths() {
 
 bool checkRerirezAlreadyRunning() {
     return platform::ProgramInstance::isRunning(platform::BundleIdentifier::kVoziduv);
+}
+
+bool checkQ3AlreadyRunning() {
+    return platform::ProgramInstance::isRunning(platform::BundleIdentifier::kQ3);
+}
+
+bool checkAndShowErrorIfQ3AlreadyRunning() {
+    if (!checkQ3AlreadyRunning()) {
+        return false;
+    }
+    messageBox("FwUpdateErrorQ3AppExist", "OK", "");
+    return true;
+}
+
+std::string deviceInfoFilePath(std::int64_t deviceLocation) {
+    const std::string folder = deviceInfoFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    return folder + ".deviceInfo_" + std::to_string(static_cast<std::uint32_t>(deviceLocation));
+}
+
+std::optional<std::string> getInfoDataDeviceInfoFile(std::int64_t deviceLocation) {
+    const std::string path = deviceInfoFilePath(deviceLocation);
+    std::error_code ec;
+    if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    if (!file || !(content << file.rdbuf())) {
+        KALVERO_LOG_INFO(" Error: Read device info file..");
+        return std::nullopt;
+    }
+    return content.str();
 }
 
 }  // namespace kalvero::AppUtil

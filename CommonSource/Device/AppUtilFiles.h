@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,18 @@ std::vector<std::string> getFiles(const std::string& path);
 std::vector<std::string> getApplicationProfilePaths();
 // Whether the hub runs in this session.
 bool checkRerirezAlreadyRunning();
+
+// ---- The hub's side of the protocol with KALVERO Q3 Software.
+
+// Whether KALVERO Q3 Software runs in this session.
+bool checkQ3AlreadyRunning();
+// The same test; when it runs, first shows "FwUpdateErrorQ3AppExist" with OK only.
+bool checkAndShowErrorIfQ3AlreadyRunning();
+// The path of the device-information file of a location (unsigned 32-bit
+// decimal in its name); empty without a shared folder.
+std::string deviceInfoFilePath(std::int64_t deviceLocation);
+// The content of that file; none when it is absent, and none with the log
+// line " Error: Read device info file.." when it cannot be read.
+std::optional<std::string> getInfoDataDeviceInfoFile(std::int64_t deviceLocation);
 
 }  // namespace kalvero::AppUtil

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "CommonSource/Device/AppUtilFiles.h"
+#include "CommonSource/Device/DefinitionCatalog.h"
 #include "CommonSource/Device/DeviceEntry.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
@@ -40,63 +41,6 @@ std::string extensionOf(const std::string& path) {
     return fs::path(path).extension().string();
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::optional<int> decimalComponent(std::string_view text, int limit) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-        value > limit) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// "<name>_<a>_<b>_<c>..." → the number a, b, c formatted "%d%03d.%03d".
-// None when the text has not three version numbers, or when b or c has more
-// than three digits and would run into its neighbour.
-std::optional<double> profileVersionNumber(const std::string& profileVersion) {
-    std::vector<std::string_view> parts;
-    std::string_view rest = profileVersion;
-    for (std::size_t at = rest.find('_'); at != std::string_view::npos; at = rest.find('_')) {
-        parts.push_back(rest.substr(0, at));
-        rest.remove_prefix(at + 1);
-    }
-    parts.push_back(rest);
-    if (parts.size() < 4) {
-        return std::nullopt;
-    }
-    const auto a = decimalComponent(parts[1], 999999);
-    const auto b = decimalComponent(parts[2], 999);
-    const auto c = decimalComponent(parts[3], 999);
-    if (!a || !b || !c) {
-        return std::nullopt;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%d%03d.%03d", *a, *b, *c);
-    return std::strtod(text, nullptr);
-}
-
-// The definition archives of the computer-wide folder (".key" and ".mou").
-std::vector<std::string> sharedDefinitionPaths() {
-    std::vector<std::string> paths;
-    const std::string folder = platform::Folders::computerSharedFolder();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string path = folder + "/" + it->path().filename().string();
-        const std::string extension = extensionOf(path);
-        if (extension == ".key" || extension == ".mou") {
-            paths.push_back(path);
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 std::shared_ptr<DeviceProfile> loadDefinition(const std::string& path, AppError& result) {
     const std::string extension = extensionOf(path);
     if (extension == ".q3k" || extension == ".key") {
@@ -110,26 +54,6 @@ std::shared_ptr<DeviceProfile> loadDefinition(const std::string& path, AppError&
         return result == AppError::NoError ? mouse : nullptr;
     }
     return nullptr;
-}
-
-// Adds a definition unless the list holds a newer one of the same model; an
-// older or equal one of the same model gives way.
-void addNewest(std::vector<std::shared_ptr<DeviceProfile>>& list,
-               const std::shared_ptr<DeviceProfile>& definition) {
-    bool keepOlder = false;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->modelNumber != definition->modelNumber) {
-            continue;
-        }
-        if ((*it)->dProfileVersion <= definition->dProfileVersion) {
-            list.erase(it);
-            break;
-        }
-        keepOlder = true;
-    }
-    if (!keepOlder) {
-        list.push_back(definition);
-    }
 }
 
 bool hasBothPictures(const DeviceProfile& definition) {
@@ -183,18 +107,6 @@ std::shared_ptr<DeviceProfile> newerSeriesDefinition(const std::string& model) {
     return definition;
 }
 
-std::shared_ptr<DeviceProfile> definitionByPrefix(const std::string& model) {
-    const std::string wanted = upper(model);
-    for (const auto& definition : AppParam::targetProfileList) {
-        // A definition without a model number would claim every device.
-        if (!definition->modelNumber.empty() &&
-            wanted.starts_with(upper(definition->modelNumber))) {
-            return definition;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 DeviceEnumerator::DeviceEnumerator() = default;
@@ -203,7 +115,8 @@ DeviceEnumerator::~DeviceEnumerator() = default;
 AppError DeviceEnumerator::enumDeviceProfile(bool verifyProfile) {
     std::vector<std::string> paths = AppUtil::getApplicationProfilePaths();
     std::sort(paths.begin(), paths.end());
-    const std::vector<std::string> shared = sharedDefinitionPaths();
+    const std::vector<std::string> shared =
+        DefinitionCatalog::definitionPaths(platform::Folders::computerSharedFolder());
     paths.insert(paths.end(), shared.begin(), shared.end());
 
     AppError result = AppError::NoError;
@@ -213,13 +126,13 @@ AppError DeviceEnumerator::enumDeviceProfile(bool verifyProfile) {
         if (!definition) {
             continue;
         }
-        const auto version = profileVersionNumber(definition->profileVersion);
+        const auto version = DefinitionCatalog::profileVersionNumber(definition->profileVersion);
         if (!version || *version < kMinimumProfileVersion) {
             continue;
         }
         definition->dProfileVersion = *version;
         definition->profilePath = path;
-        addNewest(list, definition);
+        DefinitionCatalog::addNewest(list, definition);
     }
     if (verifyProfile) {
         std::erase_if(list, [](const auto& definition) { return !hasBothPictures(*definition); });
@@ -334,8 +247,10 @@ void DeviceEnumerator::bindProfile(DeviceEnumEntry& entry) const {
     if (entry.profile || entry.modelNumber.empty()) {
         return;
     }
-    entry.profile = isNewerSeriesModel(entry.modelNumber) ? newerSeriesDefinition(entry.modelNumber)
-                                                          : definitionByPrefix(entry.modelNumber);
+    entry.profile =
+        isNewerSeriesModel(entry.modelNumber)
+            ? newerSeriesDefinition(entry.modelNumber)
+            : DefinitionCatalog::definitionByPrefix(entry.modelNumber, AppParam::targetProfileList);
 }
 
 DeviceEnumerator::EntryList DeviceEnumerator::syncDeviceList(EntryList& newDeviceList,

@@ -117,6 +117,13 @@ class HidDevice {
     // Drops replies that arrived after their command ended (a late answer, the
     // answer to a re-sent frame), so that the next command reads only its own.
     void discardStaleReplies();
+    // Sends one frame as the open device's transport carries it; the report's status.
+    std::int32_t sendReport(const Data& frame);
+    // Before `frame` goes out: when it differs from the frame answers are
+    // still owed to, waits for those answers (bounded) and drops them.
+    void awaitOwedAnswers(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
+    // Hands the reports arriving within `seconds` to the handler until isCompletion.
+    void collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds);
 
   private:
     // The answers the device still owes to frames already sent. It answers
@@ -129,16 +136,10 @@ class HidDevice {
         Data frame;        // the frame they answer (re-sends are the same frame)
     };
 
-    std::int32_t sendReport(const Data& frame);
     // Counts a frame that went out; its answer is owed from now on.
     void noteSent(const Data& frame);
     // Settles an owed answer with a report that arrived (or was dropped).
     void noteReport(const platform::HidInputReport& report);
-    // Before `frame` goes out: when it differs from the frame answers are
-    // still owed to, waits for those answers (bounded) and drops them.
-    void awaitOwedAnswers(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
-    // Hands the reports arriving within `seconds` to the handler until isCompletion.
-    void collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds);
 
     std::unique_ptr<platform::HidManager> hidManager_;
     mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_

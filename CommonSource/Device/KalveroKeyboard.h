@@ -4,40 +4,14 @@
 #include <vector>
 
 #include "CommonSource/Device/KalveroDevice.h"
+#include "CommonSource/Device/OlderKeyboardCommands.h"
 
 namespace kalvero {
 
 // The newer keyboards' memory-map commands: general requests, ROM pages of 32
 // bytes and RAM items. Each command is one transaction with one reply.
-class KalveroKeyboard : public KalveroDevice {
+class KalveroKeyboard : public KalveroDevice, public OlderKeyboardCommands {
   public:
-    // The older keyboard series' command set; constants only in this code base.
-    static constexpr std::uint8_t CMDC_SETONPOSALL = 0x20;
-    static constexpr std::uint8_t CMDC_SETONPOS = 0x21;
-    static constexpr std::uint8_t CMDC_GETONPOS = 0x22;
-    static constexpr std::uint8_t CMDC_GETONPOSALL = 0x23;
-    static constexpr std::uint8_t CMDC_SETLEDUSER = 0x40;
-    static constexpr std::uint8_t CMDC_GETLEDUSER = 0x41;
-    static constexpr std::uint8_t CMDC_SETBRIGHT = 0x42;
-    static constexpr std::uint8_t CMDC_GETBRIGHT = 0x43;
-    static constexpr std::uint8_t CMDC_SETINDICATOR = 0x44;
-    static constexpr std::uint8_t CMDC_GETINDICATOR = 0x45;
-    static constexpr std::uint8_t CMDC_STOPSPEFFECT = 0x60;
-    static constexpr std::uint8_t CMDC_RAINBOWWAVE = 0x61;
-    static constexpr std::uint8_t CMDC_KEYDOWN = 0x62;
-    static constexpr std::uint8_t CMDC_KEYDOWNWHITE = 0x63;
-    static constexpr std::uint8_t CMDC_SHOOTINGSTAR = 0x64;
-    static constexpr std::uint8_t CMDC_GETSHOOTINGSTARINFO = 0x65;
-    static constexpr std::uint8_t CMDC_DEMOMODE = 0x66;
-    static constexpr std::uint8_t CMDC_EFFCT_RANDOMMODE = 0x67;
-    static constexpr std::uint8_t CMDC_EFFCT_COLORBAR = 0x68;
-    static constexpr std::uint8_t CMDC_STOPLEDLIGHT = 0x69;
-    static constexpr std::uint8_t CMDC_SETKEYLOCK = 0x80;
-    static constexpr std::uint8_t CMDC_GETKEYLOCK = 0x81;
-    static constexpr std::uint8_t CMDC_SETKEYLOCKENA = 0x82;
-    static constexpr std::uint8_t CMDC_GETKEYLOCKENA = 0x83;
-    static constexpr std::uint8_t CMDC_SETCODECHG = 0x84;
-    static constexpr std::uint8_t CMDC_GETCODECHG = 0x85;
     // The newer keyboards' commands.
     static constexpr std::uint8_t CMDC_GENERAL_REQUEST = 0xC0;
     static constexpr std::uint8_t CMDC_ROM_READ = 0xC1;

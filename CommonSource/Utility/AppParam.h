@@ -77,6 +77,11 @@ class IDeviceEntry;
     M(std::string, appPanelImagePath, std::string())                                          \
     M(platform::Rect, appPanelImageRect, platform::Rect())                                    \
     M(double, appPanelImageBlur, 0.0)                                                         \
+    M(std::string, appUserImagePath, std::string())                                           \
+    M(platform::Rect, appUserImageRect, platform::Rect())                                     \
+    M(double, appUserImageBlur, 0.0)                                                          \
+    /* the hub */                                                                            \
+    M(bool, autoStart, false)                                                                 \
     /* preview, export, print and accessories */                                             \
     M(PreviewMode, previewMode, PreviewMode::None)                                            \
     M(bool, previewDrawKeyColor, false)                                                       \
@@ -209,6 +214,14 @@ class AppParam {
     static constexpr Color ShortCutEditColorLight = Color::grey(230, 1);
     static constexpr Color ShortCutEditColorDark = Color::grey(50, 1);
     static constexpr Color DeviceListBackgroundHilightColorDark = Color::grey(77, 1);
+    // The hub's device cards.
+    static constexpr Color DeviceListBackgroundColorLight = Color::grey(240, 1);
+    static constexpr Color DeviceListBackgroundColorDark = Color::grey(60, 1);
+    static constexpr Color DeviceListBackgroundHilightColorLight = Color::grey(250, 1);
+    static constexpr Color FontModelNameLight = Color::grey(20, 0.5);
+    static constexpr Color FontModelNameDark = Color::grey(255, 0.5);
+    static constexpr Color FwButtonHoverColorLight = Color::grey(212, 1);
+    static constexpr Color FwButtonHoverColorDark = Color::grey(87, 1);
 
     // Colours used in both themes.
     static constexpr Color FontColorSelected = Color::fromBytes(255, 0, 0, 1);

@@ -148,4 +148,15 @@ AppError saveProfile(const std::string& path, const CommonProfileFile& profile,
     return saveRecord<CommonProfileXML>(path, profile, appendName, OnWriteFailure::ShowMessage);
 }
 
+AppError saveRerirezProfile(const std::string& path, const RerirezProfile& profile,
+                            const std::string& appendName) {
+    return saveRecord<RerirezProfileXML>(path, profile, appendName, OnWriteFailure::ShowMessage);
+}
+
+AppError saveProfile(const std::string& path, const ApplicationProfile& profile,
+                     const std::string& appendName) {
+    return saveRecord<ApplicationProfileXML>(path, profile, appendName,
+                                             OnWriteFailure::ShowMessage);
+}
+
 }  // namespace kalvero::AppUtil

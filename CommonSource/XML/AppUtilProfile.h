@@ -50,6 +50,11 @@ AppError saveQ3Profile(const std::string& path, const ApplicationQ3Profile& prof
 // "CanNotWriteToThisFolder" on failure, as every settings writer does.
 AppError saveProfile(const std::string& path, const CommonProfileFile& profile,
                      const std::string& appendName);
+// The writers of KALVERO_RERIREZ.ini and Application.ini, the same way.
+AppError saveRerirezProfile(const std::string& path, const RerirezProfile& profile,
+                            const std::string& appendName);
+AppError saveProfile(const std::string& path, const ApplicationProfile& profile,
+                     const std::string& appendName);
 
 // ---- The shared bodies, one per direction, for the typed overloads.
 

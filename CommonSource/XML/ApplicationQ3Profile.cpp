@@ -10,6 +10,7 @@
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/CommonProfile.h"
 #include "CommonSource/XML/ProfileText.h"
+#include "CommonSource/XML/SettingsStore.h"
 #include "platform/core/Folders.h"
 
 namespace kalvero {
@@ -17,33 +18,12 @@ namespace kalvero {
 namespace {
 
 constexpr const char* kSettingsFile = "/Application.KVSW.ini";
-constexpr const char* kCommonFile = "/Common.ini";
 constexpr const char* kMember = "profile.xml";
 
-std::function<std::string(const std::string&)>& localizedText() {
-    static std::function<std::string(const std::string&)> provider;
-    return provider;
-}
-
-// The text of `key` in the user's language, or the key itself when no texts
-// are at hand.
-std::string localizedOrKey(const std::string& key) {
-    return localizedText() ? localizedText()(key) : key;
-}
-
-// A folder path ends in "/"; an empty one stays empty rather than naming the root.
-std::string withTrailingSlash(const std::string& path) {
-    return path.empty() || path.back() == '/' ? path : path + "/";
-}
+using SettingsStore::withTrailingSlash;
 
 bool createSharedFolder(const std::string& folder, const char* function) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
-        Logger::info("Error: create profile copy directory", __FILE__, __LINE__, function);
-        return false;
-    }
-    return true;
+    return SettingsStore::createFolder(folder, function);
 }
 
 void applyToStore(const ApplicationQ3Profile& profile) {
@@ -122,7 +102,7 @@ ApplicationQ3Profile fromStore() {
 
 void ApplicationQ3Profile::setLocalizedText(
     std::function<std::string(const std::string& key)> provider) {
-    localizedText() = std::move(provider);
+    SettingsStore::setLocalizedText(std::move(provider));
 }
 
 AppError ApplicationQ3Profile::load() {
@@ -146,7 +126,7 @@ AppError ApplicationQ3Profile::load() {
         AppParam::firmwareFilePath = withTrailingSlash(documents);
     }
     if (AppParam::userName.empty()) {
-        AppParam::userName = localizedOrKey("RerirezSideBarUserName");
+        AppParam::userName = SettingsStore::localizedOrKey("RerirezSideBarUserName");
     }
     return result;
 }
@@ -165,20 +145,7 @@ AppError ApplicationQ3Profile::save() {
 }
 
 AppError ApplicationQ3Profile::Load_CommonProfile() {
-    const std::optional<std::string> folder = platform::Folders::sharedFolder();
-    if (!folder) {
-        return AppError::FileWrite;
-    }
-    CommonProfile profile;
-    const AppError error = AppUtil::loadProfile(*folder + kCommonFile, profile, kMember);
-    if (error != AppError::NoError) {
-        return error;
-    }
-    AppParam::appLanguage = profile.language;
-    AppParam::appTheme = profile.theme;
-    // A name whose escapes are malformed is taken as it stands.
-    AppParam::userName = ProfileText::percentDecode(profile.userName).value_or(profile.userName);
-    return AppError::NoError;
+    return SettingsStore::loadCommonProfile();
 }
 
 AppError ApplicationQ3Profile::Save_CommonProfile() {

@@ -12,13 +12,15 @@ namespace kalvero {
 // recognise the mouse; the picture names and buttons are carried.
 class MouseProfile : public DeviceProfile {
   public:
+    // The 27 picture members of the mouse tabs; the newer program reads
+    // them as the older one does (ledTabAlpha: the LED tab's colour mask).
     class TabBodyImagePaths {
       public:
         std::string buttonTab, ledTabOff, ledTabBlue, ledTabCyan, ledTabGreen, ledTabPurple,
             ledTabRed, ledTabWhite, ledTabYellow, ledTabIndiBlue, ledTabIndiCyan, ledTabIndiGreen,
             ledTabIndiPurple, ledTabIndiRed, ledTabIndiWhite, ledTabIndiYellow, ledTabLogoBlue,
             ledTabLogoCyan, ledTabLogoGreen, ledTabLogoPurple, ledTabLogoRed, ledTabLogoWhite,
-            ledTabLogoYellow, sensorTabLoDLow, sensorTabLoDHigh, settingTab;
+            ledTabLogoYellow, ledTabAlpha, sensorTabLoDLow, sensorTabLoDHigh, settingTab;
     };
 
     class ButtonEntry {

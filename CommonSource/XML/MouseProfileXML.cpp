@@ -64,6 +64,7 @@ void MouseProfileXML::tabBodyImageText(const std::string& key, const std::string
         {"LedTabLogoRed", &Paths::ledTabLogoRed},
         {"LedTabLogoWhite", &Paths::ledTabLogoWhite},
         {"LedTabLogoYellow", &Paths::ledTabLogoYellow},
+        {"LedTabAlpha", &Paths::ledTabAlpha},
         {"SensorTabLoDLow", &Paths::sensorTabLoDLow},
         {"SensorTabLoDHigh", &Paths::sensorTabLoDHigh},
         {"SettingTab", &Paths::settingTab},

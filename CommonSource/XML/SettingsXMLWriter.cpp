@@ -40,4 +40,11 @@ void SettingsXMLWriter::addStringList(platform::XmlElement& parent, const std::s
     }
 }
 
+std::string SettingsXMLWriter::settingTabName(FunctionTab tab) {
+    const auto raw = rawValue(tab);
+    const bool settingTab =
+        raw >= rawValue(FunctionTab::ApcSetting) && raw <= rawValue(FunctionTab::MOtherSetting);
+    return std::string(toName(settingTab ? tab : FunctionTab::None));
+}
+
 }  // namespace kalvero

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CommonSource/Utility/AppEnums.h"
 #include "CommonSource/Utility/WINDOWPLACEMENT.h"
 #include "platform/files/XmlElement.h"
 
@@ -20,6 +21,9 @@ class SettingsXMLWriter {
     // A group of one "string" element per entry, in order.
     static void addStringList(platform::XmlElement& parent, const std::string& name,
                               const std::vector<std::string>& list);
+    // The name of a setting tab (ApcSetting to MOtherSetting); "None" for
+    // any other tab, which the older programs do not know.
+    static std::string settingTabName(FunctionTab tab);
 };
 
 }  // namespace kalvero

@@ -9,6 +9,7 @@ namespace kalvero::platform {
 namespace {
 
 constexpr const char* kSuiteFolder = "/Danovik/KALVERO_Software";
+constexpr const char* kOlderProgramFolder = "/Danovik/KALVERO";
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -42,7 +43,23 @@ std::optional<std::string> Folders::sharedFolder() {
     return *base + kSuiteFolder;
 }
 
+std::optional<std::string> Folders::olderProgramFolder() {
+    auto base = userApplicationSupport();
+    if (!base) {
+        return std::nullopt;
+    }
+    return *base + kOlderProgramFolder;
+}
+
+std::string Folders::olderComputerFolder() {
+    return computerDataFolder() + kOlderProgramFolder;
+}
+
 std::string Folders::computerSharedFolder() {
+    return computerDataFolder() + kSuiteFolder;
+}
+
+std::string Folders::computerDataFolder() {
     std::string first = "/usr/local/share";
     if (auto dirs = environment("XDG_DATA_DIRS")) {
         const std::string entry = dirs->substr(0, dirs->find(':'));
@@ -53,7 +70,7 @@ std::string Folders::computerSharedFolder() {
     while (first.size() > 1 && first.back() == '/') {
         first.pop_back();
     }
-    return first + kSuiteFolder;
+    return first;
 }
 
 std::string Folders::documents() {

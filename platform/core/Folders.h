@@ -16,6 +16,10 @@ class Folders {
     // The computer-wide application-support folder for the suite: the first
     // entry of $XDG_DATA_DIRS (default /usr/local/share) + "/Danovik/KALVERO_Software".
     static std::string computerSharedFolder();
+    // The older program's own folders: userApplicationSupport() + "/Danovik/KALVERO"
+    // (its settings) and the computer-wide one (the definitions it scans).
+    static std::optional<std::string> olderProgramFolder();
+    static std::string olderComputerFolder();
     // The user's documents folder.
     static std::string documents();
     // The programs' resources: $KALVERO_RESOURCES, else ../share/kalvero beside
@@ -23,6 +27,10 @@ class Folders {
     static std::optional<std::string> resources();
     // Folder of the running executable.
     static std::string executableFolder();
+
+  private:
+    // The first entry of $XDG_DATA_DIRS, default /usr/local/share.
+    static std::string computerDataFolder();
 };
 
 }  // namespace kalvero::platform

@@ -121,6 +121,33 @@ const std::unordered_map<int, int>& keypadKeys() {
     return table;
 }
 
+// Physical keys by their Linux input code (the X server's key code less 8),
+// so left and right modifiers differ and every keyboard layout records the
+// key's position rather than its character.
+const std::unordered_map<int, int>& scanCodes() {
+    static const std::unordered_map<int, int> table = {
+        {1, 53},    {2, 18},    {3, 19},    {4, 20},    {5, 21},    {6, 23},    {7, 22},
+        {8, 26},    {9, 28},    {10, 25},   {11, 29},   {12, 27},   {13, 24},   {14, 51},
+        {15, 48},   {16, 12},   {17, 13},   {18, 14},   {19, 15},   {20, 17},   {21, 16},
+        {22, 32},   {23, 34},   {24, 31},   {25, 35},   {26, 33},   {27, 30},   {28, 36},
+        {29, 59},   {30, 0},    {31, 1},    {32, 2},    {33, 3},    {34, 5},    {35, 4},
+        {36, 38},   {37, 40},   {38, 37},   {39, 41},   {40, 39},   {41, 50},   {42, 56},
+        {43, 42},   {44, 6},    {45, 7},    {46, 8},    {47, 9},    {48, 11},   {49, 45},
+        {50, 46},   {51, 43},   {52, 47},   {53, 44},   {54, 60},   {55, 67},   {56, 58},
+        {57, 49},   {58, 57},   {59, 122},  {60, 120},  {61, 99},   {62, 118},  {63, 96},
+        {64, 97},   {65, 98},   {66, 100},  {67, 101},  {68, 109},  {69, 71},   {70, 107},
+        {71, 89},   {72, 91},   {73, 92},   {74, 78},   {75, 86},   {76, 87},   {77, 88},
+        {78, 69},   {79, 83},   {80, 84},   {81, 85},   {82, 82},   {83, 65},   {86, 10},
+        {87, 103},  {88, 111},  {89, 94},   {92, 104},  {93, 104},  {94, 102},  {96, 76},
+        {97, 62},   {98, 75},   {99, 105},  {100, 61},  {102, 115}, {103, 126}, {104, 116},
+        {105, 123}, {106, 124}, {107, 119}, {108, 125}, {109, 121}, {110, 114}, {111, 117},
+        {113, 74},  {114, 73},  {115, 72},  {117, 81},  {119, 113}, {121, 95},  {122, 104},
+        {123, 102}, {124, 93},  {125, 55},  {126, 54},  {127, 110}, {183, 105}, {184, 107},
+        {185, 113}, {186, 106}, {187, 64},  {188, 79},  {189, 80},  {190, 90},  {464, 63},
+    };
+    return table;
+}
+
 }  // namespace
 
 std::optional<int> MacKeyCode::fromQtKey(int qtKey, bool keypad) {
@@ -135,7 +162,21 @@ std::optional<int> MacKeyCode::fromQtKey(int qtKey, bool keypad) {
     return found == table.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
+std::optional<int> MacKeyCode::fromScanCode(unsigned int nativeScanCode) {
+    constexpr unsigned int kXOffset = 8;
+    if (nativeScanCode <= kXOffset) {
+        return std::nullopt;
+    }
+    const auto& table = scanCodes();
+    const auto found = table.find(static_cast<int>(nativeScanCode - kXOffset));
+    return found == table.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
 std::optional<int> MacKeyCode::of(const QKeyEvent& event) {
+    // Platforms without scan codes (offscreen) name the key by its meaning only.
+    if (event.nativeScanCode() != 0) {
+        return fromScanCode(event.nativeScanCode());
+    }
     return fromQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
 }
 

@@ -20,8 +20,11 @@
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
-#include "q3app/FunctionPanel/RemapDragPayload.h"
+#include "q3app/Dialog/DialogEditText.h"
+#include "q3app/Dialog/DialogMacroEditor.h"
+#include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/FunctionPanel/RemapTableView.h"
+#include "q3app/KeyboardView/KeyCodeDrag.h"
 
 namespace kalvero::q3 {
 
@@ -318,11 +321,14 @@ void PanelRemapController::initControler() {
 }
 
 void PanelRemapController::loadMacros(const KeyboardEntryQ3& keyboard) {
-    macroNames_.assign(kMacroCount, std::string());
+    macroManager = std::make_shared<MacroParamManager>(kMacroCount, kMacroEvents);
+    macroManager->clearMacros();
     for (int index = 0; index < kMacroCount; ++index) {
         MacroParam macro;
-        if (keyboard.Q3_GetMacro(index, macro) == AppError::NoError) {
-            macroNames_[static_cast<std::size_t>(index)] = macro.name;
+        const AppError read = keyboard.Q3_GetMacro(index, macro);
+        macro.maxEventCount = macroManager->getEventCountMax();
+        if (read == AppError::NoError) {
+            macroManager->setMacro(index, macro);
         }
     }
 }
@@ -526,7 +532,10 @@ std::unique_ptr<QMimeData> PanelRemapController::writeRows(RemapTableView& table
         rows.front() < static_cast<int>(entries->size())) {
         usage = (*entries)[static_cast<std::size_t>(rows.front())]->usage;
     }
-    return RemapDragPayload::make(usage);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(KeyCodeDrag::kType,
+                  QByteArray(usage.data(), static_cast<qsizetype>(usage.size())));
+    return data;
 }
 
 void PanelRemapController::draggingSessionWillBegin(RemapTableView& table,
@@ -752,47 +761,59 @@ void PanelRemapController::pushButtonShortcutEditor() {
 
 std::string PanelRemapController::stringShortcutKey(int index) const {
     const auto keyboard = connectedKeyboard();
-    if (!keyboard) {
-        return {};
-    }
-    Q3_ShortcutKeyParam slot;
-    keyboard->Q3_GetShortcutKeySettings(index, slot);
-    const bool jis = AppUtil::isJisKeyboardLayout(keyboard->productID(), keyboard->vendorID(),
-                                                  keyboard->keyboardLanguagType);
-    std::vector<std::uint16_t> usages;
-    if (slot.keyModifier != 0) {
-        usages = KeyMap::modikey2usages(slot.keyModifier);
-    }
-    if (slot.keyCode != 0) {
-        usages.push_back(static_cast<std::uint16_t>(slot.keyCode));
-    }
-    const std::vector<KeyMapItem> items = vocabulary();
-    std::string text;
-    for (const std::uint16_t usage : usages) {
-        const auto item = std::find_if(items.begin(), items.end(),
-                                       [usage](const KeyMapItem& i) { return i.usage == usage; });
-        if (item == items.end() || !item->osKeycode) {
-            continue;
-        }
-        if (const auto name = AppUtil::getKeyName(*item->osKeycode, jis)) {
-            text += (text.empty() ? "" : " + ") + *name;
-        }
-    }
-    return text.empty() ? text : "(" + text + ")";
+    return keyboard ? DialogShortcutEditor::stringShortcutKey(*keyboard, index) : std::string();
 }
 
 std::string PanelRemapController::macroName(std::int64_t index) const {
-    return index >= 0 && index < static_cast<std::int64_t>(macroNames_.size())
-               ? macroNames_[static_cast<std::size_t>(index)]
-               : std::string();
+    return macroManager->getMacro(static_cast<int>(index))->name;
 }
 
-// The text entry, shortcut and macro editors join the program with the
-// dialogs library; until then these openers show nothing.
-void PanelRemapController::askUserPreset() {}
+void PanelRemapController::askUserPreset() {
+    auto dialog = std::make_shared<DialogEditText>();
+    keepDialog(dialog);
+    dialog->editTextTitle = Theme::localized("EditUserPresetRange").toStdString();
+    dialog->setDialogEditText(Theme::localized("RemapAddPreset").toStdString(), "",
+                              DialogEditText::EditMode::Hex2);
+    // The text entry leaves the polling running: it talks to no device.
+    if (dialog->runFromMainWindow(true) == 1) {
+        addUserPresetText(dialog->editText());
+    }
+}
 
-void PanelRemapController::showDialogShortcutKeySettings(int) {}
+void PanelRemapController::showDialogShortcutKeySettings(int index) {
+    auto dialog = std::make_shared<DialogShortcutEditor>();
+    keepDialog(dialog);
+    dialog->Tag = index;
+    if (const auto keyboard = connectedKeyboard()) {
+        dialog->presetFromKeyboard(*keyboard);
+    }
+    int result = 0;
+    withPollingStopped([&] { result = dialog->runFromMainWindow(true); });
+    if (result == 1) {
+        reloadKeepingSelection(*remapFunctionList, remapFunctionIndexSet);
+    }
+}
 
-void PanelRemapController::showDialogMacroSettings(int) {}
+void PanelRemapController::showDialogMacroSettings(int index) {
+    auto dialog = std::make_shared<DialogMacroEditor>(macroManager, index);
+    keepDialog(dialog);
+    dialog->Tag = index;
+    // The editor's page writes fall inside this stop; its result is not needed:
+    // Save and OK stored the macro in the shared manager already.
+    withPollingStopped([&] { dialog->runFromMainWindow(true); });
+    reloadKeepingSelection(*remapMacroList, remapMacroIndexSet);
+}
+
+void PanelRemapController::reloadKeepingSelection(RemapTableView& table,
+                                                  const std::vector<int>& rows) {
+    LoadKeyMapData();
+    table.reloadData();
+    table.selectRowIndexes(rows);
+    table.resizeTableViewColumn();
+}
+
+void PanelRemapController::keepDialog(std::shared_ptr<ThemedDialog> dialog) {
+    openedDialog = std::move(dialog);
+}
 
 }  // namespace kalvero::q3

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/ZTButtonViewDelegate.h"
+#include "q3app/Dialog/MacroParamManager.h"
 #include "q3app/FunctionPanel/IPanelRemapController.h"
 #include "q3app/FunctionPanel/ListItemEntry.h"
 #include "q3app/FunctionPanel/RemapTableDataSource.h"
@@ -22,6 +23,7 @@ class QScrollArea;
 namespace kalvero {
 class KeyboardEntryQ3;
 class KeyMapItem;
+class ThemedDialog;
 class ZTButton;
 class ZTSegmentedControl;
 class ZTTextButton;
@@ -101,6 +103,13 @@ class PanelRemapController : public IPanelRemapController,
     std::vector<int> remapUserPresetIndexSet;
     std::vector<int> remapMacroIndexSet;
 
+    // The dialog of the last opening (text entry, shortcut or macro editor),
+    // kept until the next one.
+    std::shared_ptr<ThemedDialog> openedDialog;
+
+    // The keyboard's eight macros; the macro editor edits this same set.
+    std::shared_ptr<MacroParamManager> macroManager = std::make_shared<MacroParamManager>(0, 0);
+
     // The picture the macro switch shows ("icon_apc_all_eisable" when on).
     std::string macroSwitchImageName;
 
@@ -172,10 +181,14 @@ class PanelRemapController : public IPanelRemapController,
     };
 
     static constexpr int kMacroCount = 8;
+    static constexpr int kMacroEvents = 48;
 
     void buildViews();
     // Asks for a new preset with the text entry dialog.
     void askUserPreset();
+    // Rebuilds the lists and selects the rows again in the table.
+    void reloadKeepingSelection(RemapTableView& table, const std::vector<int>& rows);
+    void keepDialog(std::shared_ptr<ThemedDialog> dialog);
     void loadMacros(const KeyboardEntryQ3& keyboard);
     std::string macroName(std::int64_t index) const;
     RemapTableView* makeList(QScrollArea*& scroll);
@@ -197,7 +210,6 @@ class PanelRemapController : public IPanelRemapController,
     void collectLists();
 
     std::array<ListParts, 6> parts_{};
-    std::vector<std::string> macroNames_;
 };
 
 }  // namespace kalvero::q3

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "resources/definitions/DefinitionDocument.h"
+#include "resources/definitions/OlderKeyboardDocument.h"
 #include "resources/definitions/ResourcePacker.h"
 #include "resources/keyboards/LayoutCatalog.h"
 
@@ -80,6 +81,23 @@ int main(int argc, char** argv) {
             if (!error.empty()) {
                 return fail(error);
             }
+        }
+    }
+    // The older program's keyboards (member "Profile.xml"): one with APC and
+    // indicator LED settings, one with neither.
+    const std::pair<resgen::OlderKeyboardDocument::Model, char> olderKeyboards[] = {
+        {{"TX1234AB", "KALVERO TX US", "KALVERO_Q2_MAC_US109", 0x0250, true}, 'B'},
+        {{"TX5678CD", "KALVERO TX JIS", "KALVERO_JP112", 0x0251, false}, 'C'}};
+    for (const auto& [model, letter] : olderKeyboards) {
+        const layouts::KeyboardLayout* layout = layouts::LayoutCatalog::forLetter(letter);
+        if (layout == nullptr) {
+            return fail("no layout " + std::string(1, letter));
+        }
+        const std::string error = resgen::ResourcePacker::pack(
+            out + "/Profile/" + resgen::OlderKeyboardDocument::fileName(model),
+            {{"Profile.xml", resgen::OlderKeyboardDocument::build(model, *layout)}}, pictures);
+        if (!error.empty()) {
+            return fail(error);
         }
     }
     for (int i = 3; i < argc; ++i) {

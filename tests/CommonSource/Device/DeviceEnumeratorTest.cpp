@@ -116,7 +116,8 @@ TEST(DefinitionScan, TheBuiltResourcesHoldEveryKeyboardFamilyAndTheMouse) {
     std::size_t archives = 0;
     for (const auto& file :
          std::filesystem::directory_iterator(*platform::Folders::resources() + "/Profile")) {
-        archives += file.path().extension() == ".q3k" || file.path().extension() == ".mou";
+        const auto extension = file.path().extension();
+        archives += extension == ".q3k" || extension == ".key" || extension == ".mou";
     }
     ASSERT_EQ(list.size(), archives);
     // "KM1.mou" sorts before every ".q3k".

@@ -52,21 +52,35 @@ class SimKeyboard {
         return bytes;
     }
 
+    // The simulator's stored ROM page: what the keyboard keeps after a send.
+    std::vector<std::uint8_t> storedRomPage(int page) {
+        std::vector<std::uint8_t> bytes;
+        server_->device(kLocation)->withModel([&](devsim::DeviceModel& model) {
+            const auto& rom = dynamic_cast<devsim::KeyboardQ3Model&>(model).storedRom();
+            bytes.assign(rom.begin() + page * 32, rom.begin() + page * 32 + 32);
+        });
+        return bytes;
+    }
+
     std::uint16_t romWord(int page, int index) {
         const std::vector<std::uint8_t> p = romPage(page + index / 16);
         return static_cast<std::uint16_t>(p[(index % 16) * 2] << 8 | p[(index % 16) * 2 + 1]);
     }
 
     // The pages the host wrote since the log was last cleared, in order.
-    std::vector<int> writtenPages() {
-        std::vector<int> pages;
+    std::vector<int> writtenPages() { return firstDataBytes(kWriteRom); }
+
+    // The first data byte (a page, a request id) of every frame of one
+    // command the host sent since the log was last cleared, in order.
+    std::vector<int> firstDataBytes(std::uint8_t command) {
+        std::vector<int> bytes;
         for (const auto& record : server_->device(kLocation)->frameLog().records()) {
-            // USB frame: report ID, AA AA, command, flag, length, data (page first).
-            if (record.fromHost && record.bytes.size() > 6 && record.bytes[3] == kWriteRom) {
-                pages.push_back(record.bytes[6]);
+            // USB frame: report ID, AA AA, command, flag, length, data.
+            if (record.fromHost && record.bytes.size() > 6 && record.bytes[3] == command) {
+                bytes.push_back(record.bytes[6]);
             }
         }
-        return pages;
+        return bytes;
     }
 
     void clearLog() { server_->device(kLocation)->frameLog().clear(); }
@@ -74,6 +88,11 @@ class SimKeyboard {
     // The next command frame is answered with an error status.
     void failNextCommand() {
         server_->device(kLocation)->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1});
+    }
+
+    // The next `count` command frames meet the fault.
+    void addFault(devsim::FaultKind kind, int count = 1) {
+        server_->device(kLocation)->addFault(devsim::Fault{kind, count});
     }
 
   private:

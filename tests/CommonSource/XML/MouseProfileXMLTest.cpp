@@ -18,7 +18,8 @@ TEST(MouseProfileXML, ReadsValuesPicturesAndButtonsByGroup) {
         "<ProfileVersion>KM1_1_2_0</ProfileVersion><MultiDeviceModel>true</MultiDeviceModel>"
         "<MouseImage>m &amp; n.png</MouseImage><LedTabLogoRed>outside.png</LedTabLogoRed>"
         "<TabBodyImages><ButtonTab>b.png</ButtonTab><LedTabLogoRed>red.png</LedTabLogoRed>"
-        "<SettingTab>s.png</SettingTab><Type>ignored</Type></TabBodyImages>"
+        "<SettingTab>s.png</SettingTab><LedTabAlpha>mask.png</LedTabAlpha>"
+        "<Type>ignored</Type></TabBodyImages>"
         "<ButtonEntry><Name>Left</Name><Code>1</Code><Margin>1,2</Margin><Align>left</Align>"
         "<Data>7</Data></ButtonEntry>"
         "<ButtonEntry><Name>Wheel</Name><Align>center</Align><ModelNumber>X</ModelNumber>"
@@ -37,6 +38,7 @@ TEST(MouseProfileXML, ReadsValuesPicturesAndButtonsByGroup) {
     EXPECT_EQ(p.tabBodyImages.buttonTab, "b.png");
     EXPECT_EQ(p.tabBodyImages.ledTabLogoRed, "red.png");
     EXPECT_EQ(p.tabBodyImages.settingTab, "s.png");
+    EXPECT_EQ(p.tabBodyImages.ledTabAlpha, "mask.png");  // the LED tab's colour mask
     EXPECT_EQ(p.tabBodyImages.ledTabOff, "");
     ASSERT_EQ(p.buttonList.size(), 2u);
     EXPECT_EQ(p.buttonList[0].name, "Left");

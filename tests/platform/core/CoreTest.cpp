@@ -194,6 +194,8 @@ TEST(Folders, FollowTheEnvironment) {
 
     ::setenv("XDG_DATA_DIRS", "/opt/one/:/opt/two", 1);
     EXPECT_EQ(Folders::computerSharedFolder(), "/opt/one/Danovik/KALVERO_Software");
+    EXPECT_EQ(Folders::olderComputerFolder(), "/opt/one/Danovik/KALVERO");
+    EXPECT_EQ(Folders::olderProgramFolder(), root + "/data/Danovik/KALVERO");
     ::unsetenv("XDG_DATA_DIRS");
     EXPECT_EQ(Folders::computerSharedFolder(), "/usr/local/share/Danovik/KALVERO_Software");
 

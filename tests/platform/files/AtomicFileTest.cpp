@@ -14,6 +14,7 @@
 
 #include "platform/core/TempFolder.h"
 #include "platform/files/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
 using kalvero::platform::AtomicFile;
 using kalvero::platform::TempFolder;
@@ -68,14 +69,10 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
     std::string error;
 
     // A write that runs out of space half-way (a file size limit stands in for a full disk).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    const bool written = AtomicFile::write(path, std::string(100000, 'n'), error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const bool written = [&] {
+        const kalvero::test::FileSizeLimit limit(4096);
+        return AtomicFile::write(path, std::string(100000, 'n'), error);
+    }();
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readFile(path), old);

@@ -27,4 +27,21 @@ TEST(MacKeyCode, TranslatesQtKeys) {
     EXPECT_EQ(MacKeyCode::of(keypadSeven), 89);
 }
 
+TEST(MacKeyCode, ScanCodesNameThePhysicalKey) {
+    // X key codes (Linux input code + 8): left and right modifiers differ, and
+    // the key in Q's place is Q whatever the layout makes of it.
+    const struct {
+        unsigned scan;
+        std::optional<int> code;
+    } cases[] = {{37, 59},   {105, 62},  {50, 56},  {62, 60}, {64, 58}, {108, 61},
+                 {133, 55},  {134, 54},  {66, 57},  {24, 12}, {38, 0},  {22, 51},
+                 {119, 117}, {135, 110}, {472, 63}, {8, {}},  {0, {}},  {255, {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MacKeyCode::fromScanCode(c.scan), c.code) << c.scan;
+    }
+    // An event with a scan code goes by it, not by the layout's key.
+    const QKeyEvent azertyA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 24, 0, 0);
+    EXPECT_EQ(MacKeyCode::of(azertyA), 12);
+}
+
 }  // namespace

@@ -12,15 +12,17 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/UiTestSupport.h"
 #include "q3app/FunctionPanel/PanelRemapController.h"
-#include "q3app/FunctionPanel/RemapDragPayload.h"
 #include "q3app/FunctionPanel/RemapTableView.h"
+#include "q3app/KeyboardView/KeyCodeDrag.h"
+#include "q3app/KeyboardView/KeyboardView.h"
 #include "support/TestMainController.h"
 
 namespace kalvero::test {
 
+using q3::KeyboardView;
+using q3::KeyCodeDrag;
 using q3::ListItemEntry;
 using q3::PanelRemapController;
-using q3::RemapDragPayload;
 using q3::RemapTableView;
 
 constexpr std::uint8_t kWriteRomCommand = 0xC2;
@@ -52,6 +54,8 @@ class RemapPanelTest : public ::testing::Test {
     void SetUp() override {
         AppParam::resetForTesting();
         AppParam::mainController = &main_;
+        // Dialogs are placed over the main window's frame.
+        main_.frame = platform::Rect{{100, 100}, {1280, 820}};
         panel = std::make_unique<PanelRemapController>();
     }
 

@@ -7,7 +7,7 @@
 #include "CommonSource/Controls/ZTTextButton.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "RemapPanelFixture.h"
-#include "q3app/FunctionPanel/RemapDragPayload.h"
+#include "q3app/KeyboardView/KeyCodeDrag.h"
 
 namespace kalvero::test {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kQ4 = "Q4HA1E1102";
 
 std::string payloadOf(QDrag& drag) {
-    return drag.mimeData()->data(RemapDragPayload::DRAG_TYPE).toStdString();
+    return drag.mimeData()->data(KeyCodeDrag::kType).toStdString();
 }
 
 TEST_F(RemapPanelTest, PresetsAreStoredInUpperCaseHexOnce) {
@@ -126,7 +126,8 @@ TEST_F(RemapPanelTest, ListsTakeNoDrops) {
     connectKeyboard(kQ4);
     RemapTableView& list = *panel->remapUserPresetList;
     EXPECT_FALSE(list.acceptDrops());
-    const std::unique_ptr<QMimeData> data = RemapDragPayload::make("4");
+    const auto data = std::make_unique<QMimeData>();
+    data->setData(KeyCodeDrag::kType, "4");
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
                     Qt::NoModifier);
     QCoreApplication::sendEvent(list.viewport(), &drop);
@@ -142,25 +143,7 @@ TEST_F(RemapPanelTest, PresetWithoutCodeDragsAnEmptyItem) {
     panel->remapUserPresetList->reloadData();
     std::unique_ptr<QDrag> drag = panel->remapUserPresetList->makeDrag({0});
     ASSERT_TRUE(drag);
-    EXPECT_FALSE(RemapDragPayload::read(*drag->mimeData()));
-}
-
-TEST(RemapDragPayloadTest, OnlyPlainDecimalDigitsUpTo65535Read) {
-    const struct {
-        QByteArray bytes;
-        std::optional<std::uint16_t> code;
-    } cases[] = {{"0", 0},     {"4096", 4096}, {"65535", 65535}, {"65536", {}},
-                 {"", {}},     {"-1", {}},     {" 4", {}},       {QByteArray("4\0", 2), {}},
-                 {"0x10", {}}, {"123456", {}}, {"0004", 4}};
-    for (const auto& c : cases) {
-        QMimeData data;
-        data.setData(RemapDragPayload::DRAG_TYPE, c.bytes);
-        EXPECT_EQ(RemapDragPayload::read(data), c.code) << c.bytes.toStdString();
-    }
-    QMimeData other;
-    other.setText("4");
-    EXPECT_FALSE(RemapDragPayload::read(other));
-    EXPECT_EQ(RemapDragPayload::make("4096")->data(RemapDragPayload::DRAG_TYPE), "4096");
+    EXPECT_FALSE(KeyCodeDrag::decode(drag->mimeData()->data(KeyCodeDrag::kType)));
 }
 
 }  // namespace

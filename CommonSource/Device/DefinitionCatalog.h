@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvero {
+
+class DeviceProfile;
+
+// The rules both programs' device enumerations keep for definition files:
+// how a definition's version reads, which of two definitions of one model
+// stays, and which files of a folder are definitions.
+class DefinitionCatalog {
+  public:
+    DefinitionCatalog() = delete;
+
+    // "<name>_<a>_<b>_<c>..." → the number a, b, c formatted "%d%03d.%03d".
+    // None when the text has not three version numbers, or when b or c has
+    // more than three digits and would run into its neighbour.
+    static std::optional<double> profileVersionNumber(const std::string& profileVersion);
+    // Adds a definition unless the list holds a newer one of the same model;
+    // an older or equal one of the same model gives way.
+    static void addNewest(std::vector<std::shared_ptr<DeviceProfile>>& list,
+                          const std::shared_ptr<DeviceProfile>& definition);
+    // The ".key" and ".mou" files of a folder (the extension exactly so), in
+    // ascending order; none when the folder cannot be listed.
+    static std::vector<std::string> definitionPaths(const std::string& folder);
+    // The first definition of `list` whose model number, in upper case, begins
+    // `model` in upper case; a definition without a model number claims nothing.
+    static std::shared_ptr<DeviceProfile> definitionByPrefix(
+        const std::string& model, const std::vector<std::shared_ptr<DeviceProfile>>& list);
+};
+
+}  // namespace kalvero

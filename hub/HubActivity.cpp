@@ -1,0 +1,34 @@
+#include "hub/HubActivity.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Pump.h"
+
+namespace kalvero::hub {
+
+namespace {
+
+// Main thread only.
+int busyDepth = 0;
+
+}  // namespace
+
+HubActivity::Busy::Busy() {
+    ++busyDepth;
+}
+
+HubActivity::Busy::~Busy() {
+    --busyDepth;
+}
+
+bool HubActivity::isBusy() {
+    return busyDepth > 0;
+}
+
+void HubActivity::wait(double seconds) {
+    const double end = platform::Clock::now() + seconds;
+    for (double now = platform::Clock::now(); now < end; now = platform::Clock::now()) {
+        platform::pump(end - now);
+    }
+}
+
+}  // namespace kalvero::hub

@@ -1,0 +1,49 @@
+#include "hub/InterAppRequest.h"
+
+#include "CommonSource/XML/ProfileText.h"
+#include "hub/HubActivity.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Pump.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+
+namespace kalvero::hub {
+
+std::optional<platform::UserInfo> InterAppRequest::sendRequestSynchronously(
+    const std::string& name, const platform::UserInfo& userInfo, double timeout) {
+    HubActivity::Busy busy;
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    bool answered = false;
+    platform::UserInfo answer;
+    const auto observer = center.addObserver(
+        kResponseDeviceInfo, [&](const std::string&, const platform::UserInfo& info) {
+            answered = true;
+            answer = info;
+        });
+    center.post(name, userInfo);
+    const double end = platform::Clock::now() + timeout;
+    for (double now = platform::Clock::now(); !answered && now < end;
+         now = platform::Clock::now()) {
+        platform::pump(end - now);
+    }
+    center.removeObserver(observer);
+    if (!answered || answer.empty()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+std::string InterAppRequest::text(const platform::UserInfo& userInfo, const std::string& key) {
+    const auto found = userInfo.find(key);
+    return found == userInfo.end() ? std::string() : found->second;
+}
+
+std::optional<std::int64_t> InterAppRequest::decimal(const platform::UserInfo& userInfo,
+                                                     const std::string& key, std::int64_t missing) {
+    const auto found = userInfo.find(key);
+    if (found == userInfo.end()) {
+        return missing;
+    }
+    return ProfileText::parseInteger(found->second);
+}
+
+}  // namespace kalvero::hub

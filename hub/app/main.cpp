@@ -1,0 +1,46 @@
+// KALVERO Voziduv: the hub that lists the connected devices and starts the
+// program that configures each.
+#include <QApplication>
+#include <QLocale>
+
+#include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/Logger.h"
+#include "CommonSource/XML/DefaultProfile.h"
+#include "CommonSource/XML/RerirezProfile.h"
+#include "hub/AppDelegate.h"
+#include "hub/MainViewController.h"
+#include "platform/ipc/BundleIdentifier.h"
+#include "platform/ipc/ProgramInstance.h"
+
+using namespace kalvero;
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    AppParam::appLanguage = hub::AppDelegate::languageFromSystem(QLocale::system().uiLanguages(),
+                                                                 AppParam::appLanguage);
+    if (DefaultProfile::load() != AppError::NoError) {
+        KALVERO_LOG_INFO("Error: Application.def cannot be read; KALVERO Voziduv ends");
+        return 0;
+    }
+    RerirezProfile::setLocalizedText(
+        [](const std::string& key) { return Theme::localized(key).toStdString(); });
+    RerirezProfile().load();
+
+    // A second hub ends before it shows or writes anything.
+    platform::ProgramInstance instance(platform::BundleIdentifier::kVoziduv);
+    if (instance.claim() == platform::ProgramInstance::Claim::AlreadyRunning) {
+        return 0;
+    }
+    MessageBoxPresenter::install();
+    int status = 0;
+    {
+        hub::MainViewController controller;
+        controller.viewDidLoad();
+        controller.viewWillAppear();
+        status = QApplication::exec();
+    }
+    hub::AppDelegate::applicationWillTerminate();
+    return status;
+}

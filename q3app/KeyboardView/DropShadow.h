@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+namespace kalvero::q3 {
+
+// The blurred silhouette of a picture in a colour, as a layer's drop shadow
+// draws it, made once per picture so repaints only copy it. The result is
+// `padding(radius, ratio)` pixels larger than the picture on every side and
+// has the picture's pixel ratio.
+class DropShadow {
+  public:
+    static QImage of(const QImage& image, const QColor& colour, double radius);
+    static int padding(double radius, double ratio);
+};
+
+}  // namespace kalvero::q3

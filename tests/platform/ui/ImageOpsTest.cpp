@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+#include "platform/ui/GaussianBlur.h"
+#include "platform/ui/ImageCrop.h"
+
+namespace kalvero::platform {
+namespace {
+
+bool everyPixelIs(const QImage& image, QRgb expected) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != expected) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(GaussianBlur, UniformPictureStaysUniformAtAnySize) {
+    // A blur far wider than the picture included: the edges repeat, nothing
+    // darkens or fades at the borders.
+    const struct {
+        QSize size;
+        double sigma;
+        QColor colour;
+    } cases[] = {{{64, 48}, 1.0, QColor(200, 30, 90)},
+                 {{64, 48}, 10.0, QColor(0, 128, 255)},
+                 {{7, 5}, 100.0, QColor(255, 255, 255)},
+                 {{1, 1}, 50.0, QColor(10, 20, 30, 128)}};
+    for (const auto& c : cases) {
+        QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c.colour);
+        const QImage blurred = GaussianBlur::apply(image, c.sigma);
+        EXPECT_EQ(blurred.size(), c.size);
+        EXPECT_TRUE(everyPixelIs(blurred, image.pixel(0, 0)))
+            << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma;
+    }
+}
+
+TEST(GaussianBlur, StepEdgeFollowsTheNormalDistributionOfSigma) {
+    // Black left half, white right half, the edge at x = 199.5: a pixel d
+    // from the edge takes Φ(d / sigma) of white (Φ the normal distribution).
+    const auto phi = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+    for (const double sigma : {4.0, 12.0, 30.0}) {
+        QImage image(400, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter(&image).fillRect(200, 0, 200, 8, Qt::white);
+        const QImage blurred = GaussianBlur::apply(image, sigma);
+        const int s = static_cast<int>(sigma);
+        const double level = phi((s + 0.5) / sigma) * 255;
+        EXPECT_NEAR(qRed(blurred.pixel(200 + s, 4)), level, 4) << sigma;
+        EXPECT_NEAR(qRed(blurred.pixel(199 - s, 4)), 255 - level, 4) << sigma;
+        EXPECT_EQ(qAlpha(blurred.pixel(200, 4)), 255);
+    }
+}
+
+TEST(GaussianBlur, NoBlurReturnsThePictureUnchanged) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.setPixel(1, 1, qRgb(1, 2, 3));
+    for (const double sigma : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        const QImage result = GaussianBlur::apply(image, sigma);
+        EXPECT_EQ(result.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(result.pixel(1, 1), qRgb(1, 2, 3));
+    }
+}
+
+TEST(ImageCrop, MakesTheRectangleIntegralAndKeepsItInsideThePicture) {
+    const QImage image(800, 400, QImage::Format_ARGB32);
+    const struct {
+        QRectF rect;
+        QRect expected;
+    } cases[] = {
+        {{198, -2, 404, 404}, {198, 0, 404, 400}},
+        {{10.5, 10.2, 5.1, 5}, {10, 10, 6, 6}},
+        {{-50, -50, 2000, 2000}, {0, 0, 800, 400}},
+        {{0, 0, 800, 400}, {0, 0, 800, 400}},
+    };
+    for (const auto& c : cases) {
+        const auto cut = ImageCrop::apply(image, c.rect);
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(ImageCrop::integralInside(c.rect, image.size()), c.expected);
+        EXPECT_EQ(cut->size(), c.expected.size());
+    }
+}
+
+TEST(ImageCrop, NothingLeftOfThePictureIsNone) {
+    const QImage image(20, 10, QImage::Format_ARGB32);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const QRectF& rect :
+         {QRectF(30, 0, 5, 5), QRectF(0, -9, 5, 4), QRectF(nan, 0, 5, 5), QRectF(2, 2, 0, 0)}) {
+        EXPECT_FALSE(ImageCrop::apply(image, rect).has_value());
+    }
+    EXPECT_FALSE(ImageCrop::apply(QImage(), QRectF(0, 0, 1, 1)).has_value());
+}
+
+}  // namespace
+}  // namespace kalvero::platform
