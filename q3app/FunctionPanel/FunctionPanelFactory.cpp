@@ -5,6 +5,7 @@
 #include "q3app/FunctionPanel/PanelDeviceController.h"
 #include "q3app/FunctionPanel/PanelHeatmapController.h"
 #include "q3app/FunctionPanel/PanelLedController.h"
+#include "q3app/FunctionPanel/PanelRemapController.h"
 #include "q3app/FunctionPanel/PanelWirelessController.h"
 #include "q3app/FunctionPanel/StandInPanel.h"
 
@@ -18,7 +19,7 @@ FunctionPanels FunctionPanelFactory::make(const FunctionPanelPanes& panes) {
     panels.led = std::make_unique<PanelLedController>(panes.led);
     panels.wireless = std::make_unique<PanelWirelessController>(panes.wireless);
     panels.apc = std::make_unique<StandInPanel>(panes.apc, "PanelApc");
-    panels.remap = std::make_unique<StandInPanel>(panes.remap, "PanelRemap");
+    panels.remap = std::make_unique<PanelRemapController>(panes.remap);
     return panels;
 }
 
