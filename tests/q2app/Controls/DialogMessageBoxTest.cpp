@@ -31,6 +31,7 @@ class MainWindowStandIn : public IMainController {
     }
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}
+    void setRerirezedDeviceError(std::int32_t) override {}
     void setDialogMask(bool enableMask) override {
         if (enableMask && !mask) {
             mask = std::make_unique<QWidget>(&window);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,6 +18,10 @@ class RecordingController : public IMainController {
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}
     void setRerirezedDeviceError(std::int32_t location) override { errors.push_back(location); }
+    void setDialogMask(bool) override {}
+    bool hasMaskView() const override { return false; }
+    void removeMaskView() override {}
+    void setDialogMessageBox(std::shared_ptr<DialogMessageBox>) override {}
     std::vector<std::int32_t> errors;
 };
 
