@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "CommonSource/Controls/ZTEditMode.h"
 #include "CommonSource/Controls/ZTPopupButton.h"
@@ -28,18 +29,20 @@ namespace {
 // connection fills them, and the device panel fills the window's header.
 class DashboardInWindowTest : public Q3WindowRig {
   protected:
-    // Once the dialog the window keeps in `field` is up, `act` works it.
+    // Once the dialog the window keeps in `field` is up, `act` works it. A
+    // timer looks on every pass of whatever loop runs, so the dialog is never
+    // waited for from inside a loop that has to end before it can open.
     template <class Dialog>
     void whileUp(std::shared_ptr<ThemedDialog>& field, std::function<void(Dialog&)> act) {
-        QTimer::singleShot(0, [this, &field, act] {
-            Dialog* dialog = nullptr;
-            ASSERT_TRUE(pumpUntil([&] {
-                dialog = dynamic_cast<Dialog*>(field.get());
-                return dialog != nullptr && dialog->window() != nullptr &&
-                       dialog->window()->isVisible();
-            }));
-            act(*dialog);
+        auto& watch = *watches_.emplace_back(std::make_unique<QTimer>());
+        QObject::connect(&watch, &QTimer::timeout, [&watch, &field, act] {
+            auto* dialog = dynamic_cast<Dialog*>(field.get());
+            if (dialog != nullptr && dialog->window() != nullptr && dialog->window()->isVisible()) {
+                watch.stop();
+                act(*dialog);
+            }
         });
+        watch.start(10);
     }
     std::vector<std::uint8_t> page(int number) {
         std::vector<std::uint8_t> bytes;
@@ -49,6 +52,9 @@ class DashboardInWindowTest : public Q3WindowRig {
         });
         return bytes;
     }
+
+  private:
+    std::vector<std::unique_ptr<QTimer>> watches_;
 };
 
 TEST_F(DashboardInWindowTest, ConnectionFillsTheDashboardAndTheHeader) {
