@@ -95,8 +95,8 @@ class MainViewController : public QObject,
     std::int64_t conectDeviceLocation() const override { return conectDeviceLocation_; }
     void setRerirezedDeviceError(std::int64_t location) override;
     void initControlPanel() override;
-    void setPollingRun(bool run) override { doPoling = run; }
-    bool isPollingPassRunning() const override { return isResume; }
+    void setPollingRun(bool run) override { polling_->doPoling = run; }
+    bool isPollingPassRunning() const override { return polling_->isResume; }
 
     // ---- side menu, scroll buttons, resizing
     void clickMenu(int selectIndex) override;
@@ -187,6 +187,8 @@ class MainViewController : public QObject,
     bool readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
     void disconnectDevice(bool reflectUi);
     void checkFirmwareUpdata();
+    // Shows the connected keyboard's picture with its keys placed on it.
+    void showKeyboardView(KeyboardEntryQ3& keyboard);
     void showKeyboardErrorView();
     // Writes the saved name back into the keyboard being left and announces it.
     AppError restoreSavedName();
