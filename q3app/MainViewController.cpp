@@ -1456,7 +1456,8 @@ void MainViewController::applyMacKeymap() {
 }
 
 int MainViewController::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
-    field = MainDialogFactory::make(kind);
+    field = MainDialogFactory::make(
+        kind, MainDialogOpener{[this] { initControlPanel(); }, nowDeviceName, nowHardNumber});
     if (!field || field->window() == nullptr) {
         return 0;
     }
