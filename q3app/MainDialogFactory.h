@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace kalvero {
 class ThemedDialog;
@@ -18,6 +20,14 @@ enum class MainDialog {
     FirmwareCheck,
 };
 
+// What the main window hands the dialogs that change the whole keyboard:
+// the panels' refresh, and the device's name and hardware number for the hub.
+struct MainDialogOpener {
+    std::function<void()> initControlPanel;
+    std::string nowDeviceName;
+    std::string nowHardNumber;
+};
+
 // Where the main window gets its dialogs: the one place that names the class
 // of each, made ready to run (filled, given the main window where it needs
 // it). A dialog not built yet is served by StandInDialog; a finished dialog
@@ -25,7 +35,8 @@ enum class MainDialog {
 class MainDialogFactory {
   public:
     MainDialogFactory() = delete;
-    static std::shared_ptr<ThemedDialog> make(MainDialog dialog);
+    static std::shared_ptr<ThemedDialog> make(MainDialog dialog,
+                                              const MainDialogOpener& opener = {});
 };
 
 }  // namespace kalvero::q3

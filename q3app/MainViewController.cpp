@@ -49,6 +49,8 @@
 #include "platform/ui/QtGeometry.h"
 #include "platform/ui/UrlOpener.h"
 #include "q3app/AppDelegate.h"
+#include "q3app/KeyboardView/KeyboardView.h"
+#include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/MainDialogFactory.h"
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
@@ -117,6 +119,16 @@ void setToolTip(ZTIconButton* button, bool display, const std::string& key) {
     button->toolTipString = display ? Theme::localized(key) : QString();
 }
 
+// Moves every key rectangle of the y-up key geometry by `shift` points.
+void moveKeysUp(KeyboardEntryQ3& keyboard, double shift) {
+    const auto move = [shift](platform::Rect& r) { r.origin.y += shift; };
+    for (KeytopEntryQ3& key : keyboard.keytopList) {
+        std::for_each(key.keytop.begin(), key.keytop.end(), move);
+        std::for_each(key.frame.begin(), key.frame.end(), move);
+        move(key.ledFrame);
+    }
+}
+
 }  // namespace
 
 MainViewController::MainViewController(AppDelegate& appDelegate)
@@ -131,7 +143,7 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
     window_->onResize = [this] { windowDidResize(); };
     mainPanelController_->awakeFromNib();
-    panels_ = FunctionPanelFactory::make(views_.panes);
+    panels_ = FunctionPanelFactory::make(views_.panes, views_.keyboardViewController->keyboardView);
     polling_ = std::make_unique<DevicePollingLoop>(*this, *this, panels_);
     observeHub(kAppLaunchNotification, &MainViewController::launchNotification);
     observeHub(kChangeSettingQ3Notification, &MainViewController::changeSettingNotification);
@@ -159,7 +171,9 @@ void MainViewController::viewDidLoad() {
     if (placement.size.width == 0 || placement.size.height == 0) {
         placement = platform::fromQRectF(platform::Placement::frame(*window_));
     }
-    AppParam::mainFrame = platform::fromQRectF(QRectF(views_.keyboardAreaView->geometry()));
+    // Key rectangles are flipped into the keyboard picture's own height.
+    AppParam::mainFrame =
+        platform::fromQRectF(QRectF(views_.keyboardViewController->keyboardView->geometry()));
     dressWindow();
     dressHeader();
     dressMenu();
@@ -372,11 +386,14 @@ void MainViewController::changePanelSelect() {
             break;
         case PanelGroup::REMAP:
             AppParam::functionTabSelect = FunctionTab::KeyMapping;
-            // The keyboard view draws the current assignments on the keys.
-            AppParam::keymapDispMode = KeymapMode::Remap;
             break;
     }
     panels_.apc->setActiveController(*group == PanelGroup::APC);
+    if (*group == PanelGroup::REMAP) {
+        // The keyboard view draws the current assignments on the keys.
+        views_.keyboardViewController->changeKeyboarMapMode(KeymapMode::Remap);
+    }
+    views_.keyboardViewController->updateView();
 }
 
 void MainViewController::pushBacktPanel() {
@@ -948,7 +965,7 @@ void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnu
     nowHardNumber = hardNumber;
     AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(entry.deviceLocation), name,
                                   hardNumber);
-    views_.keyboardErrorView->hide();
+    showKeyboardView(*keyboard);
     doneShowFirmwareUpdateMassage_ = false;
     if (!doneLaunchWillAppear_) {
         return;
@@ -1006,6 +1023,21 @@ void MainViewController::disconnectDevice(bool reflectUi) {
         AppParam::functionTabSelect = FunctionTab::OtherSetting;
     }
     updateKeyboardSettingsChanged();
+}
+
+void MainViewController::showKeyboardView(KeyboardEntryQ3& keyboard) {
+    views_.keyboardErrorView->hide();
+    KeyboardView& picture = *views_.keyboardViewController->keyboardView;
+    views_.keyboardViewController->updateView();
+    // The definition was read before the keyboard told its series and
+    // colours, so its keys were flipped into the picture's previous height;
+    // they move by the difference into this keyboard's body picture.
+    const double shift = picture.height() - AppParam::mainFrame.size.height;
+    if (shift != 0) {
+        moveKeysUp(keyboard, shift);
+        AppParam::mainFrame = platform::fromQRectF(QRectF(picture.geometry()));
+        picture.update();
+    }
 }
 
 void MainViewController::showKeyboardErrorView() {
@@ -1424,7 +1456,8 @@ void MainViewController::applyMacKeymap() {
 }
 
 int MainViewController::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
-    field = MainDialogFactory::make(kind);
+    field = MainDialogFactory::make(
+        kind, MainDialogOpener{[this] { initControlPanel(); }, nowDeviceName, nowHardNumber});
     if (!field || field->window() == nullptr) {
         return 0;
     }

@@ -187,6 +187,8 @@ class MainViewController : public QObject,
     bool readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
     void disconnectDevice(bool reflectUi);
     void checkFirmwareUpdata();
+    // Shows the connected keyboard's picture with its keys placed on it.
+    void showKeyboardView(KeyboardEntryQ3& keyboard);
     void showKeyboardErrorView();
     // Writes the saved name back into the keyboard being left and announces it.
     AppError restoreSavedName();

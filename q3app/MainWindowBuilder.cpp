@@ -13,6 +13,7 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
+#include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/MainWindowMetrics.h"
 
@@ -61,6 +62,7 @@ MainWindowViews MainWindowBuilder::build(MainWindow& window) {
     }
     v.mainMenu = platform::makeChild<MainMenuViewController>(v.mainView);
     v.keyboardAreaView = platform::makeChild<QWidget>(v.mainView);
+    v.keyboardViewController = platform::makeChild<KeyboardViewController>(v.keyboardAreaView);
     v.keyboardErrorView = platform::makeChild<KeyboardErrorView>(v.keyboardAreaView);
     v.popoverView = platform::makeChild<QWidget>(v.mainView);
     v.popoverView->hide();
@@ -95,6 +97,9 @@ void MainWindowBuilder::layout(const MainWindowViews& v, QSize size) {
     const int keyboardWidth = width - M::kKeyboardLeft - M::kKeyboardRightMargin;
     v.keyboardAreaView->setGeometry(M::kKeyboardLeft, M::kBodyTop, keyboardWidth,
                                     M::kKeyboardHeight);
+    // The picture keeps its size and stays centred in a wider area.
+    v.keyboardViewController->move((keyboardWidth - KeyboardViewController::kWidth) / 2,
+                                   (M::kKeyboardHeight - KeyboardViewController::kHeight) / 2);
     v.keyboardErrorView->setGeometry(0, 0, keyboardWidth, M::kKeyboardHeight);
     v.popoverView->setGeometry(0, 0, 220, M::kKeyboardHeight);
     v.stripClip->setGeometry(0, M::kStripTop, width, M::kStripHeight);

@@ -19,6 +19,7 @@ class ZTImageButton;
 
 namespace kalvero::q3 {
 
+class KeyboardViewController;
 class MainWindow;
 
 // The views of the main window, all owned by the window through Qt's parent
@@ -41,6 +42,7 @@ struct MainWindowViews {
     MainMenuViewController* mainMenu = nullptr;
     // Shows the keyboard view, or the error view while no keyboard is connected.
     QWidget* keyboardAreaView = nullptr;
+    KeyboardViewController* keyboardViewController = nullptr;
     KeyboardErrorView* keyboardErrorView = nullptr;
     // Invisible; its frame sizes the pop-up menus' panels.
     QWidget* popoverView = nullptr;

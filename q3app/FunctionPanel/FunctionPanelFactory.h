@@ -16,6 +16,8 @@ class ZTView;
 
 namespace kalvero::q3 {
 
+class KeyboardView;
+
 // The seven panes of the main window's panel strip, each a themed view that
 // its panel fills. Owned by the window.
 struct FunctionPanelPanes {
@@ -47,7 +49,9 @@ struct FunctionPanels {
 class FunctionPanelFactory {
   public:
     FunctionPanelFactory() = delete;
-    static FunctionPanels make(const FunctionPanelPanes& panes);
+    // `keyboardView` is the window's keyboard picture, which the APC and
+    // heat-map panels paint on.
+    static FunctionPanels make(const FunctionPanelPanes& panes, KeyboardView* keyboardView);
 };
 
 }  // namespace kalvero::q3

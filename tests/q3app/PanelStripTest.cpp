@@ -2,7 +2,6 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
 #include "CommonSource/Controls/ZTView.h"
-#include "q3app/FunctionPanel/StandInPanel.h"
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/MainWindowMetrics.h"
@@ -37,7 +36,8 @@ TEST(WindowPlacementRuleTest, TheStoredFrameMovesIntoTheVisibleFrameWithoutResiz
 class PanelStripTest : public Q3WindowRig {
   protected:
     MainPanelController& strip() { return controller->mainPanelController(); }
-    StandInPanel& apcPanel() { return dynamic_cast<StandInPanel&>(*controller->panels().apc); }
+    // The APC panel paints the keys with the levels only while its group shows.
+    static bool apcActive() { return AppParam::keyDrawMode != KeyDrawFrom::None; }
     bool menuMarked(int index) {
         return controller->views().mainMenu->menu[static_cast<std::size_t>(index)]->isChecked();
     }
@@ -75,11 +75,11 @@ TEST_F(PanelStripTest, StepsRunThroughTheDashboardWindowsAndTheGroupsAndWrapArou
     controller->pushBacktPanel();
     EXPECT_EQ(strip().currentPanelIndex, 5);
     EXPECT_TRUE(menuMarked(1));
-    EXPECT_TRUE(apcPanel().active);
+    EXPECT_TRUE(apcActive());
     controller->pushBacktPanel();
     EXPECT_EQ(strip().currentPanelIndex, 2);
     EXPECT_EQ(live(), (std::vector<int>{2, 3, 4}));
-    EXPECT_FALSE(apcPanel().active);
+    EXPECT_FALSE(apcActive());
 }
 
 TEST_F(PanelStripTest, WithoutApcTheStepsSkipTheApcPane) {
@@ -116,7 +116,7 @@ TEST_F(PanelStripTest, TheMenuJumpsToAGroupAndMarksIt) {
         controller->views().mainMenu->pushMenu(c.item);
         EXPECT_EQ(strip().currentPanelIndex, c.pane) << c.item;
         EXPECT_EQ(AppParam::functionTabSelect.load(), c.tab) << c.item;
-        EXPECT_EQ(apcPanel().active, c.apcActive) << c.item;
+        EXPECT_EQ(apcActive(), c.apcActive) << c.item;
         EXPECT_TRUE(menuMarked(c.item)) << c.item;
     }
 }

@@ -35,7 +35,6 @@ class WindowAtWorkTest : public Q3WindowRig {
         }
         return data;
     }
-    StandInPanel& panel(IPanelApcController* apc) { return dynamic_cast<StandInPanel&>(*apc); }
     StandInPanel& heatmap() { return recording(controller->panels().heatmap, "PanelHeatmap"); }
     StandInPanel& wireless() { return recording(controller->panels().wireless, "PanelWireless"); }
     // What the window hands a panel is watched through a recording stand-in
@@ -102,7 +101,6 @@ TEST_F(WindowAtWorkTest, TheApcTabReadsTheMeteredKeyOnly) {
     AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
     start();
     controller->clickMenu(1);
-    StandInPanel& apc = panel(controller->panels().apc.get());
     AppParam::kyboard_ScanStroke = -1;
     // A dashboard pass under way when the tab changed may still end.
     pumpUntil([] { return false; }, 0.2);
@@ -114,11 +112,10 @@ TEST_F(WindowAtWorkTest, TheApcTabReadsTheMeteredKeyOnly) {
     };
     const std::size_t before = frameCount();
     pumpUntil([] { return false; }, 0.5);
-    EXPECT_EQ(apc.levelCalls, 0);
     EXPECT_TRUE(keyReads(before).empty());
 
     AppParam::kyboard_ScanStroke = 5;
-    ASSERT_TRUE(pumpUntil([&] { return apc.levelCalls >= 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return keyReads(before).size() >= 3; }));
     // Key status: RAM item key - 1.
     const auto items = keyReads(before);
     EXPECT_FALSE(items.empty());

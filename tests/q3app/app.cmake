@@ -8,6 +8,7 @@ add_dependencies(test_q3_startup kalvero_definitions)
 
 kalvero_test(test_q3_main_window LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_main_window kalvero_definitions kv_images kv_strings)
 
