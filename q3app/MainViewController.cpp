@@ -49,6 +49,7 @@
 #include "platform/ui/QtGeometry.h"
 #include "platform/ui/UrlOpener.h"
 #include "q3app/AppDelegate.h"
+#include "q3app/FunctionPanel/PanelRemapController.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/MainDialogFactory.h"
@@ -144,10 +145,22 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     window_->onResize = [this] { windowDidResize(); };
     mainPanelController_->awakeFromNib();
     panels_ = FunctionPanelFactory::make(views_.panes, views_.keyboardViewController->keyboardView);
+    connectRemapPanel();
     polling_ = std::make_unique<DevicePollingLoop>(*this, *this, panels_);
     observeHub(kAppLaunchNotification, &MainViewController::launchNotification);
     observeHub(kChangeSettingQ3Notification, &MainViewController::changeSettingNotification);
     observeHub(kFirmupdateCompletedNotification, &MainViewController::firmUpCompletedNotification);
+}
+
+void MainViewController::connectRemapPanel() {
+    // The remap panel and the keyboard picture tell each other of changes:
+    // a code dropped on a key rechecks the panel's edit buttons, and a list
+    // change redraws the keys' assignments.
+    KeyboardViewController& picture = *views_.keyboardViewController;
+    picture.panelRemapCheckKeyMapFunction = [this] { panels_.remap->Check_KeyMapFunction(); };
+    if (auto* remap = dynamic_cast<PanelRemapController*>(panels_.remap.get())) {
+        remap->updateKeyboardView = [&picture] { picture.updateView(); };
+    }
 }
 
 MainViewController::~MainViewController() {

@@ -161,6 +161,7 @@ class MainViewController : public QObject,
     TabMenuView* otherMenuView() const { return otherMenuView_.get(); }
 
   private:
+    void connectRemapPanel();
     void dressWindow();
     void dressHeader();
     void dressMenu();

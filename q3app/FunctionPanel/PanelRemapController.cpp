@@ -24,6 +24,7 @@
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/FunctionPanel/RemapTableView.h"
+#include "q3app/IMainViewControllerQ3.h"
 #include "q3app/KeyboardView/KeyCodeDrag.h"
 
 namespace kalvero::q3 {
@@ -770,7 +771,7 @@ std::string PanelRemapController::macroName(std::int64_t index) const {
 
 void PanelRemapController::askUserPreset() {
     auto dialog = std::make_shared<DialogEditText>();
-    keepDialog(dialog);
+    keepDialog(dialog, &IMainViewControllerQ3::dialogEditText);
     dialog->editTextTitle = Theme::localized("EditUserPresetRange").toStdString();
     dialog->setDialogEditText(Theme::localized("RemapAddPreset").toStdString(), "",
                               DialogEditText::EditMode::Hex2);
@@ -782,7 +783,7 @@ void PanelRemapController::askUserPreset() {
 
 void PanelRemapController::showDialogShortcutKeySettings(int index) {
     auto dialog = std::make_shared<DialogShortcutEditor>();
-    keepDialog(dialog);
+    keepDialog(dialog, &IMainViewControllerQ3::dialogShortcutEditor);
     dialog->Tag = index;
     if (const auto keyboard = connectedKeyboard()) {
         dialog->presetFromKeyboard(*keyboard);
@@ -796,7 +797,7 @@ void PanelRemapController::showDialogShortcutKeySettings(int index) {
 
 void PanelRemapController::showDialogMacroSettings(int index) {
     auto dialog = std::make_shared<DialogMacroEditor>(macroManager, index);
-    keepDialog(dialog);
+    keepDialog(dialog, &IMainViewControllerQ3::dialogMacroEditor);
     dialog->Tag = index;
     // The editor's page writes fall inside this stop; its result is not needed:
     // Save and OK stored the macro in the shared manager already.
@@ -812,7 +813,12 @@ void PanelRemapController::reloadKeepingSelection(RemapTableView& table,
     table.resizeTableViewColumn();
 }
 
-void PanelRemapController::keepDialog(std::shared_ptr<ThemedDialog> dialog) {
+void PanelRemapController::keepDialog(std::shared_ptr<ThemedDialog> dialog,
+                                      std::shared_ptr<ThemedDialog> IMainViewControllerQ3::*field) {
+    // The main window keeps it too: it closes the text entry when the keyboard is lost.
+    if (IMainViewControllerQ3* main = IMainViewControllerQ3::current()) {
+        main->*field = dialog;
+    }
     openedDialog = std::move(dialog);
 }
 

@@ -32,6 +32,7 @@ class ZTTextField;
 
 namespace kalvero::q3 {
 
+class IMainViewControllerQ3;
 class RemapTableView;
 
 // The key remap panel: six lists of the codes a key of the connected keyboard
@@ -188,7 +189,9 @@ class PanelRemapController : public IPanelRemapController,
     void askUserPreset();
     // Rebuilds the lists and selects the rows again in the table.
     void reloadKeepingSelection(RemapTableView& table, const std::vector<int>& rows);
-    void keepDialog(std::shared_ptr<ThemedDialog> dialog);
+    // Keeps the dialog of this opening here and in the main window's field.
+    void keepDialog(std::shared_ptr<ThemedDialog> dialog,
+                    std::shared_ptr<ThemedDialog> IMainViewControllerQ3::*field);
     void loadMacros(const KeyboardEntryQ3& keyboard);
     std::string macroName(std::int64_t index) const;
     RemapTableView* makeList(QScrollArea*& scroll);
