@@ -1,4 +1,5 @@
 #include <QMenu>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -6,6 +7,7 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
+#include "CommonSource/Controls/ZTTextButton.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -13,6 +15,7 @@
 #include "platform/ipc/ProgramInstance.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtGeometry.h"
+#include "q3app/FunctionPanel/PanelRemapController.h"
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
@@ -237,6 +240,26 @@ TEST_F(MainWindowTest, OtherKeyboardsComingAndGoingChangeNothing) {
     EXPECT_TRUE(shownBoxes.empty());
     EXPECT_TRUE(exits.empty());
     EXPECT_FALSE(controller->isAppFourceTerminate);
+}
+
+TEST_F(MainWindowTest, UnpluggingTheKeyboardClosesTheRemapPresetEntry) {
+    serve({kQ4Line});
+    start();
+    auto& remap = dynamic_cast<PanelRemapController&>(*controller->panels().remap);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto& entry = controller->dialogEditText;
+        if (entry && entry->window() != nullptr && entry->window()->isVisible()) {
+            watch.stop();
+            sim->server->unplug(kQ4);
+        }
+    });
+    watch.start(10);
+    remap.mouseDownButtonView(remap.buttonAdd);
+    EXPECT_TRUE(controller->dialogEditText == nullptr ||
+                controller->dialogEditText->window() == nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !exits.empty(); }));
+    EXPECT_EQ(shownBoxes.back(), "MsgLostRerirezionToDevice");
 }
 
 TEST_F(MainWindowTest, UnpluggingTheKeyboardUnderABoxCancelsItAndEndsTheProgram) {
