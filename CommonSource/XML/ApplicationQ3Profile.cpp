@@ -107,28 +107,14 @@ void ApplicationQ3Profile::setLocalizedText(
 
 AppError ApplicationQ3Profile::load() {
     Load_CommonProfile();
-    const std::optional<std::string> folder = platform::Folders::sharedFolder();
-    if (!folder) {
-        return AppError::FileWrite;
-    }
-    ApplicationQ3Profile profile;
-    const AppError result = AppUtil::loadQ3Profile(*folder + kSettingsFile, profile, kMember);
-    if (result == AppError::NoError) {
-        applyToStore(profile);
-    } else {
-        AppParam::functionTabSelect = FunctionTab::MyKalvero;
-    }
-    const std::string documents = platform::Folders::documents();
-    if (documents.empty()) {
-        return AppError::FileWrite;
-    }
-    if (AppParam::firmwareFilePath.empty()) {
-        AppParam::firmwareFilePath = withTrailingSlash(documents);
-    }
-    if (AppParam::userName.empty()) {
-        AppParam::userName = SettingsStore::localizedOrKey("RerirezSideBarUserName");
-    }
-    return result;
+    return SettingsStore::loadProgramSettings(kSettingsFile, [](const std::string& path) {
+        ApplicationQ3Profile profile;
+        const AppError result = AppUtil::loadQ3Profile(path, profile, kMember);
+        if (result == AppError::NoError) {
+            applyToStore(profile);
+        }
+        return result;
+    });
 }
 
 AppError ApplicationQ3Profile::save() {

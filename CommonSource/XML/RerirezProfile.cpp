@@ -75,28 +75,14 @@ AppError RerirezProfile::Load_CommonProfile() {
 
 AppError RerirezProfile::load() {
     Load_CommonProfile();
-    const std::optional<std::string> folder = platform::Folders::sharedFolder();
-    if (!folder) {
-        return AppError::FileWrite;
-    }
-    RerirezProfile profile;
-    const AppError result = AppUtil::loadProfile(*folder + kSettingsFile, profile, kMember);
-    if (result == AppError::NoError) {
-        applyToStore(profile);
-    } else {
-        AppParam::functionTabSelect = FunctionTab::MyKalvero;
-    }
-    const std::string documents = platform::Folders::documents();
-    if (documents.empty()) {
-        return AppError::FileWrite;
-    }
-    if (AppParam::firmwareFilePath.empty()) {
-        AppParam::firmwareFilePath = withTrailingSlash(documents);
-    }
-    if (AppParam::userName.empty()) {
-        AppParam::userName = SettingsStore::localizedOrKey("RerirezSideBarUserName");
-    }
-    return result;
+    return SettingsStore::loadProgramSettings(kSettingsFile, [](const std::string& path) {
+        RerirezProfile profile;
+        const AppError result = AppUtil::loadProfile(path, profile, kMember);
+        if (result == AppError::NoError) {
+            applyToStore(profile);
+        }
+        return result;
+    });
 }
 
 AppError RerirezProfile::SaveCommonProfile(AppTheme _Theme, AppLanguage _Language) {

@@ -61,4 +61,27 @@ std::string localizedOrKey(const std::string& key) {
     return provider() ? provider()(key) : key;
 }
 
+AppError loadProgramSettings(const std::string& fileName,
+                             const std::function<AppError(const std::string& path)>& readAndApply) {
+    const std::optional<std::string> folder = platform::Folders::sharedFolder();
+    if (!folder) {
+        return AppError::FileWrite;
+    }
+    const AppError result = readAndApply(*folder + fileName);
+    if (result != AppError::NoError) {
+        AppParam::functionTabSelect = FunctionTab::MyKalvero;
+    }
+    const std::string documents = platform::Folders::documents();
+    if (documents.empty()) {
+        return AppError::FileWrite;
+    }
+    if (AppParam::firmwareFilePath.empty()) {
+        AppParam::firmwareFilePath = withTrailingSlash(documents);
+    }
+    if (AppParam::userName.empty()) {
+        AppParam::userName = localizedOrKey("RerirezSideBarUserName");
+    }
+    return result;
+}
+
 }  // namespace kalvero::SettingsStore

@@ -21,6 +21,14 @@ bool createFolder(const std::string& folder, const char* function);
 // FileWrite without a shared folder, the reader's error when it does not read.
 AppError loadCommonProfile();
 
+// Loads a program's settings file (`fileName` in the shared folder) into
+// AppParam: `readAndApply` reads the file at a path and applies it, returning
+// the reader's result; a file that does not read selects the dashboard tab.
+// An empty firmware folder becomes Documents and an empty user name the
+// localised default. FileWrite without a shared folder or Documents.
+AppError loadProgramSettings(const std::string& fileName,
+                             const std::function<AppError(const std::string& path)>& readAndApply);
+
 // How the program turns a localisation key into text (the default user
 // name); until the program installs one, the key itself is the text.
 void setLocalizedText(std::function<std::string(const std::string& key)> localizedText);
