@@ -98,4 +98,24 @@ std::shared_ptr<DeviceProfile> DefinitionCatalog::definitionByPrefix(
     return nullptr;
 }
 
+std::vector<std::shared_ptr<DeviceProfile>> DefinitionCatalog::newestDefinitions(
+    const std::vector<std::string>& paths, double minimumVersion, const Loader& load,
+    AppError& result) {
+    std::vector<std::shared_ptr<DeviceProfile>> list;
+    for (const std::string& path : paths) {
+        const std::shared_ptr<DeviceProfile> definition = load(path, result);
+        if (!definition) {
+            continue;
+        }
+        const auto version = profileVersionNumber(definition->profileVersion);
+        if (!version || *version < minimumVersion) {
+            continue;
+        }
+        definition->dProfileVersion = *version;
+        definition->profilePath = path;
+        addNewest(list, definition);
+    }
+    return list;
+}
+
 }  // namespace kalvero

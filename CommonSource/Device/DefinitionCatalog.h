@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "CommonSource/Utility/AppError.h"
 
 namespace kalvero {
 
@@ -24,6 +27,14 @@ class DefinitionCatalog {
     // an older or equal one of the same model gives way.
     static void addNewest(std::vector<std::shared_ptr<DeviceProfile>>& list,
                           const std::shared_ptr<DeviceProfile>& definition);
+    // Loads each of `paths` with `load` and keeps, per model, the newest
+    // definition whose version reads and is at least `minimumVersion`, with
+    // its version number and path filled in. `result` keeps what `load` says.
+    using Loader =
+        std::function<std::shared_ptr<DeviceProfile>(const std::string& path, AppError& result)>;
+    static std::vector<std::shared_ptr<DeviceProfile>> newestDefinitions(
+        const std::vector<std::string>& paths, double minimumVersion, const Loader& load,
+        AppError& result);
     // The ".key" and ".mou" files of a folder (the extension exactly so), in
     // ascending order; none when the folder cannot be listed.
     static std::vector<std::string> definitionPaths(const std::string& folder);

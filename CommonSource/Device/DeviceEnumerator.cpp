@@ -120,20 +120,8 @@ AppError DeviceEnumerator::enumDeviceProfile(bool verifyProfile) {
     paths.insert(paths.end(), shared.begin(), shared.end());
 
     AppError result = AppError::NoError;
-    std::vector<std::shared_ptr<DeviceProfile>> list;
-    for (const std::string& path : paths) {
-        const std::shared_ptr<DeviceProfile> definition = loadDefinition(path, result);
-        if (!definition) {
-            continue;
-        }
-        const auto version = DefinitionCatalog::profileVersionNumber(definition->profileVersion);
-        if (!version || *version < kMinimumProfileVersion) {
-            continue;
-        }
-        definition->dProfileVersion = *version;
-        definition->profilePath = path;
-        DefinitionCatalog::addNewest(list, definition);
-    }
+    std::vector<std::shared_ptr<DeviceProfile>> list =
+        DefinitionCatalog::newestDefinitions(paths, kMinimumProfileVersion, loadDefinition, result);
     if (verifyProfile) {
         std::erase_if(list, [](const auto& definition) { return !hasBothPictures(*definition); });
     }
