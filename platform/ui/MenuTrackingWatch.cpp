@@ -1,11 +1,11 @@
-#include "q3app/MenuTrackingWatch.h"
+#include "platform/ui/MenuTrackingWatch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <utility>
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 MenuTrackingWatch::MenuTrackingWatch(std::function<void()> onBegin, std::function<void()> onEnd)
     : onBegin_(std::move(onBegin)), onEnd_(std::move(onEnd)) {
@@ -35,4 +35,4 @@ bool MenuTrackingWatch::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

@@ -5,7 +5,7 @@
 
 class QSocketNotifier;
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 // Turns SIGTERM and SIGINT into quit requests on the main loop: the handler
 // only writes a byte to a pipe, and the main loop calls `onQuit` when it
@@ -25,4 +25,4 @@ class QuitSignals {
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

@@ -1,10 +1,10 @@
-#include "q3app/ProgramExit.h"
+#include "platform/core/ProgramExit.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 namespace {
 
@@ -30,4 +30,4 @@ void ProgramExit::setHookForTesting(Hook installed) {
     hook() = std::move(installed);
 }
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

@@ -1,4 +1,4 @@
-#include "q3app/QuitSignals.h"
+#include "platform/core/QuitSignals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 #include <utility>
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ void QuitSignals::readPending() {
     onQuit_();
 }
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

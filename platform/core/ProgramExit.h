@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 // How an agreed quit ends the process: inside the call, as the window's quit
 // path relies on. Tests running the window in their own process replace the
@@ -21,4 +21,4 @@ class ProgramExit {
     static void setHookForTesting(Hook hook);
 };
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

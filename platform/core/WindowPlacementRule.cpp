@@ -1,8 +1,8 @@
-#include "q3app/WindowPlacementRule.h"
+#include "platform/core/WindowPlacementRule.h"
 
 #include <algorithm>
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 namespace {
 
@@ -23,4 +23,4 @@ platform::Rect WindowPlacementRule::clamp(const platform::Rect& stored,
     return placed;
 }
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

@@ -2,7 +2,7 @@
 
 #include "platform/core/Geometry.h"
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 // Where the main window goes at start: its stored rectangle, moved (never
 // resized) so that it lies inside the screen's visible frame where it fits.
@@ -14,4 +14,4 @@ class WindowPlacementRule {
     static platform::Rect clamp(const platform::Rect& stored, const platform::Rect& visible);
 };
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform

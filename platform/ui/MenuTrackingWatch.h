@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-namespace kalvero::q3 {
+namespace kalvero::platform {
 
 // Tells its owner when any pop-up menu of the program opens and when the
 // last one closes, so the owner can watch the device list while a menu is up.
@@ -21,4 +21,4 @@ class MenuTrackingWatch : public QObject {
     int open_ = 0;
 };
 
-}  // namespace kalvero::q3
+}  // namespace kalvero::platform
