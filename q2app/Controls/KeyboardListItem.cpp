@@ -19,6 +19,12 @@ KeyboardListItem::KeyboardListItem()
     itemImage = platform::makeChild<QLabel>(ownedView.get());
     itemImage->setAlignment(Qt::AlignCenter);
     itemImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    labelName = platform::makeChild<QLabel>(ownedView.get());
+    labelName->setAlignment(Qt::AlignCenter);
+    labelName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = labelName->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    labelName->setPalette(palette);
     auto& center = platform::NotificationCenter::defaultCenter();
     // Entering, leaving and releasing change nothing here; the presses and
     // the strip's scrolling do.

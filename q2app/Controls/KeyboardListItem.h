@@ -30,6 +30,9 @@ class KeyboardListItem {
     QLabel* labelText = nullptr;
     QLabel* labelSelected = nullptr;
     QLabel* itemImage = nullptr;
+    // The device's name under its picture, so that devices whose pictures
+    // look alike can be told apart.
+    QLabel* labelName = nullptr;
     std::optional<QImage> defaultImage;
     bool isSelected = false;
 

@@ -76,7 +76,10 @@ void KeyboardListView::addItem(std::unique_ptr<KeyboardListItem> item) {
     KeyboardListItemView* view = item->ownedView.release();
     view->setParent(keyboardListDetailView);
     view->setGeometry(x, 0, itemWidth(), keyboardListDetailView->height());
-    item->itemImage->setGeometry(view->rect().adjusted(8, 8, -8, -8));
+    constexpr int kNameHeight = 24;
+    item->itemImage->setGeometry(view->rect().adjusted(8, 8, -8, -8 - kNameHeight));
+    item->labelName->setGeometry(8, view->height() - 8 - kNameHeight, view->width() - 16,
+                                 kNameHeight);
     if (item->defaultImage) {
         item->setImage(*item->defaultImage);
     }

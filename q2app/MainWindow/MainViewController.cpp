@@ -149,6 +149,15 @@ int tabPosition(FunctionTab tab) {
     }
 }
 
+// The button as wide as its title (and `extra` points more), its right edge
+// where it was.
+void sizeToFitKeepingRightEdge(QAbstractButton& button, int extra) {
+    constexpr int kPadding = 24;
+    const int width = button.fontMetrics().horizontalAdvance(button.text()) + kPadding + extra;
+    const int right = button.x() + button.width();
+    button.setGeometry(right - width, button.y(), width, button.height());
+}
+
 void setTabState(MainTabView& tab, TabStatus status, TabGradient gradient) {
     tab.tabGradient = gradient;
     tab.setTabStatus(status);
@@ -330,8 +339,10 @@ void MainViewController::initDialogItem() {
     views_.mainFooterView->isMoveWindow = false;
     AppUtilUi::setAlignmentButton(*views_.selectKeybordButton, Qt::AlignRight | Qt::AlignVCenter,
                                   kWhite);
+    sizeToFitKeepingRightEdge(*views_.selectKeybordButton, 0);
     AppUtilUi::setAlignmentButton(*views_.keyboardListReturnButton,
                                   Qt::AlignRight | Qt::AlignVCenter, kWhite);
+    sizeToFitKeepingRightEdge(*views_.keyboardListReturnButton, 10);
     keyboardList_->_viewingItems = 2;
     keyboardList_->leftButton->setEnabled(false);
     keyboardList_->rightButton->setEnabled(false);
@@ -898,6 +909,7 @@ void MainViewController::updateKeyboardListView(bool openView) {
         for (std::size_t i = 0; i < deviceList_.size(); ++i) {
             auto item = std::make_unique<KeyboardListItem>();
             item->labelText->setText(QStringLiteral("Entry_%1").arg(i));
+            item->labelName->setText(QString::fromStdString(deviceList_[i]->profile->name));
             if (auto picture = DeviceThumbnail::of(*deviceList_[i]->profile)) {
                 AppUtilUi::convertImageSizeToDpi72(*picture);
                 item->defaultImage = *picture;

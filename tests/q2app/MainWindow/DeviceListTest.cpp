@@ -59,6 +59,7 @@ TEST_F(Q2Window, TheLastDeviceGoneShowsTheNoDeviceStateAndItsReturnTheRemembered
     EXPECT_FALSE(v.saveProfileButton->isEnabled());
     EXPECT_FALSE(v.keylockTabView->tabEnabled);
     EXPECT_TRUE(v.keyboardNameLabel->text().isEmpty());
+    render(controller->window(), "no-device");
     EXPECT_TRUE(pumpUntil([&] { return controller->dialogAppendKeyboard->window()->isHidden(); }))
         << "open dialogs close";
     controller->dialogAppendKeyboard->closeWindow();

@@ -20,13 +20,6 @@ namespace {
 
 using Q2Window = Q2WindowRig;
 
-// Saves what the window shows when KALVERO_Q2_RENDER names a folder.
-void render(QWidget& window, const std::string& name) {
-    if (const char* folder = std::getenv("KALVERO_Q2_RENDER")) {
-        window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
-    }
-}
-
 TEST(ProgramStartupTest, TheFirstPreferredLanguageChoosesTheTexts) {
     EXPECT_EQ(ProgramStartup::languageOf({"ja-JP", "en-US"}), AppLanguage::Japanese);
     EXPECT_EQ(ProgramStartup::languageOf({"en-US", "ja-JP"}), AppLanguage::English);

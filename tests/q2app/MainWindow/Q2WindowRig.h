@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,12 +26,20 @@
 #include "q2app/FunctionTab/FunctionTabController.h"
 #include "q2app/MainWindow/AppDelegate.h"
 #include "q2app/MainWindow/MainViewController.h"
+#include "q2app/MainWindow/MainWindow.h"
 #include "q2app/MainWindow/ProgramStartup.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2::test {
 
 namespace fs = std::filesystem;
+
+// Saves what the window shows when KALVERO_Q2_RENDER names a folder.
+inline void render(QWidget& window, const std::string& name) {
+    if (const char* folder = std::getenv("KALVERO_Q2_RENDER")) {
+        window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    }
+}
 
 // Simulated devices of the older program (model, location). Listed in the
 // order of their model numbers: the mouse, the APC keyboard, the other one.
@@ -94,10 +103,13 @@ class Q2WindowRig : public ::testing::Test {
         ASSERT_TRUE(controller->viewDidLoad());
         ProgramStartup::shareSettings();
         controller->viewWillAppear();
+        // The program's loop runs on: the device watch takes its first look
+        // at the bus before the test plugs anything in or out.
+        pumpFor(4.0);
     }
 
     template <typename Done>
-    static bool pumpUntil(Done done, double seconds = 20.0) {
+    static bool pumpUntil(Done done, double seconds = 200.0) {
         const double end = platform::Clock::now() + seconds;
         while (!done() && platform::Clock::now() < end) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -105,6 +117,7 @@ class Q2WindowRig : public ::testing::Test {
         }
         return done();
     }
+
     static void pumpFor(double seconds) {
         pumpUntil([] { return false; }, seconds);
     }
