@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
@@ -16,6 +11,7 @@
 #include "platform/hid/HidManager.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
+#include "support/ProgramLaunch.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -24,10 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t kKeyboard = 0x01400000;
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+using test::env;
+using test::waitForReal;
 
 // kalvero-q2 as users start it, on kalvero-devsim's older keyboard.
 class ProgramProcessTest : public ::testing::Test {
@@ -41,27 +35,11 @@ class ProgramProcessTest : public ::testing::Test {
     }
 
     std::unique_ptr<QProcess> launch(const std::string& resources = env("KALVERO_RESOURCES")) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("KALVERO_HID", QString::fromStdString("sim:" + server->socketPath()));
-        environment.insert("KALVERO_RESOURCES", QString::fromStdString(resources));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->start(QString::fromStdString(env("KALVERO_Q2_BIN")), {});
-        EXPECT_TRUE(process->waitForStarted(120000));
-        return process;
+        return test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(), resources);
     }
 
     static std::string settingsFile() {
         return *platform::Folders::olderProgramFolder() + "/Application.ini";
-    }
-    // Real time: the programs start under the sanitizers on a loaded machine.
-    static bool waitFor(const std::function<bool()>& done, int seconds = 120) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return done();
     }
 
     bool isHeldByAnother() {
@@ -85,7 +63,7 @@ class ProgramProcessTest : public ::testing::Test {
 TEST_F(ProgramProcessTest, ConnectsTheOlderKeyboardAndSavesItOnSigterm) {
     auto program = launch();
     // Connected: the program holds the keyboard, so no one else can seize it.
-    ASSERT_TRUE(waitFor([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
+    ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
 
     // A second copy ends at once without writing the settings over the first's.
     auto second = launch();
