@@ -1,5 +1,8 @@
+#include <QTimer>
+
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "devsim/Fault.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q2app/Controls/MainTabView.h"
 #include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
@@ -108,6 +111,24 @@ TEST_F(Q2Window, TheHubsLaunchRequestSwitchesToAListedDeviceOnly) {
 
     request(std::to_string(kMouse));
     EXPECT_EQ(controller->conectDeviceLocation(), kMouse);
+}
+
+TEST_F(Q2Window, APlugEventDuringACommandIsHandledAfterItReturns) {
+    serve({kApcKeyboardLine, kMouseLine});
+    q2::AppParam::selectDeviceLocation = kApcKeyboard;
+    start();
+    q2::AppParam::keyboardSettingsChanged = true;
+    // The keyboard answers the store late; the mouse goes while the window
+    // waits for that answer.
+    sim->server->device(kApcKeyboard)
+        ->addFault(devsim::Fault{devsim::FaultKind::LateReply, 1, 4.0, 1});
+    QTimer::singleShot(0, [this] { unplug(kMouse); });
+    const auto connected = q2::AppParam::device();
+    controller->pushSendButton();
+    EXPECT_EQ(controller->deviceList().size(), 2u) << "no list pass inside the command";
+    EXPECT_EQ(q2::AppParam::device(), connected);
+    ASSERT_TRUE(pumpUntil([&] { return controller->deviceList().size() == 1; }));
+    EXPECT_EQ(controller->conectDeviceLocation(), kApcKeyboard);
 }
 
 TEST_F(Q2Window, TwoDevicesOfOneModelAreReported) {
