@@ -789,6 +789,9 @@ void MainViewController::keyboardListChanged(bool autoDetect) {
         platform::Clock::sleep(kAutoDetectWait);
         index = std::clamp(previous, 0, static_cast<int>(deviceList_.size()) - 1);
     }
+    if (index >= 0 && deviceList_[index]->deviceLocation == blockedLocation_) {
+        index = -1;
+    }
     rerirezDevice(index);
     updateKeyboardListView(false);
     if (conectDeviceLocation_ != connected) {
@@ -813,11 +816,15 @@ void MainViewController::whenDeviceIdle(std::function<void()> work) {
 }
 
 void MainViewController::PlugInKeyboard() {
-    whenDeviceIdle([this] { keyboardListChanged(true); });
+    whenDeviceIdle([this] {
+        blockedLocation_.reset();
+        keyboardListChanged(true);
+    });
 }
 
 void MainViewController::PlugOffKeyboard() {
     whenDeviceIdle([this] {
+        blockedLocation_.reset();
         keyboardListChanged(true);
         isFirmupdateEnding_ = false;
     });
@@ -827,13 +834,21 @@ void MainViewController::setRerirezedDeviceError(std::int32_t location) {
     if (indexOfLocation(deviceList_, location) < 0) {
         return;
     }
+    if (failurePathLocation_ == location) {
+        // It failed again as soon as this path connected it: it waits for the
+        // next plug event or the user's choice instead of looping here.
+        blockedLocation_ = location;
+    }
     const int plane = indexOfLocation(planeDeviceList_, location);
     if (plane >= 0) {
         planeDeviceList_.erase(planeDeviceList_.begin() + plane);
     }
     plugInOffKeyboard();
     disconnectDevice(false);
+    const std::optional<std::int32_t> outer = failurePathLocation_;
+    failurePathLocation_ = location;
     keyboardListChanged(true);
+    failurePathLocation_ = outer;
 }
 
 void MainViewController::plugInOffKeyboard() {
@@ -967,6 +982,10 @@ void MainViewController::backgroundViewMouseDown(QWidget*) {
 // ------------------------------------------------------------------ connection
 
 void MainViewController::rerirezDevice(int index) {
+    if (listPassDepth_ == 0) {
+        // The user's choice (the picker, the hub) tries a blocked device again.
+        blockedLocation_.reset();
+    }
     if (index < 0 || index >= static_cast<int>(deviceList_.size())) {
         disconnectDevice(true);
         return;

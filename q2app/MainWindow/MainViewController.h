@@ -220,6 +220,11 @@ class MainViewController : public QObject,
     // Depth of list passes under way; a nested pass ends the outer scan.
     int listPassDepth_ = 0;
     int listPassGeneration_ = 0;
+    // The device whose failure the failure path is handling, and a device
+    // that failed again at once after that path connected it (not connected
+    // again until a plug event or the user's choice).
+    std::optional<std::int32_t> failurePathLocation_;
+    std::optional<std::int32_t> blockedLocation_;
 
     std::vector<platform::DistributedNotificationCenter::ObserverId> hubObservers_;
 };

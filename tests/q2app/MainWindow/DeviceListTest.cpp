@@ -87,6 +87,22 @@ TEST_F(Q2Window, AFailedCommandDropsTheDeviceWhichIsProbedAndConnectedAgain) {
     EXPECT_EQ(q2::AppParam::device(), now);
 }
 
+TEST_F(Q2Window, ADeviceThatFailsAgainAtOnceWaitsForTheUsersChoice) {
+    serve({kApcKeyboardLine, kMouseLine});
+    q2::AppParam::selectDeviceLocation = kApcKeyboard;
+    start();
+    // Every command fails: the failure path connects it once more, and then
+    // leaves it.
+    const auto keyboard = sim->server->device(kApcKeyboard);
+    keyboard->addFault(devsim::Fault{devsim::FaultKind::WrongStatus, 1000, 0, 1});
+    controller->setRerirezedDeviceError(kApcKeyboard);
+    EXPECT_EQ(controller->conectDeviceLocation(), -1);
+    ASSERT_EQ(controller->deviceList().size(), 2u) << "still offered";
+    keyboard->clearFaults();
+    controller->rerirezDevice(1);
+    EXPECT_EQ(controller->conectDeviceLocation(), kApcKeyboard);
+}
+
 TEST_F(Q2Window, TheHubsLaunchRequestSwitchesToAListedDeviceOnly) {
     serve({kApcKeyboardLine, kMouseLine});
     q2::AppParam::selectDeviceLocation = kApcKeyboard;
