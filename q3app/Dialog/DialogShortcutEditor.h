@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/ThemedDialog.h"
-#include "platform/ui/KeyCapture.h"
+#include "platform/ui/KeyChordCapture.h"
 #include "q3app/Dialog/CustomKeyTextFieldDelegate.h"
 
 class QLabel;
@@ -29,9 +29,10 @@ class KeyCapture;
 // three modifiers and one key from the real keyboard: a click on the chord
 // field starts the capture, releasing every key ends it. OK writes the slot
 // and ends with 1; Cancel and unplugging end with 0.
-class DialogShortcutEditor : public ThemedDialog,
-                             public CustomKeyTextFieldDelegate,
-                             public platform::KeyCaptureReceiver {
+class DialogShortcutEditor : public ThemedDialog, public CustomKeyTextFieldDelegate {
+    // First, so that customKeyCodeList can name its list.
+    platform::KeyChordCapture chord_;
+
   public:
     DialogShortcutEditor();
     ~DialogShortcutEditor() override;
@@ -39,7 +40,7 @@ class DialogShortcutEditor : public ThemedDialog,
     // The slot edited.
     int Tag = 0;
     // The chord, as virtual key codes in display order once shown.
-    std::vector<std::int64_t> customKeyCodeList;
+    std::vector<std::int64_t>& customKeyCodeList;
 
     // Sets the chord from the slot in the keyboard model's edit copy; an empty
     // slot leaves the placeholder and OK disabled.
@@ -50,16 +51,12 @@ class DialogShortcutEditor : public ThemedDialog,
     void pushCancel();
     void clickTextField() override;
 
-    void keyDown(int keyCode) override;
-    void keyUp(int keyCode) override;
-    void flagsChanged(int keyCode, std::uint32_t modifierFlags) override;
-
     // The slot's chord as the remap lists show it, "(L Ctrl + A)", or "" for
     // an empty slot.
     static std::string stringShortcutKey(const KeyboardEntryQ3& keyboard, int index);
 
-    bool isWindowClose() const { return isWindowClose_; }
-    const std::vector<std::int64_t>& pressKeyList() const { return pressKeyList_; }
+    bool isWindowClose() const { return chord_.isClosed(); }
+    const std::vector<std::int64_t>& pressKeyList() const { return chord_.pressKeyList(); }
 
     // Children of window(), valid while the window exists.
     BackgroundView* baseView = nullptr;
@@ -74,18 +71,11 @@ class DialogShortcutEditor : public ThemedDialog,
     void windowWillClose() override;
 
   private:
-    void addModifierKeyCode(std::int64_t keyCode);
-    void makeCustomKeyList(std::int64_t keyCode);
-    int getModifireKeyCount() const;
-    int getNormalKeyCount() const;
+    void chordChanged(bool captureEnded);
     void enableDisableOKButton();
-    void endCapture();
     void send_KeyboardParam();
-    bool capturing() const;
 
     std::unique_ptr<DialogFrame> frame_;
-    std::vector<std::int64_t> pressKeyList_;
-    bool isWindowClose_ = false;
     std::unique_ptr<platform::KeyCapture> capture_;
 };
 
