@@ -15,7 +15,7 @@
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ui/KeyCapture.h"
 #include "platform/ui/QtChild.h"
-#include "q3app/Dialog/CustomKeyTextField.h"
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogFrame.h"
 #include "q3app/Dialog/DialogKeys.h"
 

@@ -7,7 +7,7 @@
 
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "platform/ui/KeyChordCapture.h"
-#include "q3app/Dialog/CustomKeyTextFieldDelegate.h"
+#include "CommonSource/Controls/CustomKeyTextFieldDelegate.h"
 
 class QLabel;
 
