@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <cmath>
 #include <memory>
@@ -51,12 +52,17 @@ ProfileTable::ProfileTable(QWidget* parent, const QRect& frame,
 
 void ProfileTable::fill(const std::vector<std::string>& names) {
     const QFontMetricsF metrics(platform::UiFont::system(kFontSize));
+    // A cell draws its text inside the style's margins; the column takes
+    // them besides, so the widest name shows whole.
+    const int cellMargins =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     double widest = 0;
     for (const std::string& name : names) {
         const double width = metrics.horizontalAdvance(QString::fromStdString(name));
         if (width > widest) {
             widest = width;
-            view->setColumnWidth(0, static_cast<int>(std::ceil(width + kColumnPadding)));
+            view->setColumnWidth(0,
+                                 static_cast<int>(std::ceil(width + kColumnPadding)) + cellMargins);
         }
     }
     selecting_ = true;

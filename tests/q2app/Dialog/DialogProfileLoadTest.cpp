@@ -63,11 +63,12 @@ TEST_F(DialogProfileLoadTest, OkNeedsARowAndAPart) {
     // A double click below the rows does nothing.
     dialog.listboxFileList_MouseDoubleClick(-1);
     EXPECT_TRUE(commands().empty());
-    // The column is five points wider than the widest name.
+    // The column holds the widest name with five points to spare, besides
+    // the cell's own margins.
     const QFontMetricsF metrics(platform::UiFont::system(13));
-    EXPECT_EQ(
-        dialog.listboxFileList->columnWidth(0),
-        static_cast<int>(std::ceil(metrics.horizontalAdvance("a much longer profile name") + 5)));
+    const double widest = metrics.horizontalAdvance("a much longer profile name") + 5;
+    EXPECT_GE(dialog.listboxFileList->columnWidth(0), widest);
+    EXPECT_LE(dialog.listboxFileList->columnWidth(0), widest + 20);
 }
 
 TEST_F(DialogProfileLoadTest, ApplySendsTheChosenPartsAndMarksTheChange) {

@@ -61,8 +61,10 @@ class Q2DialogTest : public ::testing::Test {
     void SetUp() override {
         original_ = *platform::Folders::resources();
         definitions_ = original_ + "/Profile/";
-        std::filesystem::create_directories(resources.path() + "/Profile");
-        setenv("KALVERO_RESOURCES", resources.path().c_str(), 1);
+        if (privateResources) {
+            std::filesystem::create_directories(resources.path() + "/Profile");
+            setenv("KALVERO_RESOURCES", resources.path().c_str(), 1);
+        }
         AppParam::mainController = &main;
         AppParam::userProfileFilePath = user.path() + "/";
         kalvero::AppUtil::setMessageBoxPresenter(
@@ -134,6 +136,8 @@ class Q2DialogTest : public ::testing::Test {
         return list;
     }
 
+    // Ready-made profiles come from `resources` (the texts then show as keys).
+    bool privateResources = true;
     Q2Rig rig;
     DialogHostController main;
     platform::TempFolder user;
