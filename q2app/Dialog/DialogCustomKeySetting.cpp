@@ -1,6 +1,5 @@
 #include "q2app/Dialog/DialogCustomKeySetting.h"
 
-#include <QLabel>
 #include <QWidget>
 
 #include "CommonSource/Controls/BackgroundView.h"
@@ -12,7 +11,6 @@
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Device/AppUtil.h"
 #include "q2app/Device/MouseEntry.h"
-#include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2 {
@@ -35,80 +33,53 @@ bool hasLabel(std::int64_t keyCode) {
     return kalvero::AppUtil::getKeyName(keyCode, jisKeyDisplay()).has_value();
 }
 
+std::shared_ptr<DialogCustomKeySetting>& shared() {
+    static std::shared_ptr<DialogCustomKeySetting> dialog;
+    return dialog;
+}
+
 }  // namespace
 
-DialogCustomKeySetting& DialogCustomKeySetting::sharedManager() {
-    static DialogCustomKeySetting shared;
-    return shared;
+std::shared_ptr<DialogCustomKeySetting> DialogCustomKeySetting::sharedManager() {
+    if (!shared()) {
+        shared() = std::make_shared<DialogCustomKeySetting>();
+    }
+    return shared();
+}
+
+std::shared_ptr<DialogCustomKeySetting> DialogCustomKeySetting::loadUI() {
+    shared() = std::make_shared<DialogCustomKeySetting>();
+    return shared();
 }
 
 DialogCustomKeySetting::DialogCustomKeySetting()
-    : chord_({.hasLabel = hasLabel, .ignoredKeys = {}},
+    : Q2Dialog(QSize(kWidth, kHeight), "CustomKeySetting"),
+      chord_({.hasLabel = hasLabel, .ignoredKeys = {}},
              [this](bool captureEnded) { chordChanged(captureEnded); }),
-      customKeyCodeList(chord_.customKeyCodeList) {}
-
-DialogCustomKeySetting::~DialogCustomKeySetting() = default;
-
-QWidget* DialogCustomKeySetting::window() const {
-    return dialog_ ? dialog_->window() : nullptr;
-}
-
-std::optional<QPointF>& DialogCustomKeySetting::initPosition() {
-    if (!dialog_) {
-        loadUI();
-    }
-    return dialog_->initPosition;
-}
-
-void DialogCustomKeySetting::loadUI() {
-    capture_.reset();
-    dialog_ = std::make_unique<Q2Dialog>(QSize(kWidth, kHeight), "CustomKeySetting");
-    titleLabel = dialog_->titleLabel;
-    okButton = dialog_->okButton;
-    cancelButton = dialog_->cancelButton;
+      customKeyCodeList(chord_.customKeyCodeList) {
     // Keys go to the field, never to the buttons.
     okButton->setFocusPolicy(Qt::NoFocus);
     cancelButton->setFocusPolicy(Qt::NoFocus);
 
-    textCustomKey = platform::makeChild<CustomKeyTextField>(dialog_->baseView);
-    textCustomKey->setGeometry(Q2Dialog::kMargin, Q2Dialog::kMargin + Q2Dialog::kTitleHeight + 18,
-                               kWidth - 2 * Q2Dialog::kMargin, kFieldHeight);
+    textCustomKey = platform::makeChild<CustomKeyTextField>(baseView);
+    textCustomKey->setGeometry(kMargin, kMargin + kTitleHeight + 18, kWidth - 2 * kMargin,
+                               kFieldHeight);
     textCustomKey->setColours(Qt::white, QColor(64, 64, 64));
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
     textCustomKey->delegate2 = this;
     textCustomKey->setFocus();
     textCustomKey->setCursorPosition(static_cast<int>(textCustomKey->text().size()));
-
-    chord_ = platform::KeyChordCapture({.hasLabel = hasLabel, .ignoredKeys = {}},
-                                       [this](bool captureEnded) { chordChanged(captureEnded); });
     enableDisableOKButton();
-    QObject::connect(okButton, &QAbstractButton::clicked, [this] { pushOK(); });
-    QObject::connect(cancelButton, &QAbstractButton::clicked, [this] { pushCancel(); });
-    capture_ = std::make_unique<platform::KeyCapture>(*dialog_->window(), chord_);
+
+    QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
+    QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    capture_ = std::make_unique<platform::KeyCapture>(*window(), chord_);
 }
 
-int DialogCustomKeySetting::runFromMainWindow() {
-    if (!dialog_) {
-        return 0;
-    }
-    const int code = dialog_->runFromMainWindow();
-    capture_.reset();
-    dialog_.reset();
-    titleLabel = nullptr;
-    textCustomKey = nullptr;
-    okButton = nullptr;
-    cancelButton = nullptr;
-    return code;
-}
-
-void DialogCustomKeySetting::closeAllWindow() {
-    if (dialog_) {
-        dialog_->closeAllWindow();
-    }
-}
+DialogCustomKeySetting::~DialogCustomKeySetting() = default;
 
 void DialogCustomKeySetting::showCustomText() {
-    if (textCustomKey != nullptr) {
+    if (textCustomKey != nullptr && window() != nullptr) {
         textCustomKey->setText(QString::fromStdString(
             kalvero::AppUtil::showCustomText(customKeyCodeList, jisKeyDisplay())));
     }
@@ -132,19 +103,25 @@ void DialogCustomKeySetting::chordChanged(bool captureEnded) {
 }
 
 void DialogCustomKeySetting::enableDisableOKButton() {
-    if (okButton != nullptr && textCustomKey != nullptr) {
-        okButton->setEnabled(!textCustomKey->isFocusTextbox && !customKeyCodeList.empty());
-    }
+    okButton->setEnabled(!textCustomKey->isFocusTextbox && !customKeyCodeList.empty());
 }
 
 void DialogCustomKeySetting::pushOK() {
-    dialog_->endModal(1);
+    endModal(1);
     chord_.close();
 }
 
 void DialogCustomKeySetting::pushCancel() {
-    dialog_->endModal(0);
+    endModal(0);
     chord_.close();
+}
+
+void DialogCustomKeySetting::windowWillClose() {
+    // The capture leaves the application's event filters with the window.
+    if (capture_) {
+        capture_.release()->deleteLater();
+    }
+    Q2Dialog::windowWillClose();
 }
 
 }  // namespace kalvero::q2

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QPointF>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "CommonSource/Controls/CustomKeyTextFieldDelegate.h"
 #include "platform/ui/KeyChordCapture.h"
-
-class QLabel;
-class QWidget;
+#include "q2app/Dialog/Q2Dialog.h"
 
 namespace kalvero {
 class CustomKeyTextField;
@@ -21,41 +17,30 @@ class KeyCapture;
 
 namespace kalvero::q2 {
 
-class Q2Dialog;
-class ZTButton;
-
 // Captures the key combination a mouse button is to send: a click into the
 // field starts the capture, the keys then held make the chord (at most three
 // modifiers and one other key), releasing them all ends it. Keys are taken
-// only while the dialog is the active window. One instance serves the whole
-// program; each opening builds its window anew with loadUI().
-class DialogCustomKeySetting : public CustomKeyTextFieldDelegate {
+// only while the dialog is the active window. One dialog is the program's at
+// a time: each opening makes it anew with loadUI().
+class DialogCustomKeySetting : public Q2Dialog, public CustomKeyTextFieldDelegate {
     // First, so that customKeyCodeList can name its list.
     platform::KeyChordCapture chord_;
 
   public:
-    static DialogCustomKeySetting& sharedManager();
+    DialogCustomKeySetting();
     ~DialogCustomKeySetting() override;
+
+    // The dialog of the last opening (a fresh one before the first).
+    static std::shared_ptr<DialogCustomKeySetting> sharedManager();
+    // A fresh dialog, from now on the shared one: an empty chord, the
+    // placeholder and OK disabled.
+    static std::shared_ptr<DialogCustomKeySetting> loadUI();
 
     // The chord as virtual key codes: filled by the opener, read after OK.
     std::vector<std::int64_t>& customKeyCodeList;
 
-    // Children of window(), valid while the window exists.
-    QLabel* titleLabel = nullptr;
+    // A child of window(), valid while the window exists.
     CustomKeyTextField* textCustomKey = nullptr;
-    ZTButton* okButton = nullptr;
-    ZTButton* cancelButton = nullptr;
-
-    // A fresh window with an empty chord, the placeholder and OK disabled.
-    void loadUI();
-    // The dialog window; none while the dialog is not showing.
-    QWidget* window() const;
-    // Where the window's origin goes when it first becomes active.
-    std::optional<QPointF>& initPosition();
-    // The opener's run under the main window's mask; the window is let go
-    // afterwards. Returns 1 for OK, 0 for Cancel or unplug.
-    int runFromMainWindow();
-    void closeAllWindow();
 
     // Shows the chord, sorted into display order in place.
     void showCustomText();
@@ -66,12 +51,13 @@ class DialogCustomKeySetting : public CustomKeyTextFieldDelegate {
     bool isWindowClose() const { return chord_.isClosed(); }
     const std::vector<std::int64_t>& pressKeyList() const { return chord_.pressKeyList(); }
 
+  protected:
+    void windowWillClose() override;
+
   private:
-    DialogCustomKeySetting();
     void chordChanged(bool captureEnded);
     void enableDisableOKButton();
 
-    std::unique_ptr<Q2Dialog> dialog_;
     std::unique_ptr<platform::KeyCapture> capture_;
 };
 

@@ -50,22 +50,23 @@ void send(const Event& event) {
 
 class DialogCustomKeyTest : public Q2DialogTest {
   protected:
-    DialogCustomKeySetting& dialog = DialogCustomKeySetting::sharedManager();
-
-    // Opens the dialog with `preset` and runs `whileUp` once it is active.
+    // Opens the dialog with `preset` and runs `whileUp` once it is active;
+    // dialog() is the dialog of that opening.
     int run(const std::vector<std::int64_t>& preset, const std::function<void()>& whileUp) {
-        dialog.loadUI();
-        dialog.customKeyCodeList = preset;
-        dialog.showCustomText();
-        dialog.okButton->setEnabled(!preset.empty());
-        QTimer::singleShot(0, [this, whileUp] {
-            waitFor([this] {
-                return dialog.window() != nullptr &&
-                       QApplication::activeWindow() == dialog.window();
-            });
-            whileUp();
-        });
-        return dialog.runFromMainWindow();
+        dialogOwner = DialogCustomKeySetting::loadUI();
+        EXPECT_EQ(DialogCustomKeySetting::sharedManager(), dialogOwner);
+        dialog().customKeyCodeList = preset;
+        dialog().showCustomText();
+        dialog().okButton->setEnabled(!preset.empty());
+        return runWhileUp(dialog(), whileUp);
+    }
+    DialogCustomKeySetting& dialog() { return *dialogOwner; }
+
+    std::shared_ptr<DialogCustomKeySetting> dialogOwner;
+
+    void TearDown() override {
+        dialogOwner.reset();
+        Q2DialogTest::TearDown();
     }
 };
 
@@ -105,54 +106,54 @@ TEST_F(DialogCustomKeyTest, ChordsFromKeyEvents) {
         EXPECT_EQ(
             run({},
                 [this, &c] {
-                    EXPECT_FALSE(dialog.okButton->isEnabled());
-                    dialog.textCustomKey->didClick();
+                    EXPECT_FALSE(dialog().okButton->isEnabled());
+                    dialog().textCustomKey->didClick();
                     for (std::size_t i = 0; i < c.events.size(); ++i) {
                         if (i + 1 == c.events.size()) {
-                            EXPECT_EQ(dialog.textCustomKey->isFocusTextbox, c.capturingBeforeLast)
+                            EXPECT_EQ(dialog().textCustomKey->isFocusTextbox, c.capturingBeforeLast)
                                 << c.what;
-                            EXPECT_EQ(dialog.okButton->isEnabled(), !c.capturingBeforeLast)
+                            EXPECT_EQ(dialog().okButton->isEnabled(), !c.capturingBeforeLast)
                                 << c.what;
                         }
                         send(c.events[i]);
                     }
-                    EXPECT_FALSE(dialog.textCustomKey->isFocusTextbox) << c.what;
-                    EXPECT_TRUE(dialog.okButton->isEnabled()) << c.what;
-                    dialog.okButton->click();
+                    EXPECT_FALSE(dialog().textCustomKey->isFocusTextbox) << c.what;
+                    EXPECT_TRUE(dialog().okButton->isEnabled()) << c.what;
+                    dialog().okButton->click();
                 }),
             1)
             << c.what;
-        EXPECT_EQ(dialog.customKeyCodeList, c.chord) << c.what;
+        EXPECT_EQ(dialog().customKeyCodeList, c.chord) << c.what;
     }
 }
 
 TEST_F(DialogCustomKeyTest, PresetShownNoCaptureBeforeAClickNothingAfterOk) {
     EXPECT_EQ(run({0, 59},
                   [this] {
-                      EXPECT_EQ(dialog.textCustomKey->text(), "L Ctrl + A");
-                      EXPECT_TRUE(dialog.okButton->isEnabled());
+                      EXPECT_EQ(dialog().textCustomKey->text(), "L Ctrl + A");
+                      EXPECT_TRUE(dialog().okButton->isEnabled());
                       send(down(kB));
                       send(up(kB));
-                      EXPECT_EQ(dialog.customKeyCodeList, (std::vector<std::int64_t>{59, 0}));
-                      dialog.textCustomKey->didClick();
+                      EXPECT_EQ(dialog().customKeyCodeList, (std::vector<std::int64_t>{59, 0}));
+                      dialog().textCustomKey->didClick();
                       send(down(kB));
-                      dialog.pushOK();
+                      dialog().pushOK();
                       // Events still in flight change nothing.
                       send(down(kA));
                       send(up(kB));
                       send(up(kA));
-                      EXPECT_EQ(dialog.pressKeyList(), (std::vector<std::int64_t>{11}));
+                      EXPECT_EQ(dialog().pressKeyList(), (std::vector<std::int64_t>{11}));
                   }),
               1);
-    EXPECT_EQ(dialog.customKeyCodeList, (std::vector<std::int64_t>{11}));
-    EXPECT_EQ(dialog.window(), nullptr);
+    EXPECT_EQ(dialog().customKeyCodeList, (std::vector<std::int64_t>{11}));
+    EXPECT_EQ(dialog().window(), nullptr);
 }
 
 TEST_F(DialogCustomKeyTest, EmptyOpeningShowsThePlaceholderAndUnplugEndsWithZero) {
     EXPECT_EQ(run({},
                   [this] {
-                      EXPECT_FALSE(dialog.okButton->isEnabled());
-                      dialog.closeAllWindow();
+                      EXPECT_FALSE(dialog().okButton->isEnabled());
+                      dialog().closeAllWindow();
                   }),
               0);
     EXPECT_FALSE(main.mask);

@@ -80,15 +80,12 @@ class DialogRenderingTest : public Q2DialogTest {
             expectTextsFit(*dialog->window(), name);
             kalvero::test::renderToPng(*dialog->window(), "q2-" + name + suffix);
         }
-        DialogCustomKeySetting& capture = DialogCustomKeySetting::sharedManager();
-        capture.loadUI();
-        capture.customKeyCodeList = {0, 56, 59};
-        capture.showCustomText();
-        expectTextsFit(*capture.window(), "customkey");
-        kalvero::test::renderToPng(*capture.window(), "q2-customkey" + suffix);
-        // The shared dialog lets its window go after a run.
-        QTimer::singleShot(0, [&capture] { capture.pushCancel(); });
-        capture.runFromMainWindow();
+        const auto capture = DialogCustomKeySetting::loadUI();
+        capture->customKeyCodeList = {0, 56, 59};
+        capture->showCustomText();
+        expectTextsFit(*capture->window(), "customkey");
+        kalvero::test::renderToPng(*capture->window(), "q2-customkey" + suffix);
+        capture->closeWindow();
     }
 };
 
