@@ -5,8 +5,6 @@
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/CustomKeyTextField.h"
 #include "CommonSource/Controls/Theme.h"
-#include "CommonSource/Utility/AppUtil.h"
-#include "platform/ui/KeyCapture.h"
 #include "platform/ui/QtChild.h"
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Device/AppUtil.h"
@@ -27,10 +25,6 @@ bool jisKeyDisplay() {
         return AppUtil::isJisKeyboardLayout(mouse->productID(), mouse->vendorID());
     }
     return AppUtil::isJisKeyboardLayout(0, 0);
-}
-
-bool hasLabel(std::int64_t keyCode) {
-    return kalvero::AppUtil::getKeyName(keyCode, jisKeyDisplay()).has_value();
 }
 
 std::shared_ptr<DialogCustomKeySetting>& shared() {
@@ -54,9 +48,8 @@ std::shared_ptr<DialogCustomKeySetting> DialogCustomKeySetting::loadUI() {
 
 DialogCustomKeySetting::DialogCustomKeySetting()
     : Q2Dialog(QSize(kWidth, kHeight), "CustomKeySetting"),
-      chord_({.hasLabel = hasLabel, .ignoredKeys = {}},
-             [this](bool captureEnded) { chordChanged(captureEnded); }),
-      customKeyCodeList(chord_.customKeyCodeList) {
+      editor_({.jisKeyDisplay = jisKeyDisplay, .ignoredKeys = {}}),
+      customKeyCodeList(editor_.customKeyCodeList()) {
     // Keys go to the field, never to the buttons.
     okButton->setFocusPolicy(Qt::NoFocus);
     cancelButton->setFocusPolicy(Qt::NoFocus);
@@ -66,61 +59,32 @@ DialogCustomKeySetting::DialogCustomKeySetting()
                                kFieldHeight);
     textCustomKey->setColours(Qt::white, QColor(64, 64, 64));
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
-    textCustomKey->delegate2 = this;
     textCustomKey->setFocus();
     textCustomKey->setCursorPosition(static_cast<int>(textCustomKey->text().size()));
-    enableDisableOKButton();
+    editor_.attach(*window(), *textCustomKey, *okButton);
 
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
-    capture_ = std::make_unique<platform::KeyCapture>(*window(), chord_);
 }
 
 DialogCustomKeySetting::~DialogCustomKeySetting() = default;
 
 void DialogCustomKeySetting::showCustomText() {
-    if (textCustomKey != nullptr && window() != nullptr) {
-        textCustomKey->setText(QString::fromStdString(
-            kalvero::AppUtil::showCustomText(customKeyCodeList, jisKeyDisplay())));
-    }
-}
-
-void DialogCustomKeySetting::clickTextField() {
-    chord_.start();
-    enableDisableOKButton();
-}
-
-void DialogCustomKeySetting::chordChanged(bool captureEnded) {
-    showCustomText();
-    if (captureEnded) {
-        textCustomKey->isFocusTextbox = false;
-        textCustomKey->update();
-        if (customKeyCodeList.empty()) {
-            textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
-        }
-    }
-    enableDisableOKButton();
-}
-
-void DialogCustomKeySetting::enableDisableOKButton() {
-    okButton->setEnabled(!textCustomKey->isFocusTextbox && !customKeyCodeList.empty());
+    editor_.showCustomText();
 }
 
 void DialogCustomKeySetting::pushOK() {
     endModal(1);
-    chord_.close();
+    editor_.close();
 }
 
 void DialogCustomKeySetting::pushCancel() {
     endModal(0);
-    chord_.close();
+    editor_.close();
 }
 
 void DialogCustomKeySetting::windowWillClose() {
-    // The capture leaves the application's event filters with the window.
-    if (capture_) {
-        capture_.release()->deleteLater();
-    }
+    editor_.detach();
     Q2Dialog::windowWillClose();
 }
 

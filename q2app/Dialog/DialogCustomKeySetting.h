@@ -4,16 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "CommonSource/Controls/CustomKeyTextFieldDelegate.h"
-#include "platform/ui/KeyChordCapture.h"
+#include "CommonSource/Controls/KeyChordEditor.h"
 #include "q2app/Dialog/Q2Dialog.h"
 
 namespace kalvero {
 class CustomKeyTextField;
-namespace platform {
-class KeyCapture;
 }
-}  // namespace kalvero
 
 namespace kalvero::q2 {
 
@@ -22,9 +18,9 @@ namespace kalvero::q2 {
 // modifiers and one other key), releasing them all ends it. Keys are taken
 // only while the dialog is the active window. One dialog is the program's at
 // a time: each opening makes it anew with loadUI().
-class DialogCustomKeySetting : public Q2Dialog, public CustomKeyTextFieldDelegate {
+class DialogCustomKeySetting : public Q2Dialog {
     // First, so that customKeyCodeList can name its list.
-    platform::KeyChordCapture chord_;
+    KeyChordEditor editor_;
 
   public:
     DialogCustomKeySetting();
@@ -46,19 +42,12 @@ class DialogCustomKeySetting : public Q2Dialog, public CustomKeyTextFieldDelegat
     void showCustomText();
     void pushOK();
     void pushCancel();
-    void clickTextField() override;
 
-    bool isWindowClose() const { return chord_.isClosed(); }
-    const std::vector<std::int64_t>& pressKeyList() const { return chord_.pressKeyList(); }
+    bool isWindowClose() const { return editor_.chord().isClosed(); }
+    const std::vector<std::int64_t>& pressKeyList() const { return editor_.chord().pressKeyList(); }
 
   protected:
     void windowWillClose() override;
-
-  private:
-    void chordChanged(bool captureEnded);
-    void enableDisableOKButton();
-
-    std::unique_ptr<platform::KeyCapture> capture_;
 };
 
 }  // namespace kalvero::q2

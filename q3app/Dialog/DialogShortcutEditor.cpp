@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CommonSource/Controls/BackgroundView.h"
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
@@ -13,9 +14,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/KeyMap.h"
 #include "CommonSource/Utility/Logger.h"
-#include "platform/ui/KeyCapture.h"
 #include "platform/ui/QtChild.h"
-#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogFrame.h"
 #include "q3app/Dialog/DialogKeys.h"
 
@@ -53,10 +52,8 @@ std::vector<std::int64_t> slotKeyCodes(int modifiers, int usage) {
 
 DialogShortcutEditor::DialogShortcutEditor()
     : ThemedDialog(QSize(kWidth, kHeight)),
-      chord_({.hasLabel = [](std::int64_t code) { return DialogKeys::keyName(code).has_value(); },
-              .ignoredKeys = {kVK_WinApp}},
-             [this](bool captureEnded) { chordChanged(captureEnded); }),
-      customKeyCodeList(chord_.customKeyCodeList),
+      editor_({.jisKeyDisplay = &DialogKeys::jisKeyDisplay, .ignoredKeys = {kVK_WinApp}}),
+      customKeyCodeList(editor_.customKeyCodeList()),
       frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
                                            Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
@@ -72,14 +69,12 @@ DialogShortcutEditor::DialogShortcutEditor()
     textCustomKey->setGeometry(DialogFrame::kMargin + kCaptionWidth, kFieldTop,
                                kWidth - 2 * DialogFrame::kMargin - kCaptionWidth, kFieldHeight);
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
-    textCustomKey->delegate2 = this;
     textCustomKey->setFocus();
     textCustomKey->setCursorPosition(static_cast<int>(textCustomKey->text().size()));
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
-    enableDisableOKButton();
-    capture_ = std::make_unique<platform::KeyCapture>(*window(), chord_);
+    editor_.attach(*window(), *textCustomKey, *okButton);
 }
 
 DialogShortcutEditor::~DialogShortcutEditor() = default;
@@ -108,29 +103,7 @@ std::string DialogShortcutEditor::stringShortcutKey(const KeyboardEntryQ3& keybo
 }
 
 void DialogShortcutEditor::showCustomText() {
-    textCustomKey->setText(QString::fromStdString(
-        AppUtil::showCustomText(customKeyCodeList, DialogKeys::jisKeyDisplay())));
-}
-
-void DialogShortcutEditor::clickTextField() {
-    chord_.start();
-    enableDisableOKButton();
-}
-
-void DialogShortcutEditor::chordChanged(bool captureEnded) {
-    showCustomText();
-    if (captureEnded) {
-        textCustomKey->isFocusTextbox = false;
-        textCustomKey->update();
-        if (customKeyCodeList.empty()) {
-            textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
-        }
-    }
-    enableDisableOKButton();
-}
-
-void DialogShortcutEditor::enableDisableOKButton() {
-    okButton->setEnabled(!textCustomKey->isFocusTextbox && !customKeyCodeList.empty());
+    editor_.showCustomText();
 }
 
 void DialogShortcutEditor::send_KeyboardParam() {
@@ -164,18 +137,16 @@ void DialogShortcutEditor::send_KeyboardParam() {
 void DialogShortcutEditor::pushOK() {
     send_KeyboardParam();
     endModal(1);
-    chord_.close();
+    editor_.close();
 }
 
 void DialogShortcutEditor::pushCancel() {
     endModal(0);
-    chord_.close();
+    editor_.close();
 }
 
 void DialogShortcutEditor::windowWillClose() {
-    if (capture_) {
-        capture_.release()->deleteLater();
-    }
+    editor_.detach();
     ThemedDialog::windowWillClose();
 }
 
