@@ -60,6 +60,8 @@ void paintKey(QPainter& painter, const KeytopEntry& key, const QColor& colour) {
         return;
     }
     QPainterPath top;
+    // The union is added over the outlines: winding keeps the overlap filled.
+    top.setFillRule(Qt::WindingFill);
     QRectF united = platform::toQRectF(key.keytop.front());
     for (const auto& rect : key.keytop) {
         top.addRect(platform::toQRectF(rect));
