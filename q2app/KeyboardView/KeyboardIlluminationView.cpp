@@ -60,7 +60,7 @@ void paintKey(QPainter& painter, const KeytopEntry& key, const QColor& colour) {
         return;
     }
     QPainterPath top;
-    // The union is added over the outlines: winding keeps the overlap filled.
+    // The key's rectangles and their union are one area, not alternating ones.
     top.setFillRule(Qt::WindingFill);
     QRectF united = platform::toQRectF(key.keytop.front());
     for (const auto& rect : key.keytop) {
