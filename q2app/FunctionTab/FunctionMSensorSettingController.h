@@ -2,11 +2,11 @@
 
 #include <QPointer>
 
+#include "q2app/Controls/TabMenuView.h"
 #include "q2app/FunctionTab/FunctionTabController.h"
 
 namespace kalvero::q2 {
 
-class TabMenuView;
 class ZTTextField;
 
 // The sensor tab of the mouse: DPI stages, lift-off distance, report rate.
