@@ -1,9 +1,7 @@
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -566,24 +564,22 @@ bool FunctionMSensorSettingController::eventFilter(QObject* watched, QEvent* eve
         return false;
     }
     auto* slider = qobject_cast<QSlider*>(watched);
-    if (!slider || !slider->isEnabled()) {
+    if (!slider) {
         return false;
     }
-    const auto* mouseEvent = dynamic_cast<QMouseEvent*>(event);
-    const bool mouseButton = mouseEvent && (mouseEvent->button() == Qt::LeftButton ||
-                                            mouseEvent->button() == Qt::RightButton);
-    if (event->type() == QEvent::MouseButtonPress && mouseButton) {
-        heldSlider_ = slider;
-        sliderValueChanged(slider, SliderEvent::Down);
-    } else if (event->type() == QEvent::MouseButtonRelease && mouseButton &&
-               heldSlider_ == slider) {
-        // The slider takes the release first, so its value is the final one.
-        slider->removeEventFilter(this);
-        QCoreApplication::sendEvent(slider, event);
-        slider->installEventFilter(this);
-        heldSlider_ = nullptr;
-        sliderValueChanged(slider, SliderEvent::Up);
-        return true;
+    switch (MouseTabLook::sliderButtonEvent(slider, event, this)) {
+        case MouseTabLook::SliderButton::Down:
+            heldSlider_ = slider;
+            sliderValueChanged(slider, SliderEvent::Down);
+            return false;
+        case MouseTabLook::SliderButton::Up:
+            if (heldSlider_ == slider) {
+                heldSlider_ = nullptr;
+                sliderValueChanged(slider, SliderEvent::Up);
+            }
+            return true;
+        case MouseTabLook::SliderButton::None:
+            break;
     }
     return false;
 }

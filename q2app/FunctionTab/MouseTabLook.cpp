@@ -1,7 +1,9 @@
 #include "q2app/FunctionTab/MouseTabLook.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <chrono>
@@ -99,6 +101,25 @@ void MouseTabLook::placeBelowMargin(QWidget* caption, const platform::Rect& marg
         height - (margin.origin.y + margin.size.height) - caption->height() - 2;
     caption->move(static_cast<int>(margin.origin.x),
                   static_cast<int>(parent->height() - fromBottom - caption->height()));
+}
+
+MouseTabLook::SliderButton MouseTabLook::sliderButtonEvent(QSlider* slider, QEvent* event,
+                                                           QObject* filter) {
+    const auto* mouseEvent = dynamic_cast<QMouseEvent*>(event);
+    if (!slider->isEnabled() || !mouseEvent ||
+        (mouseEvent->button() != Qt::LeftButton && mouseEvent->button() != Qt::RightButton)) {
+        return SliderButton::None;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        return SliderButton::Down;
+    }
+    if (event->type() != QEvent::MouseButtonRelease) {
+        return SliderButton::None;
+    }
+    slider->removeEventFilter(filter);
+    QCoreApplication::sendEvent(slider, event);
+    slider->installEventFilter(filter);
+    return SliderButton::Up;
 }
 
 void MouseTabLook::singleShot(QTimer& timer, double seconds, std::function<void()> job) {

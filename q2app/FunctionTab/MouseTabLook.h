@@ -11,6 +11,8 @@
 #include "platform/ui/QtChild.h"
 
 class QLabel;
+class QEvent;
+class QObject;
 class QPushButton;
 class QSlider;
 class QWidget;
@@ -57,6 +59,12 @@ class MouseTabLook {
     // Puts `caption` just below a definition button's margin; margins are
     // measured from the top of the main picture area (AppParam::mainFrame).
     static void placeBelowMargin(QWidget* caption, const platform::Rect& margin);
+    // What a mouse event on a slider that `filter` watches means to a tab: a
+    // left or right button pressed (Down) or released (Up). A release is
+    // handed to the slider first, so that its value is the final one; the
+    // filter then must not pass the event on again.
+    enum class SliderButton { None, Down, Up };
+    static SliderButton sliderButtonEvent(QSlider* slider, QEvent* event, QObject* filter);
     // Makes `timer` a single-shot job of `seconds` (scaled time) running `job`.
     static void singleShot(QTimer& timer, double seconds, std::function<void()> job);
 };

@@ -106,8 +106,10 @@ class MouseTabTest : public ::testing::Test {
         for (const auto& record : device()->frameLog().records()) {
             if (record.fromHost) {
                 Bytes frame{record.bytes[3]};
+                // 0x31 carries eight bytes behind a length byte of 4.
+                const int length = record.bytes[3] == 0x31 ? 8 : std::min<int>(record.bytes[5], 8);
                 frame.insert(frame.end(), record.bytes.begin() + 6,
-                             record.bytes.begin() + 6 + std::min<int>(record.bytes[5], 8));
+                             record.bytes.begin() + 6 + length);
                 list.push_back(frame);
             }
         }
