@@ -6,15 +6,13 @@
 #include <QSlider>
 #include <QWidget>
 #include <algorithm>
-#include <chrono>
 
 #include "CommonSource/Controls/ZTColorButton.h"
-#include "platform/core/Clock.h"
-#include "q2app/FunctionTab/IMouseTabHost.h"
 #include "q2app/FunctionTab/MouseBodyImage.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
 #include "q2app/Utility/AppParam.h"
+#include "q2app/Utility/IMainViewControllerQ2.h"
 
 namespace kalvero::q2 {
 
@@ -30,25 +28,24 @@ int raw(LedColor colour) {
 
 }  // namespace
 
-FunctionMLedSettingController::FunctionMLedSettingController(QWidget* view,
-                                                             IMouseTabHost* mainController)
-    : view_(view), mainController_(mainController) {
+FunctionMLedSettingController::FunctionMLedSettingController(QWidget* pictureParent)
+    : FunctionTabController(pictureParent) {
     buildControls();
-    pollingTimer_.setInterval(static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::toReal(1.0))
-            .count()));
-    connect(&pollingTimer_, &QTimer::timeout, this, [this] { polingDeviceTimer(); });
-    view_->installEventFilter(this);
 }
 
-FunctionMLedSettingController::~FunctionMLedSettingController() {
-    if (view_) {
-        view_->removeEventFilter(this);
-    }
+void FunctionMLedSettingController::viewWillAppear() {
+    pollingTimer = std::make_unique<QTimer>();
+    MouseTabLook::repeating(*pollingTimer, 1.0, [this] { polingDeviceTimer(); });
+    pollingTimer->start();
+}
+
+void FunctionMLedSettingController::viewWillDisappear() {
+    pollingTimer.reset();
+    isPolingSuspend_ = false;
 }
 
 void FunctionMLedSettingController::buildControls() {
-    QWidget* view = view_;
+    QWidget* view = keyboardView();
     LEDIndicatorLogoLabel_ = MouseTabLook::label(view, QRect(20, 16, 300, 24));
     LEDIndicatorSwitch_ = MouseTabLook::imageButton(view, QRect(20, 48, 260, 32));
     LEDLogoSwitch_ = MouseTabLook::imageButton(view, QRect(20, 86, 260, 32));
@@ -199,9 +196,9 @@ void FunctionMLedSettingController::updateLedSettings() {
 
 void FunctionMLedSettingController::changeMLedBodyImage() {
     const auto mouse = MouseTabDevice::openMouse();
-    if (mouse && mainController_) {
-        mainController_->metMLedTabBodyImage(mouse->color, mouse->indicatorEnable,
-                                             mouse->logoEnable);
+    auto* window = IMainViewControllerQ2::current();
+    if (mouse && window) {
+        window->metMLedTabBodyImage(mouse->color, mouse->indicatorEnable, mouse->logoEnable);
     }
 }
 
@@ -260,15 +257,6 @@ void FunctionMLedSettingController::polingDeviceTimer() {
 }
 
 bool FunctionMLedSettingController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_) {
-        if (event->type() == QEvent::Show) {
-            pollingTimer_.start();
-        } else if (event->type() == QEvent::Hide) {
-            pollingTimer_.stop();
-            isPolingSuspend_ = false;
-        }
-        return false;
-    }
     if (watched != sliderBrightness_) {
         return false;
     }

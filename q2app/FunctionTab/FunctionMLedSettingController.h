@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "CommonSource/Utility/MouseEnums.h"
+#include "q2app/FunctionTab/FunctionTabController.h"
 #include "q2app/Utility/Q2Enums.h"
 
 class QLabel;
@@ -20,7 +20,6 @@ class ZTColorButton;
 
 namespace kalvero::q2 {
 
-class IMouseTabHost;
 class MouseEntry;
 
 // The mouse's LED tab: the indicator and logo LEDs on or off, one of eight
@@ -28,11 +27,10 @@ class MouseEntry;
 // with the LED settings command and marks the settings as changed; the tab's
 // picture shows the LEDs in the chosen state, and while the tab shows the
 // mouse is re-read every second.
-class FunctionMLedSettingController : public QObject {
+class FunctionMLedSettingController : public FunctionTabController {
   public:
-    // Builds the tab's controls in `view` (the tab's picture view).
-    FunctionMLedSettingController(QWidget* view, IMouseTabHost* mainController);
-    ~FunctionMLedSettingController() override;
+    // `pictureParent`: the main window's body; the controls lie on the tab's picture.
+    explicit FunctionMLedSettingController(QWidget* pictureParent);
 
     QPushButton* indicatorSwitch() const { return LEDIndicatorSwitch_; }
     QPushButton* logoSwitch() const { return LEDLogoSwitch_; }
@@ -41,7 +39,12 @@ class FunctionMLedSettingController : public QObject {
     bool isPolingSuspend() const { return isPolingSuspend_; }
 
     // Called by the main window each time the tab is selected.
-    void initSetting();
+    void initSetting() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+
+    // The 1.0 s polling timer, present only while the tab is shown.
+    std::unique_ptr<QTimer> pollingTimer;
 
     void pushIndicator();
     void pushLogo();
@@ -69,8 +72,6 @@ class FunctionMLedSettingController : public QObject {
     void pushSwitch(bool logo);
     void sliderReleased();
 
-    QPointer<QWidget> view_;
-    IMouseTabHost* mainController_;  // not owned
     QLabel* LEDIndicatorLogoLabel_ = nullptr;
     QLabel* IndicatorLabel_ = nullptr;
     QLabel* LogoLabel_ = nullptr;
@@ -82,7 +83,6 @@ class FunctionMLedSettingController : public QObject {
     QSlider* sliderBrightness_ = nullptr;
     std::vector<ZTColorButton*> colorButtonList_;
     bool isPolingSuspend_ = false;
-    QTimer pollingTimer_;
 };
 
 }  // namespace kalvero::q2

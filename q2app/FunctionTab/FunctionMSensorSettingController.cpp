@@ -10,12 +10,11 @@
 #include <cstdlib>
 
 #include "CommonSource/Controls/ZTMenuView.h"
-#include "platform/core/Clock.h"
 #include "q2app/Controls/ZTTextField.h"
-#include "q2app/FunctionTab/IMouseTabHost.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
 #include "q2app/Utility/AppParam.h"
+#include "q2app/Utility/IMainViewControllerQ2.h"
 
 namespace kalvero::q2 {
 
@@ -41,28 +40,18 @@ std::size_t skipDigits(const std::string& text, std::size_t i) {
 
 }  // namespace
 
-FunctionMSensorSettingController::FunctionMSensorSettingController(QWidget* view,
-                                                                   IMouseTabHost* mainController)
-    : view_(view), mainController_(mainController) {
+FunctionMSensorSettingController::FunctionMSensorSettingController(QWidget* pictureParent)
+    : FunctionTabController(pictureParent) {
     buildControls();
-    pollingTimer_.setInterval(static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::toReal(1.0))
-            .count()));
-    connect(&pollingTimer_, &QTimer::timeout, this, [this] { polingDeviceTimer(); });
+    MouseTabLook::repeating(pollingTimer_, 1.0, [this] { polingDeviceTimer(); });
     MouseTabLook::singleShot(workItem_, 3.0, [this] { isPolingSuspend_ = false; });
     MouseTabLook::singleShot(delayedRead_, 0.3, [this] { updateSensorSettings(); });
     MouseTabLook::singleShot(menuOpening_, 0.1, [] {});
-    view_->installEventFilter(this);
-}
-
-FunctionMSensorSettingController::~FunctionMSensorSettingController() {
-    if (view_) {
-        view_->removeEventFilter(this);
-    }
+    keyboardView()->installEventFilter(this);
 }
 
 void FunctionMSensorSettingController::buildControls() {
-    QWidget* view = view_;
+    QWidget* view = keyboardView();
     sensorDPILabel_ = MouseTabLook::label(view, QRect(20, 16, 360, 24));
     for (int i = 0; i < kStages; ++i) {
         const int top = 52 + 72 * i;
@@ -339,7 +328,11 @@ void FunctionMSensorSettingController::controlTextDidChange(ZTTextField* field) 
     }
 }
 
-void FunctionMSensorSettingController::mouseDownTextField(ZTTextField& field) {
+void FunctionMSensorSettingController::mouseDownTextField(ZTTextField* id) {
+    if (!id) {
+        return;
+    }
+    ZTTextField& field = *id;
     closePopovers();
     isPolingSuspend_ = true;
     workItem_.stop();
@@ -436,8 +429,8 @@ void FunctionMSensorSettingController::updateSensorSettings() {
     updateFlg_ = true;
     if (MouseTabDevice::readSettings(*mouse) == AppError::NoError) {
         updateSensorSettingsUI(*mouse);
-        if (mainController_) {
-            mainController_->setMSensorTabBodyImage(mouse->liftOffDistance);
+        if (auto* window = IMainViewControllerQ2::current()) {
+            window->setMSensorTabBodyImage(mouse->liftOffDistance);
         }
     }
     updateFlg_ = false;
@@ -533,7 +526,7 @@ void FunctionMSensorSettingController::polingDeviceTimer() {
 
 // ---- View life cycle and the sliders' mouse events.
 
-void FunctionMSensorSettingController::viewDidAppear() {
+void FunctionMSensorSettingController::viewWillAppear() {
     nowFocusText_ = nullptr;
     pollingTimer_.start();
     if (const auto mouse = MouseTabDevice::openMouse()) {
@@ -553,12 +546,8 @@ void FunctionMSensorSettingController::viewWillDisappear() {
 }
 
 bool FunctionMSensorSettingController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_) {
-        if (event->type() == QEvent::Show) {
-            viewDidAppear();
-        } else if (event->type() == QEvent::Hide) {
-            viewWillDisappear();
-        } else if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == keyboardView()) {
+        if (event->type() == QEvent::MouseButtonPress) {
             closePopovers();
         }
         return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -10,6 +9,7 @@
 
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "q2app/Controls/ZTTextFieldDelegate.h"
+#include "q2app/FunctionTab/FunctionTabController.h"
 
 class QLabel;
 class QPushButton;
@@ -22,8 +22,8 @@ class ZTMenuView;
 
 namespace kalvero::q2 {
 
-class IMouseTabHost;
 class MouseEntry;
+class TabMenuView;
 class ZTTextField;
 
 // The mouse's sensor tab: four DPI stages (which one is current, each one's
@@ -31,16 +31,15 @@ class ZTTextField;
 // change goes to the mouse at once and marks the settings as changed; while
 // the tab shows, the mouse is re-read every second so that a change made on
 // the mouse itself appears.
-class FunctionMSensorSettingController : public QObject,
+class FunctionMSensorSettingController : public FunctionTabController,
                                          public ZTTextFieldDelegate,
                                          public onMenuViewDelegate {
   public:
     // A mouse event's part in moving a slider.
     enum class SliderEvent { Down, Dragged, Up, Other };
 
-    // Builds the tab's controls in `view` (the tab's picture view).
-    FunctionMSensorSettingController(QWidget* view, IMouseTabHost* mainController);
-    ~FunctionMSensorSettingController() override;
+    // `pictureParent`: the main window's body; the controls lie on the tab's picture.
+    explicit FunctionMSensorSettingController(QWidget* pictureParent);
 
     // The stage controls, stage 1 first.
     struct Stage {
@@ -61,7 +60,12 @@ class FunctionMSensorSettingController : public QObject,
     bool isPolingSuspend() const { return isPolingSuspend_; }
 
     // Called by the main window each time the tab is selected.
-    void initSetting();
+    void initSetting() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+
+    // The report-rate menu while it exists.
+    QPointer<TabMenuView> reportDiscriptorMenuView;
 
     // Actions of the controls.
     void radio_changed(QPushButton* sender);
@@ -73,7 +77,9 @@ class FunctionMSensorSettingController : public QObject,
     void controlTextDidChange(ZTTextField* field);
     void polingDeviceTimer();
 
-    void mouseDownTextField(ZTTextField& field) override;
+    // A click into one of the stages' value fields.
+    void mouseDownTextField(ZTTextField* id);
+    void mouseDownTextField(ZTTextField& field) override { mouseDownTextField(&field); }
     void clickMenu(ZTMenuView* id) override;
 
     // The number a DPI text field holds: the longest leading decimal number
@@ -100,14 +106,10 @@ class FunctionMSensorSettingController : public QObject,
     void updateLoDSetting(int lod);
     void updatePollingRate(int pollingRate);
     void closePopovers();
-    void viewDidAppear();
-    void viewWillDisappear();
     // Shows the slider's value + 1 in its stage's text field.
     void showSliderValue(int stage);
     std::optional<int> stageOf(const QWidget* control) const;
 
-    QPointer<QWidget> view_;
-    IMouseTabHost* mainController_;  // not owned
     std::array<Stage, 4> stages_{};
     QLabel* sensorDPILabel_ = nullptr;
     QLabel* sensorliftOfDistanceLabel_ = nullptr;

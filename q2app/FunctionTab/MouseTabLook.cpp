@@ -122,12 +122,16 @@ MouseTabLook::SliderButton MouseTabLook::sliderButtonEvent(QSlider* slider, QEve
     return SliderButton::Up;
 }
 
-void MouseTabLook::singleShot(QTimer& timer, double seconds, std::function<void()> job) {
-    timer.setSingleShot(true);
+void MouseTabLook::repeating(QTimer& timer, double seconds, std::function<void()> job) {
     timer.setInterval(static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::toReal(seconds))
             .count()));
     QObject::connect(&timer, &QTimer::timeout, std::move(job));
+}
+
+void MouseTabLook::singleShot(QTimer& timer, double seconds, std::function<void()> job) {
+    repeating(timer, seconds, std::move(job));
+    timer.setSingleShot(true);
 }
 
 }  // namespace kalvero::q2

@@ -65,6 +65,8 @@ class MouseTabLook {
     // filter then must not pass the event on again.
     enum class SliderButton { None, Down, Up };
     static SliderButton sliderButtonEvent(QSlider* slider, QEvent* event, QObject* filter);
+    // Makes `timer` run `job` every `seconds` (scaled time) once started.
+    static void repeating(QTimer& timer, double seconds, std::function<void()> job);
     // Makes `timer` a single-shot job of `seconds` (scaled time) running `job`.
     static void singleShot(QTimer& timer, double seconds, std::function<void()> job);
 };

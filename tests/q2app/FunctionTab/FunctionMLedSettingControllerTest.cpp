@@ -23,8 +23,9 @@ class LedTab : public MouseTabTest {
         s.idleColor = 7;
         s.idleSeconds = 30;
         connect(at);
-        view.resize(1000, 560);
-        tab = std::make_unique<FunctionMLedSettingController>(&view, &host);
+        body.resize(1000, 560);
+        tab = std::make_unique<FunctionMLedSettingController>(&body);
+        tab->keyboardView()->setGeometry(0, 0, 1000, 560);
         tab->initSetting();
         clearLog();
     }
@@ -32,7 +33,14 @@ class LedTab : public MouseTabTest {
         return tab->colorButtonList()[static_cast<std::size_t>(c)];
     }
 
-    QWidget view;
+    // The tab's picture in view, as the main window shows a selected tab.
+    void show() {
+        body.show();
+        tab->keyboardView()->show();
+        tab->viewWillAppear();
+    }
+
+    QWidget body;
     std::unique_ptr<FunctionMLedSettingController> tab;
 };
 
@@ -85,7 +93,7 @@ TEST_F(LedTab, FailuresKeepTheColourButNotTheSwitch) {
 
 TEST_F(LedTab, TheSliderSendsOnlyOnRelease) {
     open(kMouse1013);
-    view.show();
+    show();
     QSlider* slider = tab->sliderBrightness();
     EXPECT_EQ(slider->value(), 1) << "Level2 sits in the middle";
     mouseEvent(slider, QEvent::MouseButtonPress, QPoint(2, 12));

@@ -19,8 +19,9 @@ class SensorTab : public MouseTabTest {
   protected:
     void open(std::uint32_t at = kMouse1013) {
         connect(at);
-        view.resize(1000, 560);
-        tab = std::make_unique<Sensor>(&view, &host);
+        body.resize(1000, 560);
+        tab = std::make_unique<Sensor>(&body);
+        tab->keyboardView()->setGeometry(0, 0, 1000, 560);
         tab->initSetting();
         clearLog();
     }
@@ -36,13 +37,20 @@ class SensorTab : public MouseTabTest {
         return list;
     }
 
-    QWidget view;
+    // The tab's picture in view, as the main window shows a selected tab.
+    void show() {
+        body.show();
+        tab->keyboardView()->show();
+        tab->viewWillAppear();
+    }
+
+    QWidget body;
     std::unique_ptr<Sensor> tab;
 };
 
 TEST_F(SensorTab, ASliderSendsOnceOnReleaseAndThePollWaitsMeanwhile) {
     open();
-    view.show();
+    show();
     ASSERT_TRUE(pumpUntil([&] { return !commands().empty(); })) << "the poll reads the mouse";
     QSlider* slider = stage(1).slider;
     mouseEvent(slider, QEvent::MouseButtonPress, QPoint(10, 12));
@@ -116,7 +124,7 @@ TEST_F(SensorTab, RadiosSendOnlyAStageThatIsNotCurrent) {
 
 TEST_F(SensorTab, AClickIntoAFieldSuspendsThePollAndSelectsItsStage) {
     open();
-    view.show();
+    show();
     QTest::mouseClick(stage(0).text, Qt::LeftButton);
     EXPECT_TRUE(tab->isPolingSuspend());
     EXPECT_TRUE(dpiFrames().empty()) << "the current stage's field only suspends the poll";
@@ -135,7 +143,7 @@ TEST_F(SensorTab, AClickIntoAFieldSuspendsThePollAndSelectsItsStage) {
 
 TEST_F(SensorTab, LiftOffAndAChangeMadeOnTheMouse) {
     open();
-    view.show();
+    show();
     tab->lowRadio()->click();
     EXPECT_TRUE(commands().empty()) << "the distance the mouse has";
     tab->highRadio()->click();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommonSource/XML/MouseImage.h"
 #include "devsim/MouseModel.h"
 #include "devsim/SimRig.h"
 #include "platform/core/Clock.h"
@@ -16,9 +17,8 @@
 #include "platform/hid/HidBackend.h"
 #include "platform/ui/UiTestSupport.h"
 #include "q2app/Device/MouseEntry.h"
-#include "q2app/FunctionTab/IMouseTabHost.h"
 #include "q2app/Utility/AppParam.h"
-#include "q2app/Utility/IMainController.h"
+#include "q2app/Utility/IMainViewControllerQ2.h"
 
 namespace kalvero::q2::test {
 
@@ -31,8 +31,25 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The main window as the mouse tabs see it: it counts what it is told and
 // keeps the last picture request.
-class TabHost : public IMainController, public IMouseTabHost {
+class TabHost : public IMainViewControllerQ2 {
   public:
+    QWidget* baseWindow() const override { return nullptr; }
+    QWidget* closeButton() const override { return nullptr; }
+    QWidget* mainView() const override { return nullptr; }
+    QWidget* mainHeaderView() const override { return nullptr; }
+    QWidget* tabBarView() const override { return nullptr; }
+    QWidget* tabView(FunctionTab) const override { return nullptr; }
+    void setApcTabMenuSelectTitle(const std::string&) override {}
+    std::size_t deviceListCount() const override { return 1; }
+    bool isExistSameDeviceType() const override { return false; }
+    MouseImage& mouseImage() override { return images; }
+    void selectFunctionTab(FunctionTab) override {}
+    AppError onSaveTheKeyboard() override { return AppError::NoError; }
+    void execFirmwareUpdate() override {}
+    void appendKeyboardProfileList() override {}
+    void buttonSaveClick() override {}
+    void buttonLoadClick() override {}
+    void plugInOffKeyboard() override {}
     void updateKeyboardSettingsChanged() override { ++updates; }
     std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     void PlugInKeyboard() override {}
@@ -52,6 +69,7 @@ class TabHost : public IMainController, public IMouseTabHost {
         Indicator indicator;
         Logo logo;
     };
+    MouseImage images;
     int updates = 0;
     bool mask = false;
     std::vector<std::int32_t> errors;
