@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "CommonSource/Controls/ZTMenuView.h"
+#include "CommonSource/Controls/ZTSlider.h"
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ImageLibrary.h"
@@ -50,7 +51,7 @@ QPushButton* MouseTabLook::stepButton(QWidget* parent, const QRect& frame, const
 }
 
 QSlider* MouseTabLook::slider(QWidget* parent, const QRect& frame, int maximum) {
-    QSlider* control = child<QSlider>(parent, frame);
+    QSlider* control = child<ZTSlider>(parent, frame);
     control->setOrientation(Qt::Horizontal);
     control->setRange(0, maximum);
     control->setTracking(true);
@@ -66,7 +67,14 @@ void MouseTabLook::setTextColour(QWidget* control, QRgb colour) {
 
 void MouseTabLook::setPicture(QPushButton* button, const char* name) {
     const auto picture = platform::ImageLibrary::themed(name, AppUtilUi::isDarkMode());
-    button->setIcon(picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon());
+    QIcon icon;
+    if (picture) {
+        // A disabled switch (the current stage's) still shows its own picture.
+        const QPixmap pixmap = QPixmap::fromImage(*picture);
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Disabled);
+    }
+    button->setIcon(icon);
     button->update();
 }
 

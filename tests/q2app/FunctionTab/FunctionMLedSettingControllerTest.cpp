@@ -101,6 +101,7 @@ TEST_F(LedTab, TheSliderSendsOnlyOnRelease) {
     clearLog();
     mouseEvent(slider, QEvent::MouseMove, QPoint(290, 12));
     pumpFor(1.5);
+    mouseEvent(slider, QEvent::MouseMove, QPoint(2, 12));
     EXPECT_TRUE(commands().empty()) << "no command and no poll while it is held";
     mouseEvent(slider, QEvent::MouseButtonRelease, QPoint(2, 12), Qt::NoButton);
     EXPECT_FALSE(tab->isPolingSuspend());
