@@ -100,13 +100,13 @@ void MouseTabLook::prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* deleg
     menu->update();
 }
 
-void MouseTabLook::placeBelowMargin(QWidget* caption, const platform::Rect& margin) {
+void MouseTabLook::placeBelowMargin(QWidget* caption, const platform::Rect& margin, int gap) {
     const QWidget* parent = caption->parentWidget();
     const double height =
         AppParam::mainFrame.size.height > 0 ? AppParam::mainFrame.size.height : parent->height();
-    // From the bottom: H − (margin's bottom edge from the top) − caption − 2.
+    // From the bottom: H − (margin's bottom edge from the top) − caption − gap.
     const double fromBottom =
-        height - (margin.origin.y + margin.size.height) - caption->height() - 2;
+        height - (margin.origin.y + margin.size.height) - caption->height() - gap;
     caption->move(static_cast<int>(margin.origin.x),
                   static_cast<int>(parent->height() - fromBottom - caption->height()));
 }

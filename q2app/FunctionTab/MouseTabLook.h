@@ -58,7 +58,8 @@ class MouseTabLook {
     static void prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* delegate);
     // Puts `caption` just below a definition button's margin; margins are
     // measured from the top of the main picture area (AppParam::mainFrame).
-    static void placeBelowMargin(QWidget* caption, const platform::Rect& margin);
+    // `gap` more points below the margin than the caption's height.
+    static void placeBelowMargin(QWidget* caption, const platform::Rect& margin, int gap = 2);
     // What a mouse event on a slider that `filter` watches means to a tab: a
     // left or right button pressed (Down) or released (Up). A release is
     // handed to the slider first, so that its value is the final one; the
