@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Controls/ZTMenuView.h"
+#include "platform/ui/QtChild.h"
+#include "q2app/Controls/TabMenuView.h"
 #include "q2app/Controls/ZTTextField.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
@@ -46,7 +49,15 @@ FunctionMSensorSettingController::FunctionMSensorSettingController(QWidget* pict
     MouseTabLook::repeating(pollingTimer_, 1.0, [this] { polingDeviceTimer(); });
     MouseTabLook::singleShot(workItem_, 3.0, [this] { isPolingSuspend_ = false; });
     MouseTabLook::singleShot(delayedRead_, 0.3, [this] { updateSensorSettings(); });
-    MouseTabLook::singleShot(menuOpening_, 0.1, [] {});
+    MouseTabLook::singleShot(menuOpening_, 0.1, [this] {
+        if (reportDiscriptorMenuView && reportDiscriptorMenuView->popover) {
+            QWidget* window = reportDiscriptorMenu_->window();
+            const QPoint bottomLeft =
+                reportDiscriptorMenu_->mapTo(window, QPoint(0, reportDiscriptorMenu_->height()));
+            reportDiscriptorMenuView->popover->displayPopoverInWindow(
+                window, QPointF(bottomLeft.x(), window->height() - bottomLeft.y()), 1);
+        }
+    });
     keyboardView()->installEventFilter(this);
 }
 
@@ -143,6 +154,9 @@ void FunctionMSensorSettingController::showSliderValue(int stage) {
 
 void FunctionMSensorSettingController::closePopovers() {
     menuOpening_.stop();
+    if (reportDiscriptorMenuView) {
+        reportDiscriptorMenuView->closeAllPopover();
+    }
 }
 
 void FunctionMSensorSettingController::radio_changed(QPushButton* sender) {
@@ -413,7 +427,53 @@ void FunctionMSensorSettingController::clickMenu(ZTMenuView* id) {
     if (id != reportDiscriptorMenu_ || !MouseTabDevice::openMouse()) {
         return;
     }
-    menuOpening_.start();
+    const bool showing = reportDiscriptorMenuView && reportDiscriptorMenuView->popover &&
+                         reportDiscriptorMenuView->popover->mPopoverWindow() &&
+                         reportDiscriptorMenuView->popover->mPopoverWindow()->isVisible();
+    closePopovers();
+    if (!showing) {
+        menuOpening_.start();
+    }
+}
+
+void FunctionMSensorSettingController::createReportDiscriptorMenu() {
+    if (reportDiscriptorMenuView) {
+        reportDiscriptorMenuView->closeAllPopover();
+        reportDiscriptorMenuView->deleteLater();
+    }
+    reportDiscriptorMenuView = platform::makeChild<TabMenuView>(
+        keyboardView(), popoverView_->geometry(), QPointF(0, 0), reportDiscriptorMenu_->width(),
+        false, ButtonNo::None, nullptr);
+    reportDiscriptorMenuView->hide();
+    const std::pair<FunctionItem, int> rates[] = {
+        {FunctionItem::Rate1000Hz, 1}, {FunctionItem::Rate500Hz, 2}, {FunctionItem::Rate125Hz, 8}};
+    for (const auto& [function, rate] : rates) {
+        TabMenuEntry entry;
+        entry.function = function;
+        entry.titile = getItemTitleReportDiscriptor(rate);
+        reportDiscriptorMenuView->items.push_back(std::move(entry));
+        reportDiscriptorMenuView->updateMenu();
+        reportDiscriptorMenuView->update();
+    }
+    reportDiscriptorMenuView->delegate = this;
+    reportDiscriptorMenuView->createPopover();
+}
+
+void FunctionMSensorSettingController::clickTabMenuItem(QWidget*, FunctionItem function) {
+    closePopovers();
+    const auto mouse = MouseTabDevice::openMouse();
+    if (!mouse) {
+        return;
+    }
+    const ReportDiscriptor rate = function == FunctionItem::Rate500Hz ? ReportDiscriptor::Fps_500kHz
+                                  : function == FunctionItem::Rate125Hz
+                                      ? ReportDiscriptor::Fps_125Hz
+                                      : ReportDiscriptor::Fps_1kHz;
+    if (rate == mouse->reportDiscriptor) {
+        return;
+    }
+    // The menu's title follows with the next re-read.
+    MouseTabDevice::commandDone(mouse->CMD_SetPoolTime(static_cast<int>(rawValue(rate))));
 }
 
 // ---- Reading the mouse.
@@ -486,6 +546,7 @@ void FunctionMSensorSettingController::initDialogItem() {
     reportDiscriptor_->setText(MouseTabLook::localized("PollingRateLabel"));
     reportDiscriptorUnit_->setText(MouseTabLook::localized("PollingRateUnit"));
     MouseTabLook::prepareMenuButton(reportDiscriptorMenu_, this);
+    createReportDiscriptorMenu();
     workItem_.stop();
     const auto mouse = MouseTabDevice::openMouse();
     if (!mouse) {

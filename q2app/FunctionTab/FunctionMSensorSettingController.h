@@ -8,6 +8,8 @@
 #include <string>
 
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
+#include "q2app/Controls/TabMenuDelegate.h"
+#include "q2app/Controls/TabMenuView.h"
 #include "q2app/Controls/ZTTextFieldDelegate.h"
 #include "q2app/FunctionTab/FunctionTabController.h"
 
@@ -23,7 +25,6 @@ class ZTMenuView;
 namespace kalvero::q2 {
 
 class MouseEntry;
-class TabMenuView;
 class ZTTextField;
 
 // The mouse's sensor tab: four DPI stages (which one is current, each one's
@@ -33,7 +34,8 @@ class ZTTextField;
 // the mouse itself appears.
 class FunctionMSensorSettingController : public FunctionTabController,
                                          public ZTTextFieldDelegate,
-                                         public onMenuViewDelegate {
+                                         public onMenuViewDelegate,
+                                         public TabMenuDelegate {
   public:
     // A mouse event's part in moving a slider.
     enum class SliderEvent { Down, Dragged, Up, Other };
@@ -81,6 +83,7 @@ class FunctionMSensorSettingController : public FunctionTabController,
     void mouseDownTextField(ZTTextField* id);
     void mouseDownTextField(ZTTextField& field) override { mouseDownTextField(&field); }
     void clickMenu(ZTMenuView* id) override;
+    void clickTabMenuItem(QWidget* id, FunctionItem function) override;
 
     // The number a DPI text field holds: the longest leading decimal number
     // (sign, digits, fraction, exponent) after leading white space; 0 when
@@ -95,6 +98,7 @@ class FunctionMSensorSettingController : public FunctionTabController,
     void buildControls();
     void initDialogItem();
     void showHideReportDiscriptorItem(const MouseEntry& mouse);
+    void createReportDiscriptorMenu();
     void focusDpiSelected(int inSelected);
     bool updateDpiSelected(int inSelected, bool moveFocus);
     void updateCheckSetting(QPushButton* sender);

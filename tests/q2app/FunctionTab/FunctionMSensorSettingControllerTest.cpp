@@ -5,6 +5,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Controls/ZTMenuView.h"
 #include "q2app/Controls/ZTTextField.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
@@ -199,6 +200,42 @@ TEST_F(SensorTab, TheReportRateShowsAsTextOnAMouseWithoutItsMenu) {
     EXPECT_TRUE(tab->reportDiscriptorMenu()->isHidden());
     EXPECT_FALSE(tab->reportDiscriptorVal()->isHidden());
     EXPECT_EQ(tab->reportDiscriptorVal()->text(), QStringLiteral("1000"));
+}
+
+TEST_F(SensorTab, TheReportRateMenu) {
+    open();
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&body));
+    TabMenuView* menu = tab->reportDiscriptorMenuView;
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->items.size(), 3u);
+    tab->clickMenu(tab->reportDiscriptorMenu());
+    EXPECT_TRUE(pumpUntil([&] { return menu->popover->mPopoverWindow()->isVisible(); }, 1.0));
+    tab->clickMenu(tab->reportDiscriptorMenu());
+    EXPECT_FALSE(menu->popover->mPopoverWindow()->isVisible()) << "a second click closes it";
+
+    menu->clickTabMenuItem(menu, FunctionItem::Rate1000Hz);
+    EXPECT_TRUE(commands().empty()) << "the rate the mouse has";
+    menu->clickTabMenuItem(menu, FunctionItem::Rate500Hz);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0x52, 2}}));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return tab->reportDiscriptorMenu()->title == Sensor::getItemTitleReportDiscriptor(2);
+        },
+        2.0))
+        << "the title follows the next re-read";
+}
+
+TEST_F(SensorTab, AStageChangedAndStoredIsInTheMouse) {
+    open();
+    stage(1).text->setText(QStringLiteral("16"));
+    tab->controlTextDidChange(stage(1).text);
+    ASSERT_EQ(mouse->registSetting(), AppError::NoError);  // the send button's command
+    devsim::MouseModel::DpiStage stored;
+    device()->withModel([&](devsim::DeviceModel& model) {
+        stored = dynamic_cast<devsim::MouseModel&>(model).storedSettings().dpi[1];
+    });
+    EXPECT_EQ(stored, (devsim::MouseModel::DpiStage{0, 15}));
 }
 
 TEST_F(SensorTab, WithoutAMouseNothingIsSent) {
