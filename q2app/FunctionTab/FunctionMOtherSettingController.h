@@ -2,11 +2,10 @@
 
 #include <QPointer>
 
+#include "q2app/Controls/TabMenuView.h"
 #include "q2app/FunctionTab/FunctionTabController.h"
 
 namespace kalvero::q2 {
-
-class TabMenuView;
 
 // The other-settings tab of the mouse.
 class FunctionMOtherSettingController : public FunctionTabController {
