@@ -1,5 +1,6 @@
 #include "q2app/FunctionTab/MouseTabDevice.h"
 
+#include "q2app/FunctionTab/KeyboardTabDevice.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2 {
@@ -25,20 +26,14 @@ AppError MouseTabDevice::readSettings(MouseEntry& mouse) {
 }
 
 void MouseTabDevice::commandDone(AppError result) {
-    if (result == AppError::NoError) {
-        AppParam::keyboardSettingsChanged = true;
-        if (AppParam::mainController) {
-            AppParam::mainController->updateKeyboardSettingsChanged();
-        }
-    } else if (result != AppError::Skipped) {
-        reportFailure();
+    // The keyboard tabs' rules for a command's result hold for the mouse too.
+    if (KeyboardTabDevice::succeeded(result)) {
+        KeyboardTabDevice::markChanged();
     }
 }
 
 void MouseTabDevice::reportFailure() {
-    if (AppParam::selectDeviceLocation != 0 && AppParam::mainController) {
-        AppParam::mainController->setRerirezedDeviceError(AppParam::selectDeviceLocation);
-    }
+    KeyboardTabDevice::succeeded(AppError::Error);
 }
 
 }  // namespace kalvero::q2

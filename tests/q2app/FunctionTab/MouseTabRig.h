@@ -15,6 +15,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/ui/QtChild.h"
 #include "platform/ui/UiTestSupport.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Utility/AppParam.h"
@@ -35,10 +36,10 @@ class TabHost : public IMainViewControllerQ2 {
   public:
     QWidget* baseWindow() const override { return nullptr; }
     QWidget* closeButton() const override { return nullptr; }
-    QWidget* mainView() const override { return nullptr; }
-    QWidget* mainHeaderView() const override { return nullptr; }
-    QWidget* tabBarView() const override { return nullptr; }
-    QWidget* tabView(FunctionTab) const override { return nullptr; }
+    QWidget* mainView() const override { return views().body; }
+    QWidget* mainHeaderView() const override { return views().header; }
+    QWidget* tabBarView() const override { return views().tabBar; }
+    QWidget* tabView(FunctionTab) const override { return views().tab; }
     void setApcTabMenuSelectTitle(const std::string&) override {}
     std::size_t deviceListCount() const override { return 1; }
     bool isExistSameDeviceType() const override { return false; }
@@ -69,6 +70,31 @@ class TabHost : public IMainViewControllerQ2 {
         Indicator indicator;
         Logo logo;
     };
+    // A window of the main window's parts, made on first use (after the
+    // application exists).
+    struct Views {
+        std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+        QWidget* header = nullptr;
+        QWidget* tabBar = nullptr;
+        QWidget* tab = nullptr;
+        QWidget* body = nullptr;
+    };
+    const Views& views() const {
+        if (!views_) {
+            views_ = std::make_unique<Views>();
+            views_->window->resize(1000, 660);
+            views_->header = platform::makeChild<QWidget>(views_->window.get());
+            views_->header->setGeometry(0, 0, 1000, 50);
+            views_->tabBar = platform::makeChild<QWidget>(views_->window.get());
+            views_->tabBar->setGeometry(0, 50, 1000, 40);
+            views_->tab = platform::makeChild<QWidget>(views_->tabBar);
+            views_->tab->setGeometry(600, 0, 160, 40);
+            views_->body = platform::makeChild<QWidget>(views_->window.get());
+            views_->body->setGeometry(0, 90, 1000, 560);
+        }
+        return *views_;
+    }
+    mutable std::unique_ptr<Views> views_;
     MouseImage images;
     int updates = 0;
     bool mask = false;
