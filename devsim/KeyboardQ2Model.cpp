@@ -266,6 +266,10 @@ std::optional<double> KeyboardQ2Model::takeRestart() {
     return updater_.takeRestart();
 }
 
+std::optional<DeviceModel::PlugRequest> KeyboardQ2Model::takePlugRequest() {
+    return updater_.takePlugRequest();
+}
+
 bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_t> arguments,
                               std::string& error) {
     if (name == "identity") {

@@ -51,6 +51,7 @@ class KeyboardQ2Model : public DeviceModel {
         std::span<const std::uint8_t> report) override;
     std::vector<std::uint8_t> inputReport(std::uint8_t reportID) override;
     std::optional<double> takeRestart() override;
+    std::optional<PlugRequest> takePlugRequest() override;
     // "key-lock <0|1>" and "code-change <0|1>" (the switches on the keyboard),
     // "info-layout <0-3>" (InfoLayout), "updater <0|1>" (in its firmware
     // updater the keyboard refuses the start command with status 1),

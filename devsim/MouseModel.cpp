@@ -250,6 +250,10 @@ std::optional<double> MouseModel::takeRestart() {
     return updater_.takeRestart();
 }
 
+std::optional<DeviceModel::PlugRequest> MouseModel::takePlugRequest() {
+    return updater_.takePlugRequest();
+}
+
 bool MouseModel::control(std::string_view name, std::span<const std::int64_t> arguments,
                          std::string& error) {
     bool known = false;

@@ -78,6 +78,7 @@ class MouseModel : public DeviceModel {
         std::span<const std::uint8_t> report) override;
     std::vector<std::uint8_t> inputReport(std::uint8_t reportID) override;
     std::optional<double> takeRestart() override;
+    std::optional<PlugRequest> takePlugRequest() override;
     bool control(std::string_view name, std::span<const std::int64_t> arguments,
                  std::string& error) override;
 

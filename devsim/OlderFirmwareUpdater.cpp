@@ -67,6 +67,10 @@ OlderFirmwareUpdater::Answer OlderFirmwareUpdater::handle(const CommandFrame& fr
 
 OlderFirmwareUpdater::Answer OlderFirmwareUpdater::block(const std::vector<std::uint8_t>& data) {
     const auto index = static_cast<std::uint16_t>(littleEndian(data, 0, 2));
+    if (index == vanishBlock_) {
+        plugRequest_ = DeviceModel::PlugRequest{-1};
+        vanishBlock_ = -1;
+    }
     if (index == wrongEchoBlock_) {
         const auto next = static_cast<std::uint16_t>(index + 1);
         return Answer{0, {static_cast<std::uint8_t>(next), static_cast<std::uint8_t>(next >> 8)}};
@@ -98,9 +102,13 @@ std::optional<double> OlderFirmwareUpdater::takeRestart() {
     return std::exchange(restart_, std::nullopt);
 }
 
+std::optional<DeviceModel::PlugRequest> OlderFirmwareUpdater::takePlugRequest() {
+    return std::exchange(plugRequest_, std::nullopt);
+}
+
 bool OlderFirmwareUpdater::control(std::string_view name, std::span<const std::int64_t> arguments,
                                    std::string& error, bool& known) {
-    known = name == "updater" || name == "wrong-echo-block";
+    known = true;
     if (name == "updater") {
         if (arguments.size() != 1 || arguments[0] < 0 || arguments[0] > 1) {
             error = "updater takes one number from 0 to 1";
@@ -109,15 +117,19 @@ bool OlderFirmwareUpdater::control(std::string_view name, std::span<const std::i
         active_ = arguments[0] == 1;
         return true;
     }
-    if (name == "wrong-echo-block") {
-        if (arguments.size() != 1 || arguments[0] < -1 || arguments[0] > 0xFFFF) {
-            error = "wrong-echo-block takes a block index (-1: none)";
-            return false;
-        }
-        wrongEchoBlock_ = arguments[0];
-        return true;
+    std::int64_t* block = name == "wrong-echo-block"  ? &wrongEchoBlock_
+                          : name == "vanish-at-block" ? &vanishBlock_
+                                                      : nullptr;
+    known = block != nullptr;
+    if (block == nullptr) {
+        return false;
     }
-    return false;
+    if (arguments.size() != 1 || arguments[0] < -1 || arguments[0] > 0xFFFF) {
+        error = std::string(name) + " takes a block index (-1: none)";
+        return false;
+    }
+    *block = arguments[0];
+    return true;
 }
 
 }  // namespace kalvero::devsim

@@ -9,6 +9,7 @@
 
 #include "devsim/CommandFrame.h"
 #include "devsim/DeviceIdentity.h"
+#include "devsim/DeviceModel.h"
 
 namespace kalvero::devsim {
 
@@ -40,11 +41,14 @@ class OlderFirmwareUpdater {
                   DeviceIdentity& identity);
     // The restart the last frame asked for, once.
     std::optional<double> takeRestart();
+    // Leaving the bus for good, once asked by the last frame.
+    std::optional<DeviceModel::PlugRequest> takePlugRequest();
 
-    // "updater <0|1>" (puts the device in its updater or takes it out) and
+    // "updater <0|1>" (puts the device in its updater or takes it out),
     // "wrong-echo-block <index>" (that block is answered with the next index;
-    // -1: none). False with the reason when the name is another or the
-    // arguments are wrong; `known` tells which.
+    // -1: none) and "vanish-at-block <index>" (the device answers that block
+    // and leaves the bus for good; -1: never). False with the reason when the name is another or
+    // the arguments are wrong; `known` tells which.
     bool control(std::string_view name, std::span<const std::int64_t> arguments, std::string& error,
                  bool& known);
 
@@ -72,7 +76,9 @@ class OlderFirmwareUpdater {
     bool active_ = false;
     ImageTransfer transfer_;
     std::int64_t wrongEchoBlock_ = -1;
+    std::int64_t vanishBlock_ = -1;
     std::optional<double> restart_;
+    std::optional<DeviceModel::PlugRequest> plugRequest_;
 };
 
 }  // namespace kalvero::devsim

@@ -11,6 +11,7 @@
 #include "q2app/Device/FirmwareTransfer.h"
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
+#include "q2app/Device/Q2Firmware.h"
 #include "q2app/Device/Q2Rig.h"
 
 namespace kalvero::q2 {
@@ -19,19 +20,10 @@ namespace {
 using devsim::FaultKind;
 using test::kKeyboardLocation;
 
-// A firmware file with an image of `imageSize` bytes naming the model (the
-// rig's keyboard unless told) and version 20 00 01.
+// The rig's keyboard unless told.
 void writeFirmware(const std::string& path, std::size_t imageSize,
                    const std::string& model = "TX1234AB") {
-    std::string image(imageSize, '\0');
-    for (std::size_t i = 0; i < imageSize; ++i) {
-        image[i] = static_cast<char>(i * 13);
-    }
-    image.replace(FirmwareFile::kModelOffset, 8, model);
-    image.replace(FirmwareFile::kVersionOffset, 3, std::string("\x20\x00\x01", 3));
-    const std::uint16_t crc = kalvero::AppUtil::calc_crc(image);
-    std::ofstream(path, std::ios::binary)
-        << static_cast<char>(crc & 0xFF) << static_cast<char>(crc >> 8) << image;
+    test::writeFirmware(path, imageSize, model);
 }
 
 class Q2FirmwareTransfer : public ::testing::Test {
