@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -80,12 +81,25 @@ QLineEdit* Q2Dialog::makeField(const QRect& frame) const {
     field->setGeometry(frame);
     field->setFrame(false);
     field->setFont(platform::UiFont::system(13));
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::Base, kFieldGrey);
-    field->setPalette(colours);
+    paintAsField(*field);
     field->setAutoFillBackground(true);
     return field;
+}
+
+QPlainTextEdit* Q2Dialog::makeTextView(const QRect& frame) const {
+    auto* view = platform::makeChild<QPlainTextEdit>(baseView);
+    view->setGeometry(frame);
+    view->setFont(platform::UiFont::system(13));
+    view->setFrameShape(QFrame::NoFrame);
+    paintAsField(*view);
+    return view;
+}
+
+void Q2Dialog::paintAsField(QWidget& widget) {
+    QPalette colours = widget.palette();
+    colours.setColor(QPalette::Text, Qt::white);
+    colours.setColor(QPalette::Base, kFieldGrey);
+    widget.setPalette(colours);
 }
 
 ZTButton* Q2Dialog::makeSelectButton(const QRect& frame) const {

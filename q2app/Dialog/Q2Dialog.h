@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace kalvero {
@@ -48,6 +49,9 @@ class Q2Dialog : public ThemedDialog {
     // Whether closeAllWindow() has been called for this opening.
     bool isClosing() const { return closing_; }
 
+    // White text on the fields' grey.
+    static void paintAsField(QWidget& widget);
+
     static constexpr int kMargin = 20;
     static constexpr int kButtonWidth = 110;
     static constexpr int kButtonHeight = 30;
@@ -58,6 +62,8 @@ class Q2Dialog : public ThemedDialog {
     QLabel* makeLabel(const QRect& frame, const QString& text, int fontSize = 13) const;
     // A one-line field in white on the fields' grey.
     QLineEdit* makeField(const QRect& frame) const;
+    // A multi-line text view in white on the fields' grey.
+    QPlainTextEdit* makeTextView(const QRect& frame) const;
     // The "..." button that opens a chooser, in the select colours.
     ZTButton* makeSelectButton(const QRect& frame) const;
     // A failure box with OK only.

@@ -2,6 +2,7 @@
 // keyboard and mouse: the file dialog's choice and questions, the progress
 // panel through a whole update, and the notice.
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -198,15 +199,10 @@ TEST_F(Q2FirmwareDialogs, AnUnplugWithTheChooserOpenClosesBoth) {
     EXPECT_FALSE(main.hasMaskView());
 }
 
-// The progress panel over a main view, with a count of its paintings.
+// A main view of the older window's size with the progress panel over it,
+// and a count of the panel's paintings.
 class PanelRun {
   public:
-    PanelRun() {
-        mainView.resize(1000, 560);
-        mainView.show();
-        panel.updateView->installEventFilter(&painted);
-    }
-
     class PaintCounter : public QObject {
       public:
         int count = 0;
@@ -216,8 +212,15 @@ class PanelRun {
         }
     };
 
+    explicit PanelRun(QSize size = QSize(1000, 560)) {
+        mainView.resize(size);
+        mainView.show();
+        panel = std::make_unique<DialogFirmwareUpdate>(mainView);
+        panel->updateView->installEventFilter(&painted);
+    }
+
     QWidget mainView;
-    DialogFirmwareUpdate panel{mainView};
+    std::unique_ptr<DialogFirmwareUpdate> panel;
     PaintCounter painted;
 };
 
@@ -234,14 +237,14 @@ TEST_F(Q2FirmwareDialogs, ThePanelStaysDrawnWhileTheMouseTakesItsFirmware) {
     // Repaint requests while the mouse restarts: each one is drawn only if the
     // run lets the program's events through.
     QTimer repaint;
-    QObject::connect(&repaint, &QTimer::timeout, [&] { run.panel.updateView->update(); });
+    QObject::connect(&repaint, &QTimer::timeout, [&] { run.panel->updateView->update(); });
     repaint.start(20);
 
-    EXPECT_EQ(run.panel.startUpdate(), AppError::NoError);
+    EXPECT_EQ(run.panel->startUpdate(), AppError::NoError);
     EXPECT_TRUE(shown.empty());
     EXPECT_GT(run.painted.count, paintedBefore + 5);
-    EXPECT_EQ(run.panel.textBlock->text(), Theme::localized("KeyboardFirmwareUpdateSuccess"));
-    EXPECT_EQ(run.panel.indicator->maximum(), 1) << "stopped";
+    EXPECT_EQ(run.panel->textBlock->text(), Theme::localized("KeyboardFirmwareUpdateSuccess"));
+    EXPECT_EQ(run.panel->indicator->maximum(), 1) << "stopped";
 }
 
 TEST_F(Q2FirmwareDialogs, AFailedRunEndsWithItsMessage) {
@@ -267,7 +270,7 @@ TEST_F(Q2FirmwareDialogs, AFailedRunEndsWithItsMessage) {
         rig.device()->frameLog().clear();
         c.arrange();
         PanelRun run;
-        EXPECT_EQ(run.panel.startUpdate(), c.result);
+        EXPECT_EQ(run.panel->startUpdate(), c.result);
         EXPECT_EQ(shown, std::vector<std::string>{c.message});
         const auto records = rig.hostRecords();
         EXPECT_EQ(std::count_if(records.begin(), records.end(),
@@ -297,6 +300,54 @@ TEST_F(Q2FirmwareDialogs, TheNoticeOpensItsLinkAndClosesOnUnplug) {
     DialogFirmwareCheck again;
     QTimer::singleShot(0, &again, [&] { click(again.okButton); });
     EXPECT_EQ(again.runFromMainWindow(), 1);
+}
+
+// Every text fits its control.
+void expectTextsFit(const QWidget& window, const std::string& name) {
+    for (const auto* label : window.findChildren<QLabel*>()) {
+        const QFontMetrics metrics(label->font());
+        const bool fits = label->wordWrap()
+                              ? label->heightForWidth(label->width()) <= label->height()
+                              : metrics.horizontalAdvance(label->text()) <= label->width();
+        EXPECT_TRUE(!label->isVisibleTo(&window) || fits)
+            << name << ": " << label->text().toStdString();
+    }
+    for (const auto* button : window.findChildren<QAbstractButton*>()) {
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()),
+                  button->width() - 8)
+            << name << ": " << button->text().toStdString();
+    }
+}
+
+TEST_F(Q2FirmwareDialogs, DrawnInBothThemesAndLanguagesWithTheirTextsFitting) {
+    const QColor body = test::qcolor(AppParam::SubBackgroundColor);
+    for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
+            AppParam::appTheme = theme;
+            kalvero::AppParam::appLanguage = language;
+            const std::string suffix = std::string(theme == AppTheme::Dark ? "-dark" : "-light") +
+                                       (language == AppLanguage::Japanese ? "-ja" : "-en");
+            DialogFirmwareFileSelect select(folder.path());
+            select.updatePathLabel->setText("TX1234AB.kvb");
+            DialogFirmwareCheck notice;
+            for (const auto& [dialog, name] :
+                 {std::pair<Q2Dialog*, std::string>{&select, "q2-firmware-file"},
+                  {&notice, "q2-firmware-notice"}}) {
+                const QImage picture = test::renderToPng(*dialog->window(), name + suffix);
+                EXPECT_TRUE(test::pixelIs(picture, 4, picture.height() / 2, body)) << name;
+                expectTextsFit(*dialog->window(), name + suffix);
+            }
+            EXPECT_TRUE(test::containsColour(
+                test::renderToPng(*notice.downloadURLView, "q2-firmware-link" + suffix),
+                notice.downloadURLView->rect(), notice.downloadURLView->textColor(), 40));
+
+            PanelRun run;
+            run.panel->displayMessage(Theme::localized("KeyboardFirmwareUpdateSuccess"));
+            const QImage panel = test::renderToPng(run.mainView, "q2-firmware-progress" + suffix);
+            EXPECT_TRUE(test::containsColour(panel, run.panel->textBlock->geometry(), Qt::white));
+            expectTextsFit(run.mainView, "q2-firmware-progress" + suffix);
+        }
+    }
 }
 
 }  // namespace
