@@ -213,8 +213,9 @@ void DialogSettings::InitDialogItem() {
         static_cast<int>(std::clamp<std::int64_t>(_RefreshRate - 1, 0, kIntervals - 1)));
 
     if (maskView) {
-        maskView->deleteLater();
-        maskView.clear();
+        maskView->hide();
+        maskView->setParent(nullptr);
+        const std::unique_ptr<MaskView> removed(maskView.data());
     }
     enablePanelRows(AppParam::KeyboardTopPanelCustomSupport);
 }
