@@ -294,6 +294,38 @@ TEST_F(DialogSettingsTest, UnpluggingEndsWithZeroAndPutsNothingBack) {
     EXPECT_TRUE(fs::exists(shared("AppBackgroundImage.temp.png")));
 }
 
+TEST_F(DialogSettingsTest, TheSwatchIsFramedInTheThemesTextColourAndHighlightsUnderThePointer) {
+    const QColor fill(20, 120, 40);
+    const struct {
+        AppTheme theme;
+        bool hovered;
+        QColor frame, inside;
+    } cases[] = {{AppTheme::Light, false, Qt::black, fill},
+                 {AppTheme::Dark, false, Qt::white, fill},
+                 // 0.3 of (0, 178, 230) over the dialog's white ground.
+                 {AppTheme::Light, true, QColor(0, 178, 230), QColor(179, 232, 248)}};
+    for (const auto& c : cases) {
+        useTheme(c.theme);
+        QWidget ground;
+        ground.resize(60, 30);
+        ground.setAutoFillBackground(true);
+        QPalette palette = ground.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        ground.setPalette(palette);
+        q3::ColorButton swatch(&ground);
+        swatch.setGeometry(0, 0, 56, 24);
+        swatch.buttonColor = platform::Color::fromBytes(20, 120, 40, 1);
+        if (c.hovered) {
+            sendEnter(swatch);
+        }
+        const QImage image = renderToPng(ground, "swatch");
+        EXPECT_TRUE(pixelIs(image, 1, 12, c.frame)) << int(c.theme) << c.hovered;
+        EXPECT_TRUE(pixelIs(image, 28, 12, c.inside, 3)) << int(c.theme) << c.hovered;
+        sendLeave(swatch);
+        EXPECT_FALSE(swatch.mouseInView);
+    }
+}
+
 TEST_F(DialogSettingsTest, TheLinkOpensTheLocalisedDownloadPage) {
     std::vector<QUrl> opened;
     platform::UrlOpener::setHookForTesting([&](const QUrl& url) { opened.push_back(url); });
