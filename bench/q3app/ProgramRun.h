@@ -1,6 +1,5 @@
 #pragma once
 
-#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,43 +17,27 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
+#include "PrivateFolders.h"
 #include "devsim/ServerProcess.h"
-#include "platform/core/TempFolder.h"
 
 extern char** environ;
 
 namespace kalvero::bench {
 
-// Private HOME and XDG folders for this process and the programs it starts,
-// and kalvero-devsim serving one Q4 in them. There is no session bus: each
-// program tells a running copy by its lock file alone, so no other copy on the
-// machine gets in the way.
+// Private folders, and kalvero-devsim serving one Q4 in them.
 class ProgramSession {
   public:
     static constexpr std::int64_t kQ4 = 0x01100000;
 
     ProgramSession() {
-        const std::string root = root_.path();
-        for (const char* sub : {"home", "data", "dirs", "config", "cache", "run"}) {
-            std::filesystem::create_directories(root + "/" + sub);
-        }
-        std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
-        ::setenv("HOME", (root + "/home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        ::setenv("XDG_DATA_DIRS", (root + "/dirs").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        ::unsetenv("KALVERO_TIME_SCALE");
-        const std::string devices = root + "/devices.txt";
+        const std::string devices = folders_.path() + "/devices.txt";
         std::ofstream(devices) << "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n";
         server_ = std::make_unique<devsim::ServerProcess>(KALVERO_DEVSIM_BIN, devices);
         ::setenv("KALVERO_HID", ("sim:" + server_->socketPath()).c_str(), 1);
     }
 
-    bool ok() const { return root_.valid() && server_->running(); }
+    bool ok() const { return folders_.ok() && server_->running(); }
 
     static std::string sharedFolder() {
         return std::string(std::getenv("XDG_DATA_HOME")) + "/Danovik/KALVERO_Software";
@@ -66,7 +49,7 @@ class ProgramSession {
     }
 
   private:
-    platform::TempFolder root_;
+    PrivateFolders folders_;
     std::unique_ptr<devsim::ServerProcess> server_;
 };
 
@@ -208,24 +191,6 @@ class ProgramProcess {
     pid_t pid_ = -1;
     int output_ = -1;
     std::string pending_;
-};
-
-// The best and the median of a run's figures.
-struct Figures {
-    std::vector<double> values;
-
-    double best() const {
-        return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-    }
-    double median() const {
-        if (values.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted(values);
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t mid = sorted.size() / 2;
-        return sorted.size() % 2 != 0 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-    }
 };
 
 }  // namespace kalvero::bench
