@@ -3,10 +3,23 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/ui/QtChild.h"
+
 namespace kalvero {
 
 LayerImageView::LayerImageView(QWidget* parent) : QLabel(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+LayerImageView* LayerImageView::makeStacked(QWidget* parent) {
+    auto* layer = platform::makeChild<LayerImageView>(parent);
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return layer;
+}
+
+void LayerImageView::setPicture(const std::optional<QImage>& image) {
+    setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
+    update();
 }
 
 void LayerImageView::paintEvent(QPaintEvent*) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
+#include <optional>
 
 #include "CommonSource/Controls/Layer.h"
 
@@ -11,6 +13,11 @@ namespace kalvero {
 class LayerImageView : public QLabel {
   public:
     explicit LayerImageView(QWidget* parent = nullptr);
+
+    // A layer of a picture stack: clicks go through it to the view below.
+    static LayerImageView* makeStacked(QWidget* parent);
+    // Shows the picture (none empties the layer).
+    void setPicture(const std::optional<QImage>& image);
 
     Layer layer;
 

@@ -33,17 +33,6 @@ constexpr std::uint16_t kMacroFirst = 0x10C0;
 constexpr std::uint16_t kShortcutFirst = 0x10E0;
 constexpr double kPanelCorner = 14;
 
-LayerImageView* makeLayer(QWidget* parent) {
-    auto* layer = platform::makeChild<LayerImageView>(parent);
-    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return layer;
-}
-
-void setLayerPicture(LayerImageView& layer, const std::optional<QImage>& image) {
-    layer.setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
-    layer.update();
-}
-
 bool isCaptureMode(CropMode mode) {
     return mode == CropMode::Area || mode == CropMode::AreaButton;
 }
@@ -64,10 +53,10 @@ Rect boundsOf(const QWidget& view) {
 
 KeyboardView::KeyboardView(QWidget* parent)
     : QWidget(parent),
-      keyboardBodyLayer(makeLayer(this)),
-      keyboardPanelColorLayer(makeLayer(this)),
-      keyboardPanelImageLayer(makeLayer(this)),
-      keyboardKeytopLayer(makeLayer(this)),
+      keyboardBodyLayer(LayerImageView::makeStacked(this)),
+      keyboardPanelColorLayer(LayerImageView::makeStacked(this)),
+      keyboardPanelImageLayer(LayerImageView::makeStacked(this)),
+      keyboardKeytopLayer(LayerImageView::makeStacked(this)),
       keyboardIlluminationView(platform::makeChild<KeyboardIlluminationView>(this)),
       keyboardCropView(platform::makeChild<KeyboardCropView>(this)) {
     setMouseTracking(true);
@@ -124,7 +113,7 @@ void KeyboardView::setPanelColor(std::optional<platform::Color> color) {
 
 void KeyboardView::setBodyImage(std::optional<QImage> image) {
     bodyImage = std::move(image);
-    setLayerPicture(*keyboardBodyLayer, bodyImage);
+    keyboardBodyLayer->setPicture(bodyImage);
     if (bodyShadow_.isNull()) {
         return;
     }
@@ -158,12 +147,12 @@ void KeyboardView::placeBodyShadow() {
 
 void KeyboardView::setPanelImage(std::optional<QImage> image) {
     panelImage = std::move(image);
-    setLayerPicture(*keyboardPanelImageLayer, panelImage);
+    keyboardPanelImageLayer->setPicture(panelImage);
 }
 
 void KeyboardView::setKeytopImage(std::optional<QImage> image) {
     keytopImage = std::move(image);
-    setLayerPicture(*keyboardKeytopLayer, keytopImage);
+    keyboardKeytopLayer->setPicture(keytopImage);
 }
 
 void KeyboardView::placeLayer(QWidget& layer, const Rect& frame) {

@@ -12,16 +12,11 @@ std::shared_ptr<KeyboardEntryQ3> connectedKeyboard() {
 }
 
 bool pointInRect(const platform::Point& p, const platform::Rect& r) {
-    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y &&
-           p.y < r.origin.y + r.size.height;
+    return platform::contains(r, p);
 }
 
 bool rectsIntersect(const platform::Rect& a, const platform::Rect& b) {
-    if (a.size.width <= 0 || a.size.height <= 0 || b.size.width <= 0 || b.size.height <= 0) {
-        return false;
-    }
-    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
-           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+    return platform::intersects(a, b);
 }
 
 int keymapPage(KeymapSurface surface, KeymapSide side) {

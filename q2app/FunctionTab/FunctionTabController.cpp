@@ -1,0 +1,24 @@
+#include "q2app/FunctionTab/FunctionTabController.h"
+
+#include "platform/ui/QtChild.h"
+#include "q2app/KeyboardView/KeyboardView.h"
+#include "q2app/Utility/AppParam.h"
+
+namespace kalvero::q2 {
+
+FunctionTabController::FunctionTabController(QWidget* pictureParent)
+    : keyboardView_(platform::makeChild<KeyboardView>(pictureParent)) {
+    keyboardView_->hide();
+}
+
+FunctionTabController::~FunctionTabController() {
+    if (!keyboardView_.isNull()) {
+        keyboardView_->delegate = nullptr;
+    }
+}
+
+void FunctionTabController::initSetting() {
+    AppParam::keepingSettingsChanged([] {});
+}
+
+}  // namespace kalvero::q2
