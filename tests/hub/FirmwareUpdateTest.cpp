@@ -265,6 +265,7 @@ class FirmwareUpdate : public ::testing::Test {
         });
         watch->start(1);
     }
+    void expectAbortAtOneBlock(int sends);
     std::vector<Bytes> hostFrames() {
         std::vector<Bytes> frames;
         for (const auto& record : keyboard->frameLog().records()) {
@@ -374,26 +375,55 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
 }
 
-TEST_F(FirmwareUpdate, AWrongEchoLeavesTheKeyboardInItsUpdater) {
-    writeFirmware();
-    MainViewController& hub = start();
-    // Every try of the transaction fails: the update ends at its first failure.
-    faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
-    update(hub);
+// A wrong echo ends the transfer at that block; the keyboard stays in its
+// updater. `sends`: how often the failed block went out.
+void FirmwareUpdate::expectAbortAtOneBlock(int sends) {
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     EXPECT_TRUE(model().isInUpdater());
+    std::vector<std::uint32_t> indices;
+    for (const Bytes& frame : hostFrames()) {
+        ASSERT_NE(commandOf(frame), 0xE3) << "nothing after the failed block";
+        if (commandOf(frame) == 0xE2) {
+            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
+        }
+    }
+    ASSERT_GT(indices.size(), 100U);
+    const std::uint32_t failed = indices.back();
+    EXPECT_EQ(std::count(indices.begin(), indices.end(), failed), sends);
+    EXPECT_EQ(indices.size(), failed + static_cast<std::uint32_t>(sends));
+
     // What the hub lists for a keyboard in its updater: the keyboard answers the
     // model question only in its short form, so the enumerator takes it for no
     // device of the suite; no card, so no firmware button to retry with.
+    MainViewController& hub = *controller;
     ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
     hub.keyboardListChanged();
     ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
     platform::pump(0.5);
     EXPECT_TRUE(hub.deviceInfoList->deviceInfos().empty());
     EXPECT_TRUE(hub.devices.rerirezDeviceList.empty());
+}
+
+TEST_F(FirmwareUpdate, ABlockAnsweredWithAnotherIndexEndsTheUpdateThere) {
+    writeFirmware();
+    MainViewController& hub = start();
+    std::string error;
+    ASSERT_TRUE(model().control("firmware-wrong-echo", std::vector<std::int64_t>{100}, error));
+    update(hub);
+    // The index is checked after the transaction: the block is not sent again.
+    expectAbortAtOneBlock(1);
+}
+
+TEST_F(FirmwareUpdate, AReplyToAnotherCommandOnEveryTryEndsTheUpdateThere) {
+    writeFirmware();
+    MainViewController& hub = start();
+    faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
+    update(hub);
+    // The transaction's own three tries, then the update ends.
+    expectAbortAtOneBlock(3);
 }
 
 // A keyboard that does not come back: after the reboot the open's own error
