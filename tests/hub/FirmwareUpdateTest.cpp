@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -682,6 +684,95 @@ TEST_F(FirmwareUpdate, NoCardDefinitionOrUsbAndNoOpenKeyboardAreBadDevice) {
     AppParam::setDevice(std::make_shared<KeyboardEntryQ3>());
     FirmUpdate update(hub, kLocation, hub.devices.rerirezDeviceList);
     EXPECT_EQ(update.executeUpdate(Bytes(100, 1)), AppError::BadDevice);
+}
+
+// Until a checked file is confirmed the dialog stays: Update before a file is
+// chosen checks the start folder, and either question declined leaves it up.
+TEST_F(FirmwareUpdate, TheFileDialogStaysUntilACheckedFileIsConfirmed) {
+    writeFirmware();
+    MainViewController& hub = start();
+    AppParam::firmwareFilePath = firmwarePath;
+    std::map<std::string, int> asked;
+    AppUtil::setMessageBoxPresenter(
+        [&](const std::string& key, const std::string&, const std::string&) {
+            messages.push_back(key);
+            // Each question is declined the first time it is asked.
+            return ++asked[key] == 1 && key != "FailedToAccessFile" ? 0 : 1;
+        });
+    test::ScriptedFilePanels panels;
+    panels.choose(QString::fromStdString(firmwarePath));
+    keyboard->frameLog().clear();
+    std::vector<bool> upAfterEach;
+    std::string chosenLabel;
+    update(hub, [&](DialogFirmwareFileSelect& dialog) {
+        dialog.pushUpdate();
+        upAfterEach.push_back(dialog.window()->isVisible());
+        dialog.pushSelect();
+        chosenLabel = dialog.updatePathLabel->text().toStdString();
+        dialog.pushUpdate();
+        upAfterEach.push_back(dialog.window()->isVisible());
+        dialog.pushUpdate();
+        upAfterEach.push_back(dialog.window()->isVisible());
+        dialog.pushCancel();
+    });
+    ASSERT_EQ(panels.requests.size(), 1U);
+    EXPECT_EQ(panels.requests.front().directory.toStdString(),
+              fs::path(firmwarePath).parent_path().string());
+    EXPECT_EQ(chosenLabel, "Q4.kvb");
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "FailedToAccessFile", "CheckKeyboardFirmwareUpdate",
+                            "CheckKeyboardFirmwareUpdate", "CheckNotDisconnectUSBCacle"}));
+    EXPECT_EQ(upAfterEach, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(anyUpdateCommand());
+}
+
+TEST_F(FirmwareUpdate, TheFileDialogStartsInTheRememberedFilesFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"/home/u/fw/Q4.kvb", "/home/u/fw"},
+        {"/home/u/FW/Q4.KVB", "/home/u/FW"},
+        {"/home/u/old.key", "/home/u"},
+        // A folder whose name holds ".key" counts as a file too.
+        {"/home/u/my.keys/", "/home/u"},
+        {"/home/u/firmware", "/home/u/firmware"},
+    };
+    for (const auto& [remembered, folder] : cases) {
+        EXPECT_EQ(DialogFirmwareFileSelect(remembered, kLocation, {}).filePath, folder)
+            << remembered;
+    }
+}
+
+// Another wired keyboard whose hardware number begins with the same six
+// characters is warned of; one over Bluetooth LE, or an empty number, is not.
+TEST_F(FirmwareUpdate, AnotherWiredKeyboardOfTheSameKindIsWarnedOf) {
+    const auto card = [](std::int64_t location, const std::string& hardNumber, bool ble) {
+        auto info = std::make_shared<RerirezDeviceInfo>();
+        info->deviceLocation = location;
+        info->hardNumber = hardNumber;
+        info->isBLEDevice = ble;
+        return info;
+    };
+    struct Case {
+        const char* name;
+        HubDeviceList::InfoList cards;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {"alone", {card(kLocation, "Q4HA1E0001", false)}, false},
+        {"same kind, wired",
+         {card(kLocation, "Q4HA1E0001", false), card(2, "Q4HA1E0002", false)},
+         true},
+        {"same kind over Bluetooth LE",
+         {card(kLocation, "Q4HA1E0001", false), card(2, "Q4HA1E0002", true)},
+         false},
+        {"other kind", {card(kLocation, "Q4HA1E0001", false), card(2, "Q3SB1A0001", false)}, false},
+        {"no hardware number", {card(kLocation, "", false), card(2, "", false)}, false},
+        {"not listed", {card(2, "Q4HA1E0001", false), card(3, "Q4HA1E0002", false)}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DialogFirmwareFileSelect("", kLocation, c.cards).isExistSameDeviceType(), c.warns)
+            << c.name;
+    }
 }
 
 }  // namespace
