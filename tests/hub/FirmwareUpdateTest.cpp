@@ -294,26 +294,37 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
     const Bytes image = writeFirmware();
     MainViewController& hub = start();
     keyboard->frameLog().clear();
-    // Mid-transfer another process looks at the lock; once the last block is
-    // in, KALVERO Q3 Software tells of a rename, which would read the keyboard.
+    // Mid-transfer another process looks at the lock, the user tries to quit
+    // and a second keyboard is plugged in; once the last block is in,
+    // KALVERO Q3 Software tells of a rename, which would read the keyboard.
+    constexpr std::int64_t kSecond = 0x01200000;
     bool lockSeenDuringTransfer = false;
+    bool quitRefused = false;
     bool renamePosted = false;
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, watch, [&, watch] {
+    std::size_t cardsAtTheLastBlock = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         const auto commands = hostCommands();
         if (!lockSeenDuringTransfer && std::count(commands.begin(), commands.end(), 0xE2) >= 500) {
             lockSeenDuringTransfer = lockSeenFromAnotherProcess();
+            quitRefused = !hub.windowClosing();
+            std::string error;
+            const auto spec = devsim::DeviceSpec::parseLine(
+                "keyboard-q3 Q3SB1A1002 " + std::to_string(kSecond) + " usb 01.02", error);
+            EXPECT_TRUE(spec && sim.server->plug(*spec, error)) << error;
         }
         if (std::count(commands.begin(), commands.end(), 0xE3) > 0) {
-            watch->stop();
-            watch->deleteLater();
+            watch.stop();
+            cardsAtTheLastBlock = hub.deviceInfoList->deviceInfos().size();
             renamePosted = test::IpcProbeProcess::post({InterAppRequest::kChangeDeviceName,
                                                         QString("DeviceLocation=%1").arg(kLocation),
                                                         "DeviceName="});
         }
     });
-    watch->start(1);
+    watch.start(1);
     update(hub);
+    EXPECT_TRUE(quitRefused);
+    EXPECT_EQ(cardsAtTheLastBlock, 1U) << "the list waits for the update";
     EXPECT_TRUE(lockSeenDuringDialog);
     EXPECT_TRUE(lockSeenDuringTransfer);
     EXPECT_TRUE(renamePosted);
@@ -357,9 +368,13 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
     EXPECT_EQ(model().firmware(), (std::array<std::uint8_t, 4>{0x00, 0x01, 0x00, 0x07}));
     EXPECT_EQ(AppParam::firmwareFilePath, firmwarePath);
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
+    // One rebuild after the update: the new version, and the keyboard plugged
+    // in meanwhile.
     EXPECT_TRUE(pumpUntil([&] {
         const auto cards = hub.deviceInfoList->deviceInfos();
-        return cards.size() == 1 && cards.front() && cards.front()->firmVersion == "01.07";
+        return cards.size() == 2 && std::any_of(cards.begin(), cards.end(), [](const auto& card) {
+                   return card && card->deviceLocation == kLocation && card->firmVersion == "01.07";
+               });
     }));
 }
 
