@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -300,6 +302,7 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
     constexpr std::int64_t kSecond = 0x01200000;
     bool lockSeenDuringTransfer = false;
     bool quitRefused = false;
+    bool progressShown = false;
     bool renamePosted = false;
     std::size_t cardsAtTheLastBlock = 0;
     QTimer watch;
@@ -308,6 +311,14 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
         if (!lockSeenDuringTransfer && std::count(commands.begin(), commands.end(), 0xE2) >= 500) {
             lockSeenDuringTransfer = lockSeenFromAnotherProcess();
             quitRefused = !hub.windowClosing();
+            const auto bars = hub.mainView->findChildren<QProgressBar*>();
+            const auto labels = hub.mainView->findChildren<QLabel*>();
+            progressShown =
+                std::any_of(bars.begin(), bars.end(), [](auto* b) { return b->isVisible(); }) &&
+                std::any_of(labels.begin(), labels.end(), [](auto* l) {
+                    return l->isVisible() &&
+                           l->text() == Theme::localized("KeyboardFirmwareUpdate");
+                });
             std::string error;
             const auto spec = devsim::DeviceSpec::parseLine(
                 "keyboard-q3 Q3SB1A1002 " + std::to_string(kSecond) + " usb 01.02", error);
@@ -324,6 +335,7 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
     watch.start(1);
     update(hub);
     EXPECT_TRUE(quitRefused);
+    EXPECT_TRUE(progressShown);
     EXPECT_EQ(cardsAtTheLastBlock, 1U) << "the list waits for the update";
     EXPECT_TRUE(lockSeenDuringDialog);
     EXPECT_TRUE(lockSeenDuringTransfer);
