@@ -13,6 +13,7 @@
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
 #include "CommonSource/Controls/PopoverMaskViewDelegate.h"
 #include "CommonSource/Controls/TabMenuItemDelegate.h"
+#include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Device/DeviceEnumerator.h"
 #include "platform/core/NotificationCenter.h"
@@ -35,7 +36,6 @@ class KeyboardEntryQ3;
 class KeyboardProfile;
 class MaskView;
 class PopoverMaskView;
-class TabMenuView;
 class ThemedDialog;
 }  // namespace kalvero
 

@@ -1,12 +1,12 @@
-#include "q3app/Dialog/CustomKeyTextField.h"
+#include "CommonSource/Controls/CustomKeyTextField.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "CommonSource/Controls/CustomKeyTextFieldDelegate.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/UiFont.h"
-#include "q3app/Dialog/CustomKeyTextFieldDelegate.h"
 
 namespace kalvero {
 
@@ -25,6 +25,13 @@ void CustomKeyTextField::setColor() {
                      Theme::color(AppParam::FontColorLight, AppParam::FontColorDark));
     colours.setColor(QPalette::Base, Theme::color(AppParam::ShortCutEditColorLight,
                                                   AppParam::ShortCutEditColorDark));
+    setPalette(colours);
+}
+
+void CustomKeyTextField::setColours(const QColor& text, const QColor& ground) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, text);
+    colours.setColor(QPalette::Base, ground);
     setPalette(colours);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 
 namespace kalvero {
@@ -17,6 +18,8 @@ class CustomKeyTextField : public QLineEdit {
     bool isFocusTextbox = false;
 
     void didClick();
+    // Fixed colours in place of the theme's (the older program's dialogs).
+    void setColours(const QColor& text, const QColor& ground);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
