@@ -13,7 +13,6 @@
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/MainView.h"
-#include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuSettingView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
@@ -39,11 +38,17 @@
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTIconButton.h"
 #include "q2app/Device/AppUtil.h"
-#include "q2app/Device/FirmwareTransfer.h"
 #include "q2app/Device/KalveroDevice.h"
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/UiParts/AppUtilUi.h"
+#include "q2app/Dialog/DialogFirmwareCheck.h"
+#include "q2app/Dialog/DialogFirmwareUpdate.h"
+#include "q2app/Dialog/DialogMProfileLoad.h"
+#include "q2app/Dialog/DialogMProfileSave.h"
+#include "q2app/Dialog/DialogProfileLoad.h"
+#include "q2app/Dialog/DialogProfileSave.h"
+#include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/FunctionTab/FunctionApcSettingController.h"
 #include "q2app/FunctionTab/FunctionGamingSettingController.h"
 #include "q2app/FunctionTab/FunctionMButtonSettingController.h"
@@ -51,12 +56,13 @@
 #include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 #include "q2app/FunctionTab/FunctionOtherSettingController.h"
+#include "q2app/FunctionTab/MouseBodyImage.h"
+#include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/KeyboardView/KeyboardCropView.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/AppDelegate.h"
 #include "q2app/MainWindow/DeviceLabels.h"
 #include "q2app/MainWindow/DeviceThumbnail.h"
-#include "q2app/MainWindow/MainDialogFactory.h"
 #include "q2app/MainWindow/MainWindow.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
@@ -98,19 +104,6 @@ std::optional<std::int64_t> locationOf(const platform::UserInfo& info) {
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<QImage> decodePicture(const MouseImage& images, const std::string& name) {
-    const auto it = images.deviceimages.find(name);
-    if (name.empty() || it == images.deviceimages.end()) {
-        return std::nullopt;
-    }
-    QImage picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(it->second.data()),
-                              static_cast<int>(it->second.size()))) {
-        return std::nullopt;
-    }
-    return picture;
 }
 
 std::optional<QImage> decodeBytes(const std::optional<std::string>& bytes) {
@@ -560,19 +553,30 @@ void MainViewController::clickTabMenuIcon(QWidget* id) {
 
 void MainViewController::closeMousePopovers() {
     tabs_->mouseButtonSettingController.allPopoverMenuClose();
-    tabs_->mouseSensorSettingController.closeMenuViews();
+    if (TabMenuView* menu = tabs_->mouseSensorSettingController.reportDiscriptorMenuView) {
+        menu->closeAllPopover();
+    }
 }
 
 void MainViewController::closeTabMenus(bool currentOnly) {
     const FunctionTab tab = AppParam::functionTabSelect;
     if (!currentOnly || tab == FunctionTab::ApcSetting) {
-        tabs_->apcSettingContoller.closeMenuViews();
+        if (TabMenuView* menu = tabs_->apcSettingContoller.menuView) {
+            menu->hide();
+        }
     }
+    // The drop-down menus close with their rows plain again.
+    const auto closeDropDown = [](TabMenuView* menu) {
+        if (menu != nullptr && !menu->isHidden()) {
+            TabDropDownMenu::clearRows(menu);
+            menu->hide();
+        }
+    };
     if (!currentOnly || tab == FunctionTab::OtherSetting) {
-        tabs_->otherSettingController.closeMenuViews();
+        closeDropDown(tabs_->otherSettingController.menuView);
     }
     if (!currentOnly || tab == FunctionTab::MOtherSetting) {
-        tabs_->mouseOtherSettingController.closeMenuViews();
+        closeDropDown(tabs_->mouseOtherSettingController.menuView);
     }
     if (!currentOnly) {
         closeMousePopovers();
@@ -586,25 +590,27 @@ void MainViewController::fixKeyViewOrder() {
 }
 
 void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QImage>& picture) {
-    KeyboardView* view = tabController(tab).keyboardView();
+    FunctionTabController* controller = &tabs_->mouseOtherSettingController;
+    if (tab == FunctionTab::MButtonSetting) {
+        controller = &tabs_->mouseButtonSettingController;
+    } else if (tab == FunctionTab::MLedSetting) {
+        controller = &tabs_->mouseLedSettingController;
+    } else if (tab == FunctionTab::MSensorSetting) {
+        controller = &tabs_->mouseSensorSettingController;
+    }
+    KeyboardView* view = controller->keyboardView();
     if (view != nullptr) {
         view->setBodyImage(picture);
         view->update();
     }
 }
 
-void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo) {
-    // The LED pictures by colour; the indicator lit shows its own picture.
-    const auto& files = mouseImages_.imagefiles;
-    std::string name = files.ledTabOff;
-    if (inColor != LedColor::Off) {
-        name = inIndicator == Indicator::Enable ? files.ledTabIndiRed : files.ledTabRed;
-    }
-    KeyboardView* view = tabs_->mouseLedSettingController.keyboardView();
-    if (view != nullptr) {
-        view->setBodyImage(decodePicture(mouseImages_, name));
-        view->update();
-    }
+void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
+    const auto picture =
+        MouseBodyImage::composesLedPicture(mouseImages_)
+            ? MouseBodyImage::imageLedAlpha(mouseImages_, inColor, inIndicator, inLogo)
+            : MouseBodyImage::imageLedIntegrated(mouseImages_, inColor, inIndicator, inLogo);
+    setBodyPicture(FunctionTab::MLedSetting, picture);
 }
 
 void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
@@ -613,13 +619,8 @@ void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
         !dynamic_cast<const MouseProfile*>(deviceList_[index]->profile.get())) {
         return;
     }
-    const auto& files = mouseImages_.imagefiles;
-    KeyboardView* view = tabs_->mouseSensorSettingController.keyboardView();
-    if (view != nullptr) {
-        view->setBodyImage(decodePicture(
-            mouseImages_, inLoD == LoD::LoD_2mm ? files.sensorTabLoDLow : files.sensorTabLoDHigh));
-        view->update();
-    }
+    setBodyPicture(FunctionTab::MSensorSetting,
+                   MouseBodyImage::imageSensorTab(mouseImages_, inLoD));
 }
 
 // ------------------------------------------------------------------ the mask
@@ -864,7 +865,9 @@ void MainViewController::plugInOffKeyboard() {
           &dialogFwCheck_, &dialogIndicatorLedSettings, &dialogFirmwareFileSelect,
           &dialogProfileFolderSelect, &dialogAppendKeyboard, &dialogCustomKeySetting}) {
         if (*field && (*field)->window() != nullptr) {
-            MainDialogFactory::closeAllWindow(**field);
+            if (auto* dialog = dynamic_cast<Q2Dialog*>(field->get())) {
+                dialog->closeAllWindow();
+            }
         }
     }
 }
@@ -1117,12 +1120,14 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
     AppParam::appCropMode = CropMode::None;
     AppParam::appKeyAnimation = KeyAnimation::None;
     const auto& files = mouseImages_.imagefiles;
-    setBodyPicture(FunctionTab::MButtonSetting, decodePicture(mouseImages_, files.buttonTab));
+    setBodyPicture(FunctionTab::MButtonSetting,
+                   MouseBodyImage::picture(mouseImages_, files.buttonTab));
     metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
     if (KeyboardView* view = tabs_->mouseSensorSettingController.keyboardView()) {
-        view->setBodyImage(decodePicture(mouseImages_, files.sensorTabLoDLow));
+        view->setBodyImage(MouseBodyImage::imageSensorTab(mouseImages_, LoD::LoD_2mm));
     }
-    setBodyPicture(FunctionTab::MOtherSetting, decodePicture(mouseImages_, files.settingTab));
+    setBodyPicture(FunctionTab::MOtherSetting,
+                   MouseBodyImage::picture(mouseImages_, files.settingTab));
     showDeviceLabels(*mouse);
     for (auto* tab : views_.mouseTabs()) {
         enableTab(*tab, true);
@@ -1315,32 +1320,30 @@ void MainViewController::pushSendButton() {
 }
 
 int MainViewController::runProfileDialog(std::shared_ptr<ThemedDialog>& field,
-                                         std::shared_ptr<ThemedDialog> dialog) {
+                                         std::shared_ptr<Q2Dialog> dialog) {
     closeMousePopovers();
     if (!dialog) {
         return 0;
     }
-    field = std::move(dialog);
-    // The field keeps the dialog alive while it runs, even when the next
-    // opening replaces it.
-    const std::shared_ptr<ThemedDialog> running = field;
-    return running->runFromMainWindow(true);
+    field = dialog;
+    // The local keeps the dialog alive while it runs, even when the next
+    // opening replaces the field.
+    return dialog->runFromMainWindow();
 }
 
 void MainViewController::buttonSaveClick() {
     if (isKeyboardDevice()) {
-        runProfileDialog(dialogProfileSave, MainDialogFactory::make(MainDialog::ProfileSave));
+        runProfileDialog(dialogProfileSave, std::make_shared<DialogProfileSave>());
     } else {
-        runProfileDialog(dialogMProfileSave, MainDialogFactory::make(MainDialog::MProfileSave));
+        runProfileDialog(dialogMProfileSave, std::make_shared<DialogMProfileSave>());
     }
 }
 
 void MainViewController::buttonLoadClick() {
     const int answer =
         isKeyboardDevice()
-            ? runProfileDialog(dialogProfileLoad, MainDialogFactory::make(MainDialog::ProfileLoad))
-            : runProfileDialog(dialogMProfileLoad,
-                               MainDialogFactory::make(MainDialog::MProfileLoad));
+            ? runProfileDialog(dialogProfileLoad, std::make_shared<DialogProfileLoad>())
+            : runProfileDialog(dialogMProfileLoad, std::make_shared<DialogMProfileLoad>());
     if (answer == 1) {
         selectFunctionTab(AppParam::functionTabSelect);
     }
@@ -1380,13 +1383,14 @@ void MainViewController::appendKeyboardProfileList() {
 void MainViewController::execFirmwareUpdate() {
     removeMaskView();
     isFirmupdating_ = true;
-    FirmwareTransfer transfer(AppParam::device(), [](const std::string&) {});
-    const FirmwareTransfer::Outcome outcome = transfer.startUpdate();
+    AppError updated = AppError::NoError;
+    {
+        // The progress panel covers the body for the transfer only.
+        DialogFirmwareUpdate progress(*views_.mainView);
+        updated = progress.startUpdate();
+    }
     isFirmupdating_ = false;
-    if (outcome.result != AppError::NoError) {
-        if (!outcome.messageKey.empty()) {
-            kalvero::AppUtil::messageBox(outcome.messageKey, "OK", "");
-        }
+    if (updated != AppError::NoError) {
         setRerirezedDeviceError(conectDeviceLocation_);
         return;
     }
@@ -1413,12 +1417,9 @@ void MainViewController::checkFirmwareUpdata() {
 }
 
 void MainViewController::showFirmwareCheckDialog() {
-    auto dialog = MainDialogFactory::make(MainDialog::FirmwareCheck);
-    if (!dialog) {
-        return;
-    }
+    auto dialog = std::make_shared<DialogFirmwareCheck>();
     dialogFwCheck_ = dialog;
-    dialog->runFromMainWindow(true);
+    dialog->runFromMainWindow();
 }
 
 void MainViewController::pushAboutMenu() {

@@ -46,6 +46,7 @@ class KeyboardListView;
 class KeyboardView;
 class MainTabView;
 class MainWindow;
+class Q2Dialog;
 
 // The controller of KALVERO Q2 Software's main window and the owner of the
 // connection: it lists the older keyboards and the mice on the bus, connects
@@ -184,8 +185,7 @@ class MainViewController : public QObject,
 
     // Dialogs.
     bool isAnyDialogUp() const;
-    int runProfileDialog(std::shared_ptr<ThemedDialog>& field,
-                         std::shared_ptr<ThemedDialog> dialog);
+    int runProfileDialog(std::shared_ptr<ThemedDialog>& field, std::shared_ptr<Q2Dialog> dialog);
     bool isOtherWindowUp() const;
 
     AppDelegate& appDelegate_;

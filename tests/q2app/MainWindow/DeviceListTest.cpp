@@ -5,7 +5,10 @@
 #include "devsim/Fault.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q2app/Controls/MainTabView.h"
+#include "q2app/Device/Q2Firmware.h"
+#include "q2app/Dialog/Q2Dialog.h"
 #include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
+#include "support/ProgramLaunch.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
 
 namespace kalvero::q2::test {
@@ -50,8 +53,7 @@ TEST_F(Q2Window, TheLastDeviceGoneShowsTheNoDeviceStateAndItsReturnTheRemembered
     serve({kApcKeyboardLine});
     start();
     controller->selectFunctionTab(FunctionTab::GamingSetting);
-    controller->dialogAppendKeyboard =
-        std::make_shared<ThemedDialog>(QSize(100, 100), kOlderDialog);
+    controller->dialogAppendKeyboard = std::make_shared<Q2Dialog>(QSize(300, 200), "OK");
     controller->dialogAppendKeyboard->window()->show();
     unplug(kApcKeyboard);
     ASSERT_TRUE(pumpUntil([&] { return controller->conectDeviceLocation() == -1; }));
@@ -145,6 +147,24 @@ TEST_F(Q2Window, APlugEventDuringACommandIsHandledAfterItReturns) {
     EXPECT_EQ(q2::AppParam::device(), connected);
     ASSERT_TRUE(pumpUntil([&] { return controller->deviceList().size() == 1; }));
     EXPECT_EQ(controller->conectDeviceLocation(), kApcKeyboard);
+}
+
+TEST_F(Q2Window, AfterAFirmwareUpdateTheDeviceComesBackWithItsNewVersion) {
+    serve({kApcKeyboardLine, kMouseLine});
+    q2::AppParam::selectDeviceLocation = kApcKeyboard;
+    start();
+    const QString before = controller->views().keyboardFirmwareLabel->text();
+    q2::AppParam::firmwareFilePath = kalvero::test::env("KALVERO_TEST_ROOT") + "/TX1234AB.kvb";
+    writeFirmware(q2::AppParam::firmwareFilePath, 0x10000, "TX1234AB");
+    // Plug events while the transfer runs and until the keyboard has gone
+    // are not passes: the mouse going meanwhile is seen only afterwards.
+    QTimer::singleShot(0, [this] { unplug(kMouse); });
+    controller->execFirmwareUpdate();
+    EXPECT_FALSE(controller->isFirmupdating());
+    EXPECT_EQ(controller->deviceList().size(), 2u);
+    ASSERT_TRUE(pumpUntil([&] { return controller->conectDeviceLocation() == kApcKeyboard; }));
+    EXPECT_EQ(controller->deviceList().size(), 1u);
+    EXPECT_NE(controller->views().keyboardFirmwareLabel->text(), before);
 }
 
 TEST_F(Q2Window, TwoDevicesOfOneModelAreReported) {

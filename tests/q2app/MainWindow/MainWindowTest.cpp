@@ -179,6 +179,25 @@ TEST_F(Q2Window, QuitWithUnsavedChangesAsksAndWritesTheSettingsWithoutStoring) {
     EXPECT_TRUE(fs::exists(settingsFile()));
 }
 
+TEST_F(Q2Window, AKeyboardInItsUpdaterIsConnectedAfterTheRetryMessage) {
+    serve({kApcKeyboardLine});
+    std::string error;
+    const std::vector<std::int64_t> inUpdater{1};
+    ASSERT_TRUE(sim->server->device(kApcKeyboard)->control("updater", inUpdater, error)) << error;
+    start();
+    ASSERT_FALSE(shownBoxes.empty());
+    EXPECT_EQ(shownBoxes.front(), "RetryFirmwareUpdate");
+    EXPECT_EQ(controller->conectDeviceLocation(), kApcKeyboard);
+}
+
+TEST_F(Q2Window, QuittingOnTheMouseStoresItsRestoredSettings) {
+    serve({kMouseLine});
+    start();
+    const std::size_t before = frameCount(kMouse);
+    EXPECT_TRUE(controller->windowClosing());
+    EXPECT_TRUE(hasCommand(hostFrames(kMouse, before), 0x04));
+}
+
 TEST_F(Q2Window, QuitIsRefusedWhileADialogIsUpButNotForTheMouseProfileDialogs) {
     serve({kMouseLine});
     start();
