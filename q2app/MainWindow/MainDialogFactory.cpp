@@ -7,6 +7,11 @@
 
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "platform/core/Clock.h"
+#include "q2app/Dialog/DialogMProfileLoad.h"
+#include "q2app/Dialog/DialogMProfileSave.h"
+#include "q2app/Dialog/DialogProfileLoad.h"
+#include "q2app/Dialog/DialogProfileSave.h"
+#include "q2app/Dialog/Q2Dialog.h"
 
 namespace kalvero::q2 {
 
@@ -16,11 +21,27 @@ constexpr double kCloseDelay = 0.5;
 
 }  // namespace
 
-std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog) {
-    return nullptr;
+std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog dialog) {
+    switch (dialog) {
+        case MainDialog::ProfileSave:
+            return std::make_shared<DialogProfileSave>();
+        case MainDialog::ProfileLoad:
+            return std::make_shared<DialogProfileLoad>();
+        case MainDialog::MProfileSave:
+            return std::make_shared<DialogMProfileSave>();
+        case MainDialog::MProfileLoad:
+            return std::make_shared<DialogMProfileLoad>();
+        default:
+            return nullptr;
+    }
 }
 
 void MainDialogFactory::closeAllWindow(ThemedDialog& dialog) {
+    // The program's own dialogs also close a chooser or failure box over them.
+    if (auto* own = dynamic_cast<Q2Dialog*>(&dialog)) {
+        own->closeAllWindow();
+        return;
+    }
     if (QWidget* window = dialog.window()) {
         window->hide();
     }
