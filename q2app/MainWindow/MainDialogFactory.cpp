@@ -7,6 +7,8 @@
 
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "platform/core/Clock.h"
+#include "q2app/Controls/ZTButton.h"
+#include "q2app/Dialog/DialogCustomKeySetting.h"
 #include "q2app/Dialog/DialogMProfileLoad.h"
 #include "q2app/Dialog/DialogMProfileSave.h"
 #include "q2app/Dialog/DialogProfileLoad.h"
@@ -34,6 +36,22 @@ std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog dialog) {
         default:
             return nullptr;
     }
+}
+
+std::optional<std::vector<std::int64_t>> MainDialogFactory::captureCustomKey(
+    std::shared_ptr<ThemedDialog>& field, std::vector<std::int64_t> keys) {
+    const std::shared_ptr<DialogCustomKeySetting> dialog = DialogCustomKeySetting::loadUI();
+    field = dialog;
+    dialog->customKeyCodeList = std::move(keys);
+    dialog->showCustomText();
+    dialog->okButton->setEnabled(!dialog->customKeyCodeList.empty());
+    std::optional<std::vector<std::int64_t>> chord;
+    dialog->runFromMainWindow(true, [&dialog, &chord](int code) {
+        if (code == 1) {
+            chord = dialog->customKeyCodeList;
+        }
+    });
+    return chord;
 }
 
 void MainDialogFactory::closeAllWindow(ThemedDialog& dialog) {

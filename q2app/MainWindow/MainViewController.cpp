@@ -196,6 +196,9 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     : appDelegate_(appDelegate), window_(std::make_unique<MainWindow>()) {
     views_ = MainWindowBuilder::build(*window_);
     tabs_ = std::make_unique<Tabs>(views_.pictureParent);
+    tabs_->mouseButtonSettingController.customKeyCapture = [this](std::vector<std::int64_t> keys) {
+        return MainDialogFactory::captureCustomKey(dialogCustomKeySetting, std::move(keys));
+    };
     keyboardList_ = std::make_unique<KeyboardListView>(views_.keyboardListHolder);
     AppParam::mainController = this;
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };

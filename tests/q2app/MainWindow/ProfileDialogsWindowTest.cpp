@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q2app/Controls/ZTButton.h"
+#include "q2app/Dialog/DialogCustomKeySetting.h"
 #include "q2app/Dialog/DialogProfileLoad.h"
 #include "q2app/Dialog/DialogProfileSave.h"
+#include "q2app/MainWindow/MainDialogFactory.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
 
 namespace kalvero::q2::test {
@@ -43,6 +46,26 @@ TEST_F(Q2Window, ProfileButtonsOpenTheDialogsWhichTheUnplugEnds) {
     v.loadProfileButton->click();
     EXPECT_EQ(controller->dialogProfileLoad->window(), nullptr);
     EXPECT_TRUE(pumpUntil([&] { return controller->conectDeviceLocation() == -1; }));
+}
+
+// A mouse button's custom key is captured with the capture dialog, which the
+// window keeps in its field while it runs.
+TEST_F(Q2Window, CustomKeyCaptureRunsTheCaptureDialog) {
+    serve({kMouseLine});
+    start();
+    std::shared_ptr<ThemedDialog> field;
+    QTimer::singleShot(0, [&field] {
+        ASSERT_TRUE(pumpUntil([&field] {
+            return field != nullptr && QApplication::activeWindow() == field->window();
+        }));
+        auto* dialog = dynamic_cast<DialogCustomKeySetting*>(field.get());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->textCustomKey->text(), "L Ctrl + A");
+        dialog->okButton->click();
+    });
+    EXPECT_EQ(MainDialogFactory::captureCustomKey(field, {0, 59}),
+              (std::optional<std::vector<std::int64_t>>{{59, 0}}));
+    EXPECT_EQ(field->window(), nullptr);
 }
 
 }  // namespace
