@@ -310,7 +310,8 @@ TEST_F(Q2FirmwareDialogs, TheNoticeOpensItsLinkAndClosesOnUnplug) {
     const double start = platform::Clock::now();
     EXPECT_EQ(notice.runFromMainWindow(), 0);
     EXPECT_TRUE(hiddenAtOnce);
-    EXPECT_GE(platform::Clock::now() - start, 0.5) << "half a second after the unplug";
+    // About half a second after the unplug (a timer may fire a little early).
+    EXPECT_GE(platform::Clock::now() - start, 0.4);
     platform::UrlOpener::setHookForTesting(nullptr);
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl(Theme::localized("FarmUpdateDownloadURL"))});
 
