@@ -205,6 +205,13 @@ std::uint8_t MouseModel::execute(const CommandFrame& frame) {
                 return CommandFrame::kStatusBadParameter;
             }
             settings_.buttons12 = d[0];
+            {
+                // The block reports buttons 1 and 2 by the clicks they make.
+                auto& functions =
+                    settings_.surface == 0 ? settings_.buttonFunction : settings_.buttonFunctionB;
+                functions[0] = d[0] == 1 ? 2 : 1;
+                functions[1] = d[0] == 1 ? 1 : 2;
+            }
             return 0;
         case 0x11:
             if (!has(2) || d[0] >= settings_.buttonFunction.size()) {
