@@ -7,6 +7,8 @@
 
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "platform/core/Clock.h"
+#include "q2app/Dialog/DialogFirmwareCheck.h"
+#include "q2app/Dialog/Q2Dialog.h"
 
 namespace kalvero::q2 {
 
@@ -16,11 +18,21 @@ constexpr double kCloseDelay = 0.5;
 
 }  // namespace
 
-std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog) {
-    return nullptr;
+std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog dialog) {
+    switch (dialog) {
+        case MainDialog::FirmwareCheck:
+            return std::make_shared<DialogFirmwareCheck>();
+        default:
+            return nullptr;
+    }
 }
 
 void MainDialogFactory::closeAllWindow(ThemedDialog& dialog) {
+    // The older program's own dialogs also close a file chooser they have up.
+    if (auto* own = dynamic_cast<Q2Dialog*>(&dialog)) {
+        own->closeAllWindow();
+        return;
+    }
     if (QWidget* window = dialog.window()) {
         window->hide();
     }
