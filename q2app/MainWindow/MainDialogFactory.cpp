@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Dialog/DialogCustomKeySetting.h"
+#include "q2app/Dialog/DialogFirmwareCheck.h"
 #include "q2app/Dialog/DialogMProfileLoad.h"
 #include "q2app/Dialog/DialogMProfileSave.h"
 #include "q2app/Dialog/DialogProfileLoad.h"
@@ -33,6 +34,8 @@ std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog dialog) {
             return std::make_shared<DialogMProfileSave>();
         case MainDialog::MProfileLoad:
             return std::make_shared<DialogMProfileLoad>();
+        case MainDialog::FirmwareCheck:
+            return std::make_shared<DialogFirmwareCheck>();
         default:
             return nullptr;
     }
