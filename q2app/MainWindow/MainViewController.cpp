@@ -42,12 +42,7 @@
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/UiParts/AppUtilUi.h"
-#include "q2app/Dialog/DialogFirmwareCheck.h"
 #include "q2app/Dialog/DialogFirmwareUpdate.h"
-#include "q2app/Dialog/DialogMProfileLoad.h"
-#include "q2app/Dialog/DialogMProfileSave.h"
-#include "q2app/Dialog/DialogProfileLoad.h"
-#include "q2app/Dialog/DialogProfileSave.h"
 #include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/FunctionTab/FunctionApcSettingController.h"
 #include "q2app/FunctionTab/FunctionGamingSettingController.h"
@@ -63,6 +58,7 @@
 #include "q2app/MainWindow/AppDelegate.h"
 #include "q2app/MainWindow/DeviceLabels.h"
 #include "q2app/MainWindow/DeviceThumbnail.h"
+#include "q2app/MainWindow/MainDialogFactory.h"
 #include "q2app/MainWindow/MainWindow.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
@@ -189,6 +185,9 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     : appDelegate_(appDelegate), window_(std::make_unique<MainWindow>()) {
     views_ = MainWindowBuilder::build(*window_);
     tabs_ = std::make_unique<Tabs>(views_.pictureParent);
+    tabs_->mouseButtonSettingController.customKeyCapture = [this](std::vector<std::int64_t> keys) {
+        return MainDialogFactory::captureCustomKey(dialogCustomKeySetting, std::move(keys));
+    };
     keyboardList_ = std::make_unique<KeyboardListView>(views_.keyboardListHolder);
     AppParam::mainController = this;
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
@@ -865,9 +864,7 @@ void MainViewController::plugInOffKeyboard() {
           &dialogFwCheck_, &dialogIndicatorLedSettings, &dialogFirmwareFileSelect,
           &dialogProfileFolderSelect, &dialogAppendKeyboard, &dialogCustomKeySetting}) {
         if (*field && (*field)->window() != nullptr) {
-            if (auto* dialog = dynamic_cast<Q2Dialog*>(field->get())) {
-                dialog->closeAllWindow();
-            }
+            MainDialogFactory::closeAllWindow(**field);
         }
     }
 }
@@ -1319,9 +1316,9 @@ void MainViewController::pushSendButton() {
     setDialogMask(false);
 }
 
-int MainViewController::runProfileDialog(std::shared_ptr<ThemedDialog>& field,
-                                         std::shared_ptr<Q2Dialog> dialog) {
+int MainViewController::runProfileDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
     closeMousePopovers();
+    const auto dialog = std::dynamic_pointer_cast<Q2Dialog>(MainDialogFactory::make(kind));
     if (!dialog) {
         return 0;
     }
@@ -1333,17 +1330,16 @@ int MainViewController::runProfileDialog(std::shared_ptr<ThemedDialog>& field,
 
 void MainViewController::buttonSaveClick() {
     if (isKeyboardDevice()) {
-        runProfileDialog(dialogProfileSave, std::make_shared<DialogProfileSave>());
+        runProfileDialog(dialogProfileSave, MainDialog::ProfileSave);
     } else {
-        runProfileDialog(dialogMProfileSave, std::make_shared<DialogMProfileSave>());
+        runProfileDialog(dialogMProfileSave, MainDialog::MProfileSave);
     }
 }
 
 void MainViewController::buttonLoadClick() {
-    const int answer =
-        isKeyboardDevice()
-            ? runProfileDialog(dialogProfileLoad, std::make_shared<DialogProfileLoad>())
-            : runProfileDialog(dialogMProfileLoad, std::make_shared<DialogMProfileLoad>());
+    const int answer = isKeyboardDevice()
+                           ? runProfileDialog(dialogProfileLoad, MainDialog::ProfileLoad)
+                           : runProfileDialog(dialogMProfileLoad, MainDialog::MProfileLoad);
     if (answer == 1) {
         selectFunctionTab(AppParam::functionTabSelect);
     }
@@ -1383,14 +1379,15 @@ void MainViewController::appendKeyboardProfileList() {
 void MainViewController::execFirmwareUpdate() {
     removeMaskView();
     isFirmupdating_ = true;
-    AppError updated = AppError::NoError;
+    AppError result = AppError::NoError;
     {
-        // The progress panel covers the body for the transfer only.
-        DialogFirmwareUpdate progress(*views_.mainView);
-        updated = progress.startUpdate();
+        // The progress panel covers the window for the run; a failure is
+        // shown while it is still up.
+        DialogFirmwareUpdate panel(*mainView());
+        result = panel.startUpdate();
     }
     isFirmupdating_ = false;
-    if (updated != AppError::NoError) {
+    if (result != AppError::NoError) {
         setRerirezedDeviceError(conectDeviceLocation_);
         return;
     }
@@ -1417,7 +1414,11 @@ void MainViewController::checkFirmwareUpdata() {
 }
 
 void MainViewController::showFirmwareCheckDialog() {
-    auto dialog = std::make_shared<DialogFirmwareCheck>();
+    const auto dialog =
+        std::dynamic_pointer_cast<Q2Dialog>(MainDialogFactory::make(MainDialog::FirmwareCheck));
+    if (!dialog) {
+        return;
+    }
     dialogFwCheck_ = dialog;
     dialog->runFromMainWindow();
 }

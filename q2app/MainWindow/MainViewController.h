@@ -46,7 +46,7 @@ class KeyboardListView;
 class KeyboardView;
 class MainTabView;
 class MainWindow;
-class Q2Dialog;
+enum class MainDialog;
 
 // The controller of KALVERO Q2 Software's main window and the owner of the
 // connection: it lists the older keyboards and the mice on the bus, connects
@@ -185,7 +185,7 @@ class MainViewController : public QObject,
 
     // Dialogs.
     bool isAnyDialogUp() const;
-    int runProfileDialog(std::shared_ptr<ThemedDialog>& field, std::shared_ptr<Q2Dialog> dialog);
+    int runProfileDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind);
     bool isOtherWindowUp() const;
 
     AppDelegate& appDelegate_;
