@@ -256,7 +256,8 @@ void MainViewController::dressWindow() {
     views_.mainView->bodyRect =
         QRectF(header.x(), header.bottom() + 1, header.width(), footer.top() - header.bottom() - 1);
     AppParam::mainFrame = platform::fromQRectF(views_.mainView->geometry());
-    views_.keyboardErrorView->backgroundColor = platform::Color{0, 0, 0, 0};
+    // The body's own colour: the main view draws no picture behind the panel.
+    views_.keyboardErrorView->backgroundColor = AppParam::BackgroundColor;
     views_.keyboardErrorView->deviceNotFountLabel->setText(Theme::localized("DeviceNotFount"));
     if (const auto close = platform::ImageLibrary::themed("icon-close@2x.png", true)) {
         views_.closeButton->setImage(*close);
