@@ -63,8 +63,6 @@ class IMainViewControllerQ2 : public IMainController {
 
     // How many devices the device list offers.
     virtual std::size_t deviceListCount() const = 0;
-    // Whether another listed device has the connected device's model number.
-    virtual bool isExistSameDeviceType() const = 0;
     // The connected mouse's tab pictures.
     virtual MouseImage& mouseImage() = 0;
 

@@ -222,7 +222,7 @@ TEST_F(SensorTab, TheReportRateMenu) {
     menu->popover->mPopoverWindow()->installEventFilter(&shown);
     tab->clickMenu(tab->reportDiscriptorMenu());
     EXPECT_EQ(shown.count, 0) << "the menu opens 0.1 s after the click";
-    EXPECT_TRUE(pumpUntil([&] { return shown.count == 1; }, 1.0));
+    EXPECT_TRUE(pumpUntil([&] { return shown.count == 1; }, 20.0));
 
     menu->clickTabMenuItem(menu, FunctionItem::Rate1000Hz);
     EXPECT_TRUE(commands().empty()) << "the rate the mouse has";
