@@ -2,6 +2,9 @@
 
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppUtil.h"
+#include "q2app/Dialog/DialogAppendKeyboard.h"
+#include "q2app/Dialog/DialogIndicatorLedSettings.h"
+#include "q2app/Dialog/DialogProfileFolderSelect.h"
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
@@ -70,10 +73,16 @@ void FunctionOtherSettingController::initSetting() {
     });
 }
 
-void FunctionOtherSettingController::showMenuView(bool isDevice) {
+void FunctionOtherSettingController::closeMenuViews() {
     if (menuView != nullptr && menuView->isVisible()) {
         TabDropDownMenu::clearRows(menuView);
         menuView->hide();
+    }
+}
+
+void FunctionOtherSettingController::showMenuView(bool isDevice) {
+    if (menuView != nullptr && menuView->isVisible()) {
+        closeMenuViews();
         return;
     }
     // Every opening rebuilds the menu, so rows and check mark follow the
@@ -117,8 +126,42 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
         case FunctionItem::CapsLkCtrl:
             exchangeCapsLockAndCtrl(*keyboard);
             break;
+        case FunctionItem::IndicatorLedSettings:
+            // The dialog sends, keeps and marks its changes itself.
+            runKept(main->dialogIndicatorLedSettings,
+                    std::make_shared<DialogIndicatorLedSettings>());
+            break;
+        case FunctionItem::FolderSetting:
+            chooseProfileFolder(*main);
+            break;
+        case FunctionItem::AppendDevice:
+            appendDevice(*main);
+            break;
         default:
             break;
+    }
+}
+
+template <class Dialog>
+bool FunctionOtherSettingController::runKept(std::shared_ptr<ThemedDialog>& field,
+                                             const std::shared_ptr<Dialog>& dialog) {
+    // Kept in the main window until the next opening, so that an unplug can end it.
+    field = dialog;
+    return dialog->runFromMainWindow() == 1;
+}
+
+void FunctionOtherSettingController::chooseProfileFolder(IMainViewControllerQ2& main) {
+    const auto dialog = std::make_shared<DialogProfileFolderSelect>(AppParam::userProfileFilePath);
+    if (runKept(main.dialogProfileFolderSelect, dialog)) {
+        AppParam::userProfileFilePath = dialog->filePath;
+    }
+}
+
+void FunctionOtherSettingController::appendDevice(IMainViewControllerQ2& main) {
+    const auto dialog = std::make_shared<DialogAppendKeyboard>(AppParam::firmwareFilePath);
+    if (runKept(main.dialogAppendKeyboard, dialog)) {
+        AppParam::firmwareFilePath = dialog->filePath;
+        main.appendKeyboardProfileList();
     }
 }
 
