@@ -1478,7 +1478,10 @@ int MainViewController::runMainDialog(std::shared_ptr<ThemedDialog>& field, Main
 }
 
 void MainViewController::settingsMenu_Click() {
-    dialogSettings_ = MainDialogFactory::make(MainDialog::Settings);
+    MainDialogOpener opener;
+    opener.keyboardViewController = views_.keyboardViewController;
+    opener.mainView = views_.mainView;
+    dialogSettings_ = MainDialogFactory::make(MainDialog::Settings, opener);
     if (!dialogSettings_ || dialogSettings_->window() == nullptr) {
         return;
     }
@@ -1487,6 +1490,8 @@ void MainViewController::settingsMenu_Click() {
         platform::Placement::centredBelowTop(main, QSizeF(dialogSettings_->window()->size()), 80);
     setDialogMask(true);
     dialogSettings_->runModal();
+    // Whatever the dialog ended with, the pictures show as they now are.
+    views_.keyboardViewController->updateView();
     views_.mainView->update();
     dialogSettings_->closeWindow();
     removeMaskView();
