@@ -2,10 +2,8 @@
 
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppUtil.h"
-#include "q2app/Dialog/DialogAppendKeyboard.h"
-#include "q2app/Dialog/DialogIndicatorLedSettings.h"
-#include "q2app/Dialog/DialogProfileFolderSelect.h"
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
+#include "q2app/FunctionTab/TabDialogs.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -127,41 +125,19 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
             exchangeCapsLockAndCtrl(*keyboard);
             break;
         case FunctionItem::IndicatorLedSettings:
-            // The dialog sends, keeps and marks its changes itself.
-            runKept(main->dialogIndicatorLedSettings,
-                    std::make_shared<DialogIndicatorLedSettings>());
+            TabDialogs::indicatorLedSettings(*main);
+            break;
+        case FunctionItem::FWUpdate:
+            TabDialogs::firmwareUpdate(*main);
             break;
         case FunctionItem::FolderSetting:
-            chooseProfileFolder(*main);
+            TabDialogs::profileFolder(*main);
             break;
         case FunctionItem::AppendDevice:
-            appendDevice(*main);
+            TabDialogs::appendKeyboard(*main);
             break;
         default:
             break;
-    }
-}
-
-template <class Dialog>
-bool FunctionOtherSettingController::runKept(std::shared_ptr<ThemedDialog>& field,
-                                             const std::shared_ptr<Dialog>& dialog) {
-    // Kept in the main window until the next opening, so that an unplug can end it.
-    field = dialog;
-    return dialog->runFromMainWindow() == 1;
-}
-
-void FunctionOtherSettingController::chooseProfileFolder(IMainViewControllerQ2& main) {
-    const auto dialog = std::make_shared<DialogProfileFolderSelect>(AppParam::userProfileFilePath);
-    if (runKept(main.dialogProfileFolderSelect, dialog)) {
-        AppParam::userProfileFilePath = dialog->filePath;
-    }
-}
-
-void FunctionOtherSettingController::appendDevice(IMainViewControllerQ2& main) {
-    const auto dialog = std::make_shared<DialogAppendKeyboard>(AppParam::firmwareFilePath);
-    if (runKept(main.dialogAppendKeyboard, dialog)) {
-        AppParam::firmwareFilePath = dialog->filePath;
-        main.appendKeyboardProfileList();
     }
 }
 

@@ -1,18 +1,12 @@
 #pragma once
 
 #include <QPointer>
-#include <memory>
 
 #include "q2app/Controls/TabMenuView.h"
 #include "q2app/FunctionTab/FunctionTabController.h"
 
-namespace kalvero {
-class ThemedDialog;
-}
-
 namespace kalvero::q2 {
 
-class IMainViewControllerQ2;
 class KeyboardEntry;
 
 // The other-settings tab of the older keyboards: a drop-down menu under its
@@ -44,12 +38,6 @@ class FunctionOtherSettingController : public FunctionTabController, public TabM
     void showCapsLockCheck(const KeyboardEntry* keyboard);
     void restoreFactorySettings(KeyboardEntry& keyboard);
     void exchangeCapsLockAndCtrl(KeyboardEntry& keyboard);
-    void chooseProfileFolder(IMainViewControllerQ2& main);
-    void appendDevice(IMainViewControllerQ2& main);
-    // Runs the dialog under the main window's mask; true for OK.
-    template <class Dialog>
-    static bool runKept(std::shared_ptr<ThemedDialog>& field,
-                        const std::shared_ptr<Dialog>& dialog);
 };
 
 }  // namespace kalvero::q2

@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/TempFolder.h"
+#include "q2app/Dialog/DialogFirmwareFileSelect.h"
 #include "q2app/Dialog/DialogIndicatorLedSettings.h"
 #include "q2app/Dialog/DialogProfileFolderSelect.h"
 #include "q2app/FunctionTab/KeyboardTabRig.h"
@@ -165,6 +166,45 @@ TEST_F(OtherTabTest, FolderAndIndicatorRowsRunTheirDialogs) {
     EXPECT_NE(window->dialogIndicatorLedSettings, nullptr);
     EXPECT_EQ(window->dialogIndicatorLedSettings->window(), nullptr);
     EXPECT_FALSE(window->mask);
+}
+
+// Unsaved settings are offered for storing first: declining still opens the
+// firmware dialog, a failed store opens none.
+TEST_F(OtherTabTest, FirmwareRowOffersTheStoreBeforeItsDialog) {
+    const struct {
+        bool unsaved;
+        std::optional<AppError> store;
+        int saves;
+        bool dialog;
+    } cases[] = {
+        {false, std::nullopt, 0, true},
+        {true, AppError::UiCancel, 1, true},
+        {true, AppError::DevceWrite, 1, false},
+    };
+    for (const auto& c : cases) {
+        window->saves = 0;
+        window->saveAnswer = c.store;
+        AppParam::keyboardSettingsChanged = c.unsaved;
+        AppParam::firmwareFilePath = "/firmware/old.kvb";
+        bool shown = false;
+        if (c.dialog) {
+            chooseWithDialog(FunctionItem::FWUpdate, window->dialogFirmwareFileSelect,
+                             [&](ThemedDialog& dialog) {
+                                 shown = true;
+                                 EXPECT_TRUE(window->mask);
+                                 dynamic_cast<DialogFirmwareFileSelect&>(dialog).pushCancel();
+                             });
+        } else {
+            window->dialogFirmwareFileSelect.reset();
+            tab->clickTabMenuItem(nullptr, FunctionItem::FWUpdate);
+        }
+        EXPECT_EQ(shown, c.dialog);
+        EXPECT_EQ(window->dialogFirmwareFileSelect != nullptr, c.dialog);
+        EXPECT_EQ(window->saves, c.saves);
+        EXPECT_FALSE(window->mask);
+        EXPECT_EQ(window->firmwareUpdates, 0);
+        EXPECT_EQ(AppParam::firmwareFilePath, "/firmware/old.kvb");
+    }
 }
 
 TEST_F(OtherTabTest, SaveRowStoresTheSettings) {
