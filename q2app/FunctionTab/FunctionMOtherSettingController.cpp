@@ -86,13 +86,9 @@ void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fu
         case FunctionItem::ToInitialSetting:
             restoreFactorySettings(*mouse);
             break;
-        case FunctionItem::FWUpdate:
-            TabDialogs::firmwareUpdate(*main);
-            break;
-        case FunctionItem::FolderSetting:
-            TabDialogs::profileFolder(*main);
-            break;
         default:
+            // The rows that open a dialog.
+            TabDialogs::openFor(function, *main);
             break;
     }
 }

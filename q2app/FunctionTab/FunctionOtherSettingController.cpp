@@ -124,19 +124,9 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
         case FunctionItem::CapsLkCtrl:
             exchangeCapsLockAndCtrl(*keyboard);
             break;
-        case FunctionItem::IndicatorLedSettings:
-            TabDialogs::indicatorLedSettings(*main);
-            break;
-        case FunctionItem::FWUpdate:
-            TabDialogs::firmwareUpdate(*main);
-            break;
-        case FunctionItem::FolderSetting:
-            TabDialogs::profileFolder(*main);
-            break;
-        case FunctionItem::AppendDevice:
-            TabDialogs::appendKeyboard(*main);
-            break;
         default:
+            // The rows that open a dialog.
+            TabDialogs::openFor(function, *main);
             break;
     }
 }

@@ -15,6 +15,25 @@ bool TabDialogs::runKept(std::shared_ptr<ThemedDialog>& field,
     return dialog->runFromMainWindow() == 1;
 }
 
+bool TabDialogs::openFor(FunctionItem function, IMainViewControllerQ2& main) {
+    switch (function) {
+        case FunctionItem::IndicatorLedSettings:
+            indicatorLedSettings(main);
+            return true;
+        case FunctionItem::FWUpdate:
+            firmwareUpdate(main);
+            return true;
+        case FunctionItem::FolderSetting:
+            profileFolder(main);
+            return true;
+        case FunctionItem::AppendDevice:
+            appendKeyboard(main);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TabDialogs::indicatorLedSettings(IMainViewControllerQ2& main) {
     runKept(main.dialogIndicatorLedSettings, std::make_shared<DialogIndicatorLedSettings>());
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "q2app/Utility/Q2Enums.h"
+
 namespace kalvero {
 class ThemedDialog;
 }
@@ -16,6 +18,9 @@ class IMainViewControllerQ2;
 class TabDialogs {
   public:
     TabDialogs() = delete;
+
+    // Runs the dialog the row of `function` opens; false when it opens none.
+    static bool openFor(FunctionItem function, IMainViewControllerQ2& main);
 
     // The indicator LED dialog sends, keeps and marks its changes itself.
     static void indicatorLedSettings(IMainViewControllerQ2& main);
