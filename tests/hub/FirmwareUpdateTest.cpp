@@ -255,6 +255,20 @@ class FirmwareUpdate : public ::testing::Test {
         return std::any_of(commands.begin(), commands.end(),
                            [](std::uint8_t c) { return c >= 0xE0 && c <= 0xE3; });
     }
+    bool anyCommand(std::uint8_t command) {
+        const auto commands = hostCommands();
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+    // The block indices of the 0xE2 frames sent, in order.
+    std::vector<std::uint32_t> blockIndices() {
+        std::vector<std::uint32_t> indices;
+        for (const Bytes& frame : hostFrames()) {
+            if (commandOf(frame) == 0xE2) {
+                indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
+            }
+        }
+        return indices;
+    }
     // Adds `kind` to the keyboard's next frame once `block` blocks went out.
     void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
         auto* watch = new QTimer(qApp);
@@ -402,6 +416,13 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
+    // The blocks up to the one it took with it, in order, and nothing after.
+    EXPECT_FALSE(anyCommand(0xE3));
+    const std::vector<std::uint32_t> indices = blockIndices();
+    ASSERT_GT(indices.size(), 100U);
+    for (std::uint32_t i = 0; i < indices.size(); ++i) {
+        ASSERT_EQ(indices[i], i);
+    }
 }
 
 // A wrong echo ends the transfer at that block; the keyboard stays in its
@@ -412,13 +433,8 @@ void FirmwareUpdate::expectAbortAtOneBlock(int sends) {
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     EXPECT_TRUE(model().isInUpdater());
-    std::vector<std::uint32_t> indices;
-    for (const Bytes& frame : hostFrames()) {
-        ASSERT_NE(commandOf(frame), 0xE3) << "nothing after the failed block";
-        if (commandOf(frame) == 0xE2) {
-            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
-        }
-    }
+    EXPECT_FALSE(anyCommand(0xE3)) << "nothing after the failed block";
+    const std::vector<std::uint32_t> indices = blockIndices();
     ASSERT_GT(indices.size(), 100U);
     const std::uint32_t failed = indices.back();
     EXPECT_EQ(std::count(indices.begin(), indices.end(), failed), sends);
@@ -578,11 +594,13 @@ TEST_F(FirmwareUpdate, KalveroQ3RunningAtThePressStopsItBeforeTheLock) {
     test::IpcProbeProcess q3(platform::BundleIdentifier::kQ3);
     ASSERT_EQ(q3.claim(), "First");
     keyboard->frameLog().clear();
+    // Any lock taken would leave its folder behind.
+    const std::string lockFolder = *platform::Folders::sharedFolder() + "/.lockDevices";
+    fs::remove_all(lockFolder);
     update(hub);
     EXPECT_EQ(messages, std::vector<std::string>{"FwUpdateErrorQ3AppExist"});
     EXPECT_TRUE(hostFrames().empty());
-    EXPECT_FALSE(fs::exists(*platform::Folders::sharedFolder() + "/.lockDevices/" +
-                            DeviceLockFirmupdate::kFirmupdatePrefix + std::to_string(kLocation)));
+    EXPECT_FALSE(fs::exists(lockFolder));
     settleBus();
     EXPECT_EQ(completed, 0);
 }
@@ -672,12 +690,7 @@ TEST_F(FirmwareUpdate, ABlockSentAgainIsStoredOnce) {
     faultAtBlock(300, devsim::FaultKind::NoReply);
     update(hub);
     EXPECT_EQ(messages.back(), "CheckNotDisconnectUSBCacle");
-    std::vector<std::uint32_t> indices;
-    for (const Bytes& frame : hostFrames()) {
-        if (commandOf(frame) == 0xE2) {
-            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
-        }
-    }
+    std::vector<std::uint32_t> indices = blockIndices();
     // One block went twice, back to back; every index went in order.
     ASSERT_EQ(indices.size(), 1151U);
     const auto twice = std::adjacent_find(indices.begin(), indices.end());
