@@ -22,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/MainView.h"
+#include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -813,6 +815,48 @@ TEST_F(FirmwareUpdate, AnotherWiredKeyboardOfTheSameKindIsWarnedOf) {
         EXPECT_EQ(DialogFirmwareFileSelect("", kLocation, c.cards).isExistSameDeviceType(), c.warns)
             << c.name;
     }
+}
+
+// With the real message box: the first question over the file dialog is up
+// when the keyboard goes; the hub answers it and closes the dialog.
+TEST_F(FirmwareUpdate, AnUnplugAnswersAQuestionOverTheFileDialogAndClosesIt) {
+    writeFirmware();
+    MainViewController& hub = start();
+    MessageBoxPresenter::install();
+    const auto boxUp = [&] {
+        return hub.dialogMessageBox() && hub.dialogMessageBox()->window() &&
+               hub.dialogMessageBox()->window()->isVisible();
+    };
+    bool unplugged = false;
+    bool leftOpen = false;
+    const double giveUp = platform::Clock::now() + 400.0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!unplugged && boxUp()) {
+            unplugged = true;
+            sim.server->unplug(kLocation);
+        } else if (platform::Clock::now() > giveUp) {
+            // Never closed by the hub: close here so that the test fails, not hangs.
+            watch.stop();
+            leftOpen = true;
+            if (boxUp()) {
+                hub.dialogMessageBox()->pushCancel();
+            }
+            if (hub.dialogFirmSelect) {
+                hub.dialogFirmSelect->pushCancel();
+            }
+        }
+    });
+    watch.start(5);
+    keyboard->frameLog().clear();
+    update(hub);
+    EXPECT_TRUE(unplugged);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_FALSE(hub.dialogFirmSelect);
+    EXPECT_FALSE(anyUpdateCommand());
+    EXPECT_FALSE(lockHeld());
+    settleBus();
+    EXPECT_EQ(completed, 0);
 }
 
 }  // namespace
