@@ -18,6 +18,9 @@ namespace kalvero::q3 {
 namespace {
 
 constexpr double kPause = 0.01;
+// Between passes that have nothing to read: a wake-up costs about as much CPU
+// as a pass, and a hundred a second of them would be the idle program's load.
+constexpr double kIdlePause = 0.1;
 constexpr std::int64_t kApcInterval = 10;
 constexpr std::int64_t kBatteryInterval = 60'000;
 constexpr std::int64_t kDeviceCheckInterval = 10'000;
@@ -37,9 +40,20 @@ DevicePollingLoop::DevicePollingLoop(IMainViewController& main, QObject& context
       lastUpdateBattery_(lastUpdateDeviceCheck_),
       lastUpdateApc_(lastUpdateDeviceCheck_),
       devicePollingQueue_(
-          std::make_unique<platform::SerialQueue>("KalveroKeyboard Device Poling Queue")) {}
+          std::make_unique<platform::SerialQueue>("KalveroKeyboard Device Poling Queue")) {
+    // The program's state reaches the loop as it changes: asking the main
+    // thread at every pass would wake it a hundred times a second while the
+    // program sits idle.
+    if (qGuiApp != nullptr) {
+        isAppActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        appStateWatch_ = QObject::connect(
+            qGuiApp, &QGuiApplication::applicationStateChanged, &context,
+            [this](Qt::ApplicationState state) { isAppActive = state == Qt::ApplicationActive; });
+    }
+}
 
 DevicePollingLoop::~DevicePollingLoop() {
+    QObject::disconnect(appStateWatch_);
     doPoling = false;
     devicePollingQueue_.reset();
 }
@@ -71,7 +85,7 @@ std::int64_t DevicePollingLoop::millisecondsSince(double since) {
 
 void DevicePollingLoop::loop() {
     while (doPoling) {
-        platform::Clock::sleep(kPause);
+        platform::Clock::sleep(hasLiveValues() ? kPause : kIdlePause);
         // The pass is marked before doPoling is tested, and a stop clears
         // doPoling before it tests isResume: after a stop returns, no pass runs.
         isResume = true;
@@ -87,13 +101,19 @@ void DevicePollingLoop::loop() {
     }
 }
 
+bool DevicePollingLoop::hasLiveValues() const {
+    if (main_.isPolingSuspend ||
+        (AppParam::KeyboardRefreshTiming == KeyRefreshTimig::Forground && !isAppActive)) {
+        return false;
+    }
+    const FunctionTab tab = AppParam::functionTabSelect;
+    return tab == FunctionTab::ApcSetting || tab == FunctionTab::MyKalvero;
+}
+
 void DevicePollingLoop::polingDeviceGetDataTimer(const std::shared_ptr<KeyboardEntryQ3>& keyboard) {
     if (main_.isPolingSuspend) {
         return;
     }
-    QMetaObject::invokeMethod(context_, [this] {
-        isAppActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    });
     if (AppParam::KeyboardRefreshTiming == KeyRefreshTimig::Forground && !isAppActive) {
         return;
     }

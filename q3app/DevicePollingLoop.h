@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <atomic>
 #include <cstdint>
@@ -44,7 +45,8 @@ class DevicePollingLoop {
     std::atomic<bool> doPoling{false};
     // A pass (poll step and device check) is in progress.
     std::atomic<bool> isResume{false};
-    // Whether the program was active when a poll step last asked.
+    // Whether the program is active (Qt's application state), kept up to
+    // date on the main thread as the state changes.
     std::atomic<bool> isAppActive{true};
 
     // Main thread: sets doPoling and queues the loop.
@@ -58,6 +60,9 @@ class DevicePollingLoop {
 
   private:
     void loop();
+    // Whether a pass now would read anything: a live tab shown, polling not
+    // suspended, the program active or polled always.
+    bool hasLiveValues() const;
     void polingDeviceGetDataTimer(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
     void readMeteredKey(KeyboardEntryQ3& keyboard);
     void readCounters(KeyboardEntryQ3& keyboard);
@@ -68,6 +73,7 @@ class DevicePollingLoop {
 
     IMainViewController& main_;
     QPointer<QObject> context_;
+    QMetaObject::Connection appStateWatch_;
     FunctionPanels& panels_;
     // Touched by the loop only, after construction.
     double lastUpdateDeviceCheck_;

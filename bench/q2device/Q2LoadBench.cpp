@@ -166,7 +166,12 @@ void BM_Q2MouseProfileApply(benchmark::State& state) {
     double deviceRatio = 0;
     Rig::Limits limit;
     for (auto _ : state) {
+        // The previous apply ends with a command spacing armed; a user's apply
+        // comes long after it, so it is not counted against this one.
+        state.PauseTiming();
+        mouse.Wait().Wait();
         rig.server->device(rig.location)->frameLog().clear();
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         if (q2::UserMProfile::Apply(mouse, profile, all) != q2::AppError::NoError) {
             state.SkipWithError("the apply failed");

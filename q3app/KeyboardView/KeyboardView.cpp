@@ -119,15 +119,24 @@ void KeyboardView::setBodyImage(std::optional<QImage> image) {
     }
     if (!bodyImage || bodyImage->isNull()) {
         bodyShadow_->setPixmap(QPixmap());
+        shadowSource_ = ShadowSource{};
         return;
     }
     // Made once per picture: a live shadow effect would blur it at every repaint.
+    // Every redraw of the keyboard hands the same picture over again, loaded
+    // anew; the blur is the costliest step of a redraw, so an unchanged
+    // picture and shadow keep the shadow already made.
     const Layer& layer = keyboardBodyLayer->layer;
     QColor colour = layer.shadowColor;
     colour.setAlphaF(static_cast<float>(layer.shadowOpacity));
-    QImage picture = *bodyImage;
-    picture.setDevicePixelRatio(2);  // the body picture is drawn at twice its point size
-    bodyShadow_->setPixmap(QPixmap::fromImage(DropShadow::of(picture, colour, layer.shadowRadius)));
+    const ShadowSource source{*bodyImage, colour, layer.shadowRadius};
+    if (source != shadowSource_) {
+        QImage picture = *bodyImage;
+        picture.setDevicePixelRatio(2);  // the body picture is drawn at twice its point size
+        bodyShadow_->setPixmap(
+            QPixmap::fromImage(DropShadow::of(picture, colour, layer.shadowRadius)));
+        shadowSource_ = source;
+    }
     placeBodyShadow();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -114,8 +115,17 @@ class KeyboardView : public QWidget {
     void placeBodyShadow();
     void maskPanelLayer(LayerImageView& layer, double corner);
 
+    // What the body's shadow was made from.
+    struct ShadowSource {
+        QImage picture;
+        QColor colour;
+        double radius = 0;
+        bool operator==(const ShadowSource&) const = default;
+    };
+
     std::optional<platform::Color> panelColor_;
     QPointer<QLabel> bodyShadow_;
+    ShadowSource shadowSource_;
 };
 
 }  // namespace kalvero::q3

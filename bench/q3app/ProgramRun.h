@@ -1,0 +1,196 @@
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Figures.h"
+#include "PrivateFolders.h"
+#include "devsim/ServerProcess.h"
+
+extern char** environ;
+
+namespace kalvero::bench {
+
+// Private folders, and kalvero-devsim serving one Q4 in them.
+class ProgramSession {
+  public:
+    static constexpr std::int64_t kQ4 = 0x01100000;
+
+    ProgramSession() {
+        const std::string devices = folders_.path() + "/devices.txt";
+        std::ofstream(devices) << "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n";
+        server_ = std::make_unique<devsim::ServerProcess>(KALVERO_DEVSIM_BIN, devices);
+        ::setenv("KALVERO_HID", ("sim:" + server_->socketPath()).c_str(), 1);
+    }
+
+    bool ok() const { return folders_.ok() && server_->running(); }
+
+    static std::string sharedFolder() {
+        return std::string(std::getenv("XDG_DATA_HOME")) + "/Danovik/KALVERO_Software";
+    }
+    // Written when the window connects the Q4, before it is shown.
+    static bool connected() {
+        return std::filesystem::exists(sharedFolder() + "/.infoDevices/.deviceInfo_" +
+                                       std::to_string(kQ4));
+    }
+
+  private:
+    PrivateFolders folders_;
+    std::unique_ptr<devsim::ServerProcess> server_;
+};
+
+// One run of kalvero-q3 in the session, its output read through a pipe.
+class ProgramProcess {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // `extraEnvironment`: "NAME=value" entries added to this process's own.
+    explicit ProgramProcess(const std::vector<std::string>& extraEnvironment = {}) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        std::vector<std::string> entries(extraEnvironment);
+        for (char** e = environ; *e != nullptr; ++e) {
+            entries.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (auto& entry : entries) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = KALVERO_Q3_BIN;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        started = Clock::now();
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        output_ = fds[0];
+    }
+
+    ~ProgramProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) {
+            ::close(output_);
+        }
+    }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+
+    // Reads the output until a line holds `text`; the time it was read, or
+    // none when the program ended or `seconds` passed first.
+    std::optional<Clock::time_point> waitForLine(const std::string& text, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            for (std::size_t newline; (newline = pending_.find('\n')) != std::string::npos;) {
+                const bool found = pending_.substr(0, newline).find(text) != std::string::npos;
+                pending_.erase(0, newline + 1);
+                if (found) {
+                    return Clock::now();
+                }
+            }
+            if (!readSome(10)) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Waits, reading the output away, until `done` holds or `seconds` passed.
+    template <typename Done>
+    bool waitFor(Done done, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() >= end || !readSome(10)) {
+                return done();
+            }
+            pending_.clear();
+        }
+        return true;
+    }
+
+    // CPU seconds of all the program's threads so far.
+    double cpuSeconds() const {
+        double total = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream stat(task.path() / "schedstat");
+            std::uint64_t nanoseconds = 0;
+            if (stat >> nanoseconds) {
+                total += static_cast<double>(nanoseconds) * 1e-9;
+            }
+        }
+        return total;
+    }
+
+    // SIGTERM (a quit request), then the exit status; -1 when it did not end
+    // normally within `seconds`.
+    int terminate(double seconds = 30) {
+        if (pid_ <= 0) {
+            return -1;
+        }
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            readSome(10);
+            pending_.clear();
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+        }
+        return -1;
+    }
+
+    Clock::time_point started;
+
+  private:
+    // Reads what the program wrote within `milliseconds`; false at its end.
+    bool readSome(int milliseconds) {
+        pollfd entry{output_, POLLIN, 0};
+        if (::poll(&entry, 1, milliseconds) <= 0) {
+            return true;
+        }
+        char buffer[65536];
+        const ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return false;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string pending_;
+};
+
+}  // namespace kalvero::bench
