@@ -10,8 +10,10 @@
 #include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Controls/ZTMenuView.h"
 #include "CommonSource/Utility/AppUtil.h"
+#include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTSegmentedControl.h"
 #include "q2app/Device/AppUtil.h"
+#include "q2app/Dialog/DialogCustomKeySetting.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
 #include "q2app/Utility/AppParam.h"
@@ -103,10 +105,29 @@ void dropLastCharacter(QString& text) {
     text.chop(pair ? 2 : 1);
 }
 
+// The custom-key capture dialog, started from `keys`, kept in the main
+// window's field while it runs so that an unplug ends it.
+std::optional<std::vector<std::int64_t>> runCustomKeyDialog(std::vector<std::int64_t> keys) {
+    const std::shared_ptr<DialogCustomKeySetting> dialog = DialogCustomKeySetting::loadUI();
+    if (auto* main = IMainViewControllerQ2::current()) {
+        main->dialogCustomKeySetting = dialog;
+    }
+    dialog->customKeyCodeList = std::move(keys);
+    dialog->showCustomText();
+    dialog->okButton->setEnabled(true);
+    std::optional<std::vector<std::int64_t>> chord;
+    dialog->runFromMainWindow([&](int code) {
+        if (code == 1) {
+            chord = dialog->customKeyCodeList;
+        }
+    });
+    return chord;
+}
+
 }  // namespace
 
 FunctionMButtonSettingController::FunctionMButtonSettingController(QWidget* pictureParent)
-    : FunctionTabController(pictureParent) {
+    : FunctionTabController(pictureParent), customKeyCapture(runCustomKeyDialog) {
     buildControls();
     MouseTabLook::singleShot(menuOpening_, 0.1, [this] {
         if (auto open = std::move(pendingOpening_)) {

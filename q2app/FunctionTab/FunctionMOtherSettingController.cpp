@@ -4,6 +4,7 @@
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
+#include "q2app/FunctionTab/OtherSettingDialogs.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -84,6 +85,15 @@ void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fu
             break;
         case FunctionItem::ToInitialSetting:
             restoreFactorySettings(*mouse);
+            break;
+        case FunctionItem::FWUpdate:
+            OtherSettingDialogs::firmwareUpdate();
+            break;
+        case FunctionItem::FolderSetting:
+            OtherSettingDialogs::folderSetting();
+            break;
+        case FunctionItem::AppendDevice:
+            OtherSettingDialogs::appendDevice();
             break;
         default:
             break;

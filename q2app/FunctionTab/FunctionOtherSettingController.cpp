@@ -3,6 +3,7 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
+#include "q2app/FunctionTab/OtherSettingDialogs.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -116,6 +117,15 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
             break;
         case FunctionItem::CapsLkCtrl:
             exchangeCapsLockAndCtrl(*keyboard);
+            break;
+        case FunctionItem::FWUpdate:
+            OtherSettingDialogs::firmwareUpdate();
+            break;
+        case FunctionItem::FolderSetting:
+            OtherSettingDialogs::folderSetting();
+            break;
+        case FunctionItem::AppendDevice:
+            OtherSettingDialogs::appendDevice();
             break;
         default:
             break;

@@ -130,6 +130,15 @@ TEST_F(ButtonTab, AnUnplugDuringTheCaptureSendsNothing) {
     EXPECT_TRUE(host.errors.empty());
 }
 
+TEST_F(ButtonTab, TheCaptureDialogClosedByAnUnplugSendsNothing) {
+    open(kMouse1013);
+    DialogCloser closer(host.dialogCustomKeySetting);
+    choose(subMenu(6, 2), FunctionItem::CustomKey);
+    EXPECT_TRUE(closer.closed) << "the custom-key dialog opened";
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(AppParam::keyboardSettingsChanged);
+}
+
 TEST_F(ButtonTab, TheSwapToggles) {
     open(kMouse1013);
     TabMenuView& swap = *tab->buttonMenuView(1);

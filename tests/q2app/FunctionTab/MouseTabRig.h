@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiTestSupport.h"
 #include "q2app/Device/MouseEntry.h"
+#include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -101,6 +103,27 @@ class TabHost : public IMainViewControllerQ2 {
     std::vector<std::int32_t> errors;
     std::vector<LoD> sensorPictures;
     std::vector<LedPicture> ledPictures;
+};
+
+// Closes the dialog in a main window's field as soon as it shows, as the
+// window does when the device goes.
+class DialogCloser {
+  public:
+    explicit DialogCloser(std::shared_ptr<ThemedDialog>& field) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &field] {
+            auto* dialog = dynamic_cast<Q2Dialog*>(field.get());
+            if (dialog != nullptr && dialog->window() != nullptr && dialog->window()->isVisible()) {
+                timer_.stop();
+                closed = true;
+                dialog->closeAllWindow();
+            }
+        });
+        timer_.start(5);
+    }
+    bool closed = false;
+
+  private:
+    QTimer timer_;
 };
 
 // Simulated mice of several firmware versions, one of them connected as the
