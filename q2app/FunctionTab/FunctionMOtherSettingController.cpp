@@ -86,16 +86,8 @@ void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fu
         case FunctionItem::ToInitialSetting:
             restoreFactorySettings(*mouse);
             break;
-        case FunctionItem::FWUpdate:
-            OtherSettingDialogs::firmwareUpdate();
-            break;
-        case FunctionItem::FolderSetting:
-            OtherSettingDialogs::folderSetting();
-            break;
-        case FunctionItem::AppendDevice:
-            OtherSettingDialogs::appendDevice();
-            break;
         default:
+            OtherSettingDialogs::open(function);
             break;
     }
 }

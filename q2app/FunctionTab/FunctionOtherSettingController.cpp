@@ -118,16 +118,8 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
         case FunctionItem::CapsLkCtrl:
             exchangeCapsLockAndCtrl(*keyboard);
             break;
-        case FunctionItem::FWUpdate:
-            OtherSettingDialogs::firmwareUpdate();
-            break;
-        case FunctionItem::FolderSetting:
-            OtherSettingDialogs::folderSetting();
-            break;
-        case FunctionItem::AppendDevice:
-            OtherSettingDialogs::appendDevice();
-            break;
         default:
+            OtherSettingDialogs::open(function);
             break;
     }
 }

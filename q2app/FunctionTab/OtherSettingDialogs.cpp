@@ -7,6 +7,22 @@
 
 namespace kalvero::q2 {
 
+void OtherSettingDialogs::open(FunctionItem function) {
+    switch (function) {
+        case FunctionItem::FWUpdate:
+            firmwareUpdate();
+            break;
+        case FunctionItem::FolderSetting:
+            folderSetting();
+            break;
+        case FunctionItem::AppendDevice:
+            appendDevice();
+            break;
+        default:
+            break;
+    }
+}
+
 void OtherSettingDialogs::firmwareUpdate() {
     auto* main = IMainViewControllerQ2::current();
     if (main == nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "q2app/Utility/Q2Enums.h"
+
 namespace kalvero::q2 {
 
 // The dialogs both other-settings tabs (keyboard and mouse) open from their
@@ -9,6 +11,9 @@ class OtherSettingDialogs {
   public:
     OtherSettingDialogs() = delete;
 
+    // Runs the dialog of a FWUpdate, FolderSetting or AppendDevice row; any
+    // other function does nothing.
+    static void open(FunctionItem function);
     // Stores unsaved changes first when asked to (a failed store ends it),
     // then chooses the firmware file and has the window update the device.
     static void firmwareUpdate();
