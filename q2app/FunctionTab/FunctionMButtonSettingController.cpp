@@ -275,9 +275,7 @@ void FunctionMButtonSettingController::initDialogItem(const MouseEntry& mouse) {
             if (button.name == "Button" + std::to_string(static_cast<int>(i) + 1)) {
                 MouseTabLook::placeBelowMargin(buttonLabels_[i], button.margin);
                 MouseTabLook::placeBelowMargin(buttonMenus_[i], button.margin,
-                                               buttonLabels_[i]->height() + 12);
-                buttonMenus_[i]->move(static_cast<int>(button.margin.origin.x),
-                                      buttonMenus_[i]->y());
+                                               2 + buttonLabels_[i]->height() + 10);
             }
         }
     }

@@ -42,7 +42,7 @@ const Colour kColours[] = {
 void drawBody(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shell;
-    shell.addRoundedRect(QRectF(375, 40, 200, 480), 100, 110);
+    shell.addRoundedRect(QRectF(375, 40, 200, 440), 100, 110);
     painter.fillPath(shell, kShell);
     painter.setPen(QPen(kEdge, 2));
     painter.drawPath(shell);
@@ -64,11 +64,11 @@ void drawLeds(QPainter& painter, std::optional<QColor> indicator, std::optional<
 
 // The surface under the sensor and the distance the mouse stops tracking at.
 void drawLiftOff(QPainter& painter, bool high) {
-    const double gap = high ? 36 : 24;
+    const double surface = 480 + (high ? 36 : 24);
     painter.setPen(QPen(QColor(232, 25, 75), 3));
-    painter.drawLine(QPointF(395, 540), QPointF(555, 540));
+    painter.drawLine(QPointF(395, surface), QPointF(555, surface));
     painter.setPen(QPen(QColor(232, 25, 75), 2, Qt::DashLine));
-    painter.drawLine(QPointF(475, 540 - gap), QPointF(475, 520));
+    painter.drawLine(QPointF(475, 480), QPointF(475, surface));
 }
 
 QImage blank() {
