@@ -116,7 +116,7 @@ std::optional<std::vector<std::int64_t>> runCustomKeyDialog(std::vector<std::int
     dialog->showCustomText();
     dialog->okButton->setEnabled(true);
     std::optional<std::vector<std::int64_t>> chord;
-    dialog->runFromMainWindow([&](int code) {
+    dialog->runFromMainWindow(true, [&](int code) {
         if (code == 1) {
             chord = dialog->customKeyCodeList;
         }

@@ -39,7 +39,8 @@ void OtherSettingDialogs::firmwareUpdate() {
     auto dialog = std::make_shared<DialogFirmwareFileSelect>(AppParam::firmwareFilePath);
     dialog->mainController = main;
     main->dialogFirmwareFileSelect = dialog;
-    if (dialog->runFromMainWindow() == 1) {
+    // The mask is up already, from before the question about unsaved changes.
+    if (dialog->runFromMainWindow(false) == 1) {
         AppParam::firmwareFilePath = dialog->filePath;
         main->execFirmwareUpdate();
     }
