@@ -105,6 +105,11 @@ void dropLastCharacter(QString& text) {
     text.chop(pair ? 2 : 1);
 }
 
+// The text key of button `number`'s name: "MButton1" … "MButton6".
+std::string buttonKey(int number) {
+    return "MButton" + std::to_string(number);
+}
+
 // The custom-key capture dialog, started from `keys`, kept in the main
 // window's field while it runs so that an unplug ends it.
 std::optional<std::vector<std::int64_t>> runCustomKeyDialog(std::vector<std::int64_t> keys) {
@@ -261,8 +266,7 @@ bool FunctionMButtonSettingController::adjustCustomKeyTitle(std::vector<QString>
 
 void FunctionMButtonSettingController::initDialogItem(const MouseEntry& mouse) {
     for (std::size_t i = 0; i < 6; ++i) {
-        buttonLabels_[i]->setText(
-            MouseTabLook::localized("MButton" + std::to_string(static_cast<int>(i) + 1)));
+        buttonLabels_[i]->setText(MouseTabLook::localized(buttonKey(static_cast<int>(i) + 1)));
         ZTMenuView* menu = buttonMenus_[i];
         menu->title = i == 0   ? getMenuStringFromKeyCode(0x01, false)
                       : i == 1 ? getMenuStringFromKeyCode(0x02, false)
@@ -385,7 +389,7 @@ void FunctionMButtonSettingController::initMenuItem(const MouseEntry& mouse) {
     }
     for (int number = 1; number <= 6; ++number) {
         addRow(*menuView_, static_cast<F>(static_cast<int>(F::Button1) + number - 1), C::None,
-               MouseTabLook::localized("MButton" + std::to_string(number)),
+               MouseTabLook::localized(buttonKey(number)),
                buttonMenuViews_[static_cast<std::size_t>(number - 1)]);
     }
     menuView_->delegate = this;
