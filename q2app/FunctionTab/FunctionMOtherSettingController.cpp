@@ -4,7 +4,7 @@
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
-#include "q2app/FunctionTab/OtherSettingDialogs.h"
+#include "q2app/FunctionTab/TabDialogs.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -87,7 +87,8 @@ void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fu
             restoreFactorySettings(*mouse);
             break;
         default:
-            OtherSettingDialogs::open(function);
+            // The rows that open a dialog.
+            TabDialogs::openFor(function, *main);
             break;
     }
 }

@@ -13,7 +13,6 @@
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/MainView.h"
-#include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuSettingView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <array>
 
-#include "CommonSource/Controls/TabMenuSettingItemView.h"
+#include "q2app/Controls/TabMenuSettingItemView.h"
 #include "q2app/Utility/Q2Enums.h"
 
 class QAbstractButton;
