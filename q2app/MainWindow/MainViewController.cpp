@@ -50,6 +50,7 @@
 #include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 #include "q2app/FunctionTab/FunctionOtherSettingController.h"
+#include "q2app/FunctionTab/MouseBodyImage.h"
 #include "q2app/KeyboardView/KeyboardCropView.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/AppDelegate.h"
@@ -97,19 +98,6 @@ std::optional<std::int64_t> locationOf(const platform::UserInfo& info) {
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<QImage> decodePicture(const MouseImage& images, const std::string& name) {
-    const auto it = images.deviceimages.find(name);
-    if (name.empty() || it == images.deviceimages.end()) {
-        return std::nullopt;
-    }
-    QImage picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(it->second.data()),
-                              static_cast<int>(it->second.size()))) {
-        return std::nullopt;
-    }
-    return picture;
 }
 
 std::optional<QImage> decodeBytes(const std::optional<std::string>& bytes) {
@@ -595,16 +583,15 @@ void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QIm
     }
 }
 
-void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo) {
-    // The LED pictures by colour; the indicator lit shows its own picture.
-    const auto& files = mouseImages_.imagefiles;
-    std::string name = files.ledTabOff;
-    if (inColor != LedColor::Off) {
-        name = inIndicator == Indicator::Enable ? files.ledTabIndiRed : files.ledTabRed;
-    }
+void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
+    // Composed over the body's LED windows when the definition has that body,
+    // else the ready-made picture of the state.
     KeyboardView* view = tabs_->mouseLedSettingController.keyboardView();
     if (view != nullptr) {
-        view->setBodyImage(decodePicture(mouseImages_, name));
+        view->setBodyImage(
+            MouseBodyImage::composesLedPicture(mouseImages_)
+                ? MouseBodyImage::imageLedAlpha(mouseImages_, inColor, inIndicator, inLogo)
+                : MouseBodyImage::imageLedIntegrated(mouseImages_, inColor, inIndicator, inLogo));
         view->update();
     }
 }
@@ -615,11 +602,9 @@ void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
         !dynamic_cast<const MouseProfile*>(deviceList_[index]->profile.get())) {
         return;
     }
-    const auto& files = mouseImages_.imagefiles;
     KeyboardView* view = tabs_->mouseSensorSettingController.keyboardView();
     if (view != nullptr) {
-        view->setBodyImage(decodePicture(
-            mouseImages_, inLoD == LoD::LoD_2mm ? files.sensorTabLoDLow : files.sensorTabLoDHigh));
+        view->setBodyImage(MouseBodyImage::imageSensorTab(mouseImages_, inLoD));
         view->update();
     }
 }
@@ -1100,12 +1085,14 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
     AppParam::appCropMode = CropMode::None;
     AppParam::appKeyAnimation = KeyAnimation::None;
     const auto& files = mouseImages_.imagefiles;
-    setBodyPicture(FunctionTab::MButtonSetting, decodePicture(mouseImages_, files.buttonTab));
+    setBodyPicture(FunctionTab::MButtonSetting,
+                   MouseBodyImage::picture(mouseImages_, files.buttonTab));
     metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
     if (KeyboardView* view = tabs_->mouseSensorSettingController.keyboardView()) {
-        view->setBodyImage(decodePicture(mouseImages_, files.sensorTabLoDLow));
+        view->setBodyImage(MouseBodyImage::imageSensorTab(mouseImages_, LoD::LoD_2mm));
     }
-    setBodyPicture(FunctionTab::MOtherSetting, decodePicture(mouseImages_, files.settingTab));
+    setBodyPicture(FunctionTab::MOtherSetting,
+                   MouseBodyImage::picture(mouseImages_, files.settingTab));
     showDeviceLabels(*mouse);
     for (auto* tab : views_.mouseTabs()) {
         enableTab(*tab, true);
