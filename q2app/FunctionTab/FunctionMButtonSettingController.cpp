@@ -10,8 +10,10 @@
 #include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Controls/ZTMenuView.h"
 #include "CommonSource/Utility/AppUtil.h"
+#include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTSegmentedControl.h"
 #include "q2app/Device/AppUtil.h"
+#include "q2app/Dialog/DialogCustomKeySetting.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
 #include "q2app/Utility/AppParam.h"
@@ -103,10 +105,34 @@ void dropLastCharacter(QString& text) {
     text.chop(pair ? 2 : 1);
 }
 
+// The text key of button `number`'s name: "MButton1" … "MButton6".
+std::string buttonKey(int number) {
+    return "MButton" + std::to_string(number);
+}
+
+// The custom-key capture dialog, started from `keys`, kept in the main
+// window's field while it runs so that an unplug ends it.
+std::optional<std::vector<std::int64_t>> runCustomKeyDialog(std::vector<std::int64_t> keys) {
+    const std::shared_ptr<DialogCustomKeySetting> dialog = DialogCustomKeySetting::loadUI();
+    if (auto* main = IMainViewControllerQ2::current()) {
+        main->dialogCustomKeySetting = dialog;
+    }
+    dialog->customKeyCodeList = std::move(keys);
+    dialog->showCustomText();
+    dialog->okButton->setEnabled(true);
+    std::optional<std::vector<std::int64_t>> chord;
+    dialog->runFromMainWindow(true, [&](int code) {
+        if (code == 1) {
+            chord = dialog->customKeyCodeList;
+        }
+    });
+    return chord;
+}
+
 }  // namespace
 
 FunctionMButtonSettingController::FunctionMButtonSettingController(QWidget* pictureParent)
-    : FunctionTabController(pictureParent) {
+    : FunctionTabController(pictureParent), customKeyCapture(runCustomKeyDialog) {
     buildControls();
     MouseTabLook::singleShot(menuOpening_, 0.1, [this] {
         if (auto open = std::move(pendingOpening_)) {
@@ -240,8 +266,7 @@ bool FunctionMButtonSettingController::adjustCustomKeyTitle(std::vector<QString>
 
 void FunctionMButtonSettingController::initDialogItem(const MouseEntry& mouse) {
     for (std::size_t i = 0; i < 6; ++i) {
-        buttonLabels_[i]->setText(
-            MouseTabLook::localized("MButton" + std::to_string(static_cast<int>(i) + 1)));
+        buttonLabels_[i]->setText(MouseTabLook::localized(buttonKey(static_cast<int>(i) + 1)));
         ZTMenuView* menu = buttonMenus_[i];
         menu->title = i == 0   ? getMenuStringFromKeyCode(0x01, false)
                       : i == 1 ? getMenuStringFromKeyCode(0x02, false)
@@ -254,9 +279,7 @@ void FunctionMButtonSettingController::initDialogItem(const MouseEntry& mouse) {
             if (button.name == "Button" + std::to_string(static_cast<int>(i) + 1)) {
                 MouseTabLook::placeBelowMargin(buttonLabels_[i], button.margin);
                 MouseTabLook::placeBelowMargin(buttonMenus_[i], button.margin,
-                                               buttonLabels_[i]->height() + 12);
-                buttonMenus_[i]->move(static_cast<int>(button.margin.origin.x),
-                                      buttonMenus_[i]->y());
+                                               2 + buttonLabels_[i]->height() + 10);
             }
         }
     }
@@ -366,7 +389,7 @@ void FunctionMButtonSettingController::initMenuItem(const MouseEntry& mouse) {
     }
     for (int number = 1; number <= 6; ++number) {
         addRow(*menuView_, static_cast<F>(static_cast<int>(F::Button1) + number - 1), C::None,
-               MouseTabLook::localized("MButton" + std::to_string(number)),
+               MouseTabLook::localized(buttonKey(number)),
                buttonMenuViews_[static_cast<std::size_t>(number - 1)]);
     }
     menuView_->delegate = this;

@@ -57,7 +57,7 @@ class FunctionMButtonSettingController : public FunctionTabController,
     void clickMenu(ZTMenuView* id) override;
     void pushSarfaceSwitch();
 
-    // The custom-key capture; the custom-key capture dialog unless replaced.
+    // The custom-key capture: the custom-key capture dialog.
     CustomKeyCapture customKeyCapture;
 
     TabMenuView* menuView() const { return menuView_.get(); }

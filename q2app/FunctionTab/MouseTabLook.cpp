@@ -101,14 +101,11 @@ void MouseTabLook::prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* deleg
 }
 
 void MouseTabLook::placeBelowMargin(QWidget* caption, const platform::Rect& margin, int gap) {
-    const QWidget* parent = caption->parentWidget();
-    const double height =
-        AppParam::mainFrame.size.height > 0 ? AppParam::mainFrame.size.height : parent->height();
-    // From the bottom: H − (margin's bottom edge from the top) − caption − gap.
-    const double fromBottom =
-        height - (margin.origin.y + margin.size.height) - caption->height() - gap;
+    // The margins are measured from the top of the picture the tab's view
+    // shows from its own top, so the view's top-down coordinates take them
+    // as they are: the caption's top edge `gap` points below the margin.
     caption->move(static_cast<int>(margin.origin.x),
-                  static_cast<int>(parent->height() - fromBottom - caption->height()));
+                  static_cast<int>(margin.origin.y + margin.size.height) + gap);
 }
 
 MouseTabLook::SliderButton MouseTabLook::sliderButtonEvent(QSlider* slider, QEvent* event,

@@ -56,9 +56,8 @@ class MouseTabLook {
     static void setStateImage(QPushButton* button, bool on, const QString& label,
                               const char* onPicture, const char* offPicture);
     static void prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* delegate);
-    // Puts `caption` just below a definition button's margin; margins are
-    // measured from the top of the main picture area (AppParam::mainFrame).
-    // `gap` more points below the margin than the caption's height.
+    // Puts `caption` just below a definition button's margin (measured from
+    // the top of the tab's picture), `gap` points below it.
     static void placeBelowMargin(QWidget* caption, const platform::Rect& margin, int gap = 2);
     // What a mouse event on a slider that `filter` watches means to a tab: a
     // left or right button pressed (Down) or released (Up). A release is

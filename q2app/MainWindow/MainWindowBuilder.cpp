@@ -81,9 +81,9 @@ void buildHeader(MainWindowViews& v) {
     const QRect label(3 * B::kTabWidth + 20, 0, B::kTabWidth, v.tabBarView->height());
     v.apcTabMenuSelectView =
         platform::makeChild<TabMenuSettingView>(v.tabBarView, label, roundCorner::none, false);
-    v.apcTabMenuSelectItem = platform::makeChild<TabMenuSettingItemView>(
-        v.apcTabMenuSelectView, FunctionItem::None, QString(), QRect(QPoint(), label.size()),
-        roundCorner::none);
+    v.apcTabMenuSelectItem = platform::makeChild<TabMenuSettingItemView>(  // owned by the view
+        v.apcTabMenuSelectView, FunctionItem::None, QString(),
+        QRect(QPoint(), label.size()), roundCorner::none);
     v.apcTabMenuSelectItem->isHighlight = false;
     v.apcTabMenuSelectView->hide();
 }

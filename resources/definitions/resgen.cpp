@@ -1,9 +1,12 @@
 // Build-time tool: packs the authored definitions into the files the programs
-// read. Usage: kalvero-resgen <output folder> <Application.def.xml> [<name>.mou.xml ...]
-// Each mouse definition source becomes Profile/<name>.mou.
+// read. Usage: kalvero-resgen <output folder> <Application.def.xml>
+//                              [<mouse pictures folder> <name>.mou.xml ...]
+// Each mouse definition source becomes Profile/<name>.mou, holding every
+// picture of the mouse pictures folder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -36,16 +39,33 @@ int fail(const std::string& why) {
     return 1;
 }
 
-// A mouse definition: its document is the member "Profile.xml", and every
-// picture it names is the placeholder "mouse.png".
-std::string packMouse(const std::string& out, const std::string& source, const std::string& png) {
+// The mouse pictures: every PNG file of the folder by its name.
+std::string readMousePictures(const std::string& folder,
+                              std::map<std::string, std::string>& pictures) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".png") {
+            std::string bytes;
+            if (!readFile(entry.path().string(), bytes) || bytes.empty()) {
+                return "cannot read " + entry.path().string();
+            }
+            pictures[entry.path().filename().string()] = std::move(bytes);
+        }
+    }
+    return ec ? "cannot list " + folder + ": " + ec.message() : std::string();
+}
+
+// A mouse definition: its document is the member "Profile.xml", beside the
+// mouse pictures.
+std::string packMouse(const std::string& out, const std::string& source,
+                      const std::map<std::string, std::string>& pictures) {
     std::string document;
     if (!readFile(source, document) || document.empty()) {
         return "cannot read " + source;
     }
     const std::string name = std::filesystem::path(source).stem().string();  // "<name>.mou"
     return kalvero::resgen::ResourcePacker::pack(out + "/Profile/" + name,
-                                                 {{"Profile.xml", document}}, {{"mouse.png", png}});
+                                                 {{"Profile.xml", document}}, pictures);
 }
 
 }  // namespace
@@ -54,7 +74,8 @@ int main(int argc, char** argv) {
     using namespace kalvero;
     if (argc < 3) {
         return fail(
-            "usage: kalvero-resgen <output folder> <Application.def.xml> [<name>.mou.xml ...]");
+            "usage: kalvero-resgen <output folder> <Application.def.xml> [<mouse pictures "
+            "folder> <name>.mou.xml ...]");
     }
     const std::string out = argv[1];
     std::error_code ec;
@@ -100,8 +121,14 @@ int main(int argc, char** argv) {
             return fail(error);
         }
     }
-    for (int i = 3; i < argc; ++i) {
-        if (const std::string error = packMouse(out, argv[i], png); !error.empty()) {
+    std::map<std::string, std::string> mousePictures;
+    if (argc > 3) {
+        if (const std::string error = readMousePictures(argv[3], mousePictures); !error.empty()) {
+            return fail(error);
+        }
+    }
+    for (int i = 4; i < argc; ++i) {
+        if (const std::string error = packMouse(out, argv[i], mousePictures); !error.empty()) {
             return fail(error);
         }
     }

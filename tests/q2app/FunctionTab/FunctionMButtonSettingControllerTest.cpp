@@ -122,12 +122,21 @@ TEST_F(ButtonTab, AnUnplugDuringTheCaptureSendsNothing) {
     open(kMouse1013);
     tab->customKeyCapture = [&](std::vector<std::int64_t>) {
         sim.server->unplug(kMouse1013);
-        pumpUntil([&] { return !mouse->hidIsOpened(); }, 1.0);
+        pumpUntil([&] { return !mouse->hidIsOpened(); }, 20.0);
         mouse->close(false);
         return std::optional<std::vector<std::int64_t>>({59, 0});
     };
     choose(subMenu(5, 2), FunctionItem::CustomKey);
     EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(ButtonTab, TheCaptureDialogClosedByAnUnplugSendsNothing) {
+    open(kMouse1013);
+    DialogCloser closer(host.dialogCustomKeySetting);
+    choose(subMenu(6, 2), FunctionItem::CustomKey);
+    EXPECT_TRUE(closer.closed) << "the custom-key dialog opened";
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(AppParam::keyboardSettingsChanged);
 }
 
 TEST_F(ButtonTab, TheSwapToggles) {

@@ -83,6 +83,23 @@ TEST_F(OtherTab, FactorySettingsOnlyAfterYesAndTheSnapshotStays) {
     EXPECT_EQ(settings().dpi[2].value, 40);
 }
 
+TEST_F(OtherTab, TheFirmwareAndFolderRowsOpenTheirDialogs) {
+    open();
+    AppParam::firmwareFilePath = "/nowhere/old.kvb";
+    AppParam::userProfileFilePath = "/nowhere/profiles/";
+    DialogCloser firmwareCloser(host.dialogFirmwareFileSelect);
+    tab->clickTabMenuItem(tab->menuView, FunctionItem::FWUpdate);
+    EXPECT_TRUE(firmwareCloser.closed);
+    EXPECT_EQ(AppParam::firmwareFilePath, "/nowhere/old.kvb") << "a closed dialog changes nothing";
+    EXPECT_FALSE(host.mask);
+
+    DialogCloser folderCloser(host.dialogProfileFolderSelect);
+    tab->clickTabMenuItem(tab->menuView, FunctionItem::FolderSetting);
+    EXPECT_TRUE(folderCloser.closed);
+    EXPECT_EQ(AppParam::userProfileFilePath, "/nowhere/profiles/");
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(OtherTab, SelectingTheTabKeepsTheChangedFlag) {
     open();
     AppParam::keyboardSettingsChanged = true;

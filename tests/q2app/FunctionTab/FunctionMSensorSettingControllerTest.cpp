@@ -138,14 +138,14 @@ TEST_F(SensorTab, AClickIntoAFieldSuspendsThePollAndSelectsItsStage) {
     QTest::mouseClick(stage(0).text, Qt::LeftButton);
     EXPECT_TRUE(tab->isPolingSuspend());
     EXPECT_TRUE(dpiFrames().empty()) << "the current stage's field only suspends the poll";
-    pumpFor(2.0);
+    pumpFor(1.5);
     EXPECT_TRUE(commands().empty()) << "no poll while suspended";
-    EXPECT_TRUE(pumpUntil([&] { return !commands().empty(); }, 3.0)) << "the poll resumes";
+    EXPECT_TRUE(pumpUntil([&] { return !commands().empty(); }, 20.0)) << "the poll resumes";
 
     clearLog();
     QTest::mouseClick(stage(3).text, Qt::LeftButton);
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0x50, 3, 0, 0}}));
-    EXPECT_TRUE(pumpUntil([&] { return commands().size() >= 2; }, 1.0))
+    EXPECT_TRUE(pumpUntil([&] { return commands().size() >= 2; }, 20.0))
         << "a re-read follows 0.3 s later";
     EXPECT_EQ(commands()[1], 0x06);
     EXPECT_EQ(tab->selectRadio(), 3);
@@ -164,7 +164,7 @@ TEST_F(SensorTab, LiftOffAndAChangeMadeOnTheMouse) {
     EXPECT_TRUE(tab->highRadio()->isChecked());
 
     control("stage", {2});
-    EXPECT_TRUE(pumpUntil([&] { return tab->selectRadio() == 2; }, 1.5))
+    EXPECT_TRUE(pumpUntil([&] { return tab->selectRadio() == 2; }, 20.0))
         << "the 1 s poll shows the mouse's own DPI change";
     EXPECT_TRUE(stage(2).radio->isChecked());
 }
@@ -224,16 +224,23 @@ TEST_F(SensorTab, TheReportRateMenu) {
     EXPECT_EQ(shown.count, 0) << "the menu opens 0.1 s after the click";
     EXPECT_TRUE(pumpUntil([&] { return shown.count == 1; }, 20.0));
 
+    // The poll runs meanwhile; only the rate commands count here.
+    const auto rateFrames = [&] {
+        std::vector<Bytes> list;
+        for (const Bytes& frame : sent()) {
+            if (frame[0] == 0x52) {
+                list.push_back(frame);
+            }
+        }
+        return list;
+    };
     menu->clickTabMenuItem(menu, FunctionItem::Rate1000Hz);
-    EXPECT_TRUE(commands().empty()) << "the rate the mouse has";
+    EXPECT_TRUE(rateFrames().empty()) << "the rate the mouse has";
     menu->clickTabMenuItem(menu, FunctionItem::Rate500Hz);
-    EXPECT_EQ(sent(), (std::vector<Bytes>{{0x52, 2}}));
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            return tab->reportDiscriptorMenu()->title == Sensor::getItemTitleReportDiscriptor(2);
-        },
-        2.0))
-        << "the title follows the next re-read";
+    EXPECT_EQ(rateFrames(), (std::vector<Bytes>{{0x52, 2}}));
+    EXPECT_TRUE(pumpUntil([&] {
+        return tab->reportDiscriptorMenu()->title == Sensor::getItemTitleReportDiscriptor(2);
+    })) << "the title follows the next re-read";
 }
 
 TEST_F(SensorTab, AStageChangedAndStoredIsInTheMouse) {

@@ -4,7 +4,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
+
+#include "CommonSource/XML/AppUtilDefinitions.h"
 #include "CommonSource/XML/MouseImage.h"
+#include "platform/ui/QtColor.h"
 #include "q2app/FunctionTab/MouseBodyImage.h"
 
 namespace kalvero::q2 {
@@ -142,6 +146,45 @@ TEST(MouseBodyImage, ComposedPictureShowsTheColourThroughTheWindows) {
         EXPECT_EQ(picture->pixelColor(logo), c.logoPixel) << rawValue(c.colour);
         EXPECT_EQ(picture->pixelColor(body), QColor(10, 20, 90));
     }
+}
+
+// The shipped mouse definition's pictures: its LEDs lie under the body's two
+// windows, and each ready-made picture shows its state there.
+TEST(MouseBodyImage, TheShippedPicturesAgreeWithTheWindows) {
+    const char* resources = std::getenv("KALVERO_RESOURCES");
+    ASSERT_TRUE(resources);
+    MouseProfile profile;
+    const std::string path = std::string(resources) + "/Profile/KM10A14B.mou";
+    ASSERT_EQ(kalvero::AppUtil::loadProfile(path, profile, "Profile.xml"),
+              kalvero::AppError::NoError);
+    profile.profilePath = path;
+    MouseImage images;
+    ASSERT_EQ(profile.LoadMouseTabImages(images), kalvero::AppError::NoError);
+    ASSERT_TRUE(MouseBodyImage::composesLedPicture(images));
+    const QPoint indicator(475, 560 - 275), logo(475, 560 - 110);
+    const QColor dark(30, 30, 32);
+    for (int number = 0; number <= 6; ++number) {
+        const auto colour = static_cast<LedColor>(number);
+        const QColor lit = platform::toQColor(MouseBodyImage::drawColor(colour));
+        const auto composed =
+            MouseBodyImage::imageLedAlpha(images, colour, Indicator::Enable, Logo::Disable);
+        const auto ready =
+            MouseBodyImage::imageLedIntegrated(images, colour, Indicator::Enable, Logo::Disable);
+        ASSERT_TRUE(composed && ready) << number;
+        EXPECT_EQ(composed->pixelColor(indicator), lit) << number;
+        EXPECT_EQ(composed->pixelColor(logo), QColor(119, 119, 119)) << number;
+        EXPECT_EQ(ready->pixelColor(indicator), lit) << number;
+        EXPECT_EQ(ready->pixelColor(logo), dark) << number;
+        const auto logoOnly =
+            MouseBodyImage::imageLedIntegrated(images, colour, Indicator::Disable, Logo::Enable);
+        ASSERT_TRUE(logoOnly);
+        EXPECT_EQ(logoOnly->pixelColor(logo), lit) << number;
+    }
+    const auto off =
+        MouseBodyImage::imageLedIntegrated(images, LedColor::Off, Indicator::Enable, Logo::Enable);
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->pixelColor(indicator), dark);
+    EXPECT_TRUE(MouseBodyImage::imageSensorTab(images, LoD::LoD_3mm));
 }
 
 TEST(MouseBodyImage, DrawColours) {

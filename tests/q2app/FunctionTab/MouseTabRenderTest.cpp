@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "CommonSource/Controls/ZTColorButton.h"
+#include "q2app/FunctionTab/FunctionMButtonSettingController.h"
 #include "q2app/FunctionTab/FunctionMLedSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 #include "q2app/FunctionTab/MouseTabRig.h"
@@ -65,6 +66,14 @@ TEST_F(MouseTabRender, TabsInBothThemesAndLanguages) {
             // The red colour button is drawn in its colour.
             const QWidget* red = led.colorButtonList()[1];
             EXPECT_EQ(picture.pixelColor(red->geometry().center()), QColor(255, 0, 0)) << variant;
+            led.keyboardView()->hide();
+
+            FunctionMButtonSettingController buttons(&body);
+            buttons.keyboardView()->setGeometry(0, 0, 1000, 560);
+            buttons.initSetting();
+            buttons.keyboardView()->show();
+            expectTextsFit(*buttons.keyboardView(), "buttons " + variant);
+            kalvero::test::renderToPng(body, "mouse-buttons-" + variant);
         }
     }
     QApplication::setPalette(original);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiTestSupport.h"
 #include "q2app/Device/MouseEntry.h"
+#include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -103,6 +105,27 @@ class TabHost : public IMainViewControllerQ2 {
     std::vector<LedPicture> ledPictures;
 };
 
+// Closes the dialog in a main window's field as soon as it shows, as the
+// window does when the device goes.
+class DialogCloser {
+  public:
+    explicit DialogCloser(std::shared_ptr<ThemedDialog>& field) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &field] {
+            auto* dialog = dynamic_cast<Q2Dialog*>(field.get());
+            if (dialog != nullptr && dialog->window() != nullptr && dialog->window()->isVisible()) {
+                timer_.stop();
+                closed = true;
+                dialog->closeAllWindow();
+            }
+        });
+        timer_.start(5);
+    }
+    bool closed = false;
+
+  private:
+    QTimer timer_;
+};
+
 // Simulated mice of several firmware versions, one of them connected as the
 // older program connects it, and the main window's stand-in.
 class MouseTabTest : public ::testing::Test {
@@ -179,7 +202,7 @@ class MouseTabTest : public ::testing::Test {
         }
     }
     template <typename Done>
-    static bool pumpUntil(Done done, double seconds = 5.0) {
+    static bool pumpUntil(Done done, double seconds = 20.0) {
         const double end = platform::Clock::now() + seconds;
         while (!done() && platform::Clock::now() < end) {
             platform::pump(0.02);

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "CommonSource/Controls/ZTColorButton.h"
+#include "q2app/KeyboardView/KeyboardView.h"
+#include "q2app/MainWindow/Q2WindowRig.h"
+
+namespace kalvero::q2::test {
+namespace {
+
+class MouseTabsInWindow : public Q2WindowRig {
+  protected:
+    // The picture of the tab in view.
+    KeyboardView* shownPicture() {
+        // The views have no meta-object of their own: found by their C++ type.
+        for (QWidget* widget : controller->window().findChildren<QWidget*>()) {
+            auto* view = dynamic_cast<KeyboardView*>(widget);
+            if (view != nullptr && view->isVisible()) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MouseTabsInWindow, EachTabShowsItsPictureAndTheLedTabItsColour) {
+    serve({kMouseLine});
+    start();
+    ASSERT_EQ(controller->conectDeviceLocation(), kMouse);
+    const std::pair<FunctionTab, const char*> tabs[] = {
+        {FunctionTab::MButtonSetting, "buttons"},
+        {FunctionTab::MSensorSetting, "sensor"},
+        {FunctionTab::MOtherSetting, "other"},
+        {FunctionTab::MLedSetting, "led"},
+    };
+    for (const auto& [tab, name] : tabs) {
+        controller->selectFunctionTab(tab);
+        pumpFor(0.5);
+        KeyboardView* picture = shownPicture();
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_TRUE(picture->bodyImage) << name;
+        render(controller->window(), std::string("mouse-window-") + name);
+    }
+    // The LED tab is in view: red goes to the mouse and shows under the
+    // picture's indicator window.
+    ZTColorButton* red = nullptr;
+    for (QWidget* widget : controller->window().findChildren<QWidget*>()) {
+        auto* button = dynamic_cast<ZTColorButton*>(widget);
+        if (button != nullptr && button->isVisible() &&
+            button->backgroundColor == q2::AppParam::IndicatorButtonColorRed) {
+            red = button;
+        }
+    }
+    ASSERT_NE(red, nullptr);
+    red->click();
+    KeyboardView* picture = shownPicture();
+    ASSERT_TRUE(picture && picture->bodyImage);
+    EXPECT_EQ(picture->bodyImage->pixelColor(475, 560 - 275), QColor(255, 0, 0));
+    render(controller->window(), "mouse-window-led-red");
+}
+
+}  // namespace
+}  // namespace kalvero::q2::test
