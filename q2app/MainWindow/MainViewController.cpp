@@ -561,22 +561,18 @@ void MainViewController::closeMousePopovers() {
 void MainViewController::closeTabMenus(bool currentOnly) {
     const FunctionTab tab = AppParam::functionTabSelect;
     if (!currentOnly || tab == FunctionTab::ApcSetting) {
-        if (TabMenuView* menu = tabs_->apcSettingContoller.menuView) {
-            menu->hide();
-        }
+        tabs_->apcSettingContoller.closeMenuViews();
     }
-    // The drop-down menus close with their rows plain again.
-    const auto closeDropDown = [](TabMenuView* menu) {
+    if (!currentOnly || tab == FunctionTab::OtherSetting) {
+        tabs_->otherSettingController.closeMenuViews();
+    }
+    if (!currentOnly || tab == FunctionTab::MOtherSetting) {
+        // The mouse's drop-down menu closes with its rows plain again.
+        TabMenuView* menu = tabs_->mouseOtherSettingController.menuView;
         if (menu != nullptr && !menu->isHidden()) {
             TabDropDownMenu::clearRows(menu);
             menu->hide();
         }
-    };
-    if (!currentOnly || tab == FunctionTab::OtherSetting) {
-        closeDropDown(tabs_->otherSettingController.menuView);
-    }
-    if (!currentOnly || tab == FunctionTab::MOtherSetting) {
-        closeDropDown(tabs_->mouseOtherSettingController.menuView);
     }
     if (!currentOnly) {
         closeMousePopovers();
