@@ -55,8 +55,8 @@ bool LayerShadowView::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent:
             case QEvent::ParentChange:
             case QEvent::ZOrderChange:
                 follow();
