@@ -92,6 +92,13 @@ KeyboardFirmwareUpdater::Answer KeyboardFirmwareUpdater::block(const CommandFram
     }
     received_.insert(received_.end(), frame.data.begin() + 2, frame.data.begin() + 2 + count);
     ++nextIndex_;
+    if (static_cast<std::int64_t>(index) == wrongEchoBlock_) {
+        const std::size_t next = (index + 1) & 0xFFFF;
+        return Answer{
+            0,
+            {static_cast<std::uint8_t>(next & 0xFF), static_cast<std::uint8_t>(next >> 8)},
+            std::nullopt};
+    }
     return Answer{0, echo, std::nullopt};
 }
 

@@ -42,6 +42,9 @@ class KeyboardFirmwareUpdater {
 
     // For tests: the last image taken whole.
     const std::vector<std::uint8_t>& lastImage() const { return lastImage_; }
+    // For tests: the block of this index (-1: none) is stored but answered
+    // with the next index.
+    void setWrongEchoBlock(std::int64_t index) { wrongEchoBlock_ = index; }
 
   private:
     Answer start(const CommandFrame& frame);
@@ -56,6 +59,7 @@ class KeyboardFirmwareUpdater {
     std::vector<std::uint8_t> received_;
     std::size_t nextIndex_ = 0;
     std::vector<std::uint8_t> lastImage_;
+    std::int64_t wrongEchoBlock_ = -1;
 };
 
 }  // namespace kalvero::devsim

@@ -8,24 +8,6 @@
 namespace kalvero::devsim {
 namespace {
 
-// Where a firmware image names the model it is for and its version.
-constexpr std::size_t kModelAt = 0xFFF0;
-constexpr std::size_t kVersionAt = 0xFFF9;
-
-// The updater's check value: CRC-16 with the reflected polynomial 0x8408,
-// starting at 0xFFFF.
-std::uint16_t crc16(const std::vector<std::uint8_t>& bytes) {
-    std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0x8408)
-                                 : static_cast<std::uint16_t>(crc >> 1);
-        }
-    }
-    return crc;
-}
-
 constexpr std::uint8_t kNotShown = 0x20;  // flag bit: the keyboard does not show the change
 constexpr std::size_t kWritePacketKeys[] = {59, 59, 10};
 constexpr std::size_t kReadReplyKeys[] = {58, 58, 12};
@@ -213,59 +195,17 @@ std::vector<std::vector<std::uint8_t>> KeyboardQ2Model::handleOutputReport(
 
 KeyboardQ2Model::Report KeyboardQ2Model::firmwareUpdate(const CommandFrame& frame,
                                                         const std::vector<std::uint8_t>& data) {
-    const auto little = [&](std::size_t at, std::size_t bytes) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
-        }
-        return value;
-    };
-    switch (frame.command) {
-        case 0xE1:
-            transfer_ = ImageTransfer{little(0, 4), little(4, 4), 0, {}};
-            return single(0xE1, 0);
-        case 0xE2: {
-            const auto index = static_cast<std::uint16_t>(little(0, 2));
-            if (index == wrongEchoBlock_) {
-                const std::uint8_t echo[] = {static_cast<std::uint8_t>(index + 1),
-                                             static_cast<std::uint8_t>((index + 1) >> 8)};
-                return single(0xE2, 0, echo);
-            }
-            if (index != transfer_.nextBlock) {
-                return single(0xE2, CommandFrame::kStatusBadParameter, std::span(data).first(2));
-            }
-            transfer_.image.insert(transfer_.image.end(), data.begin() + 2, data.end());
-            ++transfer_.nextBlock;
-            return single(0xE2, 0, std::span(data).first(2));
-        }
-        case 0xE3:
-            return single(0xE3, installImage() ? 0 : CommandFrame::kStatusBadParameter);
-        default:  // 0xE0
-            if (!updater_) {
-                updater_ = true;
-                layoutBeforeUpdater_ = infoLayout_;
-                infoLayout_ = InfoLayout::Length8;
-                restart_ = kUpdaterRestart;
-            }
-            return single(0xE0, 0);
-    }
-}
-
-bool KeyboardQ2Model::installImage() {
-    const std::vector<std::uint8_t>& image = transfer_.image;
-    if (image.size() != transfer_.length || image.size() < kVersionAt + 3 ||
-        crc16(image) != transfer_.crc) {
-        return false;
-    }
-    identity_.modelNumber.assign(image.begin() + kModelAt, image.begin() + kModelAt + 8);
-    std::copy_n(image.begin() + kVersionAt, 3, identity_.firmware.begin() + 1);
-    transfer_ = ImageTransfer{};
-    if (updater_) {
-        updater_ = false;
+    const bool wasActive = updater_.isActive();
+    const OlderFirmwareUpdater::Answer answer = updater_.handle(frame, data, identity_);
+    // The updater reports its identity in the length-8 layout; the restarted
+    // firmware in the layout it had.
+    if (!wasActive && updater_.isActive()) {
+        layoutBeforeUpdater_ = infoLayout_;
+        infoLayout_ = InfoLayout::Length8;
+    } else if (wasActive && !updater_.isActive()) {
         infoLayout_ = layoutBeforeUpdater_;
     }
-    restart_ = kFirmwareRestart;
-    return true;
+    return single(frame.command, answer.status, answer.data);
 }
 
 std::uint8_t KeyboardQ2Model::execute(const CommandFrame& frame,
@@ -279,7 +219,7 @@ std::uint8_t KeyboardQ2Model::execute(const CommandFrame& frame,
     };
     switch (frame.command) {
         case 0x01:
-            return updater_ && data[0] == 0 ? CommandFrame::kStatusBadParameter : 0;
+            return updater_.isActive() && data[0] == 0 ? CommandFrame::kStatusBadParameter : 0;
         case 0x03:
             settings_ = factorySettings();
             return 0;
@@ -323,7 +263,11 @@ std::vector<std::uint8_t> KeyboardQ2Model::inputReport(std::uint8_t reportID) {
 }
 
 std::optional<double> KeyboardQ2Model::takeRestart() {
-    return std::exchange(restart_, std::nullopt);
+    return updater_.takeRestart();
+}
+
+std::optional<DeviceModel::PlugRequest> KeyboardQ2Model::takePlugRequest() {
+    return updater_.takePlugRequest();
 }
 
 bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_t> arguments,
@@ -338,13 +282,10 @@ bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_
         identityBytes_.emplace(arguments.begin(), arguments.end());
         return true;
     }
-    if (name == "wrong-echo-block") {
-        if (arguments.size() != 1 || arguments[0] < -1 || arguments[0] > 0xFFFF) {
-            error = "wrong-echo-block takes a block index (-1: none)";
-            return false;
-        }
-        wrongEchoBlock_ = arguments[0];
-        return true;
+    bool known = false;
+    const bool applied = updater_.control(name, arguments, error, known);
+    if (known) {
+        return applied;
     }
     const struct {
         std::string_view name;
@@ -354,7 +295,6 @@ bool KeyboardQ2Model::control(std::string_view name, std::span<const std::int64_
         {"key-lock", 1, [this](std::uint8_t v) { settings_.keyLock = v; }},
         {"code-change", 1, [this](std::uint8_t v) { settings_.codeChange = v; }},
         {"info-layout", 3, [this](std::uint8_t v) { infoLayout_ = static_cast<InfoLayout>(v); }},
-        {"updater", 1, [this](std::uint8_t v) { updater_ = v == 1; }},
     };
     for (const auto& item : switches) {
         if (name != item.name) {

@@ -9,6 +9,7 @@
 #include "devsim/CommandFrame.h"
 #include "devsim/DeviceIdentity.h"
 #include "devsim/DeviceModel.h"
+#include "devsim/OlderFirmwareUpdater.h"
 
 namespace kalvero::devsim {
 
@@ -17,12 +18,9 @@ namespace kalvero::devsim {
 // colours. Per-key values travel in three packets (flags 41/82/C3, plus 0x20
 // when the keyboard is not to show the change; lengths 59, 59, 10) and come
 // back in three replies (58, 58, 12 data bytes). Working, stored and factory
-// copies of the settings. Its updater takes a firmware image: 0xE0 restarts
-// the keyboard into the updater (it leaves the bus for kUpdaterRestart s;
-// there it refuses the start command and reports its identity in the
-// length-8 layout), 0xE1 length and CRC-16, 0xE2 numbered blocks echoed, 0xE3
-// end, after which it restarts (kFirmwareRestart s) with the model number and
-// version the image names.
+// copies of the settings. Its firmware updater is the older devices' one
+// (OlderFirmwareUpdater: away kUpdaterRestart s into the updater, then
+// kFirmwareRestart s to restart with the image's model number and version).
 class KeyboardQ2Model : public DeviceModel {
   public:
     static constexpr std::uint16_t kDefaultProductID = 0x0250;
@@ -53,6 +51,7 @@ class KeyboardQ2Model : public DeviceModel {
         std::span<const std::uint8_t> report) override;
     std::vector<std::uint8_t> inputReport(std::uint8_t reportID) override;
     std::optional<double> takeRestart() override;
+    std::optional<PlugRequest> takePlugRequest() override;
     // "key-lock <0|1>" and "code-change <0|1>" (the switches on the keyboard),
     // "info-layout <0-3>" (InfoLayout), "updater <0|1>" (in its firmware
     // updater the keyboard refuses the start command with status 1),
@@ -87,16 +86,6 @@ class KeyboardQ2Model : public DeviceModel {
     std::uint8_t perKeyWrite(const CommandFrame& frame);
     std::uint8_t execute(const CommandFrame& frame, const std::vector<std::uint8_t>& data);
     Report firmwareUpdate(const CommandFrame& frame, const std::vector<std::uint8_t>& data);
-    // Takes the received image when its length and CRC match what was announced.
-    bool installImage();
-
-    // An image being received: what 0xE1 announced and the blocks so far.
-    struct ImageTransfer {
-        std::uint32_t length = 0;
-        std::uint32_t crc = 0;
-        std::uint16_t nextBlock = 0;
-        std::vector<std::uint8_t> image;
-    };
 
     DeviceIdentity identity_;
     // Set by the "identity" control: the reply's 12 bytes as they stand.
@@ -106,10 +95,7 @@ class KeyboardQ2Model : public DeviceModel {
     Settings stored_;
     PerKeyWrite pending_;
     InfoLayout infoLayout_ = InfoLayout::Standard;
-    bool updater_ = false;
-    ImageTransfer transfer_;
-    std::int64_t wrongEchoBlock_ = -1;
-    std::optional<double> restart_;
+    OlderFirmwareUpdater updater_{kUpdaterRestart, kFirmwareRestart};
     InfoLayout layoutBeforeUpdater_ = InfoLayout::Standard;
     bool lastWriteReflected_ = true;
 };

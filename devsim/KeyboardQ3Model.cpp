@@ -329,6 +329,13 @@ bool KeyboardQ3Model::control(std::string_view name, std::span<const std::int64_
         restartDelay_ = static_cast<double>(args[1]) / 1000.0;
         return true;
     }
+    if (name == "firmware-wrong-echo") {
+        if (args.size() != 1 || !inRange(args[0], -1, 0xFFFF)) {
+            return fail("firmware-wrong-echo <block index> (-1: none)");
+        }
+        updater_.setWrongEchoBlock(args[0]);
+        return true;
+    }
     if (name == "firmware-return") {
         if (args.size() != 1 || !inRange(args[0], 0, 1)) {
             return fail("firmware-return <0|1>");

@@ -25,9 +25,7 @@ platform::HidDeviceProperties MouseModel::interfaceProperties() const {
 }
 
 std::string MouseModel::offProtocol(std::span<const std::uint8_t> report) const {
-    // Its commands and the length bytes they allow; the firmware-update
-    // commands belong to the updater, which answers them, and are refused
-    // outside it.
+    // Its commands and the length bytes they allow.
     static constexpr CommandFrame::Known kCommands[] = {
         {0x01, 1, 1}, {0x02, 0, 0}, {0x03, 0, 0},       {0x04, 0, 0},       {0x05, 0, 0},
         {0x06, 0, 0}, {0x07, 1, 1}, {0x08, 0x3A, 0x3A}, {0x10, 1, 1},       {0x11, 2, 2},
@@ -46,7 +44,18 @@ std::vector<std::vector<std::uint8_t>> MouseModel::handleOutputReport(
     }
     const std::uint8_t command = frame->command;
     if (command == 0x02) {
-        return {CommandFrame::reply(bluetooth_, command, 0, identity_.deviceInfo())};
+        // The updater reports its identity in the length-8 layout.
+        const std::vector<std::uint8_t> info = identity_.deviceInfo();
+        return {CommandFrame::reply(
+            bluetooth_, command, 0,
+            updater_.isActive() ? OlderFirmwareUpdater::shortDeviceInfo(info) : info)};
+    }
+    if (OlderFirmwareUpdater::isUpdateCommand(command)) {
+        const std::vector<std::uint8_t> data(
+            frame->data.begin(),
+            frame->data.begin() + std::min<std::size_t>(frame->length, frame->data.size()));
+        const OlderFirmwareUpdater::Answer answer = updater_.handle(*frame, data, identity_);
+        return {CommandFrame::reply(bluetooth_, command, answer.status, answer.data)};
     }
     const bool newerOnly = command == 0x06 || command == 0x07 || command == 0x08 ||
                            command == 0x13 || command == 0x20 || command == 0x21 ||
@@ -142,8 +151,8 @@ std::uint8_t MouseModel::execute(const CommandFrame& frame) {
     const auto& d = frame.data;
     const auto has = [&](std::size_t count) { return frame.length >= count && d.size() >= count; };
     switch (frame.command) {
-        case 0x01:
-            return 0;
+        case 0x01:  // the updater runs no session
+            return updater_.isActive() && d[0] == 0 ? CommandFrame::kStatusBadParameter : 0;
         case 0x03:
             settings_ = Settings{};
             return 0;
@@ -196,6 +205,13 @@ std::uint8_t MouseModel::execute(const CommandFrame& frame) {
                 return CommandFrame::kStatusBadParameter;
             }
             settings_.buttons12 = d[0];
+            {
+                // The block reports buttons 1 and 2 by the clicks they make.
+                auto& functions =
+                    settings_.surface == 0 ? settings_.buttonFunction : settings_.buttonFunctionB;
+                functions[0] = d[0] == 1 ? 2 : 1;
+                functions[1] = d[0] == 1 ? 1 : 2;
+            }
             return 0;
         case 0x11:
             if (!has(2) || d[0] >= settings_.buttonFunction.size()) {
@@ -237,8 +253,21 @@ std::uint8_t MouseModel::execute(const CommandFrame& frame) {
     }
 }
 
+std::optional<double> MouseModel::takeRestart() {
+    return updater_.takeRestart();
+}
+
+std::optional<DeviceModel::PlugRequest> MouseModel::takePlugRequest() {
+    return updater_.takePlugRequest();
+}
+
 bool MouseModel::control(std::string_view name, std::span<const std::int64_t> arguments,
                          std::string& error) {
+    bool known = false;
+    const bool applied = updater_.control(name, arguments, error, known);
+    if (known) {
+        return applied;
+    }
     const bool stage = name == "stage";
     if (!stage && name != "color") {
         error = "unknown control for a mouse: " + std::string(name);

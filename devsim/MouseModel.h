@@ -8,6 +8,7 @@
 #include "devsim/CommandFrame.h"
 #include "devsim/DeviceIdentity.h"
 #include "devsim/DeviceModel.h"
+#include "devsim/OlderFirmwareUpdater.h"
 
 namespace kalvero::devsim {
 
@@ -17,10 +18,15 @@ namespace kalvero::devsim {
 // block (0x05, older; 0x06, newer firmware) reads them all; a mouse of older
 // firmware answers the newer commands with status 2. Controls "stage <0-3>"
 // and "color <0-7>" change the selected DPI stage and the LED colour as the
-// mouse's own buttons do.
+// mouse's own buttons do. Its firmware updater is the older devices' one
+// (OlderFirmwareUpdater; controls "updater" and "wrong-echo-block"): the
+// mouse is away kUpdaterRestart s into the updater and kFirmwareRestart s
+// to restart with the image's model number and version.
 class MouseModel : public DeviceModel {
   public:
     static constexpr std::uint16_t kDefaultProductID = 0x0201;
+    static constexpr double kUpdaterRestart = 4.0;
+    static constexpr double kFirmwareRestart = 1.0;
 
     struct CustomKey {
         std::uint8_t modifier = 0;
@@ -71,6 +77,8 @@ class MouseModel : public DeviceModel {
     std::vector<std::vector<std::uint8_t>> handleOutputReport(
         std::span<const std::uint8_t> report) override;
     std::vector<std::uint8_t> inputReport(std::uint8_t reportID) override;
+    std::optional<double> takeRestart() override;
+    std::optional<PlugRequest> takePlugRequest() override;
     bool control(std::string_view name, std::span<const std::int64_t> arguments,
                  std::string& error) override;
 
@@ -96,6 +104,7 @@ class MouseModel : public DeviceModel {
     const std::uint16_t productID_;
     Settings settings_;
     Settings stored_;
+    OlderFirmwareUpdater updater_{kUpdaterRestart, kFirmwareRestart};
 };
 
 }  // namespace kalvero::devsim

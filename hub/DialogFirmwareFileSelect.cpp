@@ -65,6 +65,8 @@ DialogFirmwareFileSelect::DialogFirmwareFileSelect(const std::string& updatePath
     }
 }
 
+DialogFirmwareFileSelect::~DialogFirmwareFileSelect() = default;
+
 void DialogFirmwareFileSelect::buildLayout() {
     QWidget* body = window();
     baseView = platform::makeChild<BackgroundView>(body, QRect(QPoint(0, 0), kSize));
@@ -97,7 +99,9 @@ void DialogFirmwareFileSelect::pushSelect() {
     platform::FilePanel::Request request;
     request.directory = QString::fromStdString(filePath);
     request.nameFilters = {QStringLiteral("(*.kvb)")};
-    const auto chosen = platform::FilePanel::create()->run(window(), request);
+    openPanel = platform::FilePanel::create();
+    const auto chosen = openPanel->run(window(), request);
+    openPanel.reset();
     if (chosen.confirmed && !chosen.path.isEmpty()) {
         filePath = chosen.path.toStdString();
         updatePathLabel->setText(
@@ -158,6 +162,9 @@ void DialogFirmwareFileSelect::pushCancel() {
 }
 
 void DialogFirmwareFileSelect::closeAllWindow() {
+    if (openPanel && openPanel->isVisible()) {
+        openPanel->close();
+    }
     if (window() != nullptr) {
         window()->hide();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ class ZTButton;
 class ZTIconButton;
 }  // namespace kalvero
 
+namespace kalvero::platform {
+class FilePanel;
+}  // namespace kalvero::platform
+
 namespace kalvero::hub {
 
 // Chooses and checks a firmware file for the keyboard being updated (the
@@ -27,6 +32,7 @@ class DialogFirmwareFileSelect : public ThemedDialog {
 
     DialogFirmwareFileSelect(const std::string& updatePath, std::int64_t deviceLocation,
                              HubDeviceList::InfoList deviceInfoList);
+    ~DialogFirmwareFileSelect() override;
 
     BackgroundView* baseView = nullptr;
     ZTIconButton* closeButton = nullptr;
@@ -43,6 +49,8 @@ class DialogFirmwareFileSelect : public ThemedDialog {
     HubDeviceList::InfoList rerirezDeviceList;
     // The image that passed the check; the transfer sends exactly these bytes.
     std::vector<std::uint8_t> checkedImage;
+    // The file panel while it is up, so that closeAllWindow() can close it.
+    std::unique_ptr<platform::FilePanel> openPanel;
 
     void pushSelect();
     void pushUpdate();

@@ -1,14 +1,11 @@
 #include "hub/DialogSettings.h"
 
 #include <QDesktopServices>
-#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/Theme.h"
@@ -22,20 +19,12 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "hub/InterAppRequest.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Folders.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ui/ImageLibrary.h"
-#include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
-#include "platform/ui/QtGeometry.h"
 #include "platform/ui/UiFont.h"
-#include "q3app/Dialog/ImageSelect/DialogImageSelect.h"
-#include "q3app/Dialog/ImageSelect/EditImageView.h"
-#include "q3app/Dialog/ImageSelect/ImageCropCanvas.h"
 
 namespace kalvero::hub {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,16 +40,6 @@ QLabel* makeText(QWidget* parent, int x, int y, int width, int size, bool bold) 
     return label;
 }
 
-void removeQuietly(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
-
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
-}
-
 void openUrlOf(const char* key) {
     const QUrl url(Theme::localized(key), QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty()) {
@@ -68,20 +47,23 @@ void openUrlOf(const char* key) {
     }
 }
 
+SettingsPicture userImage() {
+    return SettingsPicture("UserImage.png", AppParam::appUserImagePath, AppParam::appUserImageRect);
+}
+
 }  // namespace
 
 std::string DialogSettings::userImagePath() {
-    const auto folder = platform::Folders::sharedFolder();
-    return folder ? *folder + "/UserImage.png" : std::string();
+    return userImage().path();
 }
 
 std::string DialogSettings::userImageBackupPath() {
-    const auto folder = platform::Folders::sharedFolder();
-    return folder ? *folder + "/UserImage.temp.png" : std::string();
+    return userImage().backupPath();
 }
 
 DialogSettings::DialogSettings()
-    : ThemedDialog(kSize, Options{.movesToInitPosition = true, .listensForUnplug = false}) {
+    : ThemedDialog(kSize, Options{.movesToInitPosition = true, .listensForUnplug = false}),
+      userPicture_(userImage()) {
     buildLayout();
     if (const auto close = platform::ImageLibrary::themed("icon-close@2x.png", Theme::isDark())) {
         settingCloseBtn->setImage(*close);
@@ -91,17 +73,8 @@ DialogSettings::DialogSettings()
     appUserName->setStringValue(QString::fromStdString(AppParam::userName));
     userIconPath->clear();
     checkAutoStart->setChecked(false);
-    _AppUserImagePath = AppParam::appUserImagePath;
-    _AppUserImageRect = AppParam::appUserImageRect;
-    const std::string picture = userImagePath();
-    if (!picture.empty()) {
-        const std::string backup = userImageBackupPath();
-        removeQuietly(backup);
-        if (exists(picture)) {
-            userIconPath->setStringValue(QString::fromStdString(_AppUserImagePath));
-            std::error_code ec;
-            fs::copy_file(picture, backup, fs::copy_options::overwrite_existing, ec);
-        }
+    if (userPicture_.backUp()) {
+        userIconPath->setStringValue(QString::fromStdString(AppParam::appUserImagePath));
     }
 }
 
@@ -216,63 +189,23 @@ void DialogSettings::mouseUpLinkView(QWidget* /*id*/) {
     openUrlOf("SettingsDownloadPageUrl");
 }
 
-void DialogSettings::takeUserPicture(const DialogImageSelect& dialog, const std::string& picture) {
-    const std::string chosen =
-        dialog.imageCanvas->image() && dialog.accessPath ? *dialog.accessPath : std::string();
-    if (!chosen.empty()) {
-        AppParam::appUserImagePath = chosen;
-        AppParam::appUserImageRect = platform::fromQRectF(dialog.cropCanvas->imageCrop);
-        if (dialog.SaveClipImage(picture) != AppError::NoError) {
-            AppParam::appUserImageRect = platform::Rect();
-        } else if (!QImage(QString::fromStdString(picture)).isNull()) {
-            userIconPath->setStringValue(QString::fromStdString(AppParam::appUserImagePath));
-        }
-    } else {
-        userIconPath->clear();
-        AppParam::appUserImageRect = platform::Rect();
-        removeQuietly(picture);
-    }
-}
-
 void DialogSettings::imageEditButton() {
-    const std::string picture = userImagePath();
-    if (picture.empty()) {
-        return;
-    }
-    std::error_code ec;
-    fs::create_directories(fs::path(picture).parent_path(), ec);
-    const bool pictureExists = exists(picture);
-
     // The hub's picture is square and never blurred.
-    DialogImageSelect dialog(1, 1, false, DialogImageSelect::hub());
-    const QRectF settings = platform::Placement::frame(*window());
-    const QRectF own = platform::Placement::frame(*dialog.window());
-    dialog.initPosition = QPointF(settings.x() + settings.width() * 0.5 - own.width() * 0.5,
-                                  settings.y() + settings.height() - own.height() - 80);
-    if (dialog.SelectImage(window(), AppParam::appUserImagePath,
-                           platform::toQRectF(AppParam::appUserImageRect), pictureExists,
-                           AppParam::appUserImageBlur) != AppError::NoError) {
-        return;
+    double blur = AppParam::appUserImageBlur;
+    const SettingsPicture::Edit edit =
+        userPicture_.edit(*window(), 1, 1, false, DialogImageSelect::hub(), blur);
+    if (edit == SettingsPicture::Edit::Saved) {
+        userIconPath->setStringValue(QString::fromStdString(AppParam::appUserImagePath));
+    } else if (edit == SettingsPicture::Edit::Removed) {
+        userIconPath->clear();
     }
-    // The dialog's fields are read before its window goes with its children.
-    const int result = dialog.runModal();
-    if (result == 1) {
-        takeUserPicture(dialog, picture);
-    }
-    dialog.closeWindow();
-    if (result == 1 && userIconChanged) {
+    if (edit != SettingsPicture::Edit::Unchanged && userIconChanged) {
         userIconChanged();
     }
 }
 
 void DialogSettings::pushOK() {
-    const std::string picture = userImagePath();
-    if (!picture.empty()) {
-        removeQuietly(userImageBackupPath());
-        if (AppParam::appUserImagePath.empty() && exists(picture)) {
-            removeQuietly(picture);
-        }
-    }
+    userPicture_.commit();
     const std::string name = appUserName->text().toStdString();
     AppParam::userName = name;
     if (comboBoxTheme->currentIndex() >= 0) {
@@ -289,18 +222,8 @@ void DialogSettings::pushOK() {
 }
 
 void DialogSettings::pushCancel() {
-    const std::string picture = userImagePath();
-    if (!picture.empty()) {
-        removeQuietly(picture);
-        const std::string backup = userImageBackupPath();
-        if (exists(backup)) {
-            std::error_code ec;
-            fs::rename(backup, picture, ec);
-        }
-        // The picture's source and crop go back with the picture itself.
-        AppParam::appUserImagePath = _AppUserImagePath;
-        AppParam::appUserImageRect = _AppUserImageRect.value_or(platform::Rect());
-    }
+    // The picture's source and crop go back with the picture itself.
+    userPicture_.restore();
     endModal(0);
 }
 

@@ -2,18 +2,17 @@
 
 #include <functional>
 
-#include <optional>
 #include <string>
 
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "CommonSource/Controls/ZTLinkViewDelegate.h"
 #include "CommonSource/Utility/AppEnums.h"
 #include "platform/core/Geometry.h"
+#include "q3app/Dialog/ImageSelect/SettingsPicture.h"
 
 class QLabel;
 
 namespace kalvero {
-class DialogImageSelect;
 class BackgroundView;
 class ZTButton;
 class ZTCheckBox;
@@ -65,8 +64,6 @@ class DialogSettings : public ThemedDialog, public ZTLinkViewDelegate {
     // Shows a changed user picture in the main window at once.
     std::function<void()> userIconChanged;
 
-    std::string _AppUserImagePath;
-    std::optional<platform::Rect> _AppUserImageRect;
     AppLanguage _AppLanguage = AppLanguage::Japanese;
     AppTheme _Theme = AppTheme::Light;
     bool _AutoStart = false;
@@ -88,8 +85,9 @@ class DialogSettings : public ThemedDialog, public ZTLinkViewDelegate {
 
   private:
     void buildLayout();
-    // Stores the picture the picture dialog confirmed, or removes it.
-    void takeUserPicture(const DialogImageSelect& dialog, const std::string& picture);
+
+    // UserImage.png with its source path and crop, as at opening for Cancel.
+    SettingsPicture userPicture_;
 };
 
 }  // namespace kalvero::hub

@@ -156,8 +156,9 @@ AppError FirmUpdate::waitAndOpenKeyboard(std::int64_t devicelocation, const char
 
 AppError FirmUpdate::executeUpdate(const std::vector<std::uint8_t>& data) {
     const auto device = AppParam::device();
+    // A keyboard that is not open took nothing: that is no success.
     if (!device->hidIsOpened()) {
-        return AppError::NoError;
+        return AppError::BadDevice;
     }
     const std::uint16_t crc = AppUtil::calc_crc(data);
     device->hidWait();

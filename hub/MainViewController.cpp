@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/Layer.h"
@@ -187,7 +188,12 @@ void MainViewController::viewDidLoad() {
     renameObserver_ = platform::DistributedNotificationCenter::defaultCenter().addObserver(
         InterAppRequest::kChangeDeviceName,
         [this](const std::string&, const platform::UserInfo& info) {
-            updateDeviceListNotification(info);
+            // A rename may read the keyboard; none talks to it during an update.
+            if (firmwareUpdating_) {
+                heldRenames_.push_back(info);
+            } else {
+                updateDeviceListNotification(info);
+            }
         });
     keyboardListChanged();
     if (AppParam::autoStart) {
@@ -424,6 +430,10 @@ void MainViewController::requestDeviceInfo() {
 }
 
 void MainViewController::polingSearchDeviceTimer() {
+    if (devices.keyEnum && dialogFirmSelect) {
+        watchFirmwareFileDialog();
+        return;
+    }
     if (!devices.keyEnum || HubActivity::isBusy() || showMenuDeviceListCount) {
         return;
     }
@@ -436,6 +446,24 @@ void MainViewController::polingSearchDeviceTimer() {
     devices.currentDevicePathList = present;
     keyboardListChanged();
     if (present.size() < oldCount) {
+        plugInOffKeyboard();
+    }
+}
+
+void MainViewController::watchFirmwareFileDialog() {
+    // The update holds the list still; a device gone while the user chooses a
+    // file only closes the dialog (and a message box over it). The list
+    // catches up on the next tick after the update.
+    if (dialogFirmSelect->window() == nullptr || !dialogFirmSelect->window()->isVisible()) {
+        return;
+    }
+    const HubDeviceList::Signature present = HubDeviceList::signatureOf(devices.presentDevices());
+    const HubDeviceList::Signature known =
+        HubDeviceList::signatureOf(devices.currentDevicePathList);
+    const bool removed = std::any_of(known.begin(), known.end(), [&](const auto& device) {
+        return !std::binary_search(present.begin(), present.end(), device);
+    });
+    if (removed) {
         plugInOffKeyboard();
     }
 }
@@ -545,21 +573,12 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     // The count timer, the menu watch, card clicks and quitting wait for the update.
     HubActivity::Busy busy;
     firmwareUpdating_ = true;
-    AppError result = AppError::UiCancel;
-    {
-        // Only the firmware lock keeps KALVERO Q3 Software off the keyboard: no lock, no update.
-        DeviceLockFirmupdate lock(deviceLocation);
-        if (!lock.lock(platform::Clock::now() + kLockSeconds)) {
-            firmwareUpdating_ = false;
-            AppUtil::messageBox("FailedToUpdateFirmware", "OK", "");
-            return;
-        }
-        FirmUpdate update(*this, deviceLocation, devices.rerirezDeviceList);
-        result = update.runUpdate();
-        lock.unlock();
-    }
+    const std::optional<AppError> result = runLockedUpdate(deviceLocation);
     firmwareUpdating_ = false;
-    if (result == AppError::UiCancel) {
+    for (const platform::UserInfo& info : std::exchange(heldRenames_, {})) {
+        updateDeviceListNotification(info);
+    }
+    if (!result || *result == AppError::UiCancel) {
         return;
     }
     if (AppUtil::isRerirezedDevice(deviceLocation)) {
@@ -578,6 +597,21 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     }
     platform::DistributedNotificationCenter::defaultCenter().post(
         InterAppRequest::kFirmupdateCompleted);
+}
+
+std::optional<AppError> MainViewController::runLockedUpdate(std::int64_t deviceLocation) {
+    // Only the firmware lock keeps KALVERO Q3 Software off the keyboard: without
+    // the marker itself (lock() lets a command go ahead when it cannot make
+    // it) nothing is sent.
+    DeviceLockFirmupdate lock(deviceLocation);
+    if (!lock.lock(platform::Clock::now() + kLockSeconds) || !lock.holdsMarker()) {
+        AppUtil::messageBox("FailedToUpdateFirmware", "OK", "");
+        return std::nullopt;
+    }
+    FirmUpdate update(*this, deviceLocation, devices.rerirezDeviceList);
+    const AppError result = update.runUpdate();
+    lock.unlock();
+    return result;
 }
 
 }  // namespace kalvero::hub

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
 #include "CommonSource/Utility/AppEnums.h"
@@ -136,6 +137,9 @@ class MainViewController : public QObject,
     void layoutToWindow();
     void requestDeviceInfo();
     void updateFullScreenButtons();
+    // The update under the firmware lock; none when the lock was not taken.
+    std::optional<AppError> runLockedUpdate(std::int64_t deviceLocation);
+    void watchFirmwareFileDialog();
 
     std::unique_ptr<QWidget> baseWindow_;
     QPointer<MaskView> maskView_;
@@ -143,6 +147,8 @@ class MainViewController : public QObject,
     std::unique_ptr<QTimer> pollingSearchDeviceTimer_;
     std::unique_ptr<QTimer> pollingTimer_;
     bool firmwareUpdating_ = false;
+    // Renames that came during an update, handled after it.
+    std::vector<platform::UserInfo> heldRenames_;
     // The devices present when a menu opened; the menu closes when they change.
     HubDeviceList::Signature menuDevices_;
     platform::DistributedNotificationCenter::ObserverId renameObserver_ =

@@ -2,8 +2,8 @@
 
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFile.h"
+#include "platform/core/ProgramExit.h"
 #include "q3app/MainViewController.h"
-#include "q3app/ProgramExit.h"
 
 namespace kalvero::q3 {
 
@@ -26,7 +26,7 @@ void AppDelegate::terminate() {
     }
     applicationWillTerminate();
     ended_ = true;
-    ProgramExit::exit(0);
+    platform::ProgramExit::exit(0);
 }
 
 }  // namespace kalvero::q3

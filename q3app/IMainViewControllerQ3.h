@@ -38,6 +38,7 @@ class IMainViewControllerQ3 : public IMainViewController {
     std::shared_ptr<ThemedDialog> dialogMacroEditor;
     std::shared_ptr<ThemedDialog> dialogShortcutEditor;
     std::shared_ptr<ThemedDialog> dialogEcoCustom;
+    std::shared_ptr<ThemedDialog> dialogPreview;
 
     // The header's name label and connection-type picture (filled by the
     // device panel).

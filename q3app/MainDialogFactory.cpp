@@ -5,7 +5,7 @@
 #include "q3app/Dialog/DialogFirmwareCheck.h"
 #include "q3app/Dialog/DialogPrint.h"
 #include "q3app/Dialog/DialogProfileManager.h"
-#include "q3app/StandInDialog.h"
+#include "q3app/Dialog/DialogSettings.h"
 
 namespace kalvero::q3 {
 namespace {
@@ -41,8 +41,12 @@ std::shared_ptr<ThemedDialog> MainDialogFactory::make(MainDialog dialog,
             return initialised<DialogAccessorySettings>();
         case MainDialog::Print:
             return initialised<DialogPrint>();
-        case MainDialog::Settings:
-            return std::make_shared<StandInDialog>("DialogSettings");
+        case MainDialog::Settings: {
+            auto settings =
+                std::make_shared<DialogSettings>(opener.keyboardViewController, opener.mainView);
+            settings->InitDialogItem();
+            return settings;
+        }
         case MainDialog::FirmwareCheck:
             return std::make_shared<DialogFirmwareCheck>();
     }

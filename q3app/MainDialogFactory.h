@@ -8,7 +8,11 @@ namespace kalvero {
 class ThemedDialog;
 }
 
+class QWidget;
+
 namespace kalvero::q3 {
+
+class KeyboardViewController;
 
 // The dialogs the main window opens itself.
 enum class MainDialog {
@@ -21,11 +25,14 @@ enum class MainDialog {
 };
 
 // What the main window hands the dialogs that change the whole keyboard:
-// the panels' refresh, and the device's name and hardware number for the hub.
+// the panels' refresh, and the device's name and hardware number for the hub;
+// and to the settings, the window's parts that show the user's pictures.
 struct MainDialogOpener {
     std::function<void()> initControlPanel;
     std::string nowDeviceName;
     std::string nowHardNumber;
+    KeyboardViewController* keyboardViewController = nullptr;
+    QWidget* mainView = nullptr;
 };
 
 // Where the main window gets its dialogs: the one place that names the class

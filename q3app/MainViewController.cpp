@@ -41,7 +41,9 @@
 #include "CommonSource/XML/KeyboardProfile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/core/WindowPlacementRule.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ui/MenuTrackingWatch.h"
 #include "platform/ui/ModalSession.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
@@ -56,8 +58,6 @@
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/MainWindowMetrics.h"
-#include "q3app/MenuTrackingWatch.h"
-#include "q3app/WindowPlacementRule.h"
 
 namespace kalvero::q3 {
 
@@ -139,8 +139,8 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
         *views_.strip, views_.panes, *window_, MainWindowMetrics::kMinimumSize);
     AppParam::mainController = this;
     AppParam::applicationType = ApplicationType::Q3;
-    menuWatch_ = std::make_unique<MenuTrackingWatch>([this] { menuWiiShowNotification(); },
-                                                     [this] { menuDidHideNotification(); });
+    menuWatch_ = std::make_unique<platform::MenuTrackingWatch>(
+        [this] { menuWiiShowNotification(); }, [this] { menuDidHideNotification(); });
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
     window_->onResize = [this] { windowDidResize(); };
     mainPanelController_->awakeFromNib();
@@ -298,7 +298,7 @@ void MainViewController::placeWindow() {
         return;
     }
     auto& stored = AppParam::windowPlacement.normalPosition;
-    stored = WindowPlacementRule::clamp(
+    stored = platform::WindowPlacementRule::clamp(
         stored, platform::fromQRectF(platform::Placement::visibleFrame(window_.get())));
     const QRectF frame = platform::toQRectF(stored);
     window_->resize(frame.size().toSize().expandedTo(window_->minimumSize()));
@@ -1478,7 +1478,10 @@ int MainViewController::runMainDialog(std::shared_ptr<ThemedDialog>& field, Main
 }
 
 void MainViewController::settingsMenu_Click() {
-    dialogSettings_ = MainDialogFactory::make(MainDialog::Settings);
+    MainDialogOpener opener;
+    opener.keyboardViewController = views_.keyboardViewController;
+    opener.mainView = views_.mainView;
+    dialogSettings_ = MainDialogFactory::make(MainDialog::Settings, opener);
     if (!dialogSettings_ || dialogSettings_->window() == nullptr) {
         return;
     }
@@ -1487,6 +1490,8 @@ void MainViewController::settingsMenu_Click() {
         platform::Placement::centredBelowTop(main, QSizeF(dialogSettings_->window()->size()), 80);
     setDialogMask(true);
     dialogSettings_->runModal();
+    // Whatever the dialog ended with, the pictures show as they now are.
+    views_.keyboardViewController->updateView();
     views_.mainView->update();
     dialogSettings_->closeWindow();
     removeMaskView();

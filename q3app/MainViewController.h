@@ -13,6 +13,7 @@
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
 #include "CommonSource/Controls/PopoverMaskViewDelegate.h"
 #include "CommonSource/Controls/TabMenuItemDelegate.h"
+#include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Device/DeviceEnumerator.h"
 #include "platform/core/NotificationCenter.h"
@@ -26,12 +27,15 @@
 class QTimer;
 class QPointF;
 
+namespace kalvero::platform {
+class MenuTrackingWatch;
+}
+
 namespace kalvero {
 class KeyboardEntryQ3;
 class KeyboardProfile;
 class MaskView;
 class PopoverMaskView;
-class TabMenuView;
 class ThemedDialog;
 }  // namespace kalvero
 
@@ -40,7 +44,6 @@ namespace kalvero::q3 {
 class AppDelegate;
 class MainPanelController;
 class MainWindow;
-class MenuTrackingWatch;
 
 // The controller of KALVERO Q3 Software's one main window and the owner of the
 // connection to the keyboard: it lists the newer keyboards on the bus,
@@ -224,7 +227,7 @@ class MainViewController : public QObject,
     MainWindowViews views_;
     std::unique_ptr<MainPanelController> mainPanelController_;
     FunctionPanels panels_;
-    std::unique_ptr<MenuTrackingWatch> menuWatch_;
+    std::unique_ptr<platform::MenuTrackingWatch> menuWatch_;
 
     std::shared_ptr<DialogMessageBox> dialogMessageBox_;
     std::shared_ptr<ThemedDialog> dialogFwCheck_;

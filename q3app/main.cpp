@@ -5,12 +5,12 @@
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Utility/Logger.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "q3app/AppDelegate.h"
 #include "q3app/MainViewController.h"
 #include "q3app/ProgramStartup.h"
-#include "q3app/QuitSignals.h"
 
 int main(int argc, char** argv) {
     using namespace kalvero;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     q3::AppDelegate delegate;
     q3::MainViewController controller(delegate);
     delegate.mainController = &controller;
-    const q3::QuitSignals quitSignals([&delegate] { delegate.terminate(); });
+    const platform::QuitSignals quitSignals([&delegate] { delegate.terminate(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&delegate](QSessionManager& manager) {
                          // Returns only when the quit was refused.

@@ -6,18 +6,24 @@ class QWidget;
 
 namespace kalvero {
 
-// A tab menu row reports its click to its own menu.
-class TabMenuItemDelegate {
+// A tab menu row reports its click to its own menu. `FunctionItem` is the
+// vocabulary of the program the menu serves.
+template <class FunctionItem>
+class BasicTabMenuItemDelegate {
   public:
-    virtual ~TabMenuItemDelegate() = default;
+    virtual ~BasicTabMenuItemDelegate() = default;
     virtual void clickTabMenuItem(QWidget* id, FunctionItem function) = 0;
 };
 
-// The menu reports a clicked row's function to its owner (the main window).
-class TabMenuDelegate {
+// The menu reports a clicked row's function to its owner (a window or a tab).
+template <class FunctionItem>
+class BasicTabMenuDelegate {
   public:
-    virtual ~TabMenuDelegate() = default;
+    virtual ~BasicTabMenuDelegate() = default;
     virtual void clickTabMenuItem(QWidget* id, FunctionItem function) = 0;
 };
+
+using TabMenuItemDelegate = BasicTabMenuItemDelegate<FunctionItem>;
+using TabMenuDelegate = BasicTabMenuDelegate<FunctionItem>;
 
 }  // namespace kalvero

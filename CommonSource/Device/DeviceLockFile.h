@@ -51,6 +51,9 @@ class DeviceLockFile {
     void unlock();
     // The marker exists and a live process holds it.
     bool isLock() const;
+    // This object holds the marker (lock() also succeeds when the marker
+    // could not be made).
+    bool holdsMarker() const { return markerFd_ >= 0; }
     // Waits while someone else holds the marker; the error when they still do
     // after the last pass, and at once when this thread itself holds the
     // location (nothing it waits for could then happen). The passes end at

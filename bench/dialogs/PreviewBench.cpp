@@ -19,7 +19,7 @@ namespace {
 using kalvero::DialogPreview;
 
 DialogPreview::Sources fullKeyboard() {
-    return {[] {
+    return {[](bool, double) {
                 QImage picture(1760, 600, QImage::Format_ARGB32_Premultiplied);
                 picture.fill(QColor(40, 40, 40));
                 QPainter painter(&picture);

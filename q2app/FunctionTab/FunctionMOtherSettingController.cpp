@@ -1,14 +1,108 @@
 #include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 
+#include "CommonSource/Utility/AppUtil.h"
+#include "q2app/FunctionTab/KeyboardTabDevice.h"
+#include "q2app/FunctionTab/MouseTabDevice.h"
+#include "q2app/FunctionTab/MouseTabLook.h"
+#include "q2app/FunctionTab/TabDropDownMenu.h"
+#include "q2app/Utility/IMainViewControllerQ2.h"
+
 namespace kalvero::q2 {
+namespace {
+
+constexpr FunctionItem kRows[] = {FunctionItem::ToSaveTheDevice, FunctionItem::ToInitialSetting,
+                                  FunctionItem::FWUpdate, FunctionItem::FolderSetting};
+
+}  // namespace
 
 FunctionMOtherSettingController::FunctionMOtherSettingController(QWidget* pictureParent)
     : FunctionTabController(pictureParent) {}
 
-void FunctionMOtherSettingController::initSetting() {
-    FunctionTabController::initSetting();
+void FunctionMOtherSettingController::initMenuItem() {
+    auto* main = IMainViewControllerQ2::current();
+    if (main == nullptr) {
+        return;
+    }
+    if (menuView != nullptr) {
+        menuView->deleteLater();
+    }
+    menuView =
+        TabDropDownMenu::make(*main, FunctionTab::MOtherSetting,
+                              std::vector<FunctionItem>(std::begin(kRows), std::end(kRows)), this);
+    if (menuView != nullptr) {
+        // The mouse's own word for storing its settings.
+        menuView->items.front().titile = MouseTabLook::localized("ToSaveTheMouse");
+        menuView->updateMenu();
+    }
 }
 
-void FunctionMOtherSettingController::showMenuView(bool) {}
+void FunctionMOtherSettingController::initSetting() {
+    if (menuView == nullptr) {
+        initMenuItem();
+    }
+    AppParam::keepingSettingsChanged([this] {
+        AppParam::paintColor = AppParam::kClear;
+        TabDropDownMenu::clearRows(menuView);
+        enableMenuItem(true);
+    });
+}
+
+void FunctionMOtherSettingController::showMenuView(bool isDevice) {
+    if (menuView != nullptr && menuView->isVisible()) {
+        TabDropDownMenu::clearRows(menuView);
+        menuView->hide();
+        return;
+    }
+    initMenuItem();
+    if (menuView == nullptr) {
+        return;
+    }
+    TabDropDownMenu::clearRows(menuView);
+    enableMenuItem(isDevice);
+    menuView->show();
+    menuView->raise();
+}
+
+void FunctionMOtherSettingController::enableMenuItem(bool isEnable) {
+    for (const FunctionItem function : kRows) {
+        if (TabMenuSettingItemView* row = TabDropDownMenu::rowOf(menuView, function)) {
+            row->isEnable = isEnable;
+            row->update();
+        }
+    }
+}
+
+void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem function) {
+    const auto mouse = MouseTabDevice::openMouse();
+    auto* main = IMainViewControllerQ2::current();
+    if (!mouse || main == nullptr) {
+        return;
+    }
+    switch (function) {
+        case FunctionItem::ToSaveTheDevice:
+            main->onSaveTheKeyboard();
+            break;
+        case FunctionItem::ToInitialSetting:
+            restoreFactorySettings(*mouse);
+            break;
+        default:
+            break;
+    }
+}
+
+void FunctionMOtherSettingController::restoreFactorySettings(MouseEntry& mouse) {
+    if (kalvero::AppUtil::messageBox("CheckKeyboardRestoreDefault", "Yes", "No") != 1 ||
+        MouseTabDevice::openMouse().get() != &mouse) {
+        return;
+    }
+    mouse.hidWait();
+    if (KeyboardTabDevice::succeeded(mouse.CMD_FactorySetting())) {
+        KeyboardTabDevice::markChanged();
+        // The snapshot taken before the reset stays, so that letting go of
+        // the mouse without storing undoes the reset.
+        mouse.mouseSetting_Initialized = true;
+        mouse.loadDeviceParam();
+    }
+}
 
 }  // namespace kalvero::q2

@@ -22,6 +22,11 @@ class FunctionTabController : public QObject {
     // Loads the tab's controls from the connected device, leaving
     // AppParam::keyboardSettingsChanged as it was.
     virtual void initSetting();
+    // Closes the tab's open menus (drop-down menu, pop-ups), clearing their
+    // rows' hover, selection and check marks; nothing when none is open. The
+    // main window calls it before it connects, disconnects, sends or opens
+    // another window.
+    virtual void closeMenuViews() {}
     // The tab's picture comes into view or leaves it.
     virtual void viewWillAppear() {}
     virtual void viewWillDisappear() {}

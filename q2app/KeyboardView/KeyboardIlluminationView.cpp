@@ -60,6 +60,8 @@ void paintKey(QPainter& painter, const KeytopEntry& key, const QColor& colour) {
         return;
     }
     QPainterPath top;
+    // The key's rectangles and their union are one area, not alternating ones.
+    top.setFillRule(Qt::WindingFill);
     QRectF united = platform::toQRectF(key.keytop.front());
     for (const auto& rect : key.keytop) {
         top.addRect(platform::toQRectF(rect));

@@ -35,6 +35,9 @@ class IMainController {
     virtual void removeMaskView() = 0;
     // Keeps the open message box, which the unplug path ends with OK or Cancel.
     virtual void setDialogMessageBox(std::shared_ptr<DialogMessageBox> box) = 0;
+    // Whether another listed device carries the connected device's model
+    // number (a firmware update would not know which one it writes).
+    virtual bool isExistSameDeviceType() const = 0;
 };
 
 }  // namespace kalvero::q2

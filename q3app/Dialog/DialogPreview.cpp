@@ -53,8 +53,13 @@ ZTTextField* makeLabel(QWidget* parent, const QRect& frame, int size = 12) {
 
 void setPicture(QLabel* label, const std::optional<QImage>& image) {
     if (image && !image->isNull()) {
-        label->setPixmap(QPixmap::fromImage(
-            image->scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        // Scaled in device pixels, so a picture drawn at a higher pixel ratio
+        // keeps its sharpness.
+        const double ratio = image->devicePixelRatio();
+        QImage scaled =
+            image->scaled(label->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        label->setPixmap(QPixmap::fromImage(scaled));
     }
 }
 
@@ -68,10 +73,9 @@ DialogPreview::DialogPreview(AppParam::PreviewMode previewMode, Sources sources)
     setFirstStates();
 }
 
-void DialogPreview::open(AppParam::PreviewMode previewMode, Sources sources) {
-    DialogPreview dialog(previewMode, std::move(sources));
-    dialog.createPreviewImage();
-    dialog.runFromMainWindow(true);
+void DialogPreview::openFromMainWindow() {
+    createPreviewImage();
+    runFromMainWindow(true);
     AppParam::previewMode = AppParam::PreviewMode::None;
 }
 
@@ -181,7 +185,7 @@ void DialogPreview::buildHeatmapPanel() {
     legend->setGeometry(16, 30, 14, 80);
     legend->setStyleSheet(
         "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ed1c24, "
-        "stop:0.5 #ffde00, stop:1 #0030ff);");
+        "stop:0.5 #00c000, stop:1 #0030ff);");
     makeLabel(heatmapDrawView, QRect(44, 34, 120, 22))
         ->setStringValue(Theme::localized("PreviewTotalKeyStroke"));
     previewHeatmapKeyStrokeCountLabel = makeLabel(heatmapDrawView, QRect(44, 60, 120, 30), 18);
@@ -298,7 +302,10 @@ void DialogPreview::createPreviewImage() {
 void DialogPreview::updateKeyboardImage() {
     // No picture leaves the last one in place.
     if (sources_.keyboardPicture) {
-        setPicture(previewKeyboardImageView, sources_.keyboardPicture());
+        const bool panelPicture =
+            picturePanelCheckBox->isChecked() && AppUtil::getKeyboardPanelImage().has_value();
+        setPicture(previewKeyboardImageView,
+                   sources_.keyboardPicture(panelPicture, window()->devicePixelRatioF()));
     }
 }
 

@@ -40,20 +40,21 @@ class DialogPreview : public ThemedDialog {
     };
 
     // Where the dialog takes what the main window's parts provide: the
-    // keyboard picture drawn with the preview's flags, the ranking of the
-    // shown keymap surface (with the total of every counter), and the device
-    // name the main window shows.
+    // keyboard picture drawn with the preview's flags (with the user's panel
+    // picture when asked, at the given pixel ratio), the ranking of the shown
+    // keymap surface (with the total of every counter), and the device name
+    // the main window shows.
     struct Sources {
-        std::function<std::optional<QImage>()> keyboardPicture;
+        std::function<std::optional<QImage>(bool panelPicture, double pixelRatio)> keyboardPicture;
         std::function<std::vector<RankEntry>(std::uint64_t& total)> ranking;
         std::function<std::string()> deviceName;
     };
 
     DialogPreview(AppParam::PreviewMode previewMode, Sources sources);
 
-    // The panels' preview buttons: builds the preview, runs it over the
-    // masked main window and closes it; the preview mode is 0 again after.
-    static void open(AppParam::PreviewMode previewMode, Sources sources);
+    // The panels' preview buttons: builds the picture, runs the dialog over
+    // the masked main window and closes it; the preview mode is 0 again after.
+    void openFromMainWindow();
 
     void createPreviewImage();
     std::vector<RankEntry> makeKeyRankEntry();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CommonSource/Controls/BackgroundView.h"
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
@@ -13,9 +14,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/KeyMap.h"
 #include "CommonSource/Utility/Logger.h"
-#include "platform/ui/KeyCapture.h"
 #include "platform/ui/QtChild.h"
-#include "q3app/Dialog/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogFrame.h"
 #include "q3app/Dialog/DialogKeys.h"
 
@@ -28,28 +27,8 @@ constexpr int kFieldTop = 76;
 constexpr int kFieldHeight = 34;
 constexpr int kCaptionWidth = 130;
 constexpr int kShortcutPage = 45;
-constexpr int kMaxModifiers = 3;
-constexpr std::int64_t kCapsLock = 57;
-constexpr std::int64_t kFunction = 63;
 // The PC application (menu) key: never part of a chord.
 constexpr std::int64_t kVK_WinApp = 110;
-// The order flagsChanged looks at the modifiers in.
-constexpr std::int64_t kModifierOrder[] = {56, 60, 59, 62, 55, 54, 58, 61};
-
-bool contains(const std::vector<std::int64_t>& list, std::int64_t code) {
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
-
-void removeFirst(std::vector<std::int64_t>& list, std::int64_t code) {
-    const auto found = std::find(list.begin(), list.end(), code);
-    if (found != list.end()) {
-        list.erase(found);
-    }
-}
-
-bool isModifier(std::int64_t code) {
-    return platform::KeyCapture::isModifierKey(static_cast<int>(code));
-}
 
 // The key codes of a slot: its modifiers in display order, then its key.
 std::vector<std::int64_t> slotKeyCodes(int modifiers, int usage) {
@@ -73,6 +52,8 @@ std::vector<std::int64_t> slotKeyCodes(int modifiers, int usage) {
 
 DialogShortcutEditor::DialogShortcutEditor()
     : ThemedDialog(QSize(kWidth, kHeight)),
+      editor_({.jisKeyDisplay = &DialogKeys::jisKeyDisplay, .ignoredKeys = {kVK_WinApp}}),
+      customKeyCodeList(editor_.customKeyCodeList()),
       frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
                                            Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
@@ -88,14 +69,12 @@ DialogShortcutEditor::DialogShortcutEditor()
     textCustomKey->setGeometry(DialogFrame::kMargin + kCaptionWidth, kFieldTop,
                                kWidth - 2 * DialogFrame::kMargin - kCaptionWidth, kFieldHeight);
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
-    textCustomKey->delegate2 = this;
     textCustomKey->setFocus();
     textCustomKey->setCursorPosition(static_cast<int>(textCustomKey->text().size()));
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
-    enableDisableOKButton();
-    capture_ = std::make_unique<platform::KeyCapture>(*window(), *this);
+    editor_.attach(*window(), *textCustomKey, *okButton);
 }
 
 DialogShortcutEditor::~DialogShortcutEditor() = default;
@@ -124,128 +103,7 @@ std::string DialogShortcutEditor::stringShortcutKey(const KeyboardEntryQ3& keybo
 }
 
 void DialogShortcutEditor::showCustomText() {
-    textCustomKey->setText(QString::fromStdString(
-        AppUtil::showCustomText(customKeyCodeList, DialogKeys::jisKeyDisplay())));
-}
-
-bool DialogShortcutEditor::capturing() const {
-    return !isWindowClose_ && textCustomKey != nullptr && textCustomKey->isFocusTextbox;
-}
-
-void DialogShortcutEditor::clickTextField() {
-    customKeyCodeList.clear();
-    pressKeyList_.clear();
-    enableDisableOKButton();
-}
-
-void DialogShortcutEditor::keyDown(int keyCode) {
-    if (!capturing() || !DialogKeys::keyName(keyCode) || keyCode == kVK_WinApp) {
-        return;
-    }
-    if (!contains(pressKeyList_, keyCode)) {
-        pressKeyList_.push_back(keyCode);
-    }
-    if (!contains(customKeyCodeList, keyCode)) {
-        makeCustomKeyList(keyCode);
-    }
-}
-
-void DialogShortcutEditor::keyUp(int keyCode) {
-    if (!capturing() || !DialogKeys::keyName(keyCode) || keyCode == kVK_WinApp) {
-        return;
-    }
-    if (contains(pressKeyList_, keyCode)) {
-        removeFirst(pressKeyList_, keyCode);
-    } else if (!contains(customKeyCodeList, keyCode)) {
-        // A release whose press came before the capture joins the chord.
-        makeCustomKeyList(keyCode);
-    }
-    if (pressKeyList_.empty()) {
-        endCapture();
-    } else if (contains(pressKeyList_, kCapsLock)) {
-        removeFirst(pressKeyList_, kCapsLock);
-        if (pressKeyList_.empty()) {
-            endCapture();
-        }
-    }
-    enableDisableOKButton();
-}
-
-// The system's Caps Lock state is neither read nor changed here.
-void DialogShortcutEditor::flagsChanged(int keyCode, std::uint32_t modifierFlags) {
-    if (!capturing() || keyCode == kFunction || !DialogKeys::keyName(keyCode)) {
-        return;
-    }
-    if (keyCode == kCapsLock) {
-        okButton->setEnabled(true);
-        textCustomKey->isFocusTextbox = false;
-        addModifierKeyCode(kCapsLock);
-    }
-    for (const std::int64_t modifier : kModifierOrder) {
-        if ((modifierFlags & platform::KeyCapture::modifierBit(static_cast<int>(modifier))) != 0) {
-            addModifierKeyCode(modifier);
-        } else {
-            removeFirst(pressKeyList_, modifier);
-        }
-    }
-    showCustomText();
-    if (pressKeyList_.empty()) {
-        endCapture();
-        enableDisableOKButton();
-    }
-}
-
-void DialogShortcutEditor::addModifierKeyCode(std::int64_t keyCode) {
-    if (!contains(pressKeyList_, keyCode)) {
-        pressKeyList_.push_back(keyCode);
-    }
-    if (!contains(customKeyCodeList, keyCode)) {
-        makeCustomKeyList(keyCode);
-    }
-}
-
-void DialogShortcutEditor::makeCustomKeyList(std::int64_t keyCode) {
-    if (!DialogKeys::keyName(keyCode)) {
-        return;
-    }
-    // Keys released earlier leave the chord when a new key joins it.
-    std::erase_if(customKeyCodeList,
-                  [this](std::int64_t code) { return !contains(pressKeyList_, code); });
-    if (isModifier(keyCode)) {
-        if (getModifireKeyCount() >= kMaxModifiers) {
-            return;
-        }
-    } else if (getNormalKeyCount() > 0) {
-        const auto normal = std::find_if(customKeyCodeList.begin(), customKeyCodeList.end(),
-                                         [](std::int64_t code) { return !isModifier(code); });
-        if (*normal == keyCode) {
-            return;
-        }
-        customKeyCodeList.erase(normal);
-    }
-    customKeyCodeList.push_back(keyCode);
-    showCustomText();
-}
-
-int DialogShortcutEditor::getModifireKeyCount() const {
-    return static_cast<int>(std::count_if(customKeyCodeList.begin(), customKeyCodeList.end(),
-                                          [](std::int64_t code) { return isModifier(code); }));
-}
-
-int DialogShortcutEditor::getNormalKeyCount() const {
-    return static_cast<int>(customKeyCodeList.size()) - getModifireKeyCount();
-}
-
-void DialogShortcutEditor::endCapture() {
-    textCustomKey->isFocusTextbox = false;
-    textCustomKey->update();
-    if (customKeyCodeList.empty()) {
-        textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
-    }
-}
-
-void DialogShortcutEditor::enableDisableOKButton() {
-    okButton->setEnabled(!textCustomKey->isFocusTextbox && !customKeyCodeList.empty());
+    editor_.showCustomText();
 }
 
 void DialogShortcutEditor::send_KeyboardParam() {
@@ -261,8 +119,9 @@ void DialogShortcutEditor::send_KeyboardParam() {
             modifiers += static_cast<int>(rawValue(found->second));
         }
     }
-    const auto normal = std::find_if(customKeyCodeList.begin(), customKeyCodeList.end(),
-                                     [](std::int64_t code) { return !isModifier(code); });
+    const auto normal = std::find_if(
+        customKeyCodeList.begin(), customKeyCodeList.end(),
+        [](std::int64_t code) { return !platform::KeyChordCapture::isModifier(code); });
     if (normal != customKeyCodeList.end()) {
         usage = DialogKeys::usageOfKeyCode(*normal);
     }
@@ -278,18 +137,16 @@ void DialogShortcutEditor::send_KeyboardParam() {
 void DialogShortcutEditor::pushOK() {
     send_KeyboardParam();
     endModal(1);
-    isWindowClose_ = true;
+    editor_.close();
 }
 
 void DialogShortcutEditor::pushCancel() {
     endModal(0);
-    isWindowClose_ = true;
+    editor_.close();
 }
 
 void DialogShortcutEditor::windowWillClose() {
-    if (capture_) {
-        capture_.release()->deleteLater();
-    }
+    editor_.detach();
     ThemedDialog::windowWillClose();
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "CommonSource/Controls/KeyChordEditor.h"
 #include "CommonSource/Controls/ThemedDialog.h"
-#include "platform/ui/KeyCapture.h"
-#include "q3app/Dialog/CustomKeyTextFieldDelegate.h"
 
 class QLabel;
 
@@ -20,18 +19,15 @@ class KeyboardEntryQ3;
 class ZTButton;
 class ZTIconButton;
 
-namespace platform {
-class KeyCapture;
-}  // namespace platform
-
 // Edits one shortcut slot of the keyboard (ROM page 45, bytes 2n and 2n + 1:
 // the HID modifier byte and a key's usage) by capturing a chord of at most
 // three modifiers and one key from the real keyboard: a click on the chord
 // field starts the capture, releasing every key ends it. OK writes the slot
 // and ends with 1; Cancel and unplugging end with 0.
-class DialogShortcutEditor : public ThemedDialog,
-                             public CustomKeyTextFieldDelegate,
-                             public platform::KeyCaptureReceiver {
+class DialogShortcutEditor : public ThemedDialog {
+    // First, so that customKeyCodeList can name its list.
+    KeyChordEditor editor_;
+
   public:
     DialogShortcutEditor();
     ~DialogShortcutEditor() override;
@@ -39,7 +35,7 @@ class DialogShortcutEditor : public ThemedDialog,
     // The slot edited.
     int Tag = 0;
     // The chord, as virtual key codes in display order once shown.
-    std::vector<std::int64_t> customKeyCodeList;
+    std::vector<std::int64_t>& customKeyCodeList;
 
     // Sets the chord from the slot in the keyboard model's edit copy; an empty
     // slot leaves the placeholder and OK disabled.
@@ -48,18 +44,13 @@ class DialogShortcutEditor : public ThemedDialog,
 
     void pushOK();
     void pushCancel();
-    void clickTextField() override;
-
-    void keyDown(int keyCode) override;
-    void keyUp(int keyCode) override;
-    void flagsChanged(int keyCode, std::uint32_t modifierFlags) override;
 
     // The slot's chord as the remap lists show it, "(L Ctrl + A)", or "" for
     // an empty slot.
     static std::string stringShortcutKey(const KeyboardEntryQ3& keyboard, int index);
 
-    bool isWindowClose() const { return isWindowClose_; }
-    const std::vector<std::int64_t>& pressKeyList() const { return pressKeyList_; }
+    bool isWindowClose() const { return editor_.chord().isClosed(); }
+    const std::vector<std::int64_t>& pressKeyList() const { return editor_.chord().pressKeyList(); }
 
     // Children of window(), valid while the window exists.
     BackgroundView* baseView = nullptr;
@@ -74,19 +65,9 @@ class DialogShortcutEditor : public ThemedDialog,
     void windowWillClose() override;
 
   private:
-    void addModifierKeyCode(std::int64_t keyCode);
-    void makeCustomKeyList(std::int64_t keyCode);
-    int getModifireKeyCount() const;
-    int getNormalKeyCount() const;
-    void enableDisableOKButton();
-    void endCapture();
     void send_KeyboardParam();
-    bool capturing() const;
 
     std::unique_ptr<DialogFrame> frame_;
-    std::vector<std::int64_t> pressKeyList_;
-    bool isWindowClose_ = false;
-    std::unique_ptr<platform::KeyCapture> capture_;
 };
 
 }  // namespace kalvero

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "CommonSource/Utility/AppParam.h"
+
 class QLabel;
 
 namespace kalvero::q3 {
@@ -53,9 +55,10 @@ class IPanelHost {
     // above, without the grey mask; none unless it ended with OK.
     virtual std::optional<EcoModeCustomChoice> runDialogEcoModeCustom() = 0;
 
-    // Opens the heat-map preview, placed as above, builds its picture, runs it
-    // modally and closes it. The caller lays and removes the mask.
-    virtual void runDialogPreviewHeatmap() = 0;
+    // Opens the preview in `mode` (APC or heat map), placed as above, builds
+    // its picture, runs it over the masked window and closes it; the preview
+    // mode is none again afterwards.
+    virtual void runDialogPreview(AppParam::PreviewMode mode) = 0;
 };
 
 }  // namespace kalvero::q3

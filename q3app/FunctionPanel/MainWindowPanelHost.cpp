@@ -1,12 +1,17 @@
 #include "q3app/FunctionPanel/MainWindowPanelHost.h"
 
+#include <QLabel>
 #include <memory>
+#include <vector>
 
 #include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "q3app/Dialog/DialogEcoModeCustom.h"
 #include "q3app/Dialog/DialogEditText.h"
+#include "q3app/FunctionPanel/KeyRankEntry.h"
 #include "q3app/IMainViewControllerQ3.h"
+#include "q3app/KeyboardView/KeyboardPreviewPicture.h"
 
 namespace kalvero::q3 {
 
@@ -88,8 +93,39 @@ std::optional<IPanelHost::EcoModeCustomChoice> MainWindowPanelHost::runDialogEco
     return choice;
 }
 
-void MainWindowPanelHost::runDialogPreviewHeatmap() {
-    // The preview dialog is not part of the program yet.
+void MainWindowPanelHost::runDialogPreview(AppParam::PreviewMode mode) {
+    auto dialog = std::make_shared<DialogPreview>(mode, previewSources());
+    if (auto* window = IMainViewControllerQ3::current()) {
+        window->dialogPreview = dialog;
+    }
+    dialog->openFromMainWindow();
+}
+
+DialogPreview::Sources MainWindowPanelHost::previewSources() {
+    DialogPreview::Sources sources;
+    sources.keyboardPicture = [](bool panelPicture, double pixelRatio) {
+        return KeyboardPreviewPicture::render(panelPicture, pixelRatio);
+    };
+    sources.ranking = [](std::uint64_t& total) {
+        std::vector<DialogPreview::RankEntry> rows;
+        total = 0;
+        const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+        if (!keyboard) {
+            return rows;
+        }
+        for (KeyRankEntry& entry :
+             KeyRankEntry::makeRanking(*keyboard, AppParam::keymapDispSurface, total)) {
+            rows.push_back({entry.Count, entry.Rank, std::move(entry.KeyName),
+                            std::move(entry.KeyNameFn), std::move(entry.CountText)});
+        }
+        return rows;
+    };
+    sources.deviceName = [] {
+        const auto* window = IMainViewControllerQ3::current();
+        const QLabel* label = window != nullptr ? window->labelDeviceName() : nullptr;
+        return label != nullptr ? label->text().toStdString() : std::string();
+    };
+    return sources;
 }
 
 }  // namespace kalvero::q3

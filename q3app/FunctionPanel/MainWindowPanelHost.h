@@ -1,5 +1,6 @@
 #pragma once
 
+#include "q3app/Dialog/DialogPreview.h"
 #include "q3app/FunctionPanel/IPanelHost.h"
 
 namespace kalvero::q3 {
@@ -21,7 +22,12 @@ class MainWindowPanelHost : public IPanelHost {
     int runDialogEditText(const QString& title, const QString& text, int mode,
                           QString& editText) override;
     std::optional<EcoModeCustomChoice> runDialogEcoModeCustom() override;
-    void runDialogPreviewHeatmap() override;
+    void runDialogPreview(AppParam::PreviewMode mode) override;
+
+    // What the preview shows of the window: the keyboard picture drawn with
+    // the preview's choices, the ranking on the shown keymap surface and the
+    // name in the window's header.
+    static DialogPreview::Sources previewSources();
 };
 
 }  // namespace kalvero::q3

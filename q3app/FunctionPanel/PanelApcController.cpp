@@ -21,6 +21,7 @@
 #include "platform/ui/QtColor.h"
 #include "platform/ui/UiFont.h"
 #include "q3app/FunctionPanel/DialogApcUserCustomEditor.h"
+#include "q3app/FunctionPanel/MainWindowPanelHost.h"
 #include "q3app/KeyboardView/ApcUserCustom.h"
 #include "q3app/KeyboardView/KeyboardCropView.h"
 #include "q3app/KeyboardView/KeyboardIlluminationView.h"
@@ -109,7 +110,8 @@ platform::Color segmentColour(int i) {
 
 }  // namespace
 
-PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardView)
+PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardView,
+                                       IPanelHost* mainController)
     : QWidget(parent),
       apcLevelFixedView(makeChild<QWidget>(this)),
       apcLevelUsersView(makeChild<QWidget>(this)),
@@ -124,11 +126,14 @@ PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardVi
       meterFull(makeLabelField(this, QRect(kMeterCaptionX, 0, kMeterCaptionWidth, 20), {})),
       keyStrokeMeterOnOff(
           makeLabelField(this, QRect(kMeterFrame.x() - 24, kMeterFrame.bottom(), 34, 20), {})),
-      keyboardView(keyboardView) {
+      keyboardView(keyboardView),
+      ownHost_(mainController == nullptr ? std::make_unique<MainWindowPanelHost>() : nullptr),
+      mainController_(mainController != nullptr ? mainController : ownHost_.get()) {
     resize(kWidth, kHeight);
     // The preview is reached from elsewhere; its button stays hidden.
     buttonPreview_APC->setText(Theme::localized("ApcExportImage"));
     buttonPreview_APC->hide();
+    connect(buttonPreview_APC, &QAbstractButton::clicked, this, [this] { pushPreviewAPC(); });
     apcModeSwitch->setGeometry(kModeSwitchFrame);
     apcModeIndivSwitch->setGeometry(kModeSwitchFrame);
     apcModeSwitch->action = [this](int) { changeApcModeSwitch(); };
@@ -141,6 +146,8 @@ PanelApcController::PanelApcController(QWidget* parent, KeyboardView* keyboardVi
     embedApcLevelControls();
     buildMeter();
 }
+
+PanelApcController::~PanelApcController() = default;
 
 void PanelApcController::buildFixedView() {
     apcLevelFixedView->resize(kLevelViewFrame.size());
@@ -545,6 +552,10 @@ void PanelApcController::updateApcUserControllsKeyboard(int index) {
 
 void PanelApcController::pushApcLevelAllSwitch() {
     updateLevelAllSwitchImage();
+}
+
+void PanelApcController::pushPreviewAPC() {
+    mainController_->runDialogPreview(AppParam::PreviewMode::Apc);
 }
 
 void PanelApcController::updateLevelAllSwitchImage() {

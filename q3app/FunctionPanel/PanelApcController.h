@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "CommonSource/Controls/ApcUserdelegate.h"
@@ -25,6 +26,7 @@ class ZTTextField;
 
 namespace kalvero::q3 {
 
+class IPanelHost;
 class KeyboardView;
 
 // The APC panel: the APC mode (all keys or an individual set), the level the
@@ -41,7 +43,11 @@ class PanelApcController : public QWidget,
     static constexpr int kHeight = 280;
 
     // `keyboardView` is the main window's picture, which this panel paints on.
-    PanelApcController(QWidget* parent, KeyboardView* keyboardView);
+    // Without `mainController` the panel asks the main window registered in
+    // AppParam (MainWindowPanelHost).
+    PanelApcController(QWidget* parent, KeyboardView* keyboardView,
+                       IPanelHost* mainController = nullptr);
+    ~PanelApcController() override;
 
     QWidget* apcLevelFixedView;
     QWidget* apcLevelUsersView;
@@ -99,6 +105,8 @@ class PanelApcController : public QWidget,
     void pushApcLevelButton(int number);
     void pushApcUserButton(ZTApcUserButton* sender);
     void pushApcLevelAllSwitch();
+    // The (hidden) preview button: the APC preview.
+    void pushPreviewAPC();
 
     // The chosen fixed level (None when no button is on) and user level.
     ApcLevel get_ApcLevelControl_Select() const;
@@ -124,6 +132,9 @@ class PanelApcController : public QWidget,
     void markChanged();
     void redraw();
     bool isThirdGeneration() const;
+
+    std::unique_ptr<IPanelHost> ownHost_;  // when no host was given
+    IPanelHost* mainController_;           // the main window, not owned
 };
 
 }  // namespace kalvero::q3

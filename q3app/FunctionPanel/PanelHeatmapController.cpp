@@ -173,15 +173,7 @@ void PanelHeatmapController::keyCountResetButton_Click() {
 }
 
 void PanelHeatmapController::previewButton_Click() {
-    IMainViewController* window = AppParam::mainController;
-    if (window != nullptr) {
-        window->setDialogMask(true);
-    }
-    mainController_->runDialogPreviewHeatmap();
-    if (window != nullptr) {
-        window->removeMaskView();
-    }
-    AppParam::previewMode = AppParam::PreviewMode::None;
+    mainController_->runDialogPreview(AppParam::PreviewMode::Heatmap);
 }
 
 QFont PanelHeatmapController::adjustFontSizeForCell(const QString& text, double columnWidth) {

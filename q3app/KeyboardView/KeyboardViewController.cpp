@@ -29,7 +29,7 @@ using platform::makeChild;
 
 // The bar's layout (top-left coordinates of the area): the picture above it
 // takes the rest of the area.
-constexpr int kBarTop = 348;
+constexpr int kBarTop = KeyboardViewController::kPictureHeight + 4;
 constexpr int kBarHeight = 30;
 constexpr QRect kLegendFrame(20, kBarTop, 250, kBarHeight);
 constexpr QRect kKeymapFrame(380, kBarTop, 300, kBarHeight);
@@ -83,7 +83,7 @@ KeyboardViewController::KeyboardViewController(QWidget* parent)
       wallpaerSeparator(makeChild<QLabel>(wallpaerSwitchBack)),
       buttonPanelPicture(makeChild<ZTPanelButton>(wallpaerSwitchBack)) {
     resize(kWidth, kHeight);
-    keyboardView->setGeometry(0, 0, kWidth, kBarTop - 4);
+    keyboardView->setGeometry(0, 0, kWidth, kPictureHeight);
     buildBar();
     // The backgrounds neither move the window nor pass presses on.
     for (ZTBackgroundView* back : {gradBack, keymapSwitchBack, wallpaerSwitchBack}) {
@@ -267,39 +267,48 @@ void KeyboardViewController::updateKeyboardImage() {
     if (!keyboard) {
         return;
     }
-    const auto [names, area] =
-        AppUtil::getKeyboardImagePath(AppParam::keymapDispMode == KeymapMode::Remap);
-    baseKeyboardImages = names;
+    baseKeyboardImages =
+        composePicture(*keyboardView, *keyboard, AppParam::keymapDispMode == KeymapMode::Remap,
+                       AppParam::KeyboardWallpaperSwitch && buttonPanelPicture->isChecked());
+}
+
+KeyboardImages KeyboardViewController::composePicture(KeyboardView& view,
+                                                      const KeyboardEntryQ3& keyboard, bool remap,
+                                                      bool panelPicture) {
+    const auto [names, area] = AppUtil::getKeyboardImagePath(remap);
     const auto folder = platform::Folders::resources();
     if (!folder) {
-        return;
+        return names;
     }
     const bool customPanel = AppParam::KeyboardTopPanelCustomSupport;
-    keyboardView->isRoundedCorners = keyboard->keyboardSeries != Q3_KeyboardSeries::Q3S;
-    keyboardView->setBodyImage(resourceImage(*folder, names.keyBody));
+    view.isRoundedCorners = keyboard.keyboardSeries != Q3_KeyboardSeries::Q3S;
+    view.setBodyImage(resourceImage(*folder, names.keyBody));
 
     std::optional<platform::Color> panelColour = AppParam::ColorButtonClear;
     if (customPanel && AppParam::KeyboardTopPanel == WapllPaperType::UserColor) {
         panelColour = AppParam::KeyboardBackgroundColor;
-    } else if (customPanel && keyboard->keyboardCaseColor == Q3_KeyboardColor::White) {
+    } else if (customPanel && keyboard.keyboardCaseColor == Q3_KeyboardColor::White) {
         panelColour = platform::Color{1, 1, 1, 1};
-    } else if (customPanel && keyboard->keyboardCaseColor == Q3_KeyboardColor::Black) {
+    } else if (customPanel && keyboard.keyboardCaseColor == Q3_KeyboardColor::Black) {
         panelColour = platform::Color{0, 0, 0, 1};
     }
-    keyboardView->setPanelColor(panelColour);
+    view.setPanelColor(panelColour);
 
+    // With a custom panel: the user's picture when chosen, else the panel
+    // colour alone for a user colour, else the series' own panel.
     std::optional<QImage> panel;
     if (!customPanel) {
         panel = resourceImage(*folder, names.keyPanel);
-    } else if (AppParam::KeyboardWallpaperSwitch && buttonPanelPicture->isChecked()) {
+    } else if (panelPicture) {
         panel = AppUtil::getKeyboardPanelImage();
     }
     if (customPanel && !panel && AppParam::KeyboardTopPanel == WapllPaperType::PanelColor) {
         panel = resourceImage(*folder, names.keyPanel);
     }
-    keyboardView->setPanelImage(panel);
-    keyboardView->setKeytopImage(resourceImage(*folder, names.keyButton));
-    keyboardView->updateKeyboardImage(false, area);
+    view.setPanelImage(panel);
+    view.setKeytopImage(resourceImage(*folder, names.keyButton));
+    view.updateKeyboardImage(false, area);
+    return names;
 }
 
 }  // namespace kalvero::q3

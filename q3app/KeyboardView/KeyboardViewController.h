@@ -8,6 +8,7 @@
 #include "CommonSource/Utility/KeyboardImages.h"
 
 namespace kalvero {
+class KeyboardEntryQ3;
 class ZTBackgroundView;
 class ZTCheckBox;
 class ZTPanelButton;
@@ -28,6 +29,8 @@ class KeyboardViewController : public QWidget {
     // The area's size; the picture sits at its top, the bar at its bottom.
     static constexpr int kWidth = 1000;
     static constexpr int kHeight = 384;
+    // The height the picture is laid out in before it takes its body's size.
+    static constexpr int kPictureHeight = 344;
 
     explicit KeyboardViewController(QWidget* parent = nullptr);
 
@@ -56,6 +59,13 @@ class KeyboardViewController : public QWidget {
     void updateView();
     // Recomposes the keyboard picture.
     void updateKeyboardImage();
+    // Puts the connected keyboard's pictures into `view`: the keytops with
+    // their printed legends unless `remap`, the panel from the user's panel
+    // settings (the user's panel picture only when `panelPicture`). Returns
+    // the picture files chosen. The main window's picture and the preview's
+    // are both made this way.
+    static KeyboardImages composePicture(KeyboardView& view, const KeyboardEntryQ3& keyboard,
+                                         bool remap, bool panelPicture);
     // Shows the assignments (Remap) or the picture's own legends (Image).
     void changeKeyboarMapMode(KeymapMode mode);
 

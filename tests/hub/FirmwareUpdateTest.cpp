@@ -3,23 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/IDeviceEntry.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "devsim/KeyboardQ3Model.h"
@@ -27,21 +36,27 @@
 #include "hub/DeviceInfoController.h"
 #include "hub/DeviceInfoListViewController.h"
 #include "hub/DialogFirmwareFileSelect.h"
+#include "hub/FirmUpdate.h"
 #include "hub/HubActivity.h"
 #include "hub/InterAppRequest.h"
 #include "hub/MainViewController.h"
+#include "hub/RerirezDeviceInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ipc/IpcProbeProcess.h"
 #include "platform/ui/FilePanel.h"
+#include "support/ScriptedFilePanel.h"
 
 namespace kalvero::hub {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using devsim::FrameLog;
 
 constexpr std::int64_t kLocation = 0x01100000;
 
@@ -53,14 +68,39 @@ bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0) {
     return done();
 }
 
-// The command of a host frame (after "AA AA"), or 0.
-std::uint8_t commandOf(const Bytes& frame) {
+// Where the command sits in a host frame: "AA AA" first, then command, flag,
+// length and data.
+std::size_t commandAt(const Bytes& frame) {
     for (std::size_t i = 0; i + 2 < frame.size(); ++i) {
         if (frame[i] == 0xAA && frame[i + 1] == 0xAA) {
-            return frame[i + 2];
+            return i + 2;
         }
     }
     return 0;
+}
+
+std::uint32_t littleEndian(const Bytes& frame, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = (value << 8) | frame[at + static_cast<std::size_t>(i)];
+    }
+    return value;
+}
+
+// What a second process sees of the keyboard's firmware lock: true when it is
+// held and that process could not take it.
+bool lockSeenFromAnotherProcess() {
+    QProcess probe;
+    probe.start(QString::fromLocal8Bit(std::getenv("KALVERO_FIRMWARE_LOCK_PROBE")),
+                {"check", QString::number(kLocation)});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
+}
+
+// The command of a host frame, or 0.
+std::uint8_t commandOf(const Bytes& frame) {
+    const std::size_t at = commandAt(frame);
+    return at == 0 ? 0 : frame[at];
 }
 
 // An open panel that answers at once with the path its chooser gives.
@@ -100,7 +140,7 @@ class FirmwareUpdate : public ::testing::Test {
             });
         platform::FilePanel::setFactory([this] {
             return std::make_unique<ChoosingPanel>([this] {
-                lockSeenDuringDialog = lockHeld();
+                lockSeenDuringDialog = lockSeenFromAnotherProcess();
                 return firmwarePath;
             });
         });
@@ -109,6 +149,8 @@ class FirmwareUpdate : public ::testing::Test {
             [this](const std::string&, const platform::UserInfo&) { ++completed; });
     }
     void TearDown() override {
+        // A notification of this test must not reach the next one's observer.
+        settleBus();
         platform::DistributedNotificationCenter::defaultCenter().removeObserver(observer);
         controller.reset();
         platform::FilePanel::setFactory(nullptr);
@@ -157,16 +199,23 @@ class FirmwareUpdate : public ::testing::Test {
         }));
         return *controller;
     }
-    // Presses the card's firmware button and confirms the dialog when it shows.
-    void update(MainViewController& hub) {
+    // Presses the card's firmware button; `onDialog` runs once the file dialog
+    // shows (by default: choose the file and confirm).
+    void update(MainViewController& hub,
+                std::function<void(DialogFirmwareFileSelect&)> onDialog = nullptr) {
+        if (!onDialog) {
+            onDialog = [](DialogFirmwareFileSelect& dialog) {
+                dialog.pushSelect();
+                dialog.pushUpdate();
+            };
+        }
         auto* timer = new QTimer(qApp);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, &hub] {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, &hub, onDialog] {
             if (hub.dialogFirmSelect && hub.dialogFirmSelect->window() &&
                 hub.dialogFirmSelect->window()->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
-                hub.dialogFirmSelect->pushSelect();
-                hub.dialogFirmSelect->pushUpdate();
+                onDialog(*hub.dialogFirmSelect);
             }
         });
         timer->start(10);
@@ -174,7 +223,37 @@ class FirmwareUpdate : public ::testing::Test {
             const auto cards = hub.deviceInfoList->deviceInfos();
             return !HubActivity::isBusy() && cards.size() == 1 && cards.front();
         }));
+        const QPointer<QTimer> waiting(timer);
         hub.deviceInfoList->deviceInfos().front()->pushFWUpdate();
+        // Refused before the dialog: nothing left to wait for.
+        if (waiting) {
+            waiting->stop();
+            waiting->deleteLater();
+        }
+    }
+    // Every notification this process posted so far has come back: one posted
+    // now arrives after them.
+    void settleBus() {
+        bool arrived = false;
+        auto& center = platform::DistributedNotificationCenter::defaultCenter();
+        const auto marker = center.addObserver(
+            "FirmwareTestMarker",
+            [&](const std::string&, const platform::UserInfo&) { arrived = true; });
+        center.post("FirmwareTestMarker");
+        EXPECT_TRUE(pumpUntil([&] { return arrived; }));
+        center.removeObserver(marker);
+    }
+    std::vector<std::uint8_t> hostCommands() {
+        std::vector<std::uint8_t> commands;
+        for (const Bytes& frame : hostFrames()) {
+            commands.push_back(commandOf(frame));
+        }
+        return commands;
+    }
+    bool anyUpdateCommand() {
+        const auto commands = hostCommands();
+        return std::any_of(commands.begin(), commands.end(),
+                           [](std::uint8_t c) { return c >= 0xE0 && c <= 0xE3; });
     }
     // Adds `kind` to the keyboard's next frame once `block` blocks went out.
     void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
@@ -190,6 +269,7 @@ class FirmwareUpdate : public ::testing::Test {
         });
         watch->start(1);
     }
+    void expectAbortAtOneBlock(int sends);
     std::vector<Bytes> hostFrames() {
         std::vector<Bytes> frames;
         for (const auto& record : keyboard->frameLog().records()) {
@@ -216,29 +296,97 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
     const Bytes image = writeFirmware();
     MainViewController& hub = start();
     keyboard->frameLog().clear();
+    // Mid-transfer another process looks at the lock, the user tries to quit
+    // and a second keyboard is plugged in; once the last block is in,
+    // KALVERO Q3 Software tells of a rename, which would read the keyboard.
+    constexpr std::int64_t kSecond = 0x01200000;
+    bool lockSeenDuringTransfer = false;
+    bool quitRefused = false;
+    bool progressShown = false;
+    bool renamePosted = false;
+    std::size_t cardsAtTheLastBlock = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto commands = hostCommands();
+        if (!lockSeenDuringTransfer && std::count(commands.begin(), commands.end(), 0xE2) >= 500) {
+            lockSeenDuringTransfer = lockSeenFromAnotherProcess();
+            quitRefused = !hub.windowClosing();
+            const auto bars = hub.mainView->findChildren<QProgressBar*>();
+            const auto labels = hub.mainView->findChildren<QLabel*>();
+            progressShown =
+                std::any_of(bars.begin(), bars.end(), [](auto* b) { return b->isVisible(); }) &&
+                std::any_of(labels.begin(), labels.end(), [](auto* l) {
+                    return l->isVisible() &&
+                           l->text() == Theme::localized("KeyboardFirmwareUpdate");
+                });
+            std::string error;
+            const auto spec = devsim::DeviceSpec::parseLine(
+                "keyboard-q3 Q3SB1A1002 " + std::to_string(kSecond) + " usb 01.02", error);
+            EXPECT_TRUE(spec && sim.server->plug(*spec, error)) << error;
+        }
+        if (std::count(commands.begin(), commands.end(), 0xE3) > 0) {
+            watch.stop();
+            cardsAtTheLastBlock = hub.deviceInfoList->deviceInfos().size();
+            renamePosted = test::IpcProbeProcess::post({InterAppRequest::kChangeDeviceName,
+                                                        QString("DeviceLocation=%1").arg(kLocation),
+                                                        "DeviceName="});
+        }
+    });
+    watch.start(1);
     update(hub);
+    EXPECT_TRUE(quitRefused);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(cardsAtTheLastBlock, 1U) << "the list waits for the update";
     EXPECT_TRUE(lockSeenDuringDialog);
+    EXPECT_TRUE(lockSeenDuringTransfer);
+    EXPECT_TRUE(renamePosted);
     EXPECT_FALSE(lockHeld());
+    EXPECT_FALSE(lockSeenFromAnotherProcess());
     EXPECT_EQ(messages, (std::vector<std::string>{"CheckKeyboardFirmwareUpdate",
                                                   "CheckNotDisconnectUSBCacle"}));
 
-    std::vector<Bytes> updateFrames;
-    for (const Bytes& frame : hostFrames()) {
-        if (commandOf(frame) >= 0xE0 && commandOf(frame) <= 0xE3) {
-            updateFrames.push_back(frame);
+    // From the reboot to the end of the transfer the keyboard hears nothing
+    // but the update, and nothing at all while it restarts.
+    std::vector<FrameLog::Record> frames;
+    for (const auto& record : keyboard->frameLog().records()) {
+        if (record.fromHost) {
+            frames.push_back(record);
         }
     }
-    ASSERT_EQ(updateFrames.size(), 1U + 1U + 1150U + 1U);
-    EXPECT_EQ(commandOf(updateFrames.front()), 0xE0);
-    EXPECT_EQ(commandOf(updateFrames[1]), 0xE1);
-    EXPECT_EQ(commandOf(updateFrames.back()), 0xE3);
+    const auto reboot = std::find_if(frames.begin(), frames.end(),
+                                     [](const auto& r) { return commandOf(r.bytes) == 0xE0; });
+    ASSERT_NE(reboot, frames.end());
+    ASSERT_GE(frames.end() - reboot, 1 + 1 + 1150 + 1);
+    const Bytes& start = reboot[1].bytes;
+    ASSERT_EQ(commandOf(start), 0xE1);
+    EXPECT_EQ(littleEndian(start, commandAt(start) + 3, 4), 65536U);
+    EXPECT_EQ(littleEndian(start, commandAt(start) + 7, 4), AppUtil::calc_crc(image));
+    for (std::uint32_t index = 0; index < 1150; ++index) {
+        const Bytes& block = reboot[2 + index].bytes;
+        const std::size_t at = commandAt(block);
+        ASSERT_EQ(commandOf(block), 0xE2) << index;
+        ASSERT_EQ(littleEndian(block, at + 3, 2), index);
+        ASSERT_EQ(block[at + 2], (index < 1149 ? 57 : 43) + 2) << index;
+    }
+    const auto end = reboot + 1 + 1 + 1150;
+    ASSERT_EQ(commandOf(end->bytes), 0xE3);
+    const auto next = end + 1;
+    if (next != frames.end()) {
+        EXPECT_GE(next->time, end->time + FirmUpdate::kRestartSeconds)
+            << "the restart was disturbed";
+    }
+
     EXPECT_EQ(model().updater().lastImage(), image);
     EXPECT_EQ(model().firmware(), (std::array<std::uint8_t, 4>{0x00, 0x01, 0x00, 0x07}));
     EXPECT_EQ(AppParam::firmwareFilePath, firmwarePath);
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
+    // One rebuild after the update: the new version, and the keyboard plugged
+    // in meanwhile.
     EXPECT_TRUE(pumpUntil([&] {
         const auto cards = hub.deviceInfoList->deviceInfos();
-        return cards.size() == 1 && cards.front() && cards.front()->firmVersion == "01.07";
+        return cards.size() == 2 && std::any_of(cards.begin(), cards.end(), [](const auto& card) {
+                   return card && card->deviceLocation == kLocation && card->firmVersion == "01.07";
+               });
     }));
 }
 
@@ -256,26 +404,55 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
 }
 
-TEST_F(FirmwareUpdate, AWrongEchoLeavesTheKeyboardInItsUpdater) {
-    writeFirmware();
-    MainViewController& hub = start();
-    // Every try of the transaction fails: the update ends at its first failure.
-    faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
-    update(hub);
+// A wrong echo ends the transfer at that block; the keyboard stays in its
+// updater. `sends`: how often the failed block went out.
+void FirmwareUpdate::expectAbortAtOneBlock(int sends) {
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     EXPECT_TRUE(model().isInUpdater());
+    std::vector<std::uint32_t> indices;
+    for (const Bytes& frame : hostFrames()) {
+        ASSERT_NE(commandOf(frame), 0xE3) << "nothing after the failed block";
+        if (commandOf(frame) == 0xE2) {
+            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
+        }
+    }
+    ASSERT_GT(indices.size(), 100U);
+    const std::uint32_t failed = indices.back();
+    EXPECT_EQ(std::count(indices.begin(), indices.end(), failed), sends);
+    EXPECT_EQ(indices.size(), failed + static_cast<std::uint32_t>(sends));
+
     // What the hub lists for a keyboard in its updater: the keyboard answers the
     // model question only in its short form, so the enumerator takes it for no
     // device of the suite; no card, so no firmware button to retry with.
+    MainViewController& hub = *controller;
     ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
     hub.keyboardListChanged();
     ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
     platform::pump(0.5);
     EXPECT_TRUE(hub.deviceInfoList->deviceInfos().empty());
     EXPECT_TRUE(hub.devices.rerirezDeviceList.empty());
+}
+
+TEST_F(FirmwareUpdate, ABlockAnsweredWithAnotherIndexEndsTheUpdateThere) {
+    writeFirmware();
+    MainViewController& hub = start();
+    std::string error;
+    ASSERT_TRUE(model().control("firmware-wrong-echo", std::vector<std::int64_t>{100}, error));
+    update(hub);
+    // The index is checked after the transaction: the block is not sent again.
+    expectAbortAtOneBlock(1);
+}
+
+TEST_F(FirmwareUpdate, AReplyToAnotherCommandOnEveryTryEndsTheUpdateThere) {
+    writeFirmware();
+    MainViewController& hub = start();
+    faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
+    update(hub);
+    // The transaction's own three tries, then the update ends.
+    expectAbortAtOneBlock(3);
 }
 
 // A keyboard that does not come back: after the reboot the open's own error
@@ -330,6 +507,298 @@ TEST_F(FirmwareUpdate, AFileChangedAfterItsCheckIsNotSent) {
     EXPECT_EQ(messages.back(), "FailedToAccessFile");
     for (const Bytes& frame : hostFrames()) {
         EXPECT_NE(commandOf(frame), 0xE0) << "nothing is sent to the keyboard";
+    }
+}
+
+// A second program holding the keyboard's firmware lock, as a second hub
+// updating it would.
+class LockHolder {
+  public:
+    LockHolder() {
+        process_.start(QString::fromLocal8Bit(std::getenv("KALVERO_FIRMWARE_LOCK_PROBE")),
+                       {"hold", QString::number(kLocation)});
+        while (answer_.isEmpty() && (process_.canReadLine() || process_.waitForReadyRead(30000))) {
+            const QByteArray line = process_.readLine().trimmed();
+            if (line.startsWith("lock: ")) {
+                answer_ = line.mid(6);
+            }
+        }
+    }
+    ~LockHolder() {
+        process_.closeWriteChannel();
+        process_.waitForFinished(30000);
+    }
+    bool taken() const { return answer_ == "taken"; }
+
+  private:
+    QProcess process_;
+    QByteArray answer_;
+};
+
+// Without the firmware lock nothing goes to the keyboard: not while another
+// program holds it, and not when the marker cannot be made at all.
+TEST_F(FirmwareUpdate, WithoutTheFirmwareLockNothingIsSent) {
+    writeFirmware();
+    MainViewController& hub = start();
+    const std::string marker = *platform::Folders::sharedFolder() + "/.lockDevices/" +
+                               DeviceLockFirmupdate::kFirmupdatePrefix + std::to_string(kLocation);
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<void>()>>> cases = {
+        {"another program holds it",
+         [] {
+             auto holder = std::make_shared<LockHolder>();
+             EXPECT_TRUE(holder->taken());
+             return holder;
+         }},
+        {"no marker can be made",
+         [&]() -> std::shared_ptr<void> {
+             // A folder in the marker's place: no file can be made there, and
+             // nobody holds it, so KALVERO Q3 Software would not keep away.
+             fs::create_directories(marker);
+             return std::shared_ptr<void>(nullptr, [&](void*) { fs::remove(marker); });
+         }},
+    };
+    for (const auto& [name, setUp] : cases) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        keyboard->frameLog().clear();
+        {
+            const auto held = setUp();
+            update(hub);
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{"FailedToUpdateFirmware"});
+        EXPECT_TRUE(hostFrames().empty()) << "the keyboard was not even opened";
+        settleBus();
+        EXPECT_EQ(completed, 0);
+    }
+}
+
+TEST_F(FirmwareUpdate, KalveroQ3RunningAtThePressStopsItBeforeTheLock) {
+    writeFirmware();
+    MainViewController& hub = start();
+    test::IpcProbeProcess q3(platform::BundleIdentifier::kQ3);
+    ASSERT_EQ(q3.claim(), "First");
+    keyboard->frameLog().clear();
+    update(hub);
+    EXPECT_EQ(messages, std::vector<std::string>{"FwUpdateErrorQ3AppExist"});
+    EXPECT_TRUE(hostFrames().empty());
+    EXPECT_FALSE(fs::exists(*platform::Folders::sharedFolder() + "/.lockDevices/" +
+                            DeviceLockFirmupdate::kFirmupdatePrefix + std::to_string(kLocation)));
+    settleBus();
+    EXPECT_EQ(completed, 0);
+}
+
+TEST_F(FirmwareUpdate, KalveroQ3StartedDuringTheDialogStopsItBeforeTheReboot) {
+    writeFirmware();
+    MainViewController& hub = start();
+    std::unique_ptr<test::IpcProbeProcess> q3;
+    AppUtil::setMessageBoxPresenter(
+        [&](const std::string& key, const std::string&, const std::string&) {
+            messages.push_back(key);
+            if (key == "CheckNotDisconnectUSBCacle") {
+                q3 = std::make_unique<test::IpcProbeProcess>(platform::BundleIdentifier::kQ3);
+            }
+            return 1;
+        });
+    keyboard->frameLog().clear();
+    update(hub);
+    ASSERT_TRUE(q3);
+    EXPECT_EQ(messages.back(), "FwUpdateErrorQ3AppExist");
+    EXPECT_FALSE(anyUpdateCommand());
+    EXPECT_FALSE(lockHeld());
+    EXPECT_FALSE(AppParam::device()->hidIsOpened());
+    settleBus();
+    EXPECT_EQ(completed, 0);
+}
+
+TEST_F(FirmwareUpdate, CancellingTheDialogSendsNothingAndRefreshesNothing) {
+    writeFirmware();
+    MainViewController& hub = start();
+    keyboard->frameLog().clear();
+    std::size_t framesAtDialog = 0;
+    update(hub, [&](DialogFirmwareFileSelect& dialog) {
+        framesAtDialog = hostFrames().size();
+        dialog.pushCancel();
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_GT(framesAtDialog, 0U) << "the keyboard was opened for the dialog";
+    EXPECT_FALSE(lockHeld());
+    EXPECT_FALSE(AppParam::device()->hidIsOpened());
+    settleBus();
+    EXPECT_EQ(completed, 0);
+    // No list refresh: nothing has read the keyboard again.
+    EXPECT_EQ(hostFrames().size(), framesAtDialog);
+}
+
+TEST_F(FirmwareUpdate, AnUnplugClosesTheFilePanelAndTheDialog) {
+    writeFirmware();
+    MainViewController& hub = start();
+    // A panel the hub never closes is closed here, long after the hub's 2 s
+    // watch should have done it, so that the test fails instead of hanging.
+    bool leftOpen = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        if (hub.dialogFirmSelect && hub.dialogFirmSelect->openPanel) {
+            leftOpen = true;
+            hub.dialogFirmSelect->openPanel->close();
+            hub.dialogFirmSelect->pushCancel();
+        }
+    });
+    test::ScriptedFilePanels panels;
+    panels.stayUntilClosed([&] {
+        sim.server->unplug(kLocation);
+        fallback.start(30000);
+    });
+    keyboard->frameLog().clear();
+    update(hub, [](DialogFirmwareFileSelect& dialog) { dialog.pushSelect(); });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(panels.closedFromOutside, 1);
+    EXPECT_FALSE(hub.dialogFirmSelect);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(anyUpdateCommand());
+    EXPECT_FALSE(lockHeld());
+    settleBus();
+    EXPECT_EQ(completed, 0);
+    // The list catches up once the update is over.
+    EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
+}
+
+// A block whose answer never comes is sent again by its transaction; the
+// keyboard acknowledges it again and keeps it once.
+TEST_F(FirmwareUpdate, ABlockSentAgainIsStoredOnce) {
+    const Bytes image = writeFirmware();
+    MainViewController& hub = start();
+    keyboard->frameLog().clear();
+    faultAtBlock(300, devsim::FaultKind::NoReply);
+    update(hub);
+    EXPECT_EQ(messages.back(), "CheckNotDisconnectUSBCacle");
+    std::vector<std::uint32_t> indices;
+    for (const Bytes& frame : hostFrames()) {
+        if (commandOf(frame) == 0xE2) {
+            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
+        }
+    }
+    // One block went twice, back to back; every index went in order.
+    ASSERT_EQ(indices.size(), 1151U);
+    const auto twice = std::adjacent_find(indices.begin(), indices.end());
+    ASSERT_NE(twice, indices.end());
+    EXPECT_GE(*twice, 300U);
+    indices.erase(twice);
+    for (std::uint32_t i = 0; i < indices.size(); ++i) {
+        ASSERT_EQ(indices[i], i);
+    }
+    EXPECT_EQ(model().updater().lastImage(), image);
+    EXPECT_EQ(model().firmware(), (std::array<std::uint8_t, 4>{0x00, 0x01, 0x00, 0x07}));
+}
+
+// The run goes nowhere without a card it can serve over USB, and the sending
+// stage counts a keyboard that is not open as a failure, not as done.
+TEST_F(FirmwareUpdate, NoCardDefinitionOrUsbAndNoOpenKeyboardAreBadDevice) {
+    MainViewController& hub = start();
+    const auto card = hub.devices.rerirezDeviceList.front();
+    auto withoutDefinition = std::make_shared<RerirezDeviceInfo>(*card);
+    withoutDefinition->profile.reset();
+    auto bluetooth = std::make_shared<RerirezDeviceInfo>(*card);
+    bluetooth->isBLEDevice = true;
+    keyboard->frameLog().clear();
+    for (const HubDeviceList::InfoList& list :
+         {HubDeviceList::InfoList{}, HubDeviceList::InfoList{withoutDefinition},
+          HubDeviceList::InfoList{bluetooth}}) {
+        FirmUpdate update(hub, kLocation, list);
+        EXPECT_EQ(update.runUpdate(), AppError::BadDevice);
+    }
+    EXPECT_TRUE(hostFrames().empty());
+    AppParam::setDevice(std::make_shared<KeyboardEntryQ3>());
+    FirmUpdate update(hub, kLocation, hub.devices.rerirezDeviceList);
+    EXPECT_EQ(update.executeUpdate(Bytes(100, 1)), AppError::BadDevice);
+}
+
+// Until a checked file is confirmed the dialog stays: Update before a file is
+// chosen checks the start folder, and either question declined leaves it up.
+TEST_F(FirmwareUpdate, TheFileDialogStaysUntilACheckedFileIsConfirmed) {
+    writeFirmware();
+    MainViewController& hub = start();
+    AppParam::firmwareFilePath = firmwarePath;
+    std::map<std::string, int> asked;
+    AppUtil::setMessageBoxPresenter(
+        [&](const std::string& key, const std::string&, const std::string&) {
+            messages.push_back(key);
+            // Each question is declined the first time it is asked.
+            return ++asked[key] == 1 && key != "FailedToAccessFile" ? 0 : 1;
+        });
+    test::ScriptedFilePanels panels;
+    panels.choose(QString::fromStdString(firmwarePath));
+    keyboard->frameLog().clear();
+    std::vector<bool> upAfterEach;
+    std::string chosenLabel;
+    update(hub, [&](DialogFirmwareFileSelect& dialog) {
+        dialog.pushUpdate();
+        upAfterEach.push_back(dialog.window()->isVisible());
+        dialog.pushSelect();
+        chosenLabel = dialog.updatePathLabel->text().toStdString();
+        dialog.pushUpdate();
+        upAfterEach.push_back(dialog.window()->isVisible());
+        dialog.pushUpdate();
+        upAfterEach.push_back(dialog.window()->isVisible());
+        dialog.pushCancel();
+    });
+    ASSERT_EQ(panels.requests.size(), 1U);
+    EXPECT_EQ(panels.requests.front().directory.toStdString(),
+              fs::path(firmwarePath).parent_path().string());
+    EXPECT_EQ(chosenLabel, "Q4.kvb");
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "FailedToAccessFile", "CheckKeyboardFirmwareUpdate",
+                            "CheckKeyboardFirmwareUpdate", "CheckNotDisconnectUSBCacle"}));
+    EXPECT_EQ(upAfterEach, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(anyUpdateCommand());
+}
+
+TEST_F(FirmwareUpdate, TheFileDialogStartsInTheRememberedFilesFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"/home/u/fw/Q4.kvb", "/home/u/fw"},
+        {"/home/u/FW/Q4.KVB", "/home/u/FW"},
+        {"/home/u/old.key", "/home/u"},
+        // A folder whose name holds ".key" counts as a file too.
+        {"/home/u/my.keys/", "/home/u"},
+        {"/home/u/firmware", "/home/u/firmware"},
+    };
+    for (const auto& [remembered, folder] : cases) {
+        EXPECT_EQ(DialogFirmwareFileSelect(remembered, kLocation, {}).filePath, folder)
+            << remembered;
+    }
+}
+
+// Another wired keyboard whose hardware number begins with the same six
+// characters is warned of; one over Bluetooth LE, or an empty number, is not.
+TEST_F(FirmwareUpdate, AnotherWiredKeyboardOfTheSameKindIsWarnedOf) {
+    const auto card = [](std::int64_t location, const std::string& hardNumber, bool ble) {
+        auto info = std::make_shared<RerirezDeviceInfo>();
+        info->deviceLocation = location;
+        info->hardNumber = hardNumber;
+        info->isBLEDevice = ble;
+        return info;
+    };
+    struct Case {
+        const char* name;
+        HubDeviceList::InfoList cards;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {"alone", {card(kLocation, "Q4HA1E0001", false)}, false},
+        {"same kind, wired",
+         {card(kLocation, "Q4HA1E0001", false), card(2, "Q4HA1E0002", false)},
+         true},
+        {"same kind over Bluetooth LE",
+         {card(kLocation, "Q4HA1E0001", false), card(2, "Q4HA1E0002", true)},
+         false},
+        {"other kind", {card(kLocation, "Q4HA1E0001", false), card(2, "Q3SB1A0001", false)}, false},
+        {"no hardware number", {card(kLocation, "", false), card(2, "", false)}, false},
+        {"not listed", {card(2, "Q4HA1E0001", false), card(3, "Q4HA1E0002", false)}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DialogFirmwareFileSelect("", kLocation, c.cards).isExistSameDeviceType(), c.warns)
+            << c.name;
     }
 }
 

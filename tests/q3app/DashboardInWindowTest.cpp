@@ -2,9 +2,13 @@
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <memory>
 
+#include "CommonSource/Controls/ZTBackgroundView.h"
+#include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Controls/ZTCheckBox.h"
 #include "CommonSource/Controls/ZTEditMode.h"
 #include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
@@ -14,6 +18,8 @@
 #include "platform/ui/UiTestSupport.h"
 #include "q3app/Dialog/DialogEcoModeCustom.h"
 #include "q3app/Dialog/DialogEditText.h"
+#include "q3app/Dialog/DialogPreview.h"
+#include "q3app/FunctionPanel/PanelApcController.h"
 #include "q3app/FunctionPanel/PanelBatteryController.h"
 #include "q3app/FunctionPanel/PanelDeviceController.h"
 #include "q3app/FunctionPanel/PanelHeatmapController.h"
@@ -51,6 +57,27 @@ class DashboardInWindowTest : public Q3WindowRig {
             bytes.assign(rom.begin() + number * 32, rom.begin() + number * 32 + 32);
         });
         return bytes;
+    }
+
+    // The first Button keys numbered 1 to 128 of the connected keyboard.
+    static std::vector<int> buttonKeys(std::size_t count) {
+        std::vector<int> keys;
+        const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+        for (const KeytopEntryQ3& key : keyboard->keytopList) {
+            if (key.type == KeytopEntryType::Button && key.code >= 1 && key.code <= 128 &&
+                keys.size() < count) {
+                keys.push_back(key.code);
+            }
+        }
+        return keys;
+    }
+    void press(int key, std::int64_t times) {
+        std::string error;
+        const std::int64_t arguments[] = {key, times};
+        ASSERT_TRUE(sim->server->device(kQ4)->control("press", arguments, error)) << error;
+    }
+    static QImage keyboardPicture(const DialogPreview& dialog) {
+        return dialog.previewKeyboardImageView->pixmap().toImage();
     }
 
   private:
@@ -126,6 +153,103 @@ TEST_F(DashboardInWindowTest, EcoCustomAndRenameGoThroughTheirDialogs) {
     EXPECT_EQ(name[9], 0);
     EXPECT_EQ(controller->views().labelDeviceName->text(), "Office W1");
     EXPECT_FALSE(controller->hasMaskView());
+}
+
+TEST_F(DashboardInWindowTest, TheHeatmapPreviewShowsTheKeyboardsCountsOverTheMaskedWindow) {
+    serve({kQ4Line});
+    start();
+    ASSERT_EQ(controller->conectDeviceLocation(), kQ4);
+    controller->clickMenu(0);
+    const std::vector<int> keys = buttonKeys(4);
+    ASSERT_EQ(keys.size(), 4U);
+    const std::int64_t counts[] = {20, 90, 50, 50};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        press(keys[i], counts[i]);
+    }
+    controller->stopDevicePolling();
+    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+    ASSERT_EQ(keyboard->Q3_UpdateHeatmap(Q3_MemorySurface::RAM), AppError::NoError);
+    controller->startDevicePolling();
+
+    bool seen = false;
+    whileUp<DialogPreview>(controller->dialogPreview, [&](DialogPreview& dialog) {
+        seen = true;
+        EXPECT_TRUE(controller->hasMaskView());
+        EXPECT_EQ(AppParam::previewMode, AppParam::PreviewMode::Heatmap);
+        EXPECT_TRUE(controller->polling().doPoling);
+        // Ranked by count, the tie in key order sharing rank 2.
+        const char* ranks[] = {"1", "2", "2", "4", ""};
+        const char* strokes[] = {"90", "50", "50", "20", ""};
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_EQ(dialog.rankLabels[row][0]->text(), ranks[row]) << row;
+            EXPECT_EQ(dialog.rankLabels[row][3]->text(), strokes[row]) << row;
+            EXPECT_EQ(dialog.rankLabels[row][1]->text().isEmpty(), row == 4) << row;
+        }
+        EXPECT_EQ(dialog.previewHeatmapKeyStrokeCountLabel->text(), "210");
+        EXPECT_TRUE(
+            dialog.previewDeviceName->text().contains(controller->views().labelDeviceName->text()));
+        EXPECT_FALSE(controller->views().labelDeviceName->text().isEmpty());
+        EXPECT_FALSE(dialog.heatmapDrawView->isHidden());
+        EXPECT_TRUE(dialog.apcDrawView->isHidden());
+
+        // The keyboard is drawn, and the key colours switch off in the picture.
+        const QImage coloured = keyboardPicture(dialog);
+        ASSERT_FALSE(coloured.isNull());
+        EXPECT_GT(coloured.width(), 400);
+        dialog.keyColorCheckBox->click();
+        EXPECT_FALSE(AppParam::previewDrawKeyColor);
+        EXPECT_NE(keyboardPicture(dialog), coloured);
+        dialog.keyColorCheckBox->click();
+        EXPECT_EQ(keyboardPicture(dialog), coloured);
+        kalvero::test::renderToPng(*dialog.window(), "preview-heatmap-q4");
+        dialog.pushCancelButton();
+    });
+    dynamic_cast<PanelHeatmapController&>(*controller->panels().heatmap)
+        .buttonPreview_HeatMap->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(controller->dialogPreview->window(), nullptr);
+    EXPECT_FALSE(controller->hasMaskView());
+    EXPECT_EQ(AppParam::previewMode, AppParam::PreviewMode::None);
+}
+
+TEST_F(DashboardInWindowTest, TheApcPanelsHiddenPreviewButtonOpensTheApcPreview) {
+    serve({kQ4Line});
+    start();
+    controller->clickMenu(1);
+    // One key of the model's copy at level 1, every other Button key at level 3.
+    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+    keyboard->apcFunction = FunctionItem::Separate1;
+    int buttons = 0;
+    for (KeytopEntryQ3& key : keyboard->keytopList) {
+        if (key.type == KeytopEntryType::Button) {
+            key.apcLevel[0] = buttons++ == 0 ? ApcLevel::Level1 : ApcLevel::Level3;
+        }
+    }
+    ASSERT_GT(buttons, 8);
+    bool seen = false;
+    whileUp<DialogPreview>(controller->dialogPreview, [&](DialogPreview& dialog) {
+        seen = true;
+        EXPECT_EQ(AppParam::previewMode, AppParam::PreviewMode::Apc);
+        EXPECT_FALSE(dialog.apcDrawView->isHidden());
+        EXPECT_TRUE(dialog.heatmapDrawView->isHidden());
+        const QString counts[] = {"1", "0", QString::number(buttons - 1), "0"};
+        const QString shares[] = {
+            QString::number(std::lround(100.0 / buttons)) + "%", "0%",
+            QString::number(std::lround(100.0 * (buttons - 1) / buttons)) + "%", "0%"};
+        for (int level = 0; level < 4; ++level) {
+            EXPECT_EQ(dialog.apcLabels[level][0]->text(), counts[level]) << level;
+            EXPECT_EQ(dialog.apcLabels[level][2]->text(), shares[level]) << level;
+        }
+        EXPECT_FALSE(keyboardPicture(dialog).isNull());
+        kalvero::test::renderToPng(*dialog.window(), "preview-apc-q4");
+        dialog.pushClose();
+    });
+    auto& apc = dynamic_cast<PanelApcController&>(*controller->panels().apc);
+    EXPECT_TRUE(apc.buttonPreview_APC->isHidden());
+    apc.buttonPreview_APC->click();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(controller->hasMaskView());
+    EXPECT_EQ(AppParam::previewMode, AppParam::PreviewMode::None);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/ZTSettingButton.h"
 #include "CommonSource/Controls/ZTView.h"
+#include "platform/core/WindowPlacementRule.h"
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/MainWindowMetrics.h"
 #include "q3app/Q3WindowRig.h"
-#include "q3app/WindowPlacementRule.h"
 
 namespace kalvero::q3::test {
 namespace {
@@ -28,7 +28,7 @@ TEST(WindowPlacementRuleTest, TheStoredFrameMovesIntoTheVisibleFrameWithoutResiz
         {{{-50, 0}, {1280, 820}}, {{0, 40}, {1280, 820}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WindowPlacementRule::clamp(c.stored, visible), c.placed)
+        EXPECT_EQ(platform::WindowPlacementRule::clamp(c.stored, visible), c.placed)
             << c.stored.origin.x << "," << c.stored.origin.y;
     }
 }

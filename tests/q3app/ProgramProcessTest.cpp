@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
+#include "support/ProgramLaunch.h"
 
 namespace kalvero {
 namespace {
@@ -20,10 +16,8 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kQ4 = 0x01100000;
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+using test::env;
+using test::waitForReal;
 
 // kalvero-q3 as users start it, on kalvero-devsim's keyboards.
 class ProgramProcessTest : public ::testing::Test {
@@ -37,28 +31,12 @@ class ProgramProcessTest : public ::testing::Test {
     }
 
     std::unique_ptr<QProcess> launch(const std::string& resources = env("KALVERO_RESOURCES")) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("KALVERO_HID", QString::fromStdString("sim:" + server->socketPath()));
-        environment.insert("KALVERO_RESOURCES", QString::fromStdString(resources));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->start(QString::fromStdString(env("KALVERO_Q3_BIN")), {});
-        EXPECT_TRUE(process->waitForStarted(120000));
-        return process;
+        return test::launchProgram(env("KALVERO_Q3_BIN"), server->socketPath(), resources);
     }
 
     static std::string shared() { return *platform::Folders::sharedFolder(); }
     static std::string infoFile() {
         return shared() + "/.infoDevices/.deviceInfo_" + std::to_string(kQ4);
-    }
-    // Real time: the programs start under the sanitizers on a loaded machine.
-    static bool waitFor(const std::function<bool()>& done, int seconds = 120) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return done();
     }
 
     std::unique_ptr<devsim::ServerProcess> server;
@@ -66,7 +44,8 @@ class ProgramProcessTest : public ::testing::Test {
 
 TEST_F(ProgramProcessTest, ConnectsOnTheSimulatorAndSigtermSavesAndEnds) {
     auto program = launch();
-    ASSERT_TRUE(waitFor([] { return fs::exists(infoFile()); })) << program->readAll().toStdString();
+    ASSERT_TRUE(waitForReal([] { return fs::exists(infoFile()); }))
+        << program->readAll().toStdString();
 
     // A second copy ends at once and leaves the running one's files alone.
     auto second = launch();

@@ -20,11 +20,11 @@
 #include "devsim/SimRig.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
+#include "platform/core/ProgramExit.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
 #include "q3app/AppDelegate.h"
 #include "q3app/MainViewController.h"
-#include "q3app/ProgramExit.h"
 #include "q3app/ProgramStartup.h"
 
 namespace kalvero::q3::test {
@@ -59,7 +59,7 @@ class Q3WindowRig : public ::testing::Test {
     void SetUp() override {
         AppParam::resetForTesting();
         fs::remove_all(*platform::Folders::sharedFolder());
-        ProgramExit::setHookForTesting([this](int status) { exits.push_back(status); });
+        platform::ProgramExit::setHookForTesting([this](int status) { exits.push_back(status); });
         MessageBoxPresenter::install();
         exits.clear();
         shownBoxes.clear();
@@ -76,7 +76,7 @@ class Q3WindowRig : public ::testing::Test {
         controller.reset();
         platform::HidBackend::setCurrent(nullptr);
         sim.reset();
-        ProgramExit::setHookForTesting({});
+        platform::ProgramExit::setHookForTesting({});
         DeviceLockFile::deletefolder();
     }
 

@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "devsim/Fault.h"
+#include "q3app/Dialog/DialogSettings.h"
 #include "q3app/FunctionPanel/StandInPanel.h"
 #include "q3app/Q3WindowRig.h"
 
@@ -351,6 +352,7 @@ TEST_F(WindowAtWorkTest, TheSettingsEntryShowsTheDashboardAndOpensTheSettings) {
     controller->clickMenu(3);
     EXPECT_EQ(AppParam::functionTabSelect.load(), FunctionTab::MyKalvero);
     EXPECT_EQ(dialogsShown, 1);
+    EXPECT_NE(dynamic_cast<DialogSettings*>(controller->dialogSettings().get()), nullptr);
     EXPECT_EQ(controller->dialogSettings()->window(), nullptr);
     EXPECT_FALSE(controller->hasMaskView());
 }

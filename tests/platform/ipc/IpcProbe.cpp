@@ -5,11 +5,11 @@
 //     AlreadyRunning or Failed) and holds it until its standard input closes.
 #include <QCoreApplication>
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
+#include "support/HoldUntilInputCloses.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ int hold(const char* bundleIdentifier) {
     const char* text = claim == ProgramInstance::Claim::First            ? "First"
                        : claim == ProgramInstance::Claim::AlreadyRunning ? "AlreadyRunning"
                                                                          : "Failed";
-    std::printf("claim: %s\n", text);
-    std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    return 0;
+    return kalvero::test::holdUntilInputCloses(std::string("claim: ") + text);
 }
 
 }  // namespace

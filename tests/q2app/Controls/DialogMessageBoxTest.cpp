@@ -9,43 +9,13 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtGeometry.h"
 #include "q2app/Controls/DialogMessageBox.h"
+#include "q2app/Controls/MainWindowStandIn.h"
 #include "q2app/Controls/MessageBoxPresenter.h"
 #include "q2app/Controls/Q2ControlsTestSupport.h"
 #include "q2app/Controls/ZTButton.h"
 
 namespace kalvero::q2 {
 namespace {
-
-// The older main window as the box sees it: a real window, a mask widget
-// laid over it on request, and the field that keeps the open box.
-class MainWindowStandIn : public IMainController {
-  public:
-    MainWindowStandIn() {
-        window.resize(800, 600);
-        window.show();
-        platform::Placement::setOrigin(window, QPointF(100, 100));
-    }
-    void updateKeyboardSettingsChanged() override {}
-    std::optional<platform::Rect> baseWindowFrame() const override {
-        return platform::fromQRectF(platform::Placement::frame(window));
-    }
-    void PlugInKeyboard() override {}
-    void PlugOffKeyboard() override {}
-    void setRerirezedDeviceError(std::int32_t) override {}
-    void setDialogMask(bool enableMask) override {
-        if (enableMask && !mask) {
-            mask = std::make_unique<QWidget>(&window);
-            mask->show();
-        }
-    }
-    bool hasMaskView() const override { return mask != nullptr; }
-    void removeMaskView() override { mask.reset(); }
-    void setDialogMessageBox(std::shared_ptr<DialogMessageBox> box) override { dialogBox = box; }
-
-    QWidget window;
-    std::unique_ptr<QWidget> mask;
-    std::shared_ptr<DialogMessageBox> dialogBox;
-};
 
 class Q2MessageBoxTest : public test::Q2ControlsTest {
   protected:
@@ -75,7 +45,7 @@ class Q2MessageBoxTest : public test::Q2ControlsTest {
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     }
 
-    MainWindowStandIn main_;
+    test::MainWindowStandIn main_;
 };
 
 TEST_F(Q2MessageBoxTest, ButtonsAnswerOneForOkAndZeroForCancel) {

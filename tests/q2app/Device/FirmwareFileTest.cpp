@@ -6,24 +6,12 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/TempFolder.h"
 #include "q2app/Device/FirmwareFile.h"
+#include "q2app/Device/Q2Firmware.h"
 
 namespace kalvero::q2 {
 namespace {
 
-// A firmware file with an image of `imageSize` bytes naming the model and version.
-std::string firmware(std::size_t imageSize, const std::string& model, std::array<char, 3> version,
-                     bool bigEndianCheck = false) {
-    std::string image(imageSize, '\0');
-    for (std::size_t i = 0; i < imageSize; ++i) {
-        image[i] = static_cast<char>(i * 7);
-    }
-    image.replace(FirmwareFile::kModelOffset, model.size(), model);
-    image.replace(FirmwareFile::kVersionOffset, 3, std::string(version.data(), 3));
-    const std::uint16_t crc = kalvero::AppUtil::calc_crc(image);
-    const char low = static_cast<char>(crc & 0xFF);
-    const char high = static_cast<char>(crc >> 8);
-    return std::string{bigEndianCheck ? high : low, bigEndianCheck ? low : high} + image;
-}
+using test::firmware;
 
 TEST(FirmwareFile, ChecksSizeIntegrityModelAndVersion) {
     platform::TempFolder folder;

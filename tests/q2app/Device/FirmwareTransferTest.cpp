@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Pump.h"
@@ -10,6 +11,7 @@
 #include "q2app/Device/FirmwareTransfer.h"
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
+#include "q2app/Device/Q2Firmware.h"
 #include "q2app/Device/Q2Rig.h"
 
 namespace kalvero::q2 {
@@ -18,19 +20,10 @@ namespace {
 using devsim::FaultKind;
 using test::kKeyboardLocation;
 
-// A firmware file with an image of `imageSize` bytes naming the model (the
-// rig's keyboard unless told) and version 20 00 01.
+// The rig's keyboard unless told.
 void writeFirmware(const std::string& path, std::size_t imageSize,
                    const std::string& model = "TX1234AB") {
-    std::string image(imageSize, '\0');
-    for (std::size_t i = 0; i < imageSize; ++i) {
-        image[i] = static_cast<char>(i * 13);
-    }
-    image.replace(FirmwareFile::kModelOffset, 8, model);
-    image.replace(FirmwareFile::kVersionOffset, 3, std::string("\x20\x00\x01", 3));
-    const std::uint16_t crc = kalvero::AppUtil::calc_crc(image);
-    std::ofstream(path, std::ios::binary)
-        << static_cast<char>(crc & 0xFF) << static_cast<char>(crc >> 8) << image;
+    test::writeFirmware(path, imageSize, model);
 }
 
 class Q2FirmwareTransfer : public ::testing::Test {
@@ -150,26 +143,37 @@ TEST_F(Q2FirmwareTransfer, AKeyboardThatRestartsForTheUpdateIsWaitedFor) {
     EXPECT_EQ(commands(0xE2).size(), 1150u);
 }
 
-TEST_F(Q2FirmwareTransfer, AMouseIsGivenFifteenSecondsToRestart) {
+TEST_F(Q2FirmwareTransfer, AMouseIsGivenFifteenSecondsAndRestartsWithTheImage) {
     auto mouse = std::make_shared<MouseEntry>();
     ASSERT_EQ(mouse->open(test::kNewerMouseLocation), kalvero::AppError::NoError);
     AppParam::selectDeviceLocation = test::kNewerMouseLocation;
     writeFirmware(AppParam::firmwareFilePath, 65536, "KM10A14B");
     const auto device = rig.sim.server->device(test::kNewerMouseLocation);
     device->frameLog().clear();
-    device->addFault(devsim::Fault{FaultKind::Replug, 1, 5.0, 1});
     FirmwareTransfer mouseTransfer(mouse, [](const std::string&) {});
-    // The simulated mouse has no updater: it refuses the announcement.
-    EXPECT_EQ(mouseTransfer.startUpdate().result, AppError::DeviceOpen);
-    std::vector<double> times;
+    EXPECT_EQ(mouseTransfer.startUpdate().result, AppError::NoError);
+
+    std::map<std::uint8_t, std::vector<double>> times;
     for (const auto& record : device->frameLog().records()) {
-        if (record.fromHost && (record.bytes[3] == 0xE0 || record.bytes[3] == 0xE1)) {
-            times.push_back(record.time);
+        if (record.fromHost) {
+            times[record.bytes[3]].push_back(record.time);
         }
     }
-    ASSERT_EQ(times.size(), 2u);
-    EXPECT_GE(times[1] - times[0],
+    ASSERT_EQ(times[0xE0].size(), 1u);
+    ASSERT_EQ(times[0xE1].size(), 1u);
+    EXPECT_EQ(times[0xE2].size(), 1150u);
+    EXPECT_EQ(times[0xE3].size(), 1u);
+    EXPECT_GE(times[0xE1][0] - times[0xE0][0],
               FirmwareTransfer::kMouseRebootWait + FirmwareTransfer::kSettleWait);
+
+    // Back from its restart, the mouse runs the image's version.
+    for (int i = 0; i < 200 && !rig.sim.server->device(test::kNewerMouseLocation); ++i) {
+        platform::pump(0.1);
+    }
+    auto restarted = std::make_shared<MouseEntry>();
+    ASSERT_EQ(restarted->open(test::kNewerMouseLocation), kalvero::AppError::NoError);
+    EXPECT_EQ(restarted->modelNumber(), "KM10A14B");
+    EXPECT_EQ(restarted->firmwareVersionCompare(), "200001");
 }
 
 TEST_F(Q2FirmwareTransfer, AWrongEchoEndsTheRunWithTheDeviceClosed) {

@@ -16,6 +16,7 @@ class CountingController : public IMainController {
     bool hasMaskView() const override { return false; }
     void removeMaskView() override {}
     void setDialogMessageBox(std::shared_ptr<DialogMessageBox>) override {}
+    bool isExistSameDeviceType() const override { return false; }
     int shown = 0;
 };
 

@@ -22,6 +22,7 @@ class RecordingController : public IMainController {
     bool hasMaskView() const override { return false; }
     void removeMaskView() override {}
     void setDialogMessageBox(std::shared_ptr<DialogMessageBox>) override {}
+    bool isExistSameDeviceType() const override { return false; }
     std::vector<std::int32_t> errors;
 };
 

@@ -6,7 +6,6 @@
 #include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
 #include "CommonSource/Device/SimKeyboard.h"
-#include "platform/core/NotificationCenter.h"
 #include "q3app/Dialog/DialogAccessorySettings.h"
 #include "q3app/Dialog/DialogEcoModeCustom.h"
 #include "q3app/Dialog/DialogFirmwareCheck.h"
@@ -14,11 +13,6 @@
 
 namespace kalvero::test {
 namespace {
-
-void unplug() {
-    platform::NotificationCenter::defaultCenter().post(
-        std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});
-}
 
 class AccessorySettingsTest : public DialogTest {
   protected:

@@ -62,7 +62,7 @@ class DialogPreviewTest : public ::testing::Test {
     }
 
     DialogPreview::Sources sources() {
-        return {[] {
+        return {[](bool, double) {
                     QImage picture(800, 260, QImage::Format_ARGB32);
                     picture.fill(QColor(30, 30, 200));
                     return std::optional<QImage>(picture);
@@ -270,7 +270,7 @@ TEST_F(DialogPreviewTest, OpenRunsOverTheMaskedMainWindowAndResetsTheMode) {
         ASSERT_NE(window, nullptr);
         platform::ModalSession::stop(*window, 0);
     });
-    DialogPreview::open(Mode::Heatmap, sources());
+    DialogPreview(Mode::Heatmap, sources()).openFromMainWindow();
     EXPECT_TRUE(masked);
     EXPECT_FALSE(main_.hasMaskView());
     EXPECT_EQ(AppParam::previewMode, Mode::None);

@@ -14,6 +14,7 @@
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogMacroEditorEvent.h"
 #include "q3app/Dialog/DialogProfileManager.h"
+#include "q3app/Dialog/DialogSettings.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
@@ -65,6 +66,12 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
             DialogEcoModeCustom eco;
             DialogDeviceReset reset;
             DialogProfileManager profiles;
+            AppParam::KeyboardTopPanelCustomSupport = true;
+            q3::DialogSettings settings;
+            settings.InitDialogItem();
+            AppParam::KeyboardTopPanelCustomSupport = false;
+            q3::DialogSettings settingsNoPanel;
+            settingsNoPanel.InitDialogItem();
             const std::pair<QWidget*, std::string> windows[] = {
                 {text.window(), "edit-text"},
                 {shortcut.window(), "shortcut"},
@@ -76,7 +83,9 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
                 {notice.window(), "firmware-notice"},
                 {eco.window(), "eco-mode"},
                 {reset.window(), "device-reset"},
-                {profiles.window(), "profile-manager"}};
+                {profiles.window(), "profile-manager"},
+                {settings.window(), "settings"},
+                {settingsNoPanel.window(), "settings-no-panel"}};
             for (const auto& [window, name] : windows) {
                 renderToPng(*window, name + suffix);
                 expectTextsFit(*window, name + suffix);

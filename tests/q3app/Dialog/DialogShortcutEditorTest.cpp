@@ -5,7 +5,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
-#include "q3app/Dialog/CustomKeyTextField.h"
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 

@@ -12,6 +12,7 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Clock.h"
+#include "platform/core/NotificationCenter.h"
 
 namespace kalvero::test {
 
@@ -47,6 +48,12 @@ class DialogTest : public ControlsTest {
             whileUp();
         });
         return dialog.runFromMainWindow(true);
+    }
+
+    // The main window's word that the keyboard was unplugged.
+    static void unplug() {
+        platform::NotificationCenter::defaultCenter().post(
+            std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});
     }
 
     // Pumps events until `done`, with a generous bound; whether it came true.

@@ -219,15 +219,13 @@ TEST_F(HeatmapPanelTest, ConfirmedResetClearsTheCountersWithPollingStopped) {
     EXPECT_EQ(panel->keyCountLabel->text(), "0");
 }
 
-TEST_F(HeatmapPanelTest, PreviewRunsUnderTheMaskWithoutStoppingThePolling) {
+TEST_F(HeatmapPanelTest, PreviewOpensInHeatmapModeWithoutStoppingThePolling) {
     connectKeyboard("Q3UD110101");
     makePanel();
-    AppParam::previewMode = AppParam::PreviewMode::Heatmap;
     panel->buttonPreview_HeatMap->click();
     EXPECT_EQ(window->previews, 1);
-    EXPECT_EQ(window->masksLaid, 1);
-    EXPECT_FALSE(window->mask);
-    EXPECT_EQ(AppParam::previewMode, AppParam::PreviewMode::None);
+    EXPECT_EQ(window->previewModes,
+              std::vector<AppParam::PreviewMode>{AppParam::PreviewMode::Heatmap});
     EXPECT_EQ(window->pollingStops, 0);
 }
 

@@ -110,7 +110,10 @@ class PanelTestWindow : public IMainViewController, public q3::IPanelHost {
         }
         return reply;
     }
-    void runDialogPreviewHeatmap() override { ++previews; }
+    void runDialogPreview(AppParam::PreviewMode mode) override {
+        ++previews;
+        previewModes.push_back(mode);
+    }
 
     struct EditDialog {
         QString title;
@@ -133,6 +136,7 @@ class PanelTestWindow : public IMainViewController, public q3::IPanelHost {
     bool resume = false;
     int ecoDialogs = 0;
     int previews = 0;
+    std::vector<AppParam::PreviewMode> previewModes;
     std::vector<std::int64_t> deviceErrors;
     std::string nowDeviceName;
     std::vector<EditDialog> editDialogs;

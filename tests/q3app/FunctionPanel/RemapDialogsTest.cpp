@@ -12,7 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
-#include "q3app/Dialog/CustomKeyTextField.h"
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogEditText.h"
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"

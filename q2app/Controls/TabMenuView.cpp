@@ -1,0 +1,7 @@
+#include "q2app/Controls/TabMenuView.h"
+
+namespace kalvero {
+
+template class BasicTabMenuView<q2::TabMenuWords>;
+
+}  // namespace kalvero

@@ -1,0 +1,53 @@
+// KALVERO Q2 Software: the program entry.
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include "CommonSource/Utility/Logger.h"
+#include "platform/core/QuitSignals.h"
+#include "platform/ipc/BundleIdentifier.h"
+#include "platform/ipc/ProgramInstance.h"
+#include "q2app/Controls/MessageBoxPresenter.h"
+#include "q2app/MainWindow/AppDelegate.h"
+#include "q2app/MainWindow/MainViewController.h"
+#include "q2app/MainWindow/ProgramStartup.h"
+
+int main(int argc, char** argv) {
+    using namespace kalvero;
+    QApplication application(argc, argv);
+    // A second copy ends at once, before it touches the devices or writes its
+    // settings over the running copy's.
+    platform::ProgramInstance instance(platform::BundleIdentifier::kQ2);
+    if (instance.claim() == platform::ProgramInstance::Claim::AlreadyRunning) {
+        return 0;
+    }
+    application.setQuitOnLastWindowClosed(false);
+    q2::MessageBoxPresenter::install();
+
+    q2::ProgramStartup startup;
+    startup.run();
+
+    q2::AppDelegate delegate;
+    q2::MainViewController controller(delegate);
+    delegate.mainController = &controller;
+    if (!controller.viewDidLoad()) {
+        KALVERO_LOG_INFO("Application.def could not be loaded; KALVERO Q2 Software ends.");
+        return 0;
+    }
+    q2::ProgramStartup::shareSettings();
+    const platform::QuitSignals quitSignals([&delegate] { delegate.terminate(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                     [&delegate](QSessionManager& manager) {
+                         // Returns only when the quit was refused.
+                         delegate.terminate();
+                         manager.cancel();
+                     });
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                     [&delegate](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) {
+                             delegate.applicationWillResignActive();
+                         }
+                     });
+    controller.viewWillAppear();
+    return QApplication::exec();
+}

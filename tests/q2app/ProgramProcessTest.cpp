@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "devsim/ServerProcess.h"
+#include "platform/core/Folders.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/HidManager.h"
+#include "q2app/Utility/AppParam.h"
+#include "q2app/XML/ApplicationProfile.h"
+#include "support/ProgramLaunch.h"
+
+namespace kalvero::q2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kKeyboard = 0x01400000;
+
+using test::env;
+using test::waitForReal;
+
+// kalvero-q2 as users start it, on kalvero-devsim's older keyboard.
+class ProgramProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::remove_all(*platform::Folders::olderProgramFolder());
+        const std::string devices = fs::path(env("KALVERO_TEST_ROOT")) / "devices.txt";
+        std::ofstream(devices) << "keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n";
+        server = std::make_unique<devsim::ServerProcess>(env("KALVERO_DEVSIM_BIN"), devices);
+        ASSERT_TRUE(server->running());
+    }
+
+    std::unique_ptr<QProcess> launch(const std::string& resources = env("KALVERO_RESOURCES")) {
+        return test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(), resources);
+    }
+
+    static std::string settingsFile() {
+        return *platform::Folders::olderProgramFolder() + "/Application.ini";
+    }
+
+    bool isHeldByAnother() {
+        platform::HidManager manager(
+            platform::HidBackend::fromSetting("sim:" + server->socketPath()));
+        manager.setDeviceMatching({platform::HidMatching{.locationID = kKeyboard}});
+        const auto devices = manager.copyDevices();
+        if (devices.empty()) {
+            return false;
+        }
+        if (devices.front()->open(platform::HidOpenOption::Seize) != platform::HidStatus::Success) {
+            return true;
+        }
+        devices.front()->close();
+        return false;
+    }
+
+    std::unique_ptr<devsim::ServerProcess> server;
+};
+
+TEST_F(ProgramProcessTest, ConnectsTheOlderKeyboardAndSavesItOnSigterm) {
+    auto program = launch();
+    // Connected: the program holds the keyboard, so no one else can seize it.
+    ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
+
+    // A second copy ends at once without writing the settings over the first's.
+    auto second = launch();
+    ASSERT_TRUE(second->waitForFinished(120000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_FALSE(fs::exists(settingsFile()));
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(120000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
+    ASSERT_TRUE(fs::exists(settingsFile()));
+    AppParam::resetForTesting();
+    ASSERT_EQ(ApplicationProfile::load(), AppError::NoError);
+    EXPECT_EQ(AppParam::selectDeviceLocation, kKeyboard);
+    EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
+}
+
+TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
+    const std::string empty = fs::path(env("KALVERO_TEST_ROOT")) / "no-resources";
+    fs::create_directories(empty);
+    auto program = launch(empty);
+    ASSERT_TRUE(program->waitForFinished(120000));
+    EXPECT_EQ(program->exitCode(), 0);
+    const std::string output = program->readAll().toStdString();
+    EXPECT_NE(output.find("Application.def"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
+}  // namespace
+}  // namespace kalvero::q2
