@@ -29,6 +29,7 @@
 #include "SimulatedKeyboard.h"
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
+#include "platform/core/ProgramExit.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/SimHidBackend.h"
@@ -37,7 +38,6 @@
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/MainViewController.h"
 #include "q3app/MainWindow.h"
-#include "q3app/ProgramExit.h"
 #include "q3app/ProgramStartup.h"
 
 using namespace kalvero;
@@ -67,7 +67,7 @@ class MeterWindow {
             devsim::Fault{devsim::FaultKind::LateReply, 1 << 30, 0.001, 0});
         platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(
             std::make_shared<devsim::InProcessLink>(server_)));
-        ProgramExit::setHookForTesting([](int) {});
+        platform::ProgramExit::setHookForTesting([](int) {});
         MessageBoxPresenter::install();
         ProgramStartup startup;
         startup.preferredLanguages = {"en"};
@@ -86,7 +86,7 @@ class MeterWindow {
     ~MeterWindow() {
         controller_.reset();
         platform::HidBackend::setCurrent(nullptr);
-        ProgramExit::setHookForTesting({});
+        platform::ProgramExit::setHookForTesting({});
     }
 
     QWidget& window() const { return controller_->window(); }
