@@ -570,7 +570,8 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     if (firmwareUpdating_ || AppUtil::checkAndShowErrorIfQ3AlreadyRunning()) {
         return;
     }
-    // The count timer, the menu watch, card clicks and quitting wait for the update.
+    // The count timer, the menu watch, card clicks and quitting wait for the
+    // update; only an unplug while the file dialog is up is acted on at once.
     HubActivity::Busy busy;
     firmwareUpdating_ = true;
     const std::optional<AppError> result = runLockedUpdate(deviceLocation);

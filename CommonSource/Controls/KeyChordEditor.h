@@ -45,6 +45,8 @@ class KeyChordEditor : public CustomKeyTextFieldDelegate {
 
     std::vector<std::int64_t>& customKeyCodeList() { return chord_.customKeyCodeList; }
     const platform::KeyChordCapture& chord() const { return chord_; }
+    // Where the capture hands the window's keys.
+    platform::KeyCaptureReceiver& keys() { return chord_; }
 
     // Shows the chord, sorted into display order in place.
     void showCustomText();

@@ -51,7 +51,9 @@ class ThemedDialog : public QObject {
     // centred 80 points below the main window's top, lay the dialog mask
     // (when `placeMask`), run, take the mask off, let `readResult` read the
     // controls with the code, close. Returns the code.
-    int runFromMainWindow(bool placeMask, const std::function<void(int code)>& readResult = {});
+    // A program whose main window is not the newer programs' gives its own.
+    virtual int runFromMainWindow(bool placeMask,
+                                  const std::function<void(int code)>& readResult = {});
     // Sets initPosition centred 80 points below the top of `mainFrame`
     // (bottom-left coordinates).
     void placeBelowTopOf(const QRectF& mainFrame);

@@ -1,12 +1,15 @@
 // One repaint of the keyboard picture after a stroke counter changed, with
 // labels and the heat map on the largest layout at pixel ratio 2 (goal:
-// under 8 ms).
+// under 8 ms); and the preview's own picture of that keyboard after an
+// option click, drawn again (the key colour box) and composed and drawn again
+// (the key map box) (goal: well under the 100 ms of a whole refresh).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 
 #include "SimulatedKeyboard.h"
+#include "q3app/KeyboardView/KeyboardPreviewPicture.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
 
@@ -36,6 +39,30 @@ void BM_RepaintAfterCounterUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepaintAfterCounterUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewPictureAtPixelRatio2(benchmark::State& state) {
+    bench::SimulatedKeyboard sim("Q4HA1E1102", 331);
+    if (!sim.ok) {
+        state.SkipWithError("the simulated keyboard did not load");
+        return;
+    }
+    AppParam::functionTabSelect = FunctionTab::MyKalvero;
+    AppParam::previewMode = AppParam::PreviewMode::Heatmap;
+    const bool recompose = state.range(0) != 0;
+    KeyboardPreviewPicture picture;
+    bool remap = false;
+    for (auto _ : state) {
+        if (recompose) {
+            remap = !remap;
+        } else {
+            AppParam::previewDrawKeyColor = !AppParam::previewDrawKeyColor;
+        }
+        AppParam::previewDrawKeyMap = remap ? KeymapMode::Remap : KeymapMode::Image;
+        auto image = picture.render(false, 2.0);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_PreviewPictureAtPixelRatio2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

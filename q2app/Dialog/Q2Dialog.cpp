@@ -116,17 +116,19 @@ void Q2Dialog::focusAtEnd(QLineEdit& field) {
     field.setCursorPosition(static_cast<int>(field.text().size()));
 }
 
-int Q2Dialog::runFromMainWindow(const std::function<void(int code)>& readResult) {
+int Q2Dialog::runFromMainWindow(bool placeMask, const std::function<void(int code)>& readResult) {
     IMainController* controller = AppParam::mainController;
     if (controller != nullptr && window() != nullptr) {
         if (const auto main = controller->baseWindowFrame()) {
             placeBelowTopOf(platform::toQRectF(*main));
         }
-        controller->setDialogMask(true);
+        if (placeMask) {
+            controller->setDialogMask(true);
+        }
     }
     closing_ = false;
     const int code = runModal();
-    if (controller != nullptr) {
+    if (controller != nullptr && placeMask) {
         controller->removeMaskView();
     }
     if (readResult) {

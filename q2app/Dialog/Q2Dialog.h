@@ -41,10 +41,12 @@ class Q2Dialog : public ThemedDialog {
     ZTButton* okButton = nullptr;
     ZTButton* cancelButton = nullptr;
 
-    // The opener's part: placed centred 80 points below the main window's
-    // top, run under the mask, `readResult` called with the code, then the
-    // window closed. Returns the code.
-    int runFromMainWindow(const std::function<void(int code)>& readResult = {});
+    // The opener's part: placed centred 80 points below the older program's
+    // main window's top, run (under its mask when `placeMask`),
+    // `readResult` called with the code, then the window closed. Returns the
+    // code.
+    int runFromMainWindow(bool placeMask = true,
+                          const std::function<void(int code)>& readResult = {}) override;
     void closeAllWindow();
     // Whether closeAllWindow() has been called for this opening.
     bool isClosing() const { return closing_; }

@@ -114,6 +114,13 @@ void FunctionApcSettingController::initSetting() {
     });
 }
 
+void FunctionApcSettingController::closeMenuViews() {
+    if (menuView != nullptr && menuView->isVisible()) {
+        TabDropDownMenu::clearRows(menuView);
+        menuView->hide();
+    }
+}
+
 void FunctionApcSettingController::showMenuView() {
     if (menuView == nullptr) {
         initMenuItem();

@@ -24,6 +24,7 @@ class FunctionApcSettingController : public FunctionTabController,
     explicit FunctionApcSettingController(QWidget* pictureParent);
 
     void initSetting() override;
+    void closeMenuViews() override;
 
     // Opens the tab's drop-down menu under its tab, or closes it when open.
     void showMenuView();

@@ -4,6 +4,7 @@
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
 #include "q2app/FunctionTab/MouseTabDevice.h"
 #include "q2app/FunctionTab/MouseTabLook.h"
+#include "q2app/FunctionTab/TabDialogs.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -86,6 +87,8 @@ void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fu
             restoreFactorySettings(*mouse);
             break;
         default:
+            // The rows that open a dialog.
+            TabDialogs::openFor(function, *main);
             break;
     }
 }

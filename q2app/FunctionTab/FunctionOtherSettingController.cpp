@@ -3,6 +3,7 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
+#include "q2app/FunctionTab/TabDialogs.h"
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -70,10 +71,16 @@ void FunctionOtherSettingController::initSetting() {
     });
 }
 
-void FunctionOtherSettingController::showMenuView(bool isDevice) {
+void FunctionOtherSettingController::closeMenuViews() {
     if (menuView != nullptr && menuView->isVisible()) {
         TabDropDownMenu::clearRows(menuView);
         menuView->hide();
+    }
+}
+
+void FunctionOtherSettingController::showMenuView(bool isDevice) {
+    if (menuView != nullptr && menuView->isVisible()) {
+        closeMenuViews();
         return;
     }
     // Every opening rebuilds the menu, so rows and check mark follow the
@@ -118,6 +125,8 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
             exchangeCapsLockAndCtrl(*keyboard);
             break;
         default:
+            // The rows that open a dialog.
+            TabDialogs::openFor(function, *main);
             break;
     }
 }

@@ -17,6 +17,7 @@ class FunctionOtherSettingController : public FunctionTabController, public TabM
     explicit FunctionOtherSettingController(QWidget* pictureParent);
 
     void initSetting() override;
+    void closeMenuViews() override;
 
     // Opens the tab's drop-down menu under its tab, or closes it when open;
     // `isDevice`: whether any device is listed.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kalvero {
 class ThemedDialog;
@@ -27,6 +30,10 @@ class MainDialogFactory {
     // Ends a dialog the way an unplugged device ends it: its window hides at
     // once and its modal run ends with 0 half a second later.
     static void closeAllWindow(ThemedDialog& dialog);
+    // Captures a mouse button's key chord starting from `keys`, keeping the
+    // dialog in `field` while it runs; the chord on OK, none otherwise.
+    static std::optional<std::vector<std::int64_t>> captureCustomKey(
+        std::shared_ptr<ThemedDialog>& field, std::vector<std::int64_t> keys);
 };
 
 }  // namespace kalvero::q2

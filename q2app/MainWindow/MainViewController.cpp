@@ -13,7 +13,6 @@
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/MainView.h"
-#include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuSettingView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
@@ -39,11 +38,11 @@
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTIconButton.h"
 #include "q2app/Device/AppUtil.h"
-#include "q2app/Device/FirmwareTransfer.h"
 #include "q2app/Device/KalveroDevice.h"
 #include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/UiParts/AppUtilUi.h"
+#include "q2app/Dialog/DialogFirmwareUpdate.h"
 #include "q2app/FunctionTab/FunctionApcSettingController.h"
 #include "q2app/FunctionTab/FunctionGamingSettingController.h"
 #include "q2app/FunctionTab/FunctionMButtonSettingController.h"
@@ -196,6 +195,9 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     : appDelegate_(appDelegate), window_(std::make_unique<MainWindow>()) {
     views_ = MainWindowBuilder::build(*window_);
     tabs_ = std::make_unique<Tabs>(views_.pictureParent);
+    tabs_->mouseButtonSettingController.customKeyCapture = [this](std::vector<std::int64_t> keys) {
+        return MainDialogFactory::captureCustomKey(dialogCustomKeySetting, std::move(keys));
+    };
     keyboardList_ = std::make_unique<KeyboardListView>(views_.keyboardListHolder);
     AppParam::mainController = this;
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
@@ -1361,13 +1363,15 @@ void MainViewController::appendKeyboardProfileList() {
 void MainViewController::execFirmwareUpdate() {
     removeMaskView();
     isFirmupdating_ = true;
-    FirmwareTransfer transfer(AppParam::device(), [](const std::string&) {});
-    const FirmwareTransfer::Outcome outcome = transfer.startUpdate();
+    AppError result = AppError::NoError;
+    {
+        // The progress panel covers the window for the run; a failure is
+        // shown while it is still up.
+        DialogFirmwareUpdate panel(*mainView());
+        result = panel.startUpdate();
+    }
     isFirmupdating_ = false;
-    if (outcome.result != AppError::NoError) {
-        if (!outcome.messageKey.empty()) {
-            kalvero::AppUtil::messageBox(outcome.messageKey, "OK", "");
-        }
+    if (result != AppError::NoError) {
         setRerirezedDeviceError(conectDeviceLocation_);
         return;
     }

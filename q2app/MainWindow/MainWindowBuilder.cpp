@@ -3,7 +3,6 @@
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/MainView.h"
-#include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuSettingView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "platform/ui/QtChild.h"
@@ -82,12 +81,9 @@ void buildHeader(MainWindowViews& v) {
     const QRect label(3 * B::kTabWidth + 20, 0, B::kTabWidth, v.tabBarView->height());
     v.apcTabMenuSelectView =
         platform::makeChild<TabMenuSettingView>(v.tabBarView, label, roundCorner::none, false);
-    // The view's parent, which owns it, comes last here.
-    v.apcTabMenuSelectItem =
-        std::make_unique<TabMenuSettingItemView>(kalvero::FunctionItem::None, QString(),
-                                                 QRect(QPoint(), label.size()), roundCorner::none,
-                                                 v.apcTabMenuSelectView)
-            .release();
+    v.apcTabMenuSelectItem = platform::makeChild<TabMenuSettingItemView>(  // owned by the view
+        v.apcTabMenuSelectView, FunctionItem::None, QString(),
+        QRect(QPoint(), label.size()), roundCorner::none);
     v.apcTabMenuSelectItem->isHighlight = false;
     v.apcTabMenuSelectView->hide();
 }

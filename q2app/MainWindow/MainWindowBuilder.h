@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <array>
 
+#include "q2app/Controls/TabMenuSettingItemView.h"
 #include "q2app/Utility/Q2Enums.h"
 
 class QAbstractButton;
@@ -13,7 +14,6 @@ class BackgroundView;
 class KeyboardErrorView;
 class MainView;
 class TabMenuSettingView;
-class TabMenuSettingItemView;
 }  // namespace kalvero
 
 namespace kalvero::q2 {

@@ -49,6 +49,8 @@ class DialogShortcutEditor : public ThemedDialog {
     // an empty slot.
     static std::string stringShortcutKey(const KeyboardEntryQ3& keyboard, int index);
 
+    // Where the window's keys go while it captures.
+    platform::KeyCaptureReceiver& keys() { return editor_.keys(); }
     bool isWindowClose() const { return editor_.chord().isClosed(); }
     const std::vector<std::int64_t>& pressKeyList() const { return editor_.chord().pressKeyList(); }
 

@@ -103,8 +103,10 @@ void MainWindowPanelHost::runDialogPreview(AppParam::PreviewMode mode) {
 
 DialogPreview::Sources MainWindowPanelHost::previewSources() {
     DialogPreview::Sources sources;
-    sources.keyboardPicture = [](bool panelPicture, double pixelRatio) {
-        return KeyboardPreviewPicture::render(panelPicture, pixelRatio);
+    // One picture for the preview's whole run, composed again only as needed.
+    sources.keyboardPicture = [picture = std::make_shared<KeyboardPreviewPicture>()](
+                                  bool panelPicture, double pixelRatio) {
+        return picture->render(panelPicture, pixelRatio);
     };
     sources.ranking = [](std::uint64_t& total) {
         std::vector<DialogPreview::RankEntry> rows;

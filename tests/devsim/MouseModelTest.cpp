@@ -80,6 +80,18 @@ TEST_P(MouseTest, DeviceInformation) {
               SimRig::reply(bluetooth(), 0x02, 0, {'K', 'M', '1', 'A', 0, 0, 0, 0, 0, 1, 1, 0}));
 }
 
+TEST_P(MouseTest, InItsUpdaterTheMouseRefusesTheStartAndGivesItsShortIdentity) {
+    std::string error;
+    const std::int64_t on[] = {1};
+    ASSERT_TRUE(rig.server->device(kMouse)->control("updater", on, error)) << error;
+    EXPECT_EQ(SimRig::send(*device, bluetooth(), 0x01, {0}),
+              SimRig::reply(bluetooth(), 0x01, CommandFrame::kStatusBadParameter, {}));
+    EXPECT_EQ(SimRig::send(*device, bluetooth(), 0x02, {}),
+              SimRig::reply(bluetooth(), 0x02, 0, {'K', 'M', '1', 'A', 0, 1, 1, 0}));
+    const std::int64_t block[] = {70000};
+    EXPECT_FALSE(rig.server->device(kMouse)->control("vanish-at-block", block, error));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, MouseTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Bluetooth" : "USB"; });
 

@@ -22,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/MainView.h"
+#include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -255,6 +257,20 @@ class FirmwareUpdate : public ::testing::Test {
         return std::any_of(commands.begin(), commands.end(),
                            [](std::uint8_t c) { return c >= 0xE0 && c <= 0xE3; });
     }
+    bool anyCommand(std::uint8_t command) {
+        const auto commands = hostCommands();
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+    // The block indices of the 0xE2 frames sent, in order.
+    std::vector<std::uint32_t> blockIndices() {
+        std::vector<std::uint32_t> indices;
+        for (const Bytes& frame : hostFrames()) {
+            if (commandOf(frame) == 0xE2) {
+                indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
+            }
+        }
+        return indices;
+    }
     // Adds `kind` to the keyboard's next frame once `block` blocks went out.
     void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
         auto* watch = new QTimer(qApp);
@@ -402,6 +418,13 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
+    // The blocks up to the one it took with it, in order, and nothing after.
+    EXPECT_FALSE(anyCommand(0xE3));
+    const std::vector<std::uint32_t> indices = blockIndices();
+    ASSERT_GT(indices.size(), 100U);
+    for (std::uint32_t i = 0; i < indices.size(); ++i) {
+        ASSERT_EQ(indices[i], i);
+    }
 }
 
 // A wrong echo ends the transfer at that block; the keyboard stays in its
@@ -412,13 +435,8 @@ void FirmwareUpdate::expectAbortAtOneBlock(int sends) {
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     EXPECT_TRUE(model().isInUpdater());
-    std::vector<std::uint32_t> indices;
-    for (const Bytes& frame : hostFrames()) {
-        ASSERT_NE(commandOf(frame), 0xE3) << "nothing after the failed block";
-        if (commandOf(frame) == 0xE2) {
-            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
-        }
-    }
+    EXPECT_FALSE(anyCommand(0xE3)) << "nothing after the failed block";
+    const std::vector<std::uint32_t> indices = blockIndices();
     ASSERT_GT(indices.size(), 100U);
     const std::uint32_t failed = indices.back();
     EXPECT_EQ(std::count(indices.begin(), indices.end(), failed), sends);
@@ -578,11 +596,13 @@ TEST_F(FirmwareUpdate, KalveroQ3RunningAtThePressStopsItBeforeTheLock) {
     test::IpcProbeProcess q3(platform::BundleIdentifier::kQ3);
     ASSERT_EQ(q3.claim(), "First");
     keyboard->frameLog().clear();
+    // Any lock taken would leave its folder behind.
+    const std::string lockFolder = *platform::Folders::sharedFolder() + "/.lockDevices";
+    fs::remove_all(lockFolder);
     update(hub);
     EXPECT_EQ(messages, std::vector<std::string>{"FwUpdateErrorQ3AppExist"});
     EXPECT_TRUE(hostFrames().empty());
-    EXPECT_FALSE(fs::exists(*platform::Folders::sharedFolder() + "/.lockDevices/" +
-                            DeviceLockFirmupdate::kFirmupdatePrefix + std::to_string(kLocation)));
+    EXPECT_FALSE(fs::exists(lockFolder));
     settleBus();
     EXPECT_EQ(completed, 0);
 }
@@ -672,12 +692,7 @@ TEST_F(FirmwareUpdate, ABlockSentAgainIsStoredOnce) {
     faultAtBlock(300, devsim::FaultKind::NoReply);
     update(hub);
     EXPECT_EQ(messages.back(), "CheckNotDisconnectUSBCacle");
-    std::vector<std::uint32_t> indices;
-    for (const Bytes& frame : hostFrames()) {
-        if (commandOf(frame) == 0xE2) {
-            indices.push_back(littleEndian(frame, commandAt(frame) + 3, 2));
-        }
-    }
+    std::vector<std::uint32_t> indices = blockIndices();
     // One block went twice, back to back; every index went in order.
     ASSERT_EQ(indices.size(), 1151U);
     const auto twice = std::adjacent_find(indices.begin(), indices.end());
@@ -800,6 +815,48 @@ TEST_F(FirmwareUpdate, AnotherWiredKeyboardOfTheSameKindIsWarnedOf) {
         EXPECT_EQ(DialogFirmwareFileSelect("", kLocation, c.cards).isExistSameDeviceType(), c.warns)
             << c.name;
     }
+}
+
+// With the real message box: the first question over the file dialog is up
+// when the keyboard goes; the hub answers it and closes the dialog.
+TEST_F(FirmwareUpdate, AnUnplugAnswersAQuestionOverTheFileDialogAndClosesIt) {
+    writeFirmware();
+    MainViewController& hub = start();
+    MessageBoxPresenter::install();
+    const auto boxUp = [&] {
+        return hub.dialogMessageBox() && hub.dialogMessageBox()->window() &&
+               hub.dialogMessageBox()->window()->isVisible();
+    };
+    bool unplugged = false;
+    bool leftOpen = false;
+    const double giveUp = platform::Clock::now() + 400.0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!unplugged && boxUp()) {
+            unplugged = true;
+            sim.server->unplug(kLocation);
+        } else if (platform::Clock::now() > giveUp) {
+            // Never closed by the hub: close here so that the test fails, not hangs.
+            watch.stop();
+            leftOpen = true;
+            if (boxUp()) {
+                hub.dialogMessageBox()->pushCancel();
+            }
+            if (hub.dialogFirmSelect) {
+                hub.dialogFirmSelect->pushCancel();
+            }
+        }
+    });
+    watch.start(5);
+    keyboard->frameLog().clear();
+    update(hub);
+    EXPECT_TRUE(unplugged);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_FALSE(hub.dialogFirmSelect);
+    EXPECT_FALSE(anyUpdateCommand());
+    EXPECT_FALSE(lockHeld());
+    settleBus();
+    EXPECT_EQ(completed, 0);
 }
 
 }  // namespace

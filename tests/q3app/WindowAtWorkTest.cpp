@@ -1,13 +1,18 @@
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuView.h"
+#include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Controls/ZTCheckBox.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "devsim/Fault.h"
 #include "q3app/Dialog/DialogSettings.h"
 #include "q3app/FunctionPanel/StandInPanel.h"
+#include "q3app/KeyboardView/KeyboardView.h"
+#include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/Q3WindowRig.h"
 
 namespace kalvero::q3::test {
@@ -354,6 +359,34 @@ TEST_F(WindowAtWorkTest, TheSettingsEntryShowsTheDashboardAndOpensTheSettings) {
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_NE(dynamic_cast<DialogSettings*>(controller->dialogSettings().get()), nullptr);
     EXPECT_EQ(controller->dialogSettings()->window(), nullptr);
+    EXPECT_FALSE(controller->hasMaskView());
+}
+
+TEST_F(WindowAtWorkTest, TheSettingsChangeTheKeyboardPictureAtOnceAndCancelPutsItBack) {
+    serve({"keyboard-q3 Q3UA1A1002 0x01100000 usb 01.05"});
+    start();
+    ASSERT_TRUE(AppParam::KeyboardTopPanelCustomSupport);
+    const platform::Color green{0, 1, 0, 1};
+    AppParam::KeyboardBackgroundColor = green;
+    AppParam::KeyboardTopPanel = WapllPaperType::PanelColor;
+    const KeyboardView& picture = *controller->views().keyboardViewController->keyboardView;
+    controller->views().keyboardViewController->updateView();
+    ASSERT_NE(picture.panelColor(), green);
+    std::optional<platform::Color> shownWhileUp;
+    bool masked = true;
+    whileDialogUp = [&] {
+        auto& dialog = dynamic_cast<DialogSettings&>(*controller->dialogSettings());
+        masked = !dialog.maskView.isNull();
+        // Off: the user's colour shows on the keyboard at once.
+        dialog.defaultColorCheckbox->click();
+        shownWhileUp = picture.panelColor();
+        dialog.buttonCancel->click();
+    };
+    controller->settingsMenu_Click();
+    EXPECT_FALSE(masked);
+    EXPECT_EQ(shownWhileUp, green);
+    EXPECT_EQ(AppParam::KeyboardTopPanel, WapllPaperType::PanelColor);
+    EXPECT_NE(picture.panelColor(), green);
     EXPECT_FALSE(controller->hasMaskView());
 }
 

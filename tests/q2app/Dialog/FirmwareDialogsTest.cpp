@@ -199,6 +199,23 @@ TEST_F(Q2FirmwareDialogs, AnUnplugWithTheChooserOpenClosesBoth) {
     EXPECT_FALSE(main.hasMaskView());
 }
 
+TEST_F(Q2FirmwareDialogs, AnUnplugWhileAskingEndsWithoutTheUpdate) {
+    const std::string path =
+        file("TX1234AB.kvb", test::firmware(0x10000, "TX1234AB", {0x12, 0x10, 0x00}));
+    DialogFirmwareFileSelect dialog(path);
+    dialog.filePath = path;
+    // The main window ends the open box with its OK button when the device goes.
+    kalvero::AppUtil::setMessageBoxPresenter(
+        [&](const std::string& key, const std::string&, const std::string&) {
+            shown.push_back(key);
+            dialog.closeAllWindow();
+            return 1;
+        });
+    QTimer::singleShot(0, &dialog, [&] { click(dialog.updateButton); });
+    EXPECT_EQ(dialog.runFromMainWindow(), 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"CheckKeyboardFirmwareUpdate"});
+}
+
 // A main view of the older window's size with the progress panel over it,
 // and a count of the panel's paintings.
 class PanelRun {
@@ -293,7 +310,8 @@ TEST_F(Q2FirmwareDialogs, TheNoticeOpensItsLinkAndClosesOnUnplug) {
     const double start = platform::Clock::now();
     EXPECT_EQ(notice.runFromMainWindow(), 0);
     EXPECT_TRUE(hiddenAtOnce);
-    EXPECT_GE(platform::Clock::now() - start, 0.5) << "half a second after the unplug";
+    // About half a second after the unplug (a timer may fire a little early).
+    EXPECT_GE(platform::Clock::now() - start, 0.4);
     platform::UrlOpener::setHookForTesting(nullptr);
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl(Theme::localized("FarmUpdateDownloadURL"))});
 

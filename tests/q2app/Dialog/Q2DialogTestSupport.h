@@ -44,6 +44,7 @@ class DialogHostController : public IMainController {
     bool hasMaskView() const override { return mask; }
     void removeMaskView() override { mask = false; }
     void setDialogMessageBox(std::shared_ptr<DialogMessageBox>) override {}
+    bool isExistSameDeviceType() const override { return false; }
 
     Q2Dialog* openDialog = nullptr;
     std::vector<std::int32_t> errors;

@@ -1,7 +1,16 @@
 #include "q2app/FunctionTab/FunctionOtherSettingController.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
+#include "platform/core/Clock.h"
+#include "platform/core/TempFolder.h"
+#include "q2app/Dialog/DialogFirmwareFileSelect.h"
+#include "q2app/Dialog/DialogIndicatorLedSettings.h"
+#include "q2app/Dialog/DialogProfileFolderSelect.h"
 #include "q2app/FunctionTab/KeyboardTabRig.h"
 
 namespace kalvero::q2 {
@@ -32,6 +41,24 @@ class OtherTabTest : public test::KeyboardTabTest {
             }
         }
         return nullptr;
+    }
+
+    // Chooses `function` in the menu; `whileUp` acts on the dialog the
+    // choice keeps in `field` once its window is active.
+    void chooseWithDialog(FunctionItem function, std::shared_ptr<ThemedDialog>& field,
+                          std::function<void(ThemedDialog&)> whileUp) {
+        field.reset();
+        QTimer::singleShot(0, [&field, whileUp] {
+            const double end = platform::Clock::now() + 10 / platform::Clock::timeScale();
+            while (!(field && field->window() != nullptr &&
+                     QApplication::activeWindow() == field->window()) &&
+                   platform::Clock::now() < end) {
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            ASSERT_TRUE(field && field->window());
+            whileUp(*field);
+        });
+        tab->clickTabMenuItem(nullptr, function);
     }
 
     std::unique_ptr<FunctionOtherSettingController> tab;
@@ -110,6 +137,74 @@ TEST_F(OtherTabTest, FactorySettingsOnlyAfterYes) {
     EXPECT_TRUE(AppParam::keyboardSettingsChanged);
     // The keyboard is read again.
     EXPECT_EQ(keyboard->keyLockEnable, KeyLockFunction::Disable);
+}
+
+// The folder row keeps the folder only on OK; the dialog runs under the
+// mask and stays in the main window's field for an unplug to end it.
+TEST_F(OtherTabTest, FolderAndIndicatorRowsRunTheirDialogs) {
+    platform::TempFolder folder;
+    AppParam::userProfileFilePath = "/before/";
+    const auto choose = [&](bool ok) {
+        chooseWithDialog(FunctionItem::FolderSetting, window->dialogProfileFolderSelect,
+                         [&](ThemedDialog& shown) {
+                             EXPECT_TRUE(window->mask);
+                             auto& dialog = dynamic_cast<DialogProfileFolderSelect&>(shown);
+                             dialog.folderPathLabel->setText(QString::fromStdString(folder.path()));
+                             ok ? dialog.pushOK() : dialog.pushCancel();
+                         });
+    };
+    choose(false);
+    EXPECT_EQ(AppParam::userProfileFilePath, "/before/");
+    EXPECT_FALSE(window->mask);
+    choose(true);
+    EXPECT_EQ(AppParam::userProfileFilePath, folder.path() + "/");
+
+    chooseWithDialog(FunctionItem::IndicatorLedSettings, window->dialogIndicatorLedSettings,
+                     [](ThemedDialog& shown) {
+                         dynamic_cast<DialogIndicatorLedSettings&>(shown).closeAllWindow();
+                     });
+    EXPECT_NE(window->dialogIndicatorLedSettings, nullptr);
+    EXPECT_EQ(window->dialogIndicatorLedSettings->window(), nullptr);
+    EXPECT_FALSE(window->mask);
+}
+
+// Unsaved settings are offered for storing first: declining still opens the
+// firmware dialog, a failed store opens none.
+TEST_F(OtherTabTest, FirmwareRowOffersTheStoreBeforeItsDialog) {
+    const struct {
+        bool unsaved;
+        std::optional<AppError> store;
+        int saves;
+        bool dialog;
+    } cases[] = {
+        {false, std::nullopt, 0, true},
+        {true, AppError::UiCancel, 1, true},
+        {true, AppError::DevceWrite, 1, false},
+    };
+    for (const auto& c : cases) {
+        window->saves = 0;
+        window->saveAnswer = c.store;
+        AppParam::keyboardSettingsChanged = c.unsaved;
+        AppParam::firmwareFilePath = "/firmware/old.kvb";
+        bool shown = false;
+        if (c.dialog) {
+            chooseWithDialog(FunctionItem::FWUpdate, window->dialogFirmwareFileSelect,
+                             [&](ThemedDialog& dialog) {
+                                 shown = true;
+                                 EXPECT_TRUE(window->mask);
+                                 dynamic_cast<DialogFirmwareFileSelect&>(dialog).pushCancel();
+                             });
+        } else {
+            window->dialogFirmwareFileSelect.reset();
+            tab->clickTabMenuItem(nullptr, FunctionItem::FWUpdate);
+        }
+        EXPECT_EQ(shown, c.dialog);
+        EXPECT_EQ(window->dialogFirmwareFileSelect != nullptr, c.dialog);
+        EXPECT_EQ(window->saves, c.saves);
+        EXPECT_FALSE(window->mask);
+        EXPECT_EQ(window->firmwareUpdates, 0);
+        EXPECT_EQ(AppParam::firmwareFilePath, "/firmware/old.kvb");
+    }
 }
 
 TEST_F(OtherTabTest, SaveRowStoresTheSettings) {

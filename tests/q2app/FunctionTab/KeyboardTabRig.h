@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,13 @@ class KeyboardTabWindow : public IMainViewControllerQ2 {
     bool isExistSameDeviceType() const override { return false; }
     MouseImage& mouseImage() override { return mouseImage_; }
     void selectFunctionTab(FunctionTab) override {}
-    // Stores the settings in the keyboard, as the send button does.
+    // Stores the settings in the keyboard, as the send button does, unless
+    // the test gives the answer (the user's No, a failed store).
     AppError onSaveTheKeyboard() override {
         ++saves;
+        if (saveAnswer) {
+            return *saveAnswer;
+        }
         const AppError result = fromShared(AppParam::device()->CMD_RegistSetting());
         if (result == AppError::NoError) {
             AppParam::keyboardSettingsChanged = false;
@@ -94,6 +99,7 @@ class KeyboardTabWindow : public IMainViewControllerQ2 {
     void buttonLoadClick() override {}
     void plugInOffKeyboard() override {}
 
+    std::optional<AppError> saveAnswer;
     int updates = 0;
     int saves = 0;
     int firmwareUpdates = 0;

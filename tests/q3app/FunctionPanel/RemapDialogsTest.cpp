@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTEditMode.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
-#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogEditText.h"
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
@@ -110,10 +110,10 @@ TEST_F(RemapDialogsTest, ShortcutSetThroughThePanelReachesTheStoredRom) {
                                          EXPECT_EQ(main().pollingStops, 1);
                                          EXPECT_EQ(main().pollingStarts, 0);
                                          editor.textCustomKey->didClick();
-                                         editor.flagsChanged(59, 0x0001);  // left Control
-                                         editor.keyDown(11);               // B
-                                         editor.keyUp(11);
-                                         editor.flagsChanged(59, 0);
+                                         editor.keys().flagsChanged(59, 0x0001);  // left Control
+                                         editor.keys().keyDown(11);               // B
+                                         editor.keys().keyUp(11);
+                                         editor.keys().flagsChanged(59, 0);
                                          editor.pushOK();
                                      });
     EXPECT_EQ(main().pollingStarts, 1);

@@ -36,10 +36,12 @@ std::set<std::string> keysOf(const std::string& language) {
 }
 
 // Literal keys given to the calls that show a text: a localised text, a
-// message box (message, OK and cancel keys), the settings' default texts.
+// message box (message, OK and cancel keys), the settings' default texts. A
+// literal that only starts a key built at run time ("MButton" + number) is
+// not a key of its own.
 std::set<std::string> keysShownByTheCode() {
     static const std::regex call(
-        R"re(\b(?:localized|localizedOrKey|messageBox)\(\s*"([^"]*)"(?:\s*,\s*"([^"]*)")?(?:\s*,\s*"([^"]*)")?)re");
+        R"re(\b(?:localized|localizedOrKey|messageBox)\(\s*"([^"]*)"(?=\s*[,)])(?:\s*,\s*"([^"]*)")?(?:\s*,\s*"([^"]*)")?)re");
     std::set<std::string> keys;
     for (const char* folder : {"CommonSource", "q3app", "q2app", "hub", "platform/ui"}) {
         const std::filesystem::path root = sourceDir() / folder;
