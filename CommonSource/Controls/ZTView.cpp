@@ -1,7 +1,9 @@
 #include "CommonSource/Controls/ZTView.h"
 
 #include <QPainter>
+#include <memory>
 
+#include "CommonSource/Controls/LayerShadowView.h"
 #include "CommonSource/Controls/SystemColor.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
@@ -27,20 +29,30 @@ void ZTView::setUpLayer() {
         Theme::color(AppParam::BackgroundColorLight, AppParam::BackgroundColorDark);
 }
 
+ZTView::~ZTView() {
+    delete shadowView_.data();  // none when its parent, ours, has already gone
+}
+
 void ZTView::setShadow(bool on) {
-    if (on && !noShadow) {
-        layer_.shadowOpacity = 1.0;
-        layer_.shadowColor = Theme::color(SystemColor::gray, SystemColor::black);
-        layer_.shadowOffset = QPointF(0.0, -3.0);
-        layer_.shadowRadius = 3.0;
-        layer_.applyShadow(*this, true);
+    delete shadowView_.data();
+    layer_.applyShadow(*this, false);
+    if (!on || noShadow) {
+        return;
+    }
+    layer_.shadowOpacity = 1.0;
+    layer_.shadowColor = Theme::color(SystemColor::gray, SystemColor::black);
+    layer_.shadowOffset = QPointF(0.0, -3.0);
+    layer_.shadowRadius = 3.0;
+    if (layer_.backgroundColor.alpha() == 255) {
+        // The layer's own outline: made once, not at every repaint inside the view.
+        shadowView_ = std::make_unique<LayerShadowView>(*this, layer_).release();
     } else {
-        layer_.applyShadow(*this, false);
+        layer_.applyShadow(*this, true);  // the content gives the outline
     }
 }
 
 bool ZTView::hasShadow() const {
-    return graphicsEffect() != nullptr;
+    return graphicsEffect() != nullptr || !shadowView_.isNull();
 }
 
 void ZTView::paintEvent(QPaintEvent*) {

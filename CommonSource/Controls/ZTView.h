@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "CommonSource/Controls/Layer.h"
@@ -18,6 +19,9 @@ class ZTView : public QWidget {
     ZTView(QWidget* parent, const QRect& frame, roundCorner corner, bool shadow);
     // Laid out by a window's builder: theme colour and shadow, square corners.
     explicit ZTView(QWidget* parent = nullptr);
+    ~ZTView() override;
+    ZTView(const ZTView&) = delete;
+    ZTView& operator=(const ZTView&) = delete;
 
     bool noShadow = false;
     double cornerRadius = 15.0;
@@ -38,6 +42,9 @@ class ZTView : public QWidget {
     void setUpLayer();
 
     Layer layer_;
+    // The shadow beside the view, in its parent (none while the shadow is
+    // off or drawn by an effect).
+    QPointer<QWidget> shadowView_;
 };
 
 }  // namespace kalvero

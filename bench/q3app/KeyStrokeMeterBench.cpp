@@ -111,7 +111,8 @@ class MeterWindow {
 // Notes the end of every repaint of the window in which the meter was painted.
 class MeterPaints : public QObject {
   public:
-    MeterPaints(QWidget& window, QWidget& meter) : window_(window), meter_(meter) {
+    MeterPaints(QWidget& window, PanelApcController& panel)
+        : window_(window), meter_(*panel.keyStrokeMeterView), panel_(panel) {
         last = Clock::now();
         window_.installEventFilter(this);
         meter_.installEventFilter(this);
@@ -122,6 +123,7 @@ class MeterPaints : public QObject {
     }
 
     int count = 0;
+    int level = 0;  // the meter's count at the last repaint
     Clock::time_point last;
 
   protected:
@@ -138,6 +140,7 @@ class MeterPaints : public QObject {
         if (meterPainted_) {
             meterPainted_ = false;
             ++count;
+            level = panel_.now_level;
             last = Clock::now();
         }
         return true;
@@ -146,6 +149,7 @@ class MeterPaints : public QObject {
   private:
     QWidget& window_;
     QWidget& meter_;
+    PanelApcController& panel_;
     bool meterPainted_ = false;
 };
 
@@ -168,7 +172,7 @@ void BM_KeyStatusToMeterPainted(benchmark::State& state) {
         state.SkipWithError("the window did not come up on the APC tab");
         return;
     }
-    MeterPaints paints(rig.window(), *rig.panel->keyStrokeMeterView);
+    MeterPaints paints(rig.window(), *rig.panel);
     const int full = rig.panel->max_level + 1;
     rig.setKey(false);
     if (!pumpUntil([&] { return rig.panel->now_level == 0; }, 10) ||
@@ -186,7 +190,9 @@ void BM_KeyStatusToMeterPainted(benchmark::State& state) {
         const int before = paints.count;
         const auto changed = Clock::now();
         rig.setKey(pressed);
-        if (!pumpUntil([&] { return paints.count > before; }, 10)) {
+        // The first repaint that shows the meter moved.
+        const int settled = pressed ? 0 : full;
+        if (!pumpUntil([&] { return paints.count > before && paints.level != settled; }, 10)) {
             state.SkipWithError("the meter was never repainted");
             break;
         }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "CommonSource/Controls/DropShadow.h"
 #include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
 #include "platform/ui/QtGeometry.h"
-#include "q3app/KeyboardView/DropShadow.h"
 #include "q3app/KeyboardView/KeyCodeDrag.h"
 #include "q3app/KeyboardView/KeyboardCropView.h"
 #include "q3app/KeyboardView/KeyboardIlluminationView.h"

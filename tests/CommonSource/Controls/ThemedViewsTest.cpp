@@ -1,4 +1,6 @@
 #include <QImage>
+#include <QPalette>
+#include <QWidget>
 #include <filesystem>
 
 #include "CommonSource/Controls/BackgroundView.h"
@@ -66,6 +68,38 @@ TEST_F(ThemedViewsTest, LaidOutViewHasShadowAndSquareCorners) {
     quiet.noShadow = true;
     quiet.setShadow(true);
     EXPECT_FALSE(quiet.hasShadow());
+}
+
+// The shadow lies under the view's bottom edge, in its parent, and goes where
+// the view goes: moved, hidden, shown again, or the shadow turned off.
+TEST_F(ThemedViewsTest, ShadowFollowsTheViewInItsParent) {
+    QWidget parent;
+    parent.resize(300, 200);
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    parent.setPalette(palette);
+    auto* view =
+        platform::makeChild<ZTView>(&parent, QRect(20, 40, 100, 60), roundCorner::none, true);
+    const auto shadowBelow = [&](int x) {
+        const QImage image = renderToPng(parent, "ztview-shadow");
+        return image.pixelColor(x, 40 + 60 + 2).lightness() < 250;
+    };
+    EXPECT_TRUE(shadowBelow(70));
+    EXPECT_FALSE(shadowBelow(220));
+
+    view->move(170, 40);
+    EXPECT_FALSE(shadowBelow(70));
+    EXPECT_TRUE(shadowBelow(220));
+
+    view->hide();
+    EXPECT_FALSE(shadowBelow(220));
+    view->show();
+    EXPECT_TRUE(shadowBelow(220));
+
+    view->setShadow(false);
+    EXPECT_FALSE(view->hasShadow());
+    EXPECT_FALSE(shadowBelow(220));
 }
 
 TEST_F(ThemedViewsTest, MaskGreyAndAlphaByHowItWasBuilt) {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 
-namespace kalvero::q3 {
+namespace kalvero {
 
 // The blurred silhouette of a picture in a colour, as a layer's drop shadow
 // draws it, made once per picture so repaints only copy it. The result is
@@ -15,4 +15,4 @@ class DropShadow {
     static int padding(double radius, double ratio);
 };
 
-}  // namespace kalvero::q3
+}  // namespace kalvero

@@ -1,4 +1,4 @@
-#include "q3app/KeyboardView/DropShadow.h"
+#include "CommonSource/Controls/DropShadow.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-namespace kalvero::q3 {
+namespace kalvero {
 
 int DropShadow::padding(double radius, double ratio) {
     return static_cast<int>(std::ceil(2 * radius * ratio));
@@ -42,4 +42,4 @@ QImage DropShadow::of(const QImage& image, const QColor& colour, double radius) 
     return shadow;
 }
 
-}  // namespace kalvero::q3
+}  // namespace kalvero

@@ -1,0 +1,90 @@
+#include "CommonSource/Controls/LayerShadowView.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include "CommonSource/Controls/DropShadow.h"
+
+namespace kalvero {
+
+LayerShadowView::LayerShadowView(QWidget& view, const Layer& layer)
+    : QWidget(nullptr), view_(view), layer_(layer) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    view_.installEventFilter(this);
+    follow();
+}
+
+LayerShadowView::~LayerShadowView() {
+    view_.removeEventFilter(this);
+}
+
+LayerShadowView::Look LayerShadowView::look() const {
+    QColor colour = layer_.shadowColor;
+    colour.setAlphaF(static_cast<float>(layer_.shadowOpacity * layer_.shadowColor.alphaF()));
+    return Look{view_.size(),        devicePixelRatioF(),  layer_.backgroundColor,
+                layer_.cornerRadius, layer_.maskedCorners, colour,
+                layer_.shadowRadius};
+}
+
+void LayerShadowView::follow() {
+    QWidget* parent = view_.parentWidget();
+    if (parent == nullptr) {
+        // Never a window of its own.
+        if (parentWidget() != nullptr) {
+            setParent(nullptr);
+        }
+        hide();
+        return;
+    }
+    if (parentWidget() != parent) {
+        setParent(parent);
+    }
+    // Beyond the view by the blur on every side, moved by the shadow's offset
+    // (the layer's y is upwards).
+    const int pad = DropShadow::padding(layer_.shadowRadius, 1);
+    const QPoint offset(static_cast<int>(layer_.shadowOffset.x()),
+                        static_cast<int>(-layer_.shadowOffset.y()));
+    setGeometry(view_.geometry().adjusted(-pad, -pad, pad, pad).translated(offset));
+    stackUnder(&view_);
+    setVisible(!view_.isHidden());
+}
+
+bool LayerShadowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent:
+            case QEvent::ParentChange:
+            case QEvent::ZOrderChange:
+                follow();
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+void LayerShadowView::paintEvent(QPaintEvent*) {
+    const Look now = look();
+    if (now != made_) {
+        const double ratio = now.ratio;
+        QImage outline((QSizeF(view_.size()) * ratio).toSize(),
+                       QImage::Format_ARGB32_Premultiplied);
+        outline.fill(Qt::transparent);
+        outline.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&outline);
+            layer_.paintBackground(painter, QRectF(QPointF(), QSizeF(view_.size())));
+        }
+        shadow_ = DropShadow::of(outline, now.colour, layer_.shadowRadius);
+        made_ = now;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), shadow_);
+}
+
+}  // namespace kalvero
