@@ -39,8 +39,11 @@ std::uint16_t OlderFirmwareUpdater::crc16(const std::vector<std::uint8_t>& bytes
 
 std::vector<std::uint8_t> OlderFirmwareUpdater::shortDeviceInfo(
     const std::vector<std::uint8_t>& info) {
-    std::vector<std::uint8_t> data(info.begin(), info.begin() + 4);
-    data.insert(data.end(), info.begin() + 8, info.end());
+    // Bytes 4 to 7 are what the updater leaves out of its identity.
+    std::vector<std::uint8_t> data = info;
+    if (data.size() >= 8) {
+        data.erase(data.begin() + 4, data.begin() + 8);
+    }
     return data;
 }
 

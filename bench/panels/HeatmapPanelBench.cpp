@@ -37,7 +37,7 @@ class QuietHost : public q3::IPanelHost {
     bool isPollingPassRunning() const override { return false; }
     int runDialogEditText(const QString&, const QString&, int, QString&) override { return 0; }
     std::optional<EcoModeCustomChoice> runDialogEcoModeCustom() override { return std::nullopt; }
-    void runDialogPreviewHeatmap() override {}
+    void runDialogPreview(AppParam::PreviewMode) override {}
 };
 
 struct Rig {

@@ -66,8 +66,12 @@ std::string OlderKeyboardDocument::build(const Model& model,
         std::string keytops;
         std::string frames;
         for (const layouts::UnitRect& r : key.rects) {
-            keytops += (keytops.empty() ? "" : ",") + rectText(layout.keytop(r));
-            frames += (frames.empty() ? "" : ",") + rectText(layout.keyFrame(r));
+            if (!keytops.empty()) {
+                keytops += ',';
+                frames += ',';
+            }
+            keytops += rectText(layout.keytop(r));
+            frames += rectText(layout.keyFrame(r));
         }
         root.addGroup("KeytopEntry")
             .add("Type", "Button")
