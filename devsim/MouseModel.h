@@ -46,8 +46,10 @@ class MouseModel : public DeviceModel {
     // Surface A's button map, written while 0x13 has selected surface A (the
     // default), is buttonFunction and customKeys; surface B's, the B fields.
     struct Settings {
-        std::uint8_t buttons12 = 0;                    // 0x10: 0 as built, 1 swapped
-        std::array<std::uint8_t, 6> buttonFunction{};  // 0x11, by button index
+        std::uint8_t buttons12 = 0;  // 0x10: 0 as built, 1 swapped
+        // 0x11, by button index; as shipped: left, right, wheel click, next,
+        // back and the DPI cycle.
+        std::array<std::uint8_t, 6> buttonFunction{1, 2, 3, 4, 5, 6};
         // 0x12, by the button the host names: the older program's index 2 … 5
         // (buttons 3 to 6, the block's four slots), the newer one's number.
         std::array<CustomKey, 7> customKeys{};
@@ -55,7 +57,7 @@ class MouseModel : public DeviceModel {
         std::array<DpiStage, 4> dpi{};      // 0x50, by stage
         std::uint8_t lastDpiStage = 0;      // the stage set last (the selected one)
         std::uint8_t liftOff = 2;           // 0x51: 2 or 3
-        std::array<std::uint8_t, 6> buttonFunctionB{};
+        std::array<std::uint8_t, 6> buttonFunctionB{1, 2, 3, 4, 5, 6};
         std::array<CustomKey, 7> customKeysB{};
         std::uint8_t surface = 0;         // 0x13: 0 A, 1 B
         std::uint8_t reportInterval = 1;  // 0x52: ms, 1, 2 or 8

@@ -181,6 +181,7 @@ TEST_F(Q2MouseEntry, LoadMirrorsTheBlockAndSendsTheLedOnce) {
 
 TEST_F(Q2MouseEntry, ReleasingPutsBackTheSnapshotInOrder) {
     settings(kNewerMouseLocation).buttonFunction = {1, 2, 3, 4, 5, 6};
+    settings(kNewerMouseLocation).buttonFunctionB = {};
     settings(kNewerMouseLocation).lastDpiStage = 2;
     MouseEntry mouse;
     connect(mouse, kNewerMouseLocation);
