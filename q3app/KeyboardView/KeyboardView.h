@@ -11,6 +11,7 @@
 #include "CommonSource/Utility/DrawPanelArea.h"
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
+#include "platform/ui/PictureCache.h"
 
 class QMimeData;
 
@@ -44,6 +45,9 @@ class KeyboardView : public QWidget {
     std::optional<QImage> keytopImage;
     // True on the preview's picture.
     bool previewModeDraw = false;
+    // The picture files this view shows, decoded once: every redraw of the
+    // keyboard hands them over again.
+    platform::PictureCache pictures;
 
     LayerImageView* keyboardBodyLayer;
     LayerImageView* keyboardPanelColorLayer;

@@ -14,7 +14,6 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/core/Folders.h"
-#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
 #include "platform/ui/UiFont.h"
@@ -57,11 +56,12 @@ ZTTextField* legendLabel(QWidget* parent, const QRect& frame, Qt::Alignment alig
     return label;
 }
 
-std::optional<QImage> resourceImage(const std::string& folder, const std::string& name) {
+std::optional<QImage> resourceImage(KeyboardView& view, const std::string& folder,
+                                    const std::string& name) {
     if (name.empty()) {
         return std::nullopt;
     }
-    return platform::ImageLibrary::load(folder + "/" + name);
+    return view.pictures.load(folder + "/" + name);
 }
 
 }  // namespace
@@ -282,7 +282,7 @@ KeyboardImages KeyboardViewController::composePicture(KeyboardView& view,
     }
     const bool customPanel = AppParam::KeyboardTopPanelCustomSupport;
     view.isRoundedCorners = keyboard.keyboardSeries != Q3_KeyboardSeries::Q3S;
-    view.setBodyImage(resourceImage(*folder, names.keyBody));
+    view.setBodyImage(resourceImage(view, *folder, names.keyBody));
 
     std::optional<platform::Color> panelColour = AppParam::ColorButtonClear;
     if (customPanel && AppParam::KeyboardTopPanel == WapllPaperType::UserColor) {
@@ -298,15 +298,16 @@ KeyboardImages KeyboardViewController::composePicture(KeyboardView& view,
     // colour alone for a user colour, else the series' own panel.
     std::optional<QImage> panel;
     if (!customPanel) {
-        panel = resourceImage(*folder, names.keyPanel);
+        panel = resourceImage(view, *folder, names.keyPanel);
     } else if (panelPicture) {
-        panel = AppUtil::getKeyboardPanelImage();
+        const auto path = AppUtil::getKeyboardPanelImagePath();
+        panel = path ? view.pictures.load(*path) : std::nullopt;
     }
     if (customPanel && !panel && AppParam::KeyboardTopPanel == WapllPaperType::PanelColor) {
-        panel = resourceImage(*folder, names.keyPanel);
+        panel = resourceImage(view, *folder, names.keyPanel);
     }
     view.setPanelImage(panel);
-    view.setKeytopImage(resourceImage(*folder, names.keyButton));
+    view.setKeytopImage(resourceImage(view, *folder, names.keyButton));
     view.updateKeyboardImage(false, area);
     return names;
 }

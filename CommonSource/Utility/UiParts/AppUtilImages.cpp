@@ -7,12 +7,17 @@
 namespace kalvero::AppUtil {
 namespace {
 
-std::optional<QImage> sharedPicture(const std::string& fileName) {
+std::optional<std::string> sharedPicturePath(const std::string& fileName) {
     const auto folder = platform::Folders::sharedFolder();
     if (!folder) {
         return std::nullopt;
     }
-    return platform::ImageLibrary::load(*folder + "/" + fileName);
+    return *folder + "/" + fileName;
+}
+
+std::optional<QImage> sharedPicture(const std::string& fileName) {
+    const auto path = sharedPicturePath(fileName);
+    return path ? platform::ImageLibrary::load(*path) : std::nullopt;
 }
 
 }  // namespace
@@ -31,6 +36,10 @@ std::optional<QImage> getUserImage() {
 
 std::optional<QImage> getKeyboardPanelImage() {
     return sharedPicture("PanelImage.png");
+}
+
+std::optional<std::string> getKeyboardPanelImagePath() {
+    return sharedPicturePath("PanelImage.png");
 }
 
 }  // namespace kalvero::AppUtil

@@ -16,5 +16,7 @@ std::optional<QImage> getImageLightOrDark(const std::string& name);
 std::optional<QImage> getAppBackgroundImage();
 std::optional<QImage> getUserImage();
 std::optional<QImage> getKeyboardPanelImage();
+// Where getKeyboardPanelImage() reads the picture; none without a shared folder.
+std::optional<std::string> getKeyboardPanelImagePath();
 
 }  // namespace kalvero::AppUtil

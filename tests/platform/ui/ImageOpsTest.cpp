@@ -3,11 +3,15 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/ui/GaussianBlur.h"
 #include "platform/ui/ImageCrop.h"
+#include "platform/ui/PictureCache.h"
 
 namespace kalvero::platform {
 namespace {
@@ -98,6 +102,39 @@ TEST(ImageCrop, NothingLeftOfThePictureIsNone) {
         EXPECT_FALSE(ImageCrop::apply(image, rect).has_value());
     }
     EXPECT_FALSE(ImageCrop::apply(QImage(), QRectF(0, 0, 1, 1)).has_value());
+}
+
+// A picture is decoded once while its file stays as it was, and read again
+// when the file is replaced (same name and size, a new modification time) or
+// removed.
+TEST(PictureCache, KeepsAPictureUntilItsFileChanges) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("Panel@2x.png").toStdString();
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(path)));
+
+    PictureCache cache;
+    const auto first = cache.load(path);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->devicePixelRatio(), 2.0);
+    const auto again = cache.load(path);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->cacheKey(), first->cacheKey());
+
+    const auto written = std::filesystem::last_write_time(path);
+    QImage blue(4, 4, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString(path)));
+    std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+    const auto replaced = cache.load(path);
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_EQ(replaced->pixel(0, 0), QColor(Qt::blue).rgb());
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(cache.load(path).has_value());
+    EXPECT_FALSE(cache.load(folder.filePath("none.png").toStdString()).has_value());
 }
 
 }  // namespace
