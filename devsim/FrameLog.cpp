@@ -17,6 +17,17 @@ std::vector<FrameLog::Record> FrameLog::records() const {
     return {records_.begin(), records_.end()};
 }
 
+std::vector<std::vector<std::uint8_t>> FrameLog::hostFrames(std::size_t from) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (std::size_t i = from; i < records_.size(); ++i) {
+        if (records_[i].fromHost) {
+            frames.push_back(records_[i].bytes);
+        }
+    }
+    return frames;
+}
+
 std::size_t FrameLog::size() const {
     std::lock_guard lock(mutex_);
     return records_.size();

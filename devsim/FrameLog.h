@@ -25,6 +25,8 @@ class FrameLog {
 
     void append(bool fromHost, std::vector<std::uint8_t> bytes, std::string note = {});
     std::vector<Record> records() const;
+    // The bytes of the frames the host sent, from record `from` on.
+    std::vector<std::vector<std::uint8_t>> hostFrames(std::size_t from = 0) const;
     std::size_t size() const;
     void clear();
 

@@ -44,7 +44,7 @@
 #include "platform/core/WindowPlacementRule.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ui/MenuTrackingWatch.h"
-#include "platform/ui/ModalSession.h"
+#include "platform/ui/OtherWindows.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
@@ -1210,17 +1210,7 @@ void MainViewController::runHubHandler(std::function<void()> handler) {
 }
 
 bool MainViewController::isOtherWindowUp() const {
-    if (platform::ModalSession::depth() > 0) {
-        return true;
-    }
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = top->windowType();
-        if (top != window_.get() && top->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
-            type != Qt::Tool) {
-            return true;
-        }
-    }
-    return false;
+    return platform::OtherWindows::areUp(window_.get());
 }
 
 void MainViewController::launchNotification(const platform::UserInfo& info) {

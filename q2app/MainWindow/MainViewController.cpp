@@ -25,7 +25,7 @@
 #include "platform/core/WindowPlacementRule.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/MenuTrackingWatch.h"
-#include "platform/ui/ModalSession.h"
+#include "platform/ui/OtherWindows.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtGeometry.h"
@@ -867,17 +867,7 @@ void MainViewController::plugInOffKeyboard() {
 }
 
 bool MainViewController::isOtherWindowUp() const {
-    if (platform::ModalSession::depth() > 0) {
-        return true;
-    }
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = top->windowType();
-        if (top != window_.get() && top->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
-            type != Qt::Tool) {
-            return true;
-        }
-    }
-    return false;
+    return platform::OtherWindows::areUp(window_.get());
 }
 
 void MainViewController::launchNotification(const platform::UserInfo& info) {
@@ -1017,15 +1007,8 @@ void MainViewController::rerirezDevice(int index) {
 void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
                                                const KeyboardProfile& keyProfile) {
     auto keyboard = std::make_shared<KeyboardEntry>();
-    if (keyboard->loadProfile(keyProfile.profilePath) != kalvero::AppError::NoError) {
-        return;
-    }
-    const kalvero::AppError opened = keyboard->open(entry.deviceLocation);
-    if (opened == kalvero::AppError::AbortFirmwareUpdate) {
-        kalvero::AppUtil::messageBox("RetryFirmwareUpdate", "OK", "");
-    } else if (opened != kalvero::AppError::NoError) {
-        KALVERO_LOG_INFO("keyboard open error.");
-        setRerirezedDeviceError(entry.deviceLocation);
+    if (!openForConnect(*keyboard, keyProfile.profilePath, entry.deviceLocation,
+                        "keyboard open error.")) {
         return;
     }
     const KeyboardProfile::KeyboardImage images = keyProfile.getKeyboardImage();
@@ -1037,16 +1020,7 @@ void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnu
         return;
     }
     views_.keyboardErrorView->hide();
-    disconnectDevice(false);
-    AppParam::setDevice(keyboard);
-    AppParam::selectDeviceLocation = entry.deviceLocation;
-    AppParam::selectDeviceType = DeviceType::Keyboard;
-    conectDeviceLocation_ = entry.deviceLocation;
-    AppParam::functionApcSettingSelect = FunctionItem::None;
-    AppParam::functionLedSettingSelect = FunctionItem::None;
-    AppParam::keyDrawMode = KeyDrawFrom::None;
-    AppParam::appCropMode = CropMode::None;
-    AppParam::appKeyAnimation = KeyAnimation::None;
+    takeConnectedDevice(keyboard, entry.deviceLocation);
     for (FunctionTabController* tab :
          {static_cast<FunctionTabController*>(&tabs_->apcSettingContoller),
           static_cast<FunctionTabController*>(&tabs_->gamingSettingController),
@@ -1073,26 +1047,16 @@ void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnu
     updateDialogMask(DeviceType::Keyboard);
     showTabRow(true);
     putPictureUnderHeader();
-    if (keyboard->loadDeviceParam() != kalvero::AppError::NoError &&
-        AppParam::selectDeviceLocation != 0) {
-        setRerirezedDeviceError(AppParam::selectDeviceLocation);
+    if (!loadConnectedParams(*keyboard)) {
         return;
     }
-    selectFunctionTab(AppParam::functionTabSelect);
 }
 
 void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
                                             const MouseProfile& mouseProfile) {
     auto mouse = std::make_shared<MouseEntry>();
-    if (mouse->loadProfile(mouseProfile.profilePath) != kalvero::AppError::NoError) {
-        return;
-    }
-    const kalvero::AppError opened = mouse->open(entry.deviceLocation);
-    if (opened == kalvero::AppError::AbortFirmwareUpdate) {
-        kalvero::AppUtil::messageBox("RetryFirmwareUpdate", "OK", "");
-    } else if (opened != kalvero::AppError::NoError) {
-        KALVERO_LOG_INFO("mouse open error.");
-        setRerirezedDeviceError(entry.deviceLocation);
+    if (!openForConnect(*mouse, mouseProfile.profilePath, entry.deviceLocation,
+                        "mouse open error.")) {
         return;
     }
     MouseImage images;
@@ -1103,16 +1067,7 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
     }
     mouseImages_ = std::move(images);
     views_.keyboardErrorView->hide();
-    disconnectDevice(false);
-    AppParam::setDevice(mouse);
-    AppParam::selectDeviceLocation = entry.deviceLocation;
-    AppParam::selectDeviceType = DeviceType::Mouse;
-    conectDeviceLocation_ = entry.deviceLocation;
-    AppParam::functionApcSettingSelect = FunctionItem::None;
-    AppParam::functionLedSettingSelect = FunctionItem::None;
-    AppParam::keyDrawMode = KeyDrawFrom::None;
-    AppParam::appCropMode = CropMode::None;
-    AppParam::appKeyAnimation = KeyAnimation::None;
+    takeConnectedDevice(mouse, entry.deviceLocation);
     const auto& files = mouseImages_.imagefiles;
     setBodyPicture(FunctionTab::MButtonSetting,
                    MouseBodyImage::picture(mouseImages_, files.buttonTab));
@@ -1133,13 +1088,51 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
     selectOtherSetting_ = false;
     showTabRow(false);
     putPictureUnderHeader();
-    if (mouse->loadDeviceParam() != kalvero::AppError::NoError &&
-        AppParam::selectDeviceLocation != 0) {
-        setRerirezedDeviceError(AppParam::selectDeviceLocation);
+    if (!loadConnectedParams(*mouse)) {
         return;
     }
-    selectFunctionTab(AppParam::functionTabSelect);
     checkFirmwareUpdata();
+}
+
+bool MainViewController::openForConnect(IDeviceEntry& device, const std::string& profilePath,
+                                        std::int64_t location, const char* openError) {
+    if (device.loadProfile(profilePath) != kalvero::AppError::NoError) {
+        return false;
+    }
+    const kalvero::AppError opened = device.open(location);
+    if (opened == kalvero::AppError::AbortFirmwareUpdate) {
+        kalvero::AppUtil::messageBox("RetryFirmwareUpdate", "OK", "");
+    } else if (opened != kalvero::AppError::NoError) {
+        KALVERO_LOG_INFO(openError);
+        setRerirezedDeviceError(location);
+        return false;
+    }
+    return true;
+}
+
+void MainViewController::takeConnectedDevice(std::shared_ptr<IDeviceEntry> device,
+                                             std::int64_t location) {
+    disconnectDevice(false);
+    const DeviceType type = device->deviceType();
+    AppParam::setDevice(std::move(device));
+    AppParam::selectDeviceLocation = location;
+    AppParam::selectDeviceType = type;
+    conectDeviceLocation_ = location;
+    AppParam::functionApcSettingSelect = FunctionItem::None;
+    AppParam::functionLedSettingSelect = FunctionItem::None;
+    AppParam::keyDrawMode = KeyDrawFrom::None;
+    AppParam::appCropMode = CropMode::None;
+    AppParam::appKeyAnimation = KeyAnimation::None;
+}
+
+bool MainViewController::loadConnectedParams(IDeviceEntry& device) {
+    if (device.loadDeviceParam() != kalvero::AppError::NoError &&
+        AppParam::selectDeviceLocation != 0) {
+        setRerirezedDeviceError(AppParam::selectDeviceLocation);
+        return false;
+    }
+    selectFunctionTab(AppParam::functionTabSelect);
+    return true;
 }
 
 void MainViewController::showDeviceLabels(const IDeviceEntry& device) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
@@ -168,6 +169,15 @@ class MainViewController : public QObject,
                                const KeyboardProfile& keyProfile);
     void rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
                             const MouseProfile& mouseProfile);
+    // Loads `device`'s profile and opens it at `location`; false when it cannot
+    // be used (one that would not open is logged with `openError` and marked).
+    bool openForConnect(IDeviceEntry& device, const std::string& profilePath, std::int64_t location,
+                        const char* openError);
+    // Makes `device` the connected one and clears what the last device's tabs chose.
+    void takeConnectedDevice(std::shared_ptr<IDeviceEntry> device, std::int64_t location);
+    // Reads the connected device's settings once its tabs are up; false when
+    // that failed and the device was marked.
+    bool loadConnectedParams(IDeviceEntry& device);
     void showDeviceLabels(const IDeviceEntry& device);
     void showTabRow(bool keyboard);
     void restoreTabOnConnect(bool keyboard);

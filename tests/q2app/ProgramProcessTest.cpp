@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "devsim/ServerProcess.h"
@@ -28,9 +27,7 @@ class ProgramProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::remove_all(*platform::Folders::olderProgramFolder());
-        const std::string devices = fs::path(env("KALVERO_TEST_ROOT")) / "devices.txt";
-        std::ofstream(devices) << "keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n";
-        server = std::make_unique<devsim::ServerProcess>(env("KALVERO_DEVSIM_BIN"), devices);
+        server = test::startSimulator("keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n");
         ASSERT_TRUE(server->running());
     }
 
@@ -83,13 +80,8 @@ TEST_F(ProgramProcessTest, ConnectsTheOlderKeyboardAndSavesItOnSigterm) {
 }
 
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
-    const std::string empty = fs::path(env("KALVERO_TEST_ROOT")) / "no-resources";
-    fs::create_directories(empty);
-    auto program = launch(empty);
-    ASSERT_TRUE(program->waitForFinished(120000));
-    EXPECT_EQ(program->exitCode(), 0);
-    const std::string output = program->readAll().toStdString();
-    EXPECT_NE(output.find("Application.def"), std::string::npos) << output;
+    auto program = launch(test::resourcesWithoutDefaults());
+    test::expectEndsNamingMissingDefaults(*program);
     EXPECT_FALSE(fs::exists(settingsFile()));
 }
 

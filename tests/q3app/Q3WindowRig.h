@@ -132,14 +132,7 @@ class Q3WindowRig : public ::testing::Test {
 
     // The frames the host sent to the device at `location` since `from`.
     std::vector<std::vector<std::uint8_t>> hostFrames(std::int64_t location, std::size_t from = 0) {
-        std::vector<std::vector<std::uint8_t>> frames;
-        const auto records = sim->server->device(location)->frameLog().records();
-        for (std::size_t i = from; i < records.size(); ++i) {
-            if (records[i].fromHost) {
-                frames.push_back(records[i].bytes);
-            }
-        }
-        return frames;
+        return sim->server->device(location)->frameLog().hostFrames(from);
     }
     static bool isEndCommand(const std::vector<std::uint8_t>& frame) {
         // USB frame: report ID, AA AA, command 0x01, flag, length, data (1 = end).

@@ -6,10 +6,14 @@
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "devsim/ServerProcess.h"
 
 namespace kalvero::test {
 
@@ -17,6 +21,14 @@ namespace kalvero::test {
 inline std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+// kalvero-devsim serving the devices `deviceLines` lists (one a line, as in
+// its devices file).
+inline std::unique_ptr<devsim::ServerProcess> startSimulator(const std::string& deviceLines) {
+    const std::string devices = std::filesystem::path(env("KALVERO_TEST_ROOT")) / "devices.txt";
+    std::ofstream(devices) << deviceLines;
+    return std::make_unique<devsim::ServerProcess>(env("KALVERO_DEVSIM_BIN"), devices);
 }
 
 // Starts a program as users do, on the simulator's socket and with the
@@ -33,6 +45,22 @@ inline std::unique_ptr<QProcess> launchProgram(const std::string& program,
     process->start(QString::fromStdString(program), {});
     EXPECT_TRUE(process->waitForStarted(120000));
     return process;
+}
+
+// A resources folder without the defaults file the programs start from.
+inline std::string resourcesWithoutDefaults() {
+    const std::string folder = std::filesystem::path(env("KALVERO_TEST_ROOT")) / "no-resources";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A program started on resourcesWithoutDefaults() ends cleanly at once and
+// names the file it missed.
+inline void expectEndsNamingMissingDefaults(QProcess& program) {
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string output = program.readAll().toStdString();
+    EXPECT_NE(output.find("Application.def"), std::string::npos) << output;
 }
 
 // Waits in real time: the programs start under the sanitizers on a loaded

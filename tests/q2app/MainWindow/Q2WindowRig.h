@@ -131,14 +131,7 @@ class Q2WindowRig : public ::testing::Test {
 
     // The frames the host sent to the device at `location` since `from`.
     std::vector<std::vector<std::uint8_t>> hostFrames(std::int32_t location, std::size_t from = 0) {
-        std::vector<std::vector<std::uint8_t>> frames;
-        const auto records = sim->server->device(location)->frameLog().records();
-        for (std::size_t i = from; i < records.size(); ++i) {
-            if (records[i].fromHost) {
-                frames.push_back(records[i].bytes);
-            }
-        }
-        return frames;
+        return sim->server->device(location)->frameLog().hostFrames(from);
     }
     std::size_t frameCount(std::int32_t location) {
         return sim->server->device(location)->frameLog().records().size();
