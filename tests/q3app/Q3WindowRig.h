@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -101,14 +103,30 @@ class Q3WindowRig : public ::testing::Test {
         }
     }
 
+    // Pumps until `done` holds or `seconds` of scaled time have passed. Without
+    // a bound of its own the wait is for something that must happen, so it
+    // also gives a loaded machine at least half a minute of real time.
     template <typename Done>
-    static bool pumpUntil(Done done, double seconds = 20.0) {
-        const double end = platform::Clock::now() + seconds;
-        while (!done() && platform::Clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::pump(0.01);
+    static bool pumpUntil(Done done) {
+        const auto realEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const double end = platform::Clock::now() + 20.0;
+        while (!done() &&
+               (platform::Clock::now() < end || std::chrono::steady_clock::now() < realEnd)) {
+            pumpOnce();
         }
         return done();
+    }
+    template <typename Done>
+    static bool pumpUntil(Done done, double seconds) {
+        const double end = platform::Clock::now() + seconds;
+        while (!done() && platform::Clock::now() < end) {
+            pumpOnce();
+        }
+        return done();
+    }
+    static void pumpOnce() {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        platform::pump(0.01);
     }
 
     // The main window's dialogs: how many were shown, what they end with, and
