@@ -91,11 +91,33 @@ struct Rig {
     }
 };
 
+// Each run's time over the limits of the frames it exchanged, averaged into
+// the bench's counters.
+class LimitRatios {
+  public:
+    void add(const Rig& rig, std::chrono::steady_clock::time_point start) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        limit_ = rig.limit();
+        ratio_ += seconds / limit_.nominal;
+        deviceRatio_ += seconds / limit_.device;
+    }
+    void report(benchmark::State& state) const {
+        const auto runs = static_cast<double>(state.iterations());
+        state.counters["limit_s"] = limit_.nominal;
+        state.counters["per_limit"] = ratio_ / runs;
+        state.counters["per_device_limit"] = deviceRatio_ / runs;
+    }
+
+  private:
+    Rig::Limits limit_;
+    double ratio_ = 0;
+    double deviceRatio_ = 0;
+};
+
 template <typename Entry>
 void runLoad(benchmark::State& state, Rig& rig) {
-    double ratio = 0;
-    double deviceRatio = 0;
-    Rig::Limits limit;
+    LimitRatios ratios;
     for (auto _ : state) {
         rig.server->device(rig.location)->frameLog().clear();
         Entry entry;
@@ -106,17 +128,10 @@ void runLoad(benchmark::State& state, Rig& rig) {
             state.SkipWithError("the load failed");
             break;
         }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        limit = rig.limit();
-        ratio += seconds / limit.nominal;
-        deviceRatio += seconds / limit.device;
+        ratios.add(rig, start);
         entry.close(false);
     }
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["limit_s"] = limit.nominal;
-    state.counters["per_limit"] = ratio / runs;
-    state.counters["per_device_limit"] = deviceRatio / runs;
+    ratios.report(state);
 }
 
 void BM_Q2KeyboardFullLoad(benchmark::State& state) {
@@ -162,9 +177,7 @@ void BM_Q2MouseProfileApply(benchmark::State& state) {
                                             {MProfileEntry::LED, true},
                                             {MProfileEntry::SensorDPI, true},
                                             {MProfileEntry::SensorLoD, true}};
-    double ratio = 0;
-    double deviceRatio = 0;
-    Rig::Limits limit;
+    LimitRatios ratios;
     for (auto _ : state) {
         // The previous apply ends with a command spacing armed; a user's apply
         // comes long after it, so it is not counted against this one.
@@ -177,17 +190,10 @@ void BM_Q2MouseProfileApply(benchmark::State& state) {
             state.SkipWithError("the apply failed");
             break;
         }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        limit = rig.limit();
-        ratio += seconds / limit.nominal;
-        deviceRatio += seconds / limit.device;
+        ratios.add(rig, start);
     }
     mouse.close(false);
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["limit_s"] = limit.nominal;
-    state.counters["per_limit"] = ratio / runs;
-    state.counters["per_device_limit"] = deviceRatio / runs;
+    ratios.report(state);
 }
 
 BENCHMARK(BM_Q2KeyboardFullLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
