@@ -85,7 +85,7 @@ std::int64_t DevicePollingLoop::millisecondsSince(double since) {
 
 void DevicePollingLoop::loop() {
     while (doPoling) {
-        platform::Clock::sleep(hasLiveValues() ? kPause : kIdlePause);
+        platform::Clock::sleep(nextPause());
         // The pass is marked before doPoling is tested, and a stop clears
         // doPoling before it tests isResume: after a stop returns, no pass runs.
         isResume = true;
@@ -99,6 +99,23 @@ void DevicePollingLoop::loop() {
         deviceCheck(keyboard);
         isResume = false;
     }
+}
+
+double DevicePollingLoop::nextPause() const {
+    if (!hasLiveValues()) {
+        return kIdlePause;
+    }
+    // The metered key is read as soon as its interval has passed, not at the
+    // first pass after it: a whole pause late would space the reads twice as
+    // far apart as the interval allows.
+    if (AppParam::functionTabSelect == FunctionTab::ApcSetting) {
+        const double due = lastUpdateApc_ + (kApcInterval + 1) / 1000.0;
+        const double remaining = due - platform::Clock::now();
+        if (remaining > 0) {
+            return std::min(remaining, kPause);
+        }
+    }
+    return kPause;
 }
 
 bool DevicePollingLoop::hasLiveValues() const {

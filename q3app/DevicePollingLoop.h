@@ -63,6 +63,9 @@ class DevicePollingLoop {
     // Whether a pass now would read anything: a live tab shown, polling not
     // suspended, the program active or polled always.
     bool hasLiveValues() const;
+    // How long to wait before the next pass: until the metered key is due on
+    // the APC tab, never more than the usual pause.
+    double nextPause() const;
     void polingDeviceGetDataTimer(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
     void readMeteredKey(KeyboardEntryQ3& keyboard);
     void readCounters(KeyboardEntryQ3& keyboard);
