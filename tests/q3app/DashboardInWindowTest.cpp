@@ -102,7 +102,9 @@ TEST_F(DashboardInWindowTest, ConnectionFillsTheDashboardAndTheHeader) {
 
     const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
     std::string name;
+    controller->stopDevicePolling();
     keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, false);
+    controller->startDevicePolling();
     EXPECT_EQ(device->devName->text().toStdString(), name);
     EXPECT_EQ(controller->views().labelDeviceName->text().toStdString(), name);
     EXPECT_EQ(controller->nowDeviceName, name);

@@ -134,8 +134,11 @@ TEST_F(HubNotificationsTest, ASwitchWithUnsentChangesOffersToStoreThemFirst) {
         start();
         const std::string saved = AppParam::savedDeviceName;
         auto q4 = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+        // Renamed as a panel does it, with polling stopped.
+        controller->stopDevicePolling();
         q4->SetMemoryMapAscii(Q3_MemorySurface::ROM, 40, "Renamed", 32);
-        q4->_CMD_WriteWithUpdateROM(40);
+        ASSERT_EQ(q4->_CMD_WriteWithUpdateROM(40), AppError::NoError);
+        controller->startDevicePolling();
         controller->setKeyboardSettingsChanged(true);
         boxAnswer = [answer](const std::string&) { return answer; };
         const std::size_t before = sim->server->device(kQ4)->frameLog().size();

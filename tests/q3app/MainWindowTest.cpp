@@ -71,8 +71,10 @@ TEST_F(MainWindowTest, ConnectionPublishesNameAndHardwareNumber) {
     ASSERT_EQ(controller->conectDeviceLocation(), kQ4);
     std::string name;
     std::string hardNumber;
+    controller->stopDevicePolling();
     keyboard()->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, false);
     keyboard()->Q3_GetInfo(Q3_FirmwareInfo::HardNumber, hardNumber, false);
+    controller->startDevicePolling();
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(readFile(deviceInfoFile(kQ4)), name + "\n" + hardNumber);
     EXPECT_EQ(controller->views().labelDeviceName->text().toStdString(), name);

@@ -60,11 +60,14 @@ class WindowAtWorkTest : public Q3WindowRig {
     void fault(devsim::FaultKind kind, int count = 1) {
         sim->server->device(kQ4)->addFault(devsim::Fault{kind, count});
     }
-    // Renames the keyboard in its working ROM (unsent, as a panel does).
+    // Renames the keyboard in its working ROM (unsent, as a panel does, with
+    // polling stopped).
     void renameOnDevice(const std::string& name) {
+        controller->stopDevicePolling();
         ASSERT_EQ(keyboard()->SetMemoryMapAscii(Q3_MemorySurface::ROM, 40, name, 32),
                   AppError::NoError);
         ASSERT_EQ(keyboard()->_CMD_WriteWithUpdateROM(40), AppError::NoError);
+        controller->startDevicePolling();
     }
 };
 
@@ -204,10 +207,12 @@ TEST_F(WindowAtWorkTest, SendStoresTheSettingsAndTakesTheNewName) {
 TEST_F(WindowAtWorkTest, SendWritesAgainAPageWhoseWriteFailedBeforeStoring) {
     serve({kQ4Line});
     start();
+    controller->stopDevicePolling();
     fault(devsim::FaultKind::WriteError, 10);
     keyboard()->SetMemoryMapAscii(Q3_MemorySurface::ROM, 40, "Pending", 32);
     EXPECT_NE(keyboard()->_CMD_WriteWithUpdateROM(40), AppError::NoError);
     sim->server->device(kQ4)->clearFaults();
+    controller->startDevicePolling();
     controller->setKeyboardSettingsChanged(true);
     const std::size_t before = frameCount();
     controller->pushSendButton();
