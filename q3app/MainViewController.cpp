@@ -1180,11 +1180,12 @@ void MainViewController::observeHub(
 void MainViewController::whenDeviceIdle(std::function<void()> work) {
     // A transaction waiting for its replies pumps the main loop; device work
     // started from inside that wait would fail at once and look like a lost
-    // keyboard. Such work waits until the transaction has ended.
+    // keyboard. Such work waits until the transaction has ended. Whose the
+    // running transaction is is asked, not guessed from the polling loop: a
+    // pass may be under way, waiting for the main thread's transaction.
     const std::shared_ptr<IDeviceEntry> device = AppParam::device();
     const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(device);
-    // With no polling pass under way, a running transaction is the main thread's.
-    if (keyboard && keyboard->isRunRerirezing() && !polling_->isResume) {
+    if (keyboard && keyboard->isRunRerirezingHere()) {
         QTimer::singleShot(
             realMilliseconds(kPollingStopStep), this,
             [this, work = std::move(work)]() mutable { whenDeviceIdle(std::move(work)); });

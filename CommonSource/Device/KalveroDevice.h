@@ -80,6 +80,11 @@ class KalveroDevice : public HidDevice {
 
     // True while a transaction of this object runs.
     bool isRunRerirezing() const { return isRunRerirezing_; }
+    // True while a transaction of this object runs on the calling thread, that
+    // is, the caller is inside that transaction's wait.
+    bool isRunRerirezingHere() const {
+        return isRunRerirezing_ && runner_.load() == std::this_thread::get_id();
+    }
 
     // Reads model number and firmware version of the device at a location:
     // close, open there, ask, close.

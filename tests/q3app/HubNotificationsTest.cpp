@@ -178,26 +178,35 @@ TEST_F(HubNotificationsTest, SettingsChangesReachTheMenuAndAFinishedUpdateLooksA
 }
 
 TEST_F(HubNotificationsTest, ANotificationDuringASlowTransactionWaitsForIt) {
-    serve({kQ4Line});
-    start();
-    auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
-    controller->nowHardNumber.clear();  // the request has to read the keyboard
-    controller->stopDevicePolling();
-    devsim::Fault late{devsim::FaultKind::LateReply, 1};
-    late.delay = 20.0;
-    sim->server->device(kQ4)->addFault(late);
-    // The request arrives while the read below waits for its late reply.
-    ASSERT_TRUE(
-        DistributedNotificationCenter::defaultCenter().post("RequestDeviceInfoNotification"));
-    std::string name;
-    EXPECT_EQ(keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true), AppError::NoError);
-    controller->startDevicePolling();
-    ASSERT_TRUE(pumpUntil([&] { return !responses.empty(); }, 600.0));
-    EXPECT_TRUE(shownBoxes.empty());
-    EXPECT_TRUE(exits.empty());
-    EXPECT_FALSE(responses.front().at("hardNumber").empty());
-    EXPECT_TRUE(exits.empty());
-    EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
+    // The main thread's read runs with polling stopped, or while a polling
+    // pass is under way (one that started as the read took the keyboard):
+    // either way the read is the main thread's own.
+    for (const bool passUnderWay : {false, true}) {
+        SCOPED_TRACE(passUnderWay);
+        TearDown();
+        SetUp();
+        serve({kQ4Line});
+        start();
+        auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+        controller->nowHardNumber.clear();  // the request has to read the keyboard
+        controller->stopDevicePolling();
+        controller->polling().isResume = passUnderWay;
+        devsim::Fault late{devsim::FaultKind::LateReply, 1};
+        late.delay = 20.0;
+        sim->server->device(kQ4)->addFault(late);
+        // The request arrives while the read below waits for its late reply.
+        ASSERT_TRUE(
+            DistributedNotificationCenter::defaultCenter().post("RequestDeviceInfoNotification"));
+        std::string name;
+        EXPECT_EQ(keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true), AppError::NoError);
+        controller->polling().isResume = false;
+        controller->startDevicePolling();
+        ASSERT_TRUE(pumpUntil([&] { return !responses.empty(); }, 600.0));
+        EXPECT_TRUE(shownBoxes.empty());
+        EXPECT_FALSE(responses.front().at("hardNumber").empty());
+        EXPECT_TRUE(exits.empty());
+        EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
+    }
 }
 
 }  // namespace
