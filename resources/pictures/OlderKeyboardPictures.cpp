@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "resources/definitions/OlderKeyboardDocument.h"
 #include "resources/keyboards/LayoutCatalog.h"
 #include "resources/pictures/KeyboardPainter.h"
 #include "resources/pictures/PictureSet.h"

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "resources/definitions/OlderKeyboardDocument.h"
 #include "resources/keyboards/KeyboardLayout.h"
 
 namespace kalvero::pictures {
