@@ -175,10 +175,8 @@ void MainViewController::viewDidLoad() {
     mainMenuViewController->menu[2]->hide();
     mainMenuViewController->menuArrow[2]->hide();
     mainMenuViewController->menuSelect(0);
-    // The settings entry's picture stands where the other entries show their mark.
     if (const auto stroke = themed("stroke-3@2x.png")) {
-        mainMenuViewController->menuArrow[3]->setPixmap(QPixmap::fromImage(*stroke));
-        mainMenuViewController->menuArrow[3]->show();
+        mainMenuViewController->menu[3]->setImage(*stroke);
     }
     for (auto* entry : mainMenuViewController->menu) {
         entry->setFocusPolicy(Qt::NoFocus);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <algorithm>
 
 #include "CommonSource/Controls/ThemedButton.h"
 
@@ -9,10 +10,34 @@ namespace kalvero {
 
 void ButtonCell::draw(QPainter& painter, const QRectF& frame, const QAbstractButton& view) {
     const auto* themed = dynamic_cast<const ThemedButton*>(&view);
-    if (themed != nullptr && !themed->image().isNull()) {
-        drawImage(painter, themed->image(), frame, view);
+    const bool hasImage = themed != nullptr && !themed->image().isNull();
+    const QSizeF imageSize = hasImage ? themed->image().deviceIndependentSize() : QSizeF(0, 0);
+    if (hasImage) {
+        drawImage(painter, themed->image(), imageRect(frame, imageSize), view);
     }
-    drawTitle(painter, frame, view);
+    drawTitle(painter, titleRect(frame, imageSize), view);
+}
+
+QRectF ButtonCell::imageRect(const QRectF& frame, const QSizeF& imageSize) const {
+    switch (imagePosition) {
+        case ImagePosition::leading:
+            return {frame.x(), frame.y(), imageSize.width(), frame.height()};
+        case ImagePosition::trailing:
+            return {frame.right() - imageSize.width(), frame.y(), imageSize.width(),
+                    frame.height()};
+        case ImagePosition::centred:
+            break;
+    }
+    return frame;
+}
+
+QRectF ButtonCell::titleRect(const QRectF& frame, const QSizeF& imageSize) const {
+    if (imageSize.isEmpty() || imagePosition == ImagePosition::centred) {
+        return frame;
+    }
+    const double taken = std::min(imageSize.width() + kImageTitleGap, frame.width());
+    return imagePosition == ImagePosition::leading ? frame.adjusted(taken, 0, 0, 0)
+                                                   : frame.adjusted(0, 0, -taken, 0);
 }
 
 QColor ButtonCell::titleColor(const QAbstractButton& view) const {

@@ -16,6 +16,14 @@ namespace kalvero {
 // whole drawing. The owning button tells the cell when the pointer is inside.
 class ButtonCell {
   public:
+    // Where a button's image stands against its title. Centred lays the image
+    // under the title in the middle of the frame (image-only buttons, and
+    // titles written onto their picture); leading and trailing give the image
+    // its own column at the frame's left or right edge and the title the rest.
+    enum class ImagePosition { centred, leading, trailing };
+    // Between the image's column and the title.
+    static constexpr double kImageTitleGap = 8;
+
     virtual ~ButtonCell() = default;
 
     // Pointer inside the owning button, set by the button's enter and exit.
@@ -24,6 +32,13 @@ class ButtonCell {
     Qt::Alignment titleAlignment = Qt::AlignHCenter;
     // A colour the owner gave the title; it wins over the cell's own colour.
     std::optional<QColor> attributedTitleColor;
+    ImagePosition imagePosition = ImagePosition::centred;
+
+    // The part of `frame` an image of `imageSize` is drawn in (the image is
+    // centred within it) and the part the title is laid out in; an empty size
+    // means the button has no image.
+    QRectF imageRect(const QRectF& frame, const QSizeF& imageSize) const;
+    QRectF titleRect(const QRectF& frame, const QSizeF& imageSize) const;
 
     // The whole content drawing within `frame` (the button's bounds).
     virtual void draw(QPainter& painter, const QRectF& frame, const QAbstractButton& view);

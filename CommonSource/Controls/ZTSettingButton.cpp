@@ -9,6 +9,8 @@ ZTSettingButton::ZTSettingButton(QWidget* parent)
     : ThemedButton(parent, std::make_unique<ZTSettingButtonCell>()), isDarkMode(Theme::isDark()) {
     setCheckable(true);
     cell().titleAlignment = Qt::AlignLeft;
+    // The menu entry's icon leads its title.
+    cell().imagePosition = ButtonCell::ImagePosition::leading;
 }
 
 }  // namespace kalvero

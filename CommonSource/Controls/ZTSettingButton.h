@@ -7,10 +7,10 @@
 
 namespace kalvero {
 
-// A main-menu button: title and icon tinted by state by its
-// ZTSettingButtonCell; an "on" button shows its title in the selection colour
-// when supportChangeColor is set. A title colour set by the owner (the side
-// menu's marks) wins over both while the button is enabled.
+// A main-menu button: its icon at the left edge and the title after it, both
+// tinted by state by its ZTSettingButtonCell; an "on" button shows its title in the selection
+// colour when supportChangeColor is set. A title colour set by the owner (the side menu's marks)
+// wins over both while the button is enabled.
 class ZTSettingButton : public ThemedButton {
   public:
     explicit ZTSettingButton(QWidget* parent = nullptr);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <QColorSpace>
+
 namespace kalvero::platform {
 namespace {
 
@@ -64,58 +66,94 @@ void inSlices(int count, Work work) {
     }
 }
 
-// One horizontal box pass over the rows [first, last), from `src` into `dst`.
-// Each row is first copied with its edge pixels repeated `radius` + 1 times
-// on both sides, so the sliding sum needs no bounds checks.
-void horizontalPass(const QImage& src, QImage& dst, int radius, int first, int last) {
-    const int width = src.width();
+// The picture's pixels as rows of bytes, taken before the threads start so
+// none of them detaches or reallocates the picture.
+struct Rows {
+    uchar* bits;
+    qsizetype stride;
+    int width;
+    int height;
+    uchar* row(int y) const { return bits + y * stride; }
+};
+
+// One box pass over a row of `width` pixels, from `in` into `out` (which may
+// not be `in`). The row is first copied into `padded` with its edge pixels
+// repeated `radius` + 1 times on both sides, so the sliding sum needs no
+// bounds checks.
+void boxRow(const uchar* in, uchar* out, int width, int radius, std::vector<uchar>& padded) {
     const WindowMean mean(2 * radius + 1);
-    std::vector<uchar> padded(static_cast<std::size_t>(width + 2 * radius + 2) * kChannels);
-    for (int y = first; y < last; ++y) {
-        const uchar* in = src.constScanLine(y);
-        uchar* out = dst.scanLine(y);
-        for (int i = 0; i <= radius; ++i) {
-            std::copy_n(in, kChannels, &padded[i * kChannels]);
-            std::copy_n(in + (width - 1) * kChannels, kChannels,
-                        &padded[(radius + 1 + width + i) * kChannels]);
+    padded.resize(static_cast<std::size_t>(width + 2 * radius + 2) * kChannels);
+    for (int i = 0; i <= radius; ++i) {
+        std::copy_n(in, kChannels, &padded[i * kChannels]);
+        std::copy_n(in + (width - 1) * kChannels, kChannels,
+                    &padded[(radius + 1 + width + i) * kChannels]);
+    }
+    std::copy_n(in, width * kChannels, &padded[(radius + 1) * kChannels]);
+    // padded[j] is pixel j - radius - 1; the window of x runs from x - radius.
+    std::array<std::uint32_t, kChannels> sums{};
+    for (int j = 1; j <= 2 * radius + 1; ++j) {
+        for (int c = 0; c < kChannels; ++c) {
+            sums[c] += padded[j * kChannels + c];
         }
-        std::copy_n(in, width * kChannels, &padded[(radius + 1) * kChannels]);
-        // padded[j] is pixel j - radius - 1; the window of x runs from x - radius.
-        std::array<std::uint32_t, kChannels> sums{};
-        for (int j = 1; j <= 2 * radius + 1; ++j) {
-            for (int c = 0; c < kChannels; ++c) {
-                sums[c] += padded[j * kChannels + c];
-            }
-        }
-        for (int x = 0; x < width; ++x) {
-            const uchar* entering = &padded[(x + 2 * radius + 2) * kChannels];
-            const uchar* leaving = &padded[(x + 1) * kChannels];
-            for (int c = 0; c < kChannels; ++c) {
-                out[x * kChannels + c] = mean(sums[c]);
-                sums[c] += entering[c];
-                sums[c] -= leaving[c];
-            }
+    }
+    for (int x = 0; x < width; ++x) {
+        const uchar* entering = &padded[(x + 2 * radius + 2) * kChannels];
+        const uchar* leaving = &padded[(x + 1) * kChannels];
+        for (int c = 0; c < kChannels; ++c) {
+            out[x * kChannels + c] = mean(sums[c]);
+            sums[c] += entering[c];
+            sums[c] -= leaving[c];
         }
     }
 }
 
-// One vertical box pass over the bytes [first, last) of every row, sliding a
-// row of sums down the picture so the rows are read in memory order.
-void verticalPass(const QImage& src, QImage& dst, int radius, int first, int last) {
-    const int height = src.height();
+// All horizontal passes of the rows [first, last), from `src` into `dst`: a
+// row goes through every pass while it is in the cache, so the picture is
+// read and written once.
+void horizontalPasses(const QImage& src, const Rows& dst, const std::array<int, kPasses>& radii,
+                      int first, int last) {
+    const std::size_t rowBytes = static_cast<std::size_t>(dst.width) * kChannels;
+    std::vector<uchar> padded;
+    std::vector<uchar> between[2] = {std::vector<uchar>(rowBytes), std::vector<uchar>(rowBytes)};
+    for (int y = first; y < last; ++y) {
+        const uchar* in = src.constScanLine(y);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            uchar* out = pass + 1 == kPasses ? dst.row(y) : between[pass % 2].data();
+            boxRow(in, out, dst.width, radii[pass], padded);
+            in = out;
+        }
+    }
+}
+
+// One vertical box pass, in place, over the bytes [first, last) of every
+// row, sliding a row of sums down the picture so the rows are read in memory
+// order. A row's bytes are kept in `saved` before they are overwritten, for
+// as long as the window still needs them (radius + 1 rows).
+void verticalPass(const Rows& rows, int radius, int first, int last, std::vector<uchar>& saved) {
+    const int bytes = last - first;
+    const int keptRows = radius + 1;
     const WindowMean mean(2 * radius + 1);
-    std::vector<std::uint32_t> sums(last - first, 0);
+    saved.resize(static_cast<std::size_t>(keptRows) * bytes);
+    std::vector<std::uint32_t> sums(bytes, 0);
     for (int i = -radius; i <= radius; ++i) {
-        const uchar* row = src.constScanLine(std::clamp(i, 0, height - 1)) + first;
-        for (int v = 0; v < last - first; ++v) {
+        const uchar* row = rows.row(std::clamp(i, 0, rows.height - 1)) + first;
+        for (int v = 0; v < bytes; ++v) {
             sums[v] += row[v];
         }
     }
-    for (int y = 0; y < height; ++y) {
-        uchar* out = dst.scanLine(y) + first;
-        const uchar* entering = src.constScanLine(std::min(y + radius + 1, height - 1)) + first;
-        const uchar* leaving = src.constScanLine(std::max(y - radius, 0)) + first;
-        for (int v = 0; v < last - first; ++v) {
+    for (int y = 0; y < rows.height; ++y) {
+        uchar* out = rows.row(y) + first;
+        uchar* keep = &saved[static_cast<std::size_t>(y % keptRows) * bytes];
+        std::copy_n(out, bytes, keep);
+        // The leaving row (at most `radius` rows up, row 0 near the top) is
+        // already overwritten; its bytes are in `saved`. The entering row
+        // lies below and is still untouched.
+        const uchar* leaving =
+            &saved[static_cast<std::size_t>(std::max(y - radius, 0) % keptRows) * bytes];
+        const uchar* entering = y + 1 < rows.height
+                                    ? rows.row(std::min(y + radius + 1, rows.height - 1)) + first
+                                    : keep;
+        for (int v = 0; v < bytes; ++v) {
             out[v] = mean(sums[v]);
             sums[v] += entering[v];
             sums[v] -= leaving[v];
@@ -126,29 +164,26 @@ void verticalPass(const QImage& src, QImage& dst, int radius, int first, int las
 }  // namespace
 
 QImage GaussianBlur::apply(const QImage& image, double sigma) {
-    QImage current = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!(sigma > 0.0) || current.isNull()) {
-        return current;
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!(sigma > 0.0) || source.isNull()) {
+        return source;
     }
-    QImage scratch(current.size(), current.format());
-    scratch.setDevicePixelRatio(current.devicePixelRatio());
+    QImage blurred(source.size(), source.format());
+    blurred.setDevicePixelRatio(source.devicePixelRatio());
+    blurred.setDotsPerMeterX(source.dotsPerMeterX());
+    blurred.setDotsPerMeterY(source.dotsPerMeterY());
+    blurred.setColorSpace(source.colorSpace());
+    const Rows rows{blurred.bits(), blurred.bytesPerLine(), blurred.width(), blurred.height()};
     const std::array<int, kPasses> radii = boxRadii(sigma);
-    // Both pictures are detached before the threads write to them.
-    current.bits();
-    scratch.bits();
-    for (const int radius : radii) {
-        inSlices(current.height(), [&](int first, int last) {
-            horizontalPass(current, scratch, radius, first, last);
-        });
-        std::swap(current, scratch);
-    }
-    const int bytes = current.width() * kChannels;
-    for (const int radius : radii) {
-        inSlices(bytes,
-                 [&](int first, int last) { verticalPass(current, scratch, radius, first, last); });
-        std::swap(current, scratch);
-    }
-    return current;
+    inSlices(rows.height,
+             [&](int first, int last) { horizontalPasses(source, rows, radii, first, last); });
+    inSlices(rows.width * kChannels, [&](int first, int last) {
+        std::vector<uchar> saved;
+        for (const int radius : radii) {
+            verticalPass(rows, radius, first, last, saved);
+        }
+    });
+    return blurred;
 }
 
 }  // namespace kalvero::platform

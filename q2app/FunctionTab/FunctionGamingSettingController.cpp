@@ -7,7 +7,6 @@
 #include "platform/ui/UiFont.h"
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/FunctionTab/KeyboardTabDevice.h"
-#include "q2app/FunctionTab/LeadingImageCell.h"
 #include "q2app/KeyboardView/KeyboardCropView.h"
 #include "q2app/KeyboardView/KeyboardIlluminationView.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
@@ -23,7 +22,9 @@ FunctionGamingSettingController::FunctionGamingSettingController(QWidget* pictur
     : FunctionTabController(pictureParent) {
     keyboardView()->delegate = this;
     keylockButton = platform::makeChild<ZTButton>(keyboardView());
-    keylockButton->setCell(std::make_unique<LeadingImageCell>());
+    // The switch's picture at its left edge, the title after it.
+    keylockButton->cell().imagePosition = ButtonCell::ImagePosition::leading;
+    keylockButton->cell().titleAlignment = Qt::AlignLeft;
     keylockButton->setCheckable(true);
     keylockButton->setFocusPolicy(Qt::TabFocus);
     keylockButton->resize(kButtonSize);

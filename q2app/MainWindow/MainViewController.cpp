@@ -255,7 +255,10 @@ void MainViewController::dressWindow() {
     const QRect header = views_.mainHeaderView->geometry();
     views_.mainView->bodyRect =
         QRectF(header.x(), header.bottom() + 1, header.width(), footer.top() - header.bottom() - 1);
-    AppParam::mainFrame = platform::fromQRectF(views_.mainView->geometry());
+    // The frame the keyboards' rectangles are turned bottom-up in: the tab
+    // pictures' frame under the header, as high as the definitions' pictures
+    // (the main view itself is taller, with the header and footer).
+    AppParam::mainFrame = platform::fromQRectF(QRectF(views_.pictureParent->geometry()));
     // The body's own colour: the main view draws no picture behind the panel.
     views_.keyboardErrorView->backgroundColor = AppParam::BackgroundColor;
     views_.keyboardErrorView->deviceNotFountLabel->setText(Theme::localized("DeviceNotFount"));

@@ -30,20 +30,36 @@ std::string hex4(unsigned value) {
 
 }  // namespace
 
+const std::vector<OlderKeyboardDocument::Model>& OlderKeyboardDocument::models() {
+    // One with APC and indicator LED settings, one with neither.
+    static const std::vector<Model> list = {
+        {"TX1234AB", "KALVERO TX US", "KALVERO_Q2_MAC_US109", 0x0250, true, 'B'},
+        {"TX5678CD", "KALVERO TX JIS", "KALVERO_JP112", 0x0251, false, 'C'}};
+    return list;
+}
+
+layouts::PointRect OlderKeyboardDocument::placement(const layouts::KeyboardLayout& layout) {
+    const layouts::PointRect body = layout.body();
+    // The area's top, counted from the view's top, is the height above it.
+    return layouts::PointRect{
+        kAreaX + (kAreaWidth - body.width) / 2,
+        kMainViewHeight - (kAreaY + kAreaHeight) + (kAreaHeight - body.height) / 2, body.width,
+        body.height};
+}
+
+layouts::PointRect OlderKeyboardDocument::fnKey(const layouts::KeyboardLayout& layout) {
+    return layouts::PointRect{layout.body().width - 36, 4, 28, 12};
+}
+
 std::string OlderKeyboardDocument::build(const Model& model,
                                          const layouts::KeyboardLayout& layout) {
-    const layouts::PointRect body = layout.body();
-    // The body centred in the keys' area; the area's top, counted from the
-    // view's top, is the height above it.
-    const double offsetX = kAreaX + (kAreaWidth - body.width) / 2;
-    const double offsetY =
-        kMainViewHeight - (kAreaY + kAreaHeight) + (kAreaHeight - body.height) / 2;
+    const layouts::PointRect placed = placement(layout);
     const std::string enable = model.apcAndIndicators ? "Enable" : "Disable";
     platform::XmlElement root("KeyboardProfile");
     root.add("Type", "Keyboard")
         .add("Name", model.name)
         .add("KeyboardType", model.keyboardType)
-        .add("Offset", number(offsetX) + "," + number(offsetY))
+        .add("Offset", number(placed.x) + "," + number(placed.y))
         .add("ProfileExt", model.modelNumber)
         .add("ProfileVersion", model.modelNumber + "_1_2_0")
         .add("VendorID", hex4(kVendorID))
@@ -53,9 +69,9 @@ std::string OlderKeyboardDocument::build(const Model& model,
         .add("MultiDeviceModel", "false")
         .add("KeyboardLayout", layout.layoutType())
         .add("KeycapsNumbers", std::to_string(layout.keys().size() + 1))
-        .add("KeyboardImage", "keyboard.png")
-        .add("KeytopImage", "keytop.png")
-        .add("KeyboardBodyImage", "body.png")
+        .add("KeyboardImage", kThumbnailMember)
+        .add("KeytopImage", kKeytopMember)
+        .add("KeyboardBodyImage", kBodyMember)
         .add("APC", enable)
         .add("RGBLED", "Disable")
         .add("IndicatorLedSettings", enable)
@@ -83,7 +99,7 @@ std::string OlderKeyboardDocument::build(const Model& model,
             .add("LedFrame", "");
     }
     // The keyboard's own function key: drawn, but without a device code.
-    const std::string fn = rectText(body.width - 36, 4, 28, 12);
+    const std::string fn = rectText(fnKey(layout));
     root.addGroup("KeytopEntry")
         .add("Type", "Button")
         .add("Name", "Fn")

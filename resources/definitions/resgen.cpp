@@ -1,8 +1,11 @@
 // Build-time tool: packs the authored definitions into the files the programs
 // read. Usage: kalvero-resgen <output folder> <Application.def.xml>
-//                              [<mouse pictures folder> <name>.mou.xml ...]
-// Each mouse definition source becomes Profile/<name>.mou, holding every
-// picture of the mouse pictures folder.
+//                              <older keyboard pictures folder>
+//                              <mouse pictures folder> [<name>.mou.xml ...]
+// Each older keyboard's definition Profile/<model>.key holds the pictures of
+// <older keyboard pictures folder>/<model>/; each mouse definition source
+// becomes Profile/<name>.mou, holding every picture of the mouse pictures
+// folder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +20,9 @@
 
 namespace {
 
-// A valid one-pixel transparent PNG: the pictures inside a definition are only
-// checked for presence; the keyboard pictures the programs show are separate.
+// A valid one-pixel transparent PNG: the pictures inside a newer keyboard's
+// definition are only checked for presence; the pictures that program shows
+// are separate.
 const unsigned char kPlaceholderPng[] = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
     0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
@@ -39,9 +43,8 @@ int fail(const std::string& why) {
     return 1;
 }
 
-// The mouse pictures: every PNG file of the folder by its name.
-std::string readMousePictures(const std::string& folder,
-                              std::map<std::string, std::string>& pictures) {
+// Every PNG file of a pictures folder by its name.
+std::string readPictures(const std::string& folder, std::map<std::string, std::string>& pictures) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.path().extension() == ".png") {
@@ -72,10 +75,10 @@ std::string packMouse(const std::string& out, const std::string& source,
 
 int main(int argc, char** argv) {
     using namespace kalvero;
-    if (argc < 3) {
+    if (argc < 5) {
         return fail(
-            "usage: kalvero-resgen <output folder> <Application.def.xml> [<mouse pictures "
-            "folder> <name>.mou.xml ...]");
+            "usage: kalvero-resgen <output folder> <Application.def.xml> <older keyboard "
+            "pictures folder> <mouse pictures folder> [<name>.mou.xml ...]");
     }
     const std::string out = argv[1];
     std::error_code ec;
@@ -104,30 +107,39 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // The older program's keyboards (member "Profile.xml"): one with APC and
-    // indicator LED settings, one with neither.
-    const std::pair<resgen::OlderKeyboardDocument::Model, char> olderKeyboards[] = {
-        {{"TX1234AB", "KALVERO TX US", "KALVERO_Q2_MAC_US109", 0x0250, true}, 'B'},
-        {{"TX5678CD", "KALVERO TX JIS", "KALVERO_JP112", 0x0251, false}, 'C'}};
-    for (const auto& [model, letter] : olderKeyboards) {
-        const layouts::KeyboardLayout* layout = layouts::LayoutCatalog::forLetter(letter);
+    // The older program's keyboards (member "Profile.xml"), each with the
+    // pictures drawn for it.
+    for (const auto& model : resgen::OlderKeyboardDocument::models()) {
+        const layouts::KeyboardLayout* layout =
+            layouts::LayoutCatalog::forLetter(model.layoutLetter);
         if (layout == nullptr) {
-            return fail("no layout " + std::string(1, letter));
+            return fail("no layout " + std::string(1, model.layoutLetter));
+        }
+        std::map<std::string, std::string> keyboardPictures;
+        const std::string folder = std::string(argv[3]) + "/" + model.modelNumber;
+        if (const std::string error = readPictures(folder, keyboardPictures); !error.empty()) {
+            return fail(error);
+        }
+        for (const char* member : {resgen::OlderKeyboardDocument::kThumbnailMember,
+                                   resgen::OlderKeyboardDocument::kKeytopMember,
+                                   resgen::OlderKeyboardDocument::kBodyMember}) {
+            if (keyboardPictures.count(member) == 0) {
+                return fail("no " + folder + "/" + member);
+            }
         }
         const std::string error = resgen::ResourcePacker::pack(
             out + "/Profile/" + resgen::OlderKeyboardDocument::fileName(model),
-            {{"Profile.xml", resgen::OlderKeyboardDocument::build(model, *layout)}}, pictures);
+            {{"Profile.xml", resgen::OlderKeyboardDocument::build(model, *layout)}},
+            keyboardPictures);
         if (!error.empty()) {
             return fail(error);
         }
     }
     std::map<std::string, std::string> mousePictures;
-    if (argc > 3) {
-        if (const std::string error = readMousePictures(argv[3], mousePictures); !error.empty()) {
-            return fail(error);
-        }
+    if (const std::string error = readPictures(argv[4], mousePictures); !error.empty()) {
+        return fail(error);
     }
-    for (int i = 4; i < argc; ++i) {
+    for (int i = 5; i < argc; ++i) {
         if (const std::string error = packMouse(out, argv[i], mousePictures); !error.empty()) {
             return fail(error);
         }

@@ -85,43 +85,53 @@ QImage KeyboardPainter::panel(const QColor& caseColour) const {
     return image;
 }
 
-QImage KeyboardPainter::keytops(const QColor& keytopColour, const Legend& legend) const {
+QImage KeyboardPainter::keytops(const QColor& keytopColour, const Legend& legend,
+                                const std::vector<ExtraKey>& extraKeys) const {
     QImage image = blank();
     QPainter painter(&image);
     QFont font;
     font.setPixelSize(11);
     painter.setFont(font);
-    const QColor skirt = skirtColour(keytopColour);
-    const QColor ink = legendColour(keytopColour);
     for (const layouts::LayoutKey& key : layout_.keys()) {
-        // Keys of several rectangles (the JIS Enter): skirts first, then the
-        // faces over them, each bridged to the rectangle below it.
-        const auto fill = [&](layouts::PointRect (layouts::KeyboardLayout::*shape)(
-                                  const layouts::UnitRect&) const,
-                              const QColor& colour) {
-            for (std::size_t i = 0; i < key.rects.size(); ++i) {
-                const layouts::PointRect r = (layout_.*shape)(key.rects[i]);
-                painter.fillRect(pixels(r), colour);
-                if (i + 1 < key.rects.size()) {
-                    painter.fillRect(bridge(r, (layout_.*shape)(key.rects[i + 1])), colour);
-                }
-            }
-        };
-        fill(&layouts::KeyboardLayout::keyFrame, skirt);
-        fill(&layouts::KeyboardLayout::keytop, keytopColour);
-        const std::string text = legend ? legend(key.usage) : std::string();
-        if (text.empty()) {
-            continue;
+        std::vector<layouts::PointRect> frames;
+        std::vector<layouts::PointRect> tops;
+        for (const layouts::UnitRect& r : key.rects) {
+            frames.push_back(layout_.keyFrame(r));
+            tops.push_back(layout_.keytop(r));
         }
-        const QRectF face = pixels(layout_.keytop(key.rects.front())).adjusted(4, 3, -3, -3);
-        painter.save();
-        painter.setClipRect(face);
-        painter.setPen(ink);
-        painter.drawText(face, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         QString::fromStdString(text));
-        painter.restore();
+        drawKey(painter, frames, tops, keytopColour, legend ? legend(key.usage) : std::string());
+    }
+    for (const ExtraKey& key : extraKeys) {
+        drawKey(painter, {key.frame}, {key.top}, keytopColour, key.legend);
     }
     return image;
+}
+
+void KeyboardPainter::drawKey(QPainter& painter, const std::vector<layouts::PointRect>& frames,
+                              const std::vector<layouts::PointRect>& tops,
+                              const QColor& keytopColour, const std::string& legend) {
+    // Keys of several rectangles (the JIS Enter) are bridged into one shape.
+    const auto fill = [&painter](const std::vector<layouts::PointRect>& rects,
+                                 const QColor& colour) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            painter.fillRect(pixels(rects[i]), colour);
+            if (i + 1 < rects.size()) {
+                painter.fillRect(bridge(rects[i], rects[i + 1]), colour);
+            }
+        }
+    };
+    fill(frames, skirtColour(keytopColour));
+    fill(tops, keytopColour);
+    if (legend.empty() || tops.empty()) {
+        return;
+    }
+    const QRectF face = pixels(tops.front()).adjusted(4, 3, -3, -3);
+    painter.save();
+    painter.setClipRect(face);
+    painter.setPen(legendColour(keytopColour));
+    painter.drawText(face, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromStdString(legend));
+    painter.restore();
 }
 
 QColor KeyboardPainter::caseColour(const std::string& token) {

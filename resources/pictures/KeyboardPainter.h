@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "resources/keyboards/KeyboardLayout.h"
+
+class QPainter;
 
 namespace kalvero::pictures {
 
@@ -22,11 +25,21 @@ class KeyboardPainter {
     // The legend of a key by its default HID usage; empty draws none.
     using Legend = std::function<std::string(unsigned usage)>;
 
+    // A key the layout does not hold (a keyboard's own function key), in
+    // points of the body picture.
+    struct ExtraKey {
+        layouts::PointRect frame;
+        layouts::PointRect top;
+        std::string legend;
+    };
+
     explicit KeyboardPainter(const layouts::KeyboardLayout& layout);
 
     QImage body(const QColor& caseColour) const;
     QImage panel(const QColor& caseColour) const;
-    QImage keytops(const QColor& keytopColour, const Legend& legend) const;
+    // The layout's keys, then the extra keys, drawn alike.
+    QImage keytops(const QColor& keytopColour, const Legend& legend,
+                   const std::vector<ExtraKey>& extraKeys = {}) const;
 
     // The colours the layers are drawn in, for a colour token of the lookup
     // ("BLACK", "GRAY2", ...).
@@ -38,6 +51,12 @@ class KeyboardPainter {
 
   private:
     QImage blank() const;
+    // One key: the skirts over its frame rectangles first, then the faces
+    // over its top rectangles, each bridged to the rectangle below it, and
+    // the legend in its first face.
+    static void drawKey(QPainter& painter, const std::vector<layouts::PointRect>& frames,
+                        const std::vector<layouts::PointRect>& tops, const QColor& keytopColour,
+                        const std::string& legend);
 
     const layouts::KeyboardLayout& layout_;
 };

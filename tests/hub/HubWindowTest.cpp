@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/DialogMessageBox.h"
+#include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
@@ -28,6 +29,7 @@
 #include "CommonSource/Controls/ZTLabel.h"
 #include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Controls/ZTPopupButton.h"
+#include "CommonSource/Controls/ZTSettingButton.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -196,6 +198,18 @@ TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboar
                                           (language == AppLanguage::Japanese ? "ja" : "en"));
         }
     }
+}
+
+// The settings entry carries its picture itself: pressing it and then the
+// devices entry moves the selection mark but leaves the picture shown.
+TEST_F(HubWindow, TheSettingsEntryKeepsItsPictureWhileTheMarkMoves) {
+    MainViewController& hub = start();
+    MainMenuViewController& menu = *hub.mainMenuViewController;
+    menu.menuSelect(3);
+    menu.menuSelect(0);
+    EXPECT_FALSE(menu.menu[3]->image().isNull());
+    EXPECT_TRUE(menu.menuArrow[3]->isHidden());
+    EXPECT_FALSE(menu.menuArrow[0]->isHidden());
 }
 
 TEST_F(HubWindow, NamesAreCachedByModelAndLocationAndReadAgainAfterAReplugElsewhere) {

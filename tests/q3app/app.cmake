@@ -10,20 +10,20 @@ kalvero_test(test_q3_main_window LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
-add_dependencies(test_q3_main_window kalvero_definitions kv_images kv_strings)
+add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_window_at_work LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
-add_dependencies(test_q3_window_at_work kalvero_definitions kv_images kv_strings)
+add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_program LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_devsim Qt6::Core
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
-add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kv_images kv_strings)
+add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp

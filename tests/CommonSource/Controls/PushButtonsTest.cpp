@@ -221,6 +221,62 @@ TEST_F(PushButtonsTest, SettingButtonTitleAndIconTint) {
     }
 }
 
+// A leading or trailing image gets a column of its own at that edge and the
+// title the rest of the frame, so the two never overlap; a centred image
+// shares the whole frame with the title.
+TEST_F(PushButtonsTest, ImageAndTitleShareTheFrameByImagePosition) {
+    using Position = ButtonCell::ImagePosition;
+    const QRectF frame(10, 5, 160, 30);
+    const QSizeF icon(12, 8);
+    const double gap = ButtonCell::kImageTitleGap;
+    const struct {
+        Position position;
+        QSizeF image;
+        QRectF imageRect, titleRect;
+    } cases[] = {
+        {Position::leading, icon, {10, 5, 12, 30}, {30, 5, 140, 30}},
+        {Position::trailing, icon, {158, 5, 12, 30}, {10, 5, 140, 30}},
+        {Position::centred, icon, frame, frame},
+        // No image: the title keeps the whole frame.
+        {Position::leading, QSizeF(0, 0), {10, 5, 0, 30}, frame},
+        // An image wider than the frame leaves the title an empty strip.
+        {Position::leading, QSizeF(200, 8), {10, 5, 200, 30}, {170, 5, 0, 30}},
+    };
+    for (const auto& c : cases) {
+        ButtonCell cell;
+        cell.imagePosition = c.position;
+        const int at = static_cast<int>(&c - cases);
+        EXPECT_EQ(cell.imageRect(frame, c.image), c.imageRect) << at;
+        EXPECT_EQ(cell.titleRect(frame, c.image), c.titleRect) << at;
+        if (c.position != Position::centred && !c.image.isEmpty()) {
+            EXPECT_FALSE(cell.imageRect(frame, c.image).intersects(cell.titleRect(frame, c.image)))
+                << at;
+        }
+    }
+
+    // The side menu's button draws its icon first and its title after it.
+    useTheme(AppTheme::Light);
+    QImage mark(12, 8, QImage::Format_ARGB32);
+    mark.fill(Qt::blue);
+    ZTSettingButton button;
+    button.resize(200, 40);
+    button.setFont(platform::UiFont::system(30));
+    button.setText("██");
+    button.setImage(mark);
+    button.titleColor = QColor(Qt::red);
+    const QImage image = renderToPng(button, "settingbutton-leading");
+    const QColor title(Qt::red);
+    int firstTitleColumn = image.width();
+    for (int x = 0; x < image.width() && firstTitleColumn == image.width(); ++x) {
+        if (containsColour(image, QRect(x, 0, 1, image.height()), title)) {
+            firstTitleColumn = x;
+        }
+    }
+    EXPECT_TRUE(pixelIs(image, 6, 20, qcolor(AppParam::ButtonEnableTitleColorLight)));
+    EXPECT_GE(firstTitleColumn, 12 + gap);
+    EXPECT_LT(firstTitleColumn, image.width());
+}
+
 TEST_F(PushButtonsTest, ImageButtonHoverChangesOnlyTheShadowColour) {
     const struct {
         AppTheme theme;

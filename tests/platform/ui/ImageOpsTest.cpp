@@ -65,6 +65,38 @@ TEST(GaussianBlur, StepEdgeFollowsTheNormalDistributionOfSigma) {
     }
 }
 
+TEST(GaussianBlur, BothAxesBlurAlike) {
+    // Blurring the transposed picture gives the transposed blur: the rows and
+    // the columns go through the same passes, whichever way they are done. A
+    // few levels of rounding apart at most, as the axes are blurred in turn.
+    QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (int i = 0; i < 12; ++i) {
+        painter.fillRect((i * 37) % 110, (i * 53) % 80, 3 + i, 9 - i / 2,
+                         QColor::fromHsv(i * 30, 220, 240, 100 + i * 12));
+    }
+    painter.end();
+    const QTransform transpose(0, 1, 1, 0, 0, 0);
+    for (const double sigma : {1.5, 6.0, 40.0}) {
+        const QImage one = GaussianBlur::apply(image, sigma).transformed(transpose);
+        const QImage other = GaussianBlur::apply(image.transformed(transpose), sigma);
+        ASSERT_EQ(one.size(), other.size());
+        int worst = 0;
+        for (int y = 0; y < one.height(); ++y) {
+            for (int x = 0; x < one.width(); ++x) {
+                const QRgb a = one.pixel(x, y);
+                const QRgb b = other.pixel(x, y);
+                for (const int shift : {0, 8, 16, 24}) {
+                    worst = std::max(worst,
+                                     std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << "sigma " << sigma;
+    }
+}
+
 TEST(GaussianBlur, NoBlurReturnsThePictureUnchanged) {
     QImage image(3, 2, QImage::Format_RGB32);
     image.setPixel(1, 1, qRgb(1, 2, 3));

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "CommonSource/XML/DeviceProfile.h"
+#include "CommonSource/XML/KeyboardProfile.h"
+#include "CommonSource/XML/ProfilePicture.h"
 #include "devsim/SimRig.h"
 #include "platform/core/Folders.h"
 #include "platform/core/TempFolder.h"
@@ -217,9 +220,59 @@ TEST_F(Q2Listing, PlugEventsArriveOncePerPlugOnTheMainThread) {
     EXPECT_TRUE(mainThread);
 }
 
+QImage decoded(const std::optional<std::string>& bytes) {
+    QImage picture;
+    if (bytes) {
+        picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                             static_cast<int>(bytes->size()));
+    }
+    return picture;
+}
+
+// The alpha of a picture that covers the main view (1000 × 560 points) at a
+// point of the view, origin at its bottom left.
+int alphaAt(const QImage& picture, double x, double upwardsY) {
+    const double scale = picture.width() / 1000.0;
+    return picture
+        .pixelColor(static_cast<int>(x * scale), static_cast<int>((560 - upwardsY) * scale))
+        .alpha();
+}
+
+// A built keyboard definition's pictures cover the main view: body and key
+// caps at two pixels per point, the device picker's thumbnail at one. Every
+// key's rectangle lies on a key cap; the body's margin below the keys is
+// body, no cap.
+void expectPicturesUnderTheKeys(const KeyboardEntry& keyboard, const std::string& file) {
+    KeyboardProfile definition;
+    definition.profilePath = keyboard.profilePath;
+    definition.keyboardImage = "keyboard.png";
+    definition.keytopImage = "keytop.png";
+    definition.keyboardBodyImage = "body.png";
+    const KeyboardProfile::KeyboardImage pictures = definition.getKeyboardImage();
+    const QImage body = decoded(pictures.keyBody);
+    const QImage caps = decoded(pictures.keyButton);
+    const QImage thumbnail =
+        decoded(ProfilePicture::load(definition.profilePath, definition.keyboardImage, false));
+    EXPECT_EQ(body.size(), QSize(2000, 1120)) << file;
+    EXPECT_EQ(caps.size(), QSize(2000, 1120)) << file;
+    ASSERT_EQ(thumbnail.size(), QSize(1000, 560)) << file;
+    for (const KeytopEntry& key : keyboard.keytopList) {
+        for (const platform::Rect& r : key.keytop) {
+            const double x = r.origin.x + r.size.width / 2;
+            const double y = r.origin.y + r.size.height / 2;
+            EXPECT_EQ(alphaAt(caps, x, y), 255) << file << " " << key.name;
+            EXPECT_EQ(alphaAt(thumbnail, x, y), 255) << file << " " << key.name;
+        }
+    }
+    EXPECT_EQ(alphaAt(caps, 500, 215), 0) << file;
+    EXPECT_EQ(alphaAt(body, 500, 215), 255) << file;
+    EXPECT_EQ(alphaAt(body, 500, 560 - 10), 0) << file;  // above the body: the view shows through
+}
+
 // The older program's simulated devices of devsim/default-devices.txt bind to
 // the built definitions and connect with them; the keys lie in the main
-// view's keyboard area, every one with a device code but the one with 255.
+// view's keyboard area, every one with a device code but the one with 255,
+// and on the key caps of the definition's pictures.
 TEST(Q2BuiltDefinitions, TheDefaultDevicesBindAndConnect) {
     AppParam::resetForTesting();
     AppParam::mainFrame = platform::Rect{{0, 0}, {1000, 560}};
@@ -262,6 +315,7 @@ TEST(Q2BuiltDefinitions, TheDefaultDevicesBindAndConnect) {
                 }
             }
             EXPECT_EQ(noCode, 1) << file;
+            expectPicturesUnderTheKeys(*keyboard, file);
             device = std::move(keyboard);
         } else {
             auto mouse = std::make_unique<MouseEntry>();

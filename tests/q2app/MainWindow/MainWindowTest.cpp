@@ -1,5 +1,7 @@
+#include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "CommonSource/Controls/KeyboardErrorView.h"
@@ -56,6 +58,27 @@ TEST_F(Q2Window, WithoutSettingsTheKeyboardConnectsOnTheApcTabInTheDarkTheme) {
     EXPECT_TRUE(controller->currentKeyboardView()->bodyImage.has_value());
     EXPECT_EQ(v.keyboardNameLabel->text().toStdString(), q2::AppParam::device()->modelName());
     render(controller->window(), "keyboard");
+
+    // The keys are turned bottom-up in the picture's own height, and the
+    // window shows a key cap of the definition's picture under a key.
+    KeyboardView& view = *controller->currentKeyboardView();
+    EXPECT_EQ(q2::AppParam::mainFrame.size.height, view.height());
+    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntry>(q2::AppParam::device());
+    ASSERT_TRUE(keyboard && view.buttonImage);
+    const auto key = std::find_if(keyboard->keytopList.begin(), keyboard->keytopList.end(),
+                                  [](const KeytopEntry& k) { return k.name == "A"; });
+    ASSERT_NE(key, keyboard->keytopList.end());
+    const platform::Rect& top = key->keytop.front();
+    const QPointF centre(top.origin.x + top.size.width / 2,
+                         view.height() - (top.origin.y + top.size.height / 2));
+    const QImage& caps = *view.buttonImage;
+    const QColor cap = caps.pixelColor((QPointF(centre.x() * caps.width() / view.width(),
+                                                centre.y() * caps.height() / view.height()))
+                                           .toPoint());
+    EXPECT_EQ(cap.alpha(), 255);
+    const QColor shown = view.grab().toImage().pixelColor(centre.toPoint());
+    EXPECT_NEAR(shown.red(), cap.red(), 3);
+    EXPECT_NEAR(shown.blue(), cap.blue(), 3);
 }
 
 TEST_F(Q2Window, WithoutTheDefaultsFileTheWindowIsNeverShown) {
@@ -104,6 +127,7 @@ TEST_F(Q2Window, AKeyboardWithoutApcShowsTheKeyLockTab) {
     EXPECT_EQ(controller->conectDeviceLocation(), kPlainKeyboard);
     EXPECT_EQ(q2::AppParam::functionTabSelect, FunctionTab::GamingSetting);
     EXPECT_FALSE(controller->views().apcTabView->tabEnabled);
+    render(controller->window(), "keylock");
 }
 
 TEST_F(Q2Window, TheMouseShowsItsFourTabsAndItsLabels) {
