@@ -61,7 +61,7 @@ QImage OlderKeyboardPictures::keytops() const {
     KeyboardPicture picture;
     picture.series = "WIN";
     picture.part = KeyboardPicture::Part::Keytops;
-    picture.language = layout_.layoutType().starts_with("JP") ? "JP" : "EN";
+    picture.language = std::string(layout_.layoutType().starts_with("JP") ? "JP" : "EN");
     picture.legends = true;
     const layouts::PointRect fn = Document::fnKey(layout_);
     return placed(KeyboardPainter(layout_).keytops(
