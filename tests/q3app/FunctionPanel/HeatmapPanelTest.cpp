@@ -97,6 +97,35 @@ TEST_F(HeatmapPanelTest, RanksCountsWithSharedRanksInKeyOrder) {
     EXPECT_TRUE(panel->keyCountList->headerCell(0)->isCentering);
 }
 
+TEST_F(HeatmapPanelTest, KeysNumberedOutsideTheCountersAreNotRanked) {
+    // A definition may number a key 0 or beyond the keyboard's 128 counters:
+    // such a key has no counter, so it neither takes a neighbour's count nor
+    // reads past the counter page.
+    connectKeyboard("Q3UD110101");
+    const auto keys = buttonKeys();
+    ASSERT_FALSE(keys.empty());
+    press(keys[0], 10);
+    ASSERT_EQ(keyboard->Q3_UpdateHeatmap(Q3_MemorySurface::RAM), AppError::NoError);
+    // Words just before and just after the counters, which a key numbered 0
+    // or 129 would take for its count.
+    ASSERT_EQ(keyboard->SetMemoryMapWord(Q3_MemorySurface::RAM, 127, 15, 7), AppError::NoError);
+    ASSERT_EQ(keyboard->SetMemoryMapWord(Q3_MemorySurface::RAM, 144, 1, 7), AppError::NoError);
+    const auto counted = std::find_if(keyboard->keytopList.begin(), keyboard->keytopList.end(),
+                                      [&](const KeytopEntryQ3& k) { return k.code == keys[0]; });
+    ASSERT_NE(counted, keyboard->keytopList.end());
+    const KeytopEntryQ3 model = *counted;
+    for (const int code : {0, -1, 129, 1000}) {
+        KeytopEntryQ3 stray = model;
+        stray.code = code;
+        keyboard->keytopList.push_back(stray);
+    }
+    std::uint64_t total = 0;
+    const auto rows = KeyRankEntry::makeRanking(*keyboard, KeymapSurface::A_Surface, total);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].Count, 10U);
+    EXPECT_EQ(total, 10U);
+}
+
 TEST_F(HeatmapPanelTest, NoCountsShowNoRowsAndZero) {
     connectKeyboard("Q3UD110101");
     makePanel();
