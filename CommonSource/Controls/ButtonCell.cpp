@@ -32,12 +32,16 @@ QRectF ButtonCell::imageRect(const QRectF& frame, const QSizeF& imageSize) const
 }
 
 QRectF ButtonCell::titleRect(const QRectF& frame, const QSizeF& imageSize) const {
-    if (imageSize.isEmpty() || imagePosition == ImagePosition::centred) {
-        return frame;
+    QRectF title = frame;
+    if (!imageSize.isEmpty() && imagePosition != ImagePosition::centred) {
+        const double taken = std::min(imageSize.width() + kImageTitleGap, frame.width());
+        title = imagePosition == ImagePosition::leading ? frame.adjusted(taken, 0, 0, 0)
+                                                        : frame.adjusted(0, 0, -taken, 0);
     }
-    const double taken = std::min(imageSize.width() + kImageTitleGap, frame.width());
-    return imagePosition == ImagePosition::leading ? frame.adjusted(taken, 0, 0, 0)
-                                                   : frame.adjusted(0, 0, -taken, 0);
+    if (titleAlignment.testFlag(Qt::AlignRight)) {
+        title.setRight(std::max(title.left(), title.right() - kTrailingTitleInset));
+    }
+    return title;
 }
 
 QColor ButtonCell::titleColor(const QAbstractButton& view) const {

@@ -23,6 +23,10 @@ class ButtonCell {
     enum class ImagePosition { centred, leading, trailing };
     // Between the image's column and the title.
     static constexpr double kImageTitleGap = 8;
+    // Between a right-aligned title and the button's rounded right edge: half
+    // the padding a button sized to fit its title gets, so a fitted button's
+    // title sits in its middle.
+    static constexpr double kTrailingTitleInset = 12;
 
     virtual ~ButtonCell() = default;
 

@@ -253,6 +253,14 @@ TEST_F(PushButtonsTest, ImageAndTitleShareTheFrameByImagePosition) {
                 << at;
         }
     }
+    // A right-aligned title keeps clear of the rounded right edge, next to an
+    // image too; a title narrower than the inset keeps no width.
+    ButtonCell right;
+    right.titleAlignment = Qt::AlignRight;
+    EXPECT_EQ(right.titleRect(frame, QSizeF()), QRectF(10, 5, 148, 30));
+    right.imagePosition = Position::leading;
+    EXPECT_EQ(right.titleRect(frame, icon), QRectF(30, 5, 128, 30));
+    EXPECT_EQ(right.titleRect(QRectF(0, 0, 8, 30), QSizeF()), QRectF(0, 0, 0, 30));
 
     // The side menu's button draws its icon first and its title after it.
     useTheme(AppTheme::Light);
