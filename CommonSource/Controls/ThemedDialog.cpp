@@ -68,9 +68,13 @@ void ThemedDialog::closeWindow() {
     window_.reset();
 }
 
+IDialogHost* ThemedDialog::mainWindowHost() const {
+    return AppParam::mainController.load();
+}
+
 int ThemedDialog::runFromMainWindow(bool placeMask,
                                     const std::function<void(int code)>& readResult) {
-    IMainViewController* controller = AppParam::mainController.load();
+    IDialogHost* controller = mainWindowHost();
     if (controller != nullptr && window_) {
         if (const auto main = controller->baseWindowFrame()) {
             placeBelowTopOf(platform::toQRectF(*main));

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace kalvero {
 
+class IDialogHost;
+
 // What every modal dialog of the programs shares: a frameless window with a
 // clear background whose body is the dialog's base view; a 0.1 s timer that
 // keeps pending events flowing while the dialog runs; a move to initPosition
@@ -51,7 +53,6 @@ class ThemedDialog : public QObject {
     // centred 80 points below the main window's top, lay the dialog mask
     // (when `placeMask`), run, take the mask off, let `readResult` read the
     // controls with the code, close. Returns the code.
-    // A program whose main window is not the newer programs' gives its own.
     virtual int runFromMainWindow(bool placeMask,
                                   const std::function<void(int code)>& readResult = {});
     // Sets initPosition centred 80 points below the top of `mainFrame`
@@ -61,6 +62,9 @@ class ThemedDialog : public QObject {
     bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
 
   protected:
+    // The main window's controller the dialog opens over; the newer programs'
+    // by default, a program with a main controller of its own gives that.
+    virtual IDialogHost* mainWindowHost() const;
     virtual void windowDidBecomeKey();
     virtual void windowWillClose();
     virtual void polling();

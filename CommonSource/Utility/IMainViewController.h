@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
-#include "platform/core/Geometry.h"
+#include "CommonSource/Utility/IDialogHost.h"
 
 namespace kalvero {
 
@@ -13,7 +12,7 @@ class DialogMessageBox;
 // What the shared code needs of a program's main window controller. Each
 // program's controller implements it and stores itself in
 // AppParam::mainController when it is made.
-class IMainViewController {
+class IMainViewController : public IDialogHost {
   public:
     virtual ~IMainViewController() = default;
 
@@ -31,12 +30,6 @@ class IMainViewController {
 
     // ---- What the controls and dialogs ask of the main window (main thread).
 
-    // Lays the grey dialog mask over the main window (true) or leaves it (false).
-    virtual void setDialogMask(bool enableMask) = 0;
-    // Whether the dialog mask is up; removeMaskView() takes it off and forgets it.
-    virtual bool hasMaskView() const = 0;
-    virtual void removeMaskView() = 0;
-
     // Marks unsent keyboard changes and refreshes the send and undo buttons.
     virtual void setKeyboardSettingsChanged(bool fChenge) = 0;
     virtual void updateKeyboardSettingsChanged() = 0;
@@ -45,9 +38,6 @@ class IMainViewController {
     virtual void stopDevicePolling() = 0;
     virtual void startDevicePolling() = 0;
 
-    // The main window's frame in screen coordinates (origin at the bottom left,
-    // y upwards); none while the window is not shown.
-    virtual std::optional<platform::Rect> baseWindowFrame() const = 0;
     // Asks the main window to enter or leave full screen.
     virtual void toggleFullScreen() = 0;
 };

@@ -116,26 +116,13 @@ void Q2Dialog::focusAtEnd(QLineEdit& field) {
     field.setCursorPosition(static_cast<int>(field.text().size()));
 }
 
+IDialogHost* Q2Dialog::mainWindowHost() const {
+    return AppParam::mainController;
+}
+
 int Q2Dialog::runFromMainWindow(bool placeMask, const std::function<void(int code)>& readResult) {
-    IMainController* controller = AppParam::mainController;
-    if (controller != nullptr && window() != nullptr) {
-        if (const auto main = controller->baseWindowFrame()) {
-            placeBelowTopOf(platform::toQRectF(*main));
-        }
-        if (placeMask) {
-            controller->setDialogMask(true);
-        }
-    }
     closing_ = false;
-    const int code = runModal();
-    if (controller != nullptr && placeMask) {
-        controller->removeMaskView();
-    }
-    if (readResult) {
-        readResult(code);
-    }
-    closeWindow();
-    return code;
+    return ThemedDialog::runFromMainWindow(placeMask, readResult);
 }
 
 void Q2Dialog::showMessage(const std::string& messageKey) {

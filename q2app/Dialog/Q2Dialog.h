@@ -41,10 +41,8 @@ class Q2Dialog : public ThemedDialog {
     ZTButton* okButton = nullptr;
     ZTButton* cancelButton = nullptr;
 
-    // The opener's part: placed centred 80 points below the older program's
-    // main window's top, run (under its mask when `placeMask`),
-    // `readResult` called with the code, then the window closed. Returns the
-    // code.
+    // The opener's part, over the older program's main window; a new opening
+    // is not closing yet.
     int runFromMainWindow(bool placeMask = true,
                           const std::function<void(int code)>& readResult = {}) override;
     void closeAllWindow();
@@ -60,6 +58,8 @@ class Q2Dialog : public ThemedDialog {
     static constexpr int kTitleHeight = 24;
 
   protected:
+    // The older program's main window controller.
+    IDialogHost* mainWindowHost() const override;
     // A white caption on the body.
     QLabel* makeLabel(const QRect& frame, const QString& text, int fontSize = 13) const;
     // A one-line field in white on the fields' grey.
