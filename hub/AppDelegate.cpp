@@ -2,14 +2,13 @@
 
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Utility/AppUtil.h"
 
 namespace kalvero::hub {
 
-AppLanguage AppDelegate::languageFromSystem(const QStringList& preferred, AppLanguage current) {
-    if (preferred.isEmpty()) {
-        return current;
-    }
-    return preferred.front().startsWith("ja") ? AppLanguage::Japanese : AppLanguage::English;
+AppLanguage AppDelegate::languageFromSystem(const std::vector<std::string>& preferred,
+                                            AppLanguage current) {
+    return AppUtil::languageOf(preferred).value_or(current);
 }
 
 void AppDelegate::applicationWillTerminate() {

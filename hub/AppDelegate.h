@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "CommonSource/Utility/AppEnums.h"
 
@@ -14,7 +15,8 @@ class AppDelegate {
     // The language the preferred-language list gives: the first entry alone
     // decides (Japanese for "ja" with any region, English for anything
     // else); an empty list keeps `current`.
-    static AppLanguage languageFromSystem(const QStringList& preferred, AppLanguage current);
+    static AppLanguage languageFromSystem(const std::vector<std::string>& preferred,
+                                          AppLanguage current);
     // The last of the hub and KALVERO Q3 Software to quit removes the lock files.
     static void applicationWillTerminate();
 };

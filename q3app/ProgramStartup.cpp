@@ -1,16 +1,16 @@
 #include "q3app/ProgramStartup.h"
 
-#include <QLocale>
-#include <QStringList>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "CommonSource/XML/DefaultProfile.h"
 #include "platform/core/Folders.h"
+#include "platform/core/SystemLocale.h"
 
 namespace kalvero::q3 {
 
@@ -41,18 +41,8 @@ std::optional<std::vector<std::string>> listNames(const std::string& folder) {
 
 }  // namespace
 
-ProgramStartup::ProgramStartup() {
-    for (const QString& language : QLocale::system().uiLanguages()) {
-        preferredLanguages.push_back(language.toStdString());
-    }
-}
-
-std::optional<AppLanguage> ProgramStartup::languageOf(const std::vector<std::string>& preferred) {
-    if (preferred.empty()) {
-        return std::nullopt;
-    }
-    return preferred.front().rfind("ja", 0) == 0 ? AppLanguage::Japanese : AppLanguage::English;
-}
+ProgramStartup::ProgramStartup()
+    : preferredLanguages(platform::SystemLocale::preferredLanguages()) {}
 
 std::string ProgramStartup::oldProfilePath() {
     return platform::Folders::sharedFolder().value_or("") + "/Profile";
@@ -67,7 +57,7 @@ std::string ProgramStartup::newDefaultProfilePath() {
 }
 
 bool ProgramStartup::run() {
-    if (const auto language = languageOf(preferredLanguages)) {
+    if (const auto language = AppUtil::languageOf(preferredLanguages)) {
         AppParam::appLanguage = *language;
     }
     // The settings name the user "Username" in the language chosen so far.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ class ProgramStartup {
     // Runs the start-up. False when the defaults file does not load: the
     // program then ends with status 0 and shows nothing.
     bool run();
-
-    // Japanese when the first preferred language begins with "ja", English for
-    // any other; none for an empty list.
-    static std::optional<AppLanguage> languageOf(const std::vector<std::string>& preferred);
 
     // The three profile folders, without a trailing "/".
     static std::string oldProfilePath();

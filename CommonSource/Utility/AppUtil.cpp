@@ -59,6 +59,13 @@ unsigned componentByte(double value) {
 
 }  // namespace
 
+std::optional<AppLanguage> languageOf(const std::vector<std::string>& preferred) {
+    if (preferred.empty()) {
+        return std::nullopt;
+    }
+    return preferred.front().starts_with("ja") ? AppLanguage::Japanese : AppLanguage::English;
+}
+
 std::uint16_t calc_crc(std::span<const std::uint8_t> data) {
     std::uint16_t crc = 0xFFFF;
     for (const std::uint8_t b : data) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommonSource/Utility/AppEnums.h"
 #include "CommonSource/Utility/DrawPanelArea.h"
 #include "CommonSource/Utility/KeyboardEnums.h"
 #include "CommonSource/Utility/KeyboardImages.h"
@@ -45,6 +46,12 @@ std::uint16_t calc_crc(std::string_view data);
 platform::Color strToColorArgb(std::string_view colorString);
 platform::Color strToColor(std::string_view colorString);
 std::string colorToStr(const platform::Color& color);
+
+// ---- The programs' language from the user's preferred languages, most
+// preferred first ("ja-JP", "en-US"): the first alone decides, Japanese for
+// "ja" with any region and English for anything else; none for an empty list.
+
+std::optional<AppLanguage> languageOf(const std::vector<std::string>& preferred);
 
 // ---- The modal message box. Returns 1 for OK and 0 for Cancel, for a device
 // that was unplugged while it was up, and when no presenter is installed. Each

@@ -1,7 +1,6 @@
 // KALVERO Voziduv: the hub that lists the connected devices and starts the
 // program that configures each.
 #include <QApplication>
-#include <QLocale>
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
@@ -11,6 +10,7 @@
 #include "CommonSource/XML/RerirezProfile.h"
 #include "hub/AppDelegate.h"
 #include "hub/MainViewController.h"
+#include "platform/core/SystemLocale.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 
@@ -18,8 +18,8 @@ using namespace kalvero;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    AppParam::appLanguage = hub::AppDelegate::languageFromSystem(QLocale::system().uiLanguages(),
-                                                                 AppParam::appLanguage);
+    AppParam::appLanguage = hub::AppDelegate::languageFromSystem(
+        platform::SystemLocale::preferredLanguages(), AppParam::appLanguage);
     if (DefaultProfile::load() != AppError::NoError) {
         KALVERO_LOG_INFO("Error: Application.def cannot be read; KALVERO Voziduv ends");
         return 0;

@@ -10,4 +10,12 @@ std::string SystemLocale::languageCode() {
     return name.substr(0, name.find('_'));
 }
 
+std::vector<std::string> SystemLocale::preferredLanguages() {
+    std::vector<std::string> languages;
+    for (const QString& language : QLocale::system().uiLanguages()) {
+        languages.push_back(language.toStdString());
+    }
+    return languages;
+}
+
 }  // namespace kalvero::platform

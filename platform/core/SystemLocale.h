@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kalvero::platform {
 
@@ -11,6 +12,8 @@ class SystemLocale {
     // The ISO 639 language code of the current locale ("ja", "en"), or "C"
     // for the plain C locale.
     static std::string languageCode();
+    // The user's preferred languages, most preferred first ("ja-JP", "en-US").
+    static std::vector<std::string> preferredLanguages();
 };
 
 }  // namespace kalvero::platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ class ProgramStartup {
 
     void run();
 
-    // Japanese when the first preferred language begins with "ja", English for
-    // any other; none for an empty list.
-    static std::optional<AppLanguage> languageOf(const std::vector<std::string>& preferred);
     // The suite's shared state follows the older program's settings.
     static void shareSettings();
 };

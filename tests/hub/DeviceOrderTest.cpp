@@ -162,7 +162,7 @@ TEST_F(DeviceOrder, AnswersOfTheNewerProgramMergeByTheRules) {
 
 TEST_F(DeviceOrder, TheFirstPreferredLanguageAloneDecides) {
     const struct {
-        QStringList preferred;
+        std::vector<std::string> preferred;
         AppLanguage expected;
     } cases[] = {
         {{"ja-JP", "en-US"}, AppLanguage::Japanese},
@@ -173,7 +173,7 @@ TEST_F(DeviceOrder, TheFirstPreferredLanguageAloneDecides) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AppDelegate::languageFromSystem(c.preferred, AppLanguage::Japanese), c.expected)
-            << c.preferred.join(",").toStdString();
+            << (c.preferred.empty() ? "(empty)" : c.preferred.front());
     }
 }
 

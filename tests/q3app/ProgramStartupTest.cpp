@@ -7,6 +7,7 @@
 
 #include "CommonSource/Device/DefinitionFixtures.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "CommonSource/XML/CommonProfileFile.h"
@@ -47,7 +48,7 @@ TEST_F(ProgramStartupTest, FirstPreferredLanguageDecides) {
         {{}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProgramStartup::languageOf(c.preferred), c.language)
+        EXPECT_EQ(AppUtil::languageOf(c.preferred), c.language)
             << (c.preferred.empty() ? "(empty)" : c.preferred.front());
     }
     // An empty list leaves the initial Japanese.

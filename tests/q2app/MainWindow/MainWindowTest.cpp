@@ -7,6 +7,7 @@
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Utility/AppUtil.h"
 #include "q2app/Controls/KeyboardListItem.h"
 #include "q2app/Controls/KeyboardListItemView.h"
 #include "q2app/Controls/KeyboardListView.h"
@@ -23,10 +24,10 @@ namespace {
 using Q2Window = Q2WindowRig;
 
 TEST(ProgramStartupTest, TheFirstPreferredLanguageChoosesTheTexts) {
-    EXPECT_EQ(ProgramStartup::languageOf({"ja-JP", "en-US"}), AppLanguage::Japanese);
-    EXPECT_EQ(ProgramStartup::languageOf({"en-US", "ja-JP"}), AppLanguage::English);
-    EXPECT_EQ(ProgramStartup::languageOf({"de"}), AppLanguage::English);
-    EXPECT_EQ(ProgramStartup::languageOf({}), std::nullopt);
+    EXPECT_EQ(kalvero::AppUtil::languageOf({"ja-JP", "en-US"}), AppLanguage::Japanese);
+    EXPECT_EQ(kalvero::AppUtil::languageOf({"en-US", "ja-JP"}), AppLanguage::English);
+    EXPECT_EQ(kalvero::AppUtil::languageOf({"de"}), AppLanguage::English);
+    EXPECT_EQ(kalvero::AppUtil::languageOf({}), std::nullopt);
 }
 
 TEST(DeviceLabelsTest, ModelNumberAndFirmwareTexts) {
