@@ -4,6 +4,7 @@
 #include "hub/HubActivity.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 
 namespace kalvero::hub {
@@ -21,7 +22,9 @@ std::optional<platform::UserInfo> InterAppRequest::sendRequestSynchronously(
         });
     center.post(name, userInfo);
     const double end = platform::Clock::now() + timeout;
-    for (double now = platform::Clock::now(); !answered && now < end;
+    // The answer is of no use to a hub that quits on a signal.
+    for (double now = platform::Clock::now();
+         !answered && now < end && !platform::QuitSignals::isQuitting();
          now = platform::Clock::now()) {
         platform::pump(end - now);
     }

@@ -43,6 +43,7 @@
 #include "hub/InterAppRequest.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
@@ -382,7 +383,9 @@ void MainViewController::disconnectDevice() {
 }
 
 bool MainViewController::windowClosing() {
-    if ((dialogSettings && dialogSettings->window() != nullptr) || firmwareUpdating_) {
+    // A quit on a signal has ended the dialogs and waited for the update.
+    if (!platform::QuitSignals::isQuitting() &&
+        ((dialogSettings && dialogSettings->window() != nullptr) || firmwareUpdating_)) {
         return false;
     }
     if (devices.keyEnum) {

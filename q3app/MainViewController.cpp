@@ -41,6 +41,7 @@
 #include "CommonSource/XML/KeyboardProfile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/core/WindowPlacementRule.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ui/MenuTrackingWatch.h"
@@ -751,14 +752,18 @@ void MainViewController::appFourceTerminate() {
 
 bool MainViewController::windowClosing(bool force) {
     if (!force) {
+        // A quit on a signal has ended the dialogs and drops unsent changes
+        // as "OK" does, without asking.
+        const bool asks = !platform::QuitSignals::isQuitting();
         const auto isOpen = [](const auto& dialog) {
             return dialog && dialog->window() != nullptr;
         };
-        if (isOpen(dialogMessageBox_) || isOpen(dialogProfile_) || isOpen(dialogEditText)) {
+        if (asks &&
+            (isOpen(dialogMessageBox_) || isOpen(dialogProfile_) || isOpen(dialogEditText))) {
             return false;
         }
         if (AppParam::device()->isEnable() && AppParam::keyboardSettingsChanged) {
-            if (AppUtil::messageBox("ApplicationExitCheck", "OK", "Cancel") != 1) {
+            if (asks && AppUtil::messageBox("ApplicationExitCheck", "OK", "Cancel") != 1) {
                 return false;
             }
             if (views_.labelDeviceName->text().toStdString() != AppParam::savedDeviceName) {
@@ -780,6 +785,8 @@ bool MainViewController::windowClosing(bool force) {
         AppUtil::messageBox("MsgLostRerirezionToDevice", "OK", "");
         removeMaskView();
     }
+    // A pass under way would make the end command a skipped, nested request.
+    stopDevicePolling();
     if (keyEnum_) {
         AppParam::device()->close(true);
     }

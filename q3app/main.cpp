@@ -5,9 +5,9 @@
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Utility/Logger.h"
-#include "platform/core/QuitSignals.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
+#include "platform/ui/QuitOnSignal.h"
 #include "q3app/AppDelegate.h"
 #include "q3app/MainViewController.h"
 #include "q3app/ProgramStartup.h"
@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
     }
     application.setQuitOnLastWindowClosed(false);
     MessageBoxPresenter::install();
+    // Before anything connects or shows: a quit before the window exists
+    // ends at once, with nothing loaded to write back.
+    q3::AppDelegate delegate;
+    const platform::QuitOnSignal quitOnSignal(
+        {.isBusy = {}, .quit = [&delegate] { delegate.terminate(); }});
 
     q3::ProgramStartup startup;
     if (!startup.run()) {
@@ -30,10 +35,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    q3::AppDelegate delegate;
     q3::MainViewController controller(delegate);
     delegate.mainController = &controller;
-    const platform::QuitSignals quitSignals([&delegate] { delegate.terminate(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&delegate](QSessionManager& manager) {
                          // Returns only when the quit was refused.

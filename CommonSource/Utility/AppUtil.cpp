@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/Logger.h"
+#include "platform/core/QuitSignals.h"
 
 namespace kalvero::AppUtil {
 namespace {
@@ -100,6 +102,11 @@ void setMessageBoxPresenter(MessageBoxPresenter newPresenter) {
 
 int messageBox(const std::string& messageKey, const std::string& okKey,
                const std::string& cancelKey) {
+    if (platform::QuitSignals::isQuitting()) {
+        // Nobody is there to answer a program quitting on a signal.
+        KALVERO_LOG_INFO("Not shown while quitting on a signal: " + messageKey);
+        return 0;
+    }
     // The presenter decides what happens without a main window: the newer
     // programs answer 0, the older one shows its box unplaced.
     MessageBoxPresenter show;

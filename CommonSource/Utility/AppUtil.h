@@ -54,7 +54,9 @@ std::string colorToStr(const platform::Color& color);
 std::optional<AppLanguage> languageOf(const std::vector<std::string>& preferred);
 
 // ---- The modal message box. Returns 1 for OK and 0 for Cancel, for a device
-// that was unplugged while it was up, and when no presenter is installed. Each
+// that was unplugged while it was up, and when no presenter is installed.
+// While the program quits on a signal it shows nothing: the message goes to
+// the log and the answer is 0. Each
 // program's UI library installs the presenter that shows its box (and decides
 // what happens without a main window); tests install one that answers.
 

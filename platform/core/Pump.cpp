@@ -24,7 +24,19 @@ Waker& waker() {
     return instance;
 }
 
+// Main thread only.
+int& mainWaitDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 void pumpMainLoop(double seconds) {
+    struct Waiting {
+        Waiting() { ++mainWaitDepth(); }
+        ~Waiting() { --mainWaitDepth(); }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+    } waiting;
     QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
     if (dispatcher == nullptr) {
         Clock::sleep(seconds);
@@ -49,6 +61,10 @@ void sleepUntilWoken(std::uint64_t seen, double seconds) {
 bool isMainThread() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+bool isMainThreadWaiting() {
+    return isMainThread() && mainWaitDepth() > 0;
 }
 
 void pump(double seconds) {

@@ -14,6 +14,10 @@ bool isMainThread();
 // time has passed. Callers re-check their own condition after each return.
 void pump(double seconds);
 
+// True while the main thread is inside pump(): something further down its
+// stack (a device command, an answer, a pause) waits and must return first.
+bool isMainThreadWaiting();
+
 // Tells every thread waiting in pump() that something has arrived.
 void wakePumps();
 

@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <utility>
 
@@ -18,7 +19,16 @@ std::array<int, 2>& signalPipe() {
     return fds;
 }
 
+std::atomic<bool>& quitting() {
+    static std::atomic<bool> received = false;
+    return received;
+}
+
 }  // namespace
+
+bool QuitSignals::isQuitting() {
+    return quitting();
+}
 
 QuitSignals::QuitSignals(std::function<void()> onQuit) : onQuit_(std::move(onQuit)) {
     auto& fds = signalPipe();
@@ -58,6 +68,7 @@ void QuitSignals::readPending() {
     char buffer[16];
     while (::read(signalPipe()[0], buffer, sizeof buffer) > 0) {
     }
+    quitting() = true;
     onQuit_();
 }
 

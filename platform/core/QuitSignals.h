@@ -9,13 +9,17 @@ namespace kalvero::platform {
 
 // Turns SIGTERM and SIGINT into quit requests on the main loop: the handler
 // only writes a byte to a pipe, and the main loop calls `onQuit` when it
-// reads it. One instance per process.
+// reads it (also inside a wait that turns the loop). One instance per process.
 class QuitSignals {
   public:
     explicit QuitSignals(std::function<void()> onQuit);
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // True once a signal has reached the main loop: the program is quitting
+    // without asking, so nothing may put a question or a message up any more.
+    static bool isQuitting();
 
   private:
     static void handle(int signal);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/QuitSignals.h"
+
 namespace kalvero::platform {
 namespace {
 
@@ -41,6 +43,9 @@ void end(Session& session, int code) {
 }  // namespace
 
 int ModalSession::run(QWidget& window) {
+    if (QuitSignals::isQuitting()) {
+        return 0;
+    }
     Session session;
     session.window = &window;
     sessions().push_back(&session);
@@ -61,6 +66,12 @@ int ModalSession::run(QWidget& window) {
 
 void ModalSession::stop(const QWidget& window, int code) {
     if (Session* session = find(window)) {
+        end(*session, code);
+    }
+}
+
+void ModalSession::stopAll(int code) {
+    for (Session* session : sessions()) {
         end(*session, code);
     }
 }

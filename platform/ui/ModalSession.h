@@ -12,13 +12,17 @@ class ModalSession {
   public:
     // Shows `window` application-modal, activates it and runs until stop() is
     // called for it (or the window is destroyed, which counts as code 0).
-    // Returns the code it was stopped with. Main thread only.
+    // Returns the code it was stopped with. Main thread only. While the
+    // program quits on a signal nothing new is shown: the run returns 0 at once.
     static int run(QWidget& window);
 
     // Ends the running session of `window` with `code`. Nothing happens when
     // that window has no running session. An outer session ended while an inner
     // one runs returns once the inner one has ended.
     static void stop(const QWidget& window, int code);
+    // Ends every running session with `code`; each returns once the sessions
+    // inside it have.
+    static void stopAll(int code);
 
     static bool isRunning(const QWidget& window);
     // The window of the innermost running session, or none.

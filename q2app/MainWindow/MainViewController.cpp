@@ -22,6 +22,7 @@
 #include "CommonSource/XML/MouseProfile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/core/WindowPlacementRule.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/MenuTrackingWatch.h"
@@ -1452,10 +1453,13 @@ bool MainViewController::isAnyDialogUp() const {
 
 bool MainViewController::windowClosing() {
     closeMousePopovers();
-    if (isFirmupdating_ || isAnyDialogUp()) {
+    // A quit on a signal has ended the dialogs and waited for the transfer,
+    // and drops unsent changes as "Yes" does, without asking.
+    const bool asks = !platform::QuitSignals::isQuitting();
+    if (asks && (isFirmupdating_ || isAnyDialogUp())) {
         return false;
     }
-    if (AppParam::device()->isEnable() && AppParam::keyboardSettingsChanged &&
+    if (asks && AppParam::device()->isEnable() && AppParam::keyboardSettingsChanged &&
         kalvero::AppUtil::messageBox("ApplicationExitCheck", "Yes", "No") != 1) {
         return false;
     }

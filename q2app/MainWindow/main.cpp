@@ -4,9 +4,9 @@
 #include <QSessionManager>
 
 #include "CommonSource/Utility/Logger.h"
-#include "platform/core/QuitSignals.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
+#include "platform/ui/QuitOnSignal.h"
 #include "q2app/Controls/MessageBoxPresenter.h"
 #include "q2app/MainWindow/AppDelegate.h"
 #include "q2app/MainWindow/MainViewController.h"
@@ -23,11 +23,20 @@ int main(int argc, char** argv) {
     }
     application.setQuitOnLastWindowClosed(false);
     q2::MessageBoxPresenter::install();
+    // Before anything connects or shows (connecting may already put a box
+    // up); a quit before the window exists ends at once.
+    q2::AppDelegate delegate;
+    const platform::QuitOnSignal quitOnSignal(
+        {.isBusy =
+             [&delegate] {
+                 return delegate.mainController != nullptr &&
+                        delegate.mainController->isFirmupdating();
+             },
+         .quit = [&delegate] { delegate.terminate(); }});
 
     q2::ProgramStartup startup;
     startup.run();
 
-    q2::AppDelegate delegate;
     q2::MainViewController controller(delegate);
     delegate.mainController = &controller;
     if (!controller.viewDidLoad()) {
@@ -35,7 +44,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     q2::ProgramStartup::shareSettings();
-    const platform::QuitSignals quitSignals([&delegate] { delegate.terminate(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&delegate](QSessionManager& manager) {
                          // Returns only when the quit was refused.

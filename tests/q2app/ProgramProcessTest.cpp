@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
@@ -10,7 +13,9 @@
 #include "platform/hid/HidManager.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
+#include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
+#include "support/SignalCases.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -84,6 +89,126 @@ TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
     test::expectEndsNamingMissingDefaults(*program);
     EXPECT_FALSE(fs::exists(settingsFile()));
 }
+
+// ---- Quitting on a signal
+
+using test::Doing;
+using test::SignalCase;
+
+constexpr std::int32_t kMouse = 0x01300000;
+constexpr std::int32_t kOldMouse = 0x01600000;
+
+using test::isHostCommand;
+
+// kalvero-q2 in each state of its table: Idle, the older keyboard connected
+// and nothing open; MessageBox, "RetryFirmwareUpdate" up while it connects
+// to a keyboard that sits in its updater; Dialog, the firmware notice over an
+// old mouse's window; UnsentChanges, the mouse switched to surface B and not
+// saved in it; UnwritableFolder, the keyboard connected and a folder where
+// Application.ini goes; CommandWaiting, the mouse's surface command waiting
+// for its late reply.
+class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInterface<SignalCase> {
+  protected:
+    static void SetUpTestSuite() { display_ = std::make_unique<test::ProgramDisplay>(); }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override { fs::remove_all(*platform::Folders::olderProgramFolder()); }
+
+    static std::int32_t location(Doing doing) {
+        switch (doing) {
+            case Doing::Dialog:
+                return kOldMouse;
+            case Doing::UnsentChanges:
+            case Doing::CommandWaiting:
+                return kMouse;
+            default:
+                return kKeyboard;
+        }
+    }
+
+    static std::string deviceLine(Doing doing) {
+        switch (location(doing)) {
+            case kOldMouse:
+                return "mouse X04U0912 0x01600000 usb 10.09 product=0x0202\n";
+            case kMouse:
+                return "mouse KM10A14B 0x01300000 usb 10.14 product=0x0203\n";
+            default:
+                return "keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n";
+        }
+    }
+
+    std::unique_ptr<QProcess> launchOnDisplay() {
+        return test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(),
+                                   env("KALVERO_RESOURCES"),
+                                   [](QProcessEnvironment& e) { display_->addTo(e); });
+    }
+
+    // Brings the program into the case's state; the device's frame log then
+    // starts afresh, or with the command that waits.
+    void bringInto(Doing doing, QProcess& program, test::SimulatorLog& log) {
+        const qint64 pid = program.processId();
+        // The box comes up while the program connects, before its window;
+        // the firmware notice over the window.
+        const std::string window = display_->waitForWindows(pid, doing == Doing::Dialog ? 2 : 1);
+        log.clear(location(doing));
+        if (doing != Doing::UnsentChanges && doing != Doing::CommandWaiting) {
+            return;
+        }
+        if (doing == Doing::CommandWaiting) {
+            // Answered within the reply wait, after the signal.
+            log.ask("FAULT " + std::to_string(kMouse) + " late-reply count=1 delay=9.5");
+        }
+        display_->click(window, kSurfaceB.x(), kSurfaceB.y());
+        EXPECT_TRUE(waitForReal([&] {
+            const auto frames = log.frames(kMouse);
+            return std::any_of(frames.begin(), frames.end(),
+                               [](const auto& f) { return isHostCommand(f, "13"); });
+        }));
+    }
+
+    static constexpr QPoint kSurfaceB{550, 104};
+    static inline std::unique_ptr<test::ProgramDisplay> display_;
+};
+
+TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheDeviceEnded) {
+    const SignalCase& c = GetParam();
+    server = test::startSimulator(deviceLine(c.doing));
+    ASSERT_TRUE(server->running());
+    test::SimulatorLog log(server->socketPath());
+    const std::int32_t device = location(c.doing);
+    if (c.doing == Doing::MessageBox) {
+        log.ask("CONTROL " + std::to_string(device) + " updater 1");
+    }
+    if (c.doing == Doing::UnwritableFolder) {
+        test::putFolderAt(settingsFile());
+    }
+
+    auto program = launchOnDisplay();
+    bringInto(c.doing, *program, log);
+    const std::string output = test::endBySignal(*program, c.signal);
+
+    // The device's last word is the end command; a mouse was restored first.
+    const auto frames = log.frames(device);
+    EXPECT_TRUE(isHostCommand(test::lastHostFrame(frames), test::kEndCommand)) << output;
+    if (device != kKeyboard) {
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                                [](const auto& f) { return isHostCommand(f, "04"); }));
+    }
+
+    if (c.doing == Doing::UnwritableFolder) {
+        test::expectFolderKeptAndFailureLogged(settingsFile(), output);
+        return;
+    }
+    AppParam::resetForTesting();
+    ASSERT_EQ(ApplicationProfile::load(), AppError::NoError) << output;
+    EXPECT_EQ(AppParam::selectDeviceLocation, device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
+                         ::testing::ValuesIn(test::underBothSignals(
+                             {Doing::Idle, Doing::MessageBox, Doing::Dialog, Doing::UnsentChanges,
+                              Doing::UnwritableFolder, Doing::CommandWaiting})),
+                         test::signalCaseName);
 
 }  // namespace
 }  // namespace kalvero::q2

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
+#include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
+#include "support/SignalCases.h"
 
 namespace kalvero {
 namespace {
@@ -65,6 +71,90 @@ TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
     test::expectEndsNamingMissingDefaults(*program);
     EXPECT_FALSE(fs::exists(shared() + "/.infoDevices"));
 }
+
+// ---- Quitting on a signal
+
+using test::Doing;
+using test::SignalCase;
+
+using test::isHostCommand;
+
+// kalvero-q3 in each state of its table: Idle, the keyboard connected and
+// nothing open; Dialog, the keyboard's rename dialog up; UnsentChanges, the
+// keyboard renamed and not sent; UnwritableFolder, a folder where
+// Application.KVSW.ini goes.
+class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInterface<SignalCase> {
+  protected:
+    static void SetUpTestSuite() { display_ = std::make_unique<test::ProgramDisplay>(); }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    static std::string settingsFile() { return shared() + "/Application.KVSW.ini"; }
+
+    // Brings the program into the case's state; the keyboard's frame log
+    // then starts afresh.
+    void bringInto(Doing doing, QProcess& program, test::SimulatorLog& log) {
+        const qint64 pid = program.processId();
+        // Connected once the device-information file names the keyboard.
+        const std::string window = display_->waitForWindows(pid, 1);
+        EXPECT_TRUE(waitForReal([] { return fs::exists(infoFile()); }));
+        if (doing == Doing::Dialog || doing == Doing::UnsentChanges) {
+            display_->click(window, kEditName.x(), kEditName.y());
+            const std::string dialog = display_->waitForWindows(pid, 2);
+            if (doing == Doing::UnsentChanges) {
+                log.clear(kQ4);
+                display_->keys(dialog, {"BackSpace", "x"});
+                display_->click(dialog, kDialogOk.x(), kDialogOk.y());
+                // The new name is in the keyboard's working copy, not stored.
+                EXPECT_TRUE(waitForReal([&] {
+                    const auto frames = log.frames(kQ4);
+                    return std::any_of(frames.begin(), frames.end(),
+                                       [](const auto& f) { return isHostCommand(f, "c2"); });
+                }));
+                return;
+            }
+        }
+        log.clear(kQ4);
+    }
+
+    // Where the window draws the rename button, and its dialog the OK button.
+    static constexpr QPoint kEditName{387, 620};
+    static constexpr QPoint kDialogOk{341, 127};
+    static inline std::unique_ptr<test::ProgramDisplay> display_;
+};
+
+TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheKeyboardEnded) {
+    const SignalCase& c = GetParam();
+    test::SimulatorLog log(server->socketPath());
+    if (c.doing == Doing::UnwritableFolder) {
+        test::putFolderAt(settingsFile());
+    }
+    auto program =
+        test::launchProgram(env("KALVERO_Q3_BIN"), server->socketPath(), env("KALVERO_RESOURCES"),
+                            [](QProcessEnvironment& e) { display_->addTo(e); });
+    bringInto(c.doing, *program, log);
+    const std::string output = test::endBySignal(*program, c.signal);
+
+    // Nothing was stored in the keyboard on the way out, and its last word
+    // is the end command.
+    const auto frames = log.frames(kQ4);
+    EXPECT_TRUE(isHostCommand(test::lastHostFrame(frames), test::kEndCommand)) << output;
+    EXPECT_FALSE(std::any_of(frames.begin(), frames.end(),
+                             [](const auto& f) { return isHostCommand(f, "c0"); }));
+    EXPECT_FALSE(fs::exists(shared() + "/.infoDevices"));
+
+    if (c.doing == Doing::UnwritableFolder) {
+        test::expectFolderKeptAndFailureLogged(settingsFile(), output);
+        return;
+    }
+    ApplicationQ3Profile settings;
+    ASSERT_EQ(AppUtil::loadQ3Profile(settingsFile(), settings, "profile.xml"), AppError::NoError)
+        << output;
+    EXPECT_EQ(settings.selectDevice, kQ4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
+                         ::testing::ValuesIn(test::underBothSignals(test::kEveryProgramsStates)),
+                         test::signalCaseName);
 
 }  // namespace
 }  // namespace kalvero

@@ -20,7 +20,7 @@ add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_
 
 kalvero_test(test_q3_program LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
-  LIBS kv_devsim Qt6::Core
+  LIBS kv_xml kv_devsim Qt6::Core
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kalvero_pictures kv_images kv_strings)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +15,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devsim/ServerProcess.h"
+#include "platform/hid/UnixLineSocket.h"
 
 namespace kalvero::test {
 
@@ -31,15 +36,90 @@ inline std::unique_ptr<devsim::ServerProcess> startSimulator(const std::string& 
     return std::make_unique<devsim::ServerProcess>(env("KALVERO_DEVSIM_BIN"), devices);
 }
 
+// A connection to kalvero-devsim for looking at what its devices were sent.
+class SimulatorLog {
+  public:
+    explicit SimulatorLog(const std::string& socketPath) {
+        std::string error;
+        socket_ = platform::UnixLineSocket::connect(socketPath, error);
+        EXPECT_TRUE(socket_) << error;
+    }
+
+    // One request and its reply ("OK ..." or "ERR ...").
+    std::string ask(const std::string& request) {
+        std::string error;
+        if (!socket_ || !socket_->sendLine(request)) {
+            return "closed";
+        }
+        while (auto reply = socket_->readLine(error)) {
+            if (reply->starts_with("OK") || reply->starts_with("ERR")) {
+                return *reply;
+            }
+        }
+        return "closed";
+    }
+
+    // Forgets the frames the device at `location` has logged so far.
+    void clear(std::int64_t location) { ask("CLEAR " + std::to_string(location)); }
+
+    // The frames it has logged since (its newest 16384), oldest first, each
+    // "host <hex>" or "device <hex>".
+    std::vector<std::string> frames(std::int64_t location) {
+        std::vector<std::string> logged;
+        const std::string count = ask("FRAMES " + std::to_string(location));
+        const int total = count.starts_with("OK ") ? std::stoi(count.substr(3)) : 0;
+        for (int i = 0; i < total; ++i) {
+            const std::string reply =
+                ask("FRAME " + std::to_string(location) + " " + std::to_string(i));
+            logged.push_back(reply.starts_with("OK ") ? reply.substr(3) : reply);
+        }
+        return logged;
+    }
+
+  private:
+    std::unique_ptr<platform::UnixLineSocket> socket_;
+};
+
+// Whether a logged frame is one the host sent with `command` (the command
+// byte, and as many bytes after it as given, in hex).
+inline bool isHostCommand(const std::string& frame, const std::string& command) {
+    return frame.starts_with("host 00aaaa" + command);
+}
+
+// The end command the programs send a device they let go of.
+inline constexpr const char* kEndCommand = "01000101";
+
+// The last frame among `frames` that the host sent; empty when none.
+inline std::string lastHostFrame(const std::vector<std::string>& frames) {
+    const auto last = std::find_if(frames.rbegin(), frames.rend(),
+                                   [](const std::string& f) { return f.starts_with("host"); });
+    return last == frames.rend() ? std::string() : *last;
+}
+
+// Sends `signal` to the program and waits for its end, which must be its own
+// with status 0; its output.
+inline std::string endBySignal(QProcess& program, int signal) {
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    EXPECT_TRUE(program.waitForFinished(120000));
+    const std::string output = program.readAll().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(program.exitCode(), 0) << output;
+    return output;
+}
+
 // Starts a program as users do, on the simulator's socket and with the
-// given resources; its output and errors come as one stream.
-inline std::unique_ptr<QProcess> launchProgram(const std::string& program,
-                                               const std::string& simSocket,
-                                               const std::string& resources) {
+// given resources; its output and errors come as one stream. `adjust` may
+// change its environment further (a display, another settings folder).
+inline std::unique_ptr<QProcess> launchProgram(
+    const std::string& program, const std::string& simSocket, const std::string& resources,
+    const std::function<void(QProcessEnvironment&)>& adjust = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KALVERO_HID", QString::fromStdString("sim:" + simSocket));
     environment.insert("KALVERO_RESOURCES", QString::fromStdString(resources));
+    if (adjust) {
+        adjust(environment);
+    }
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(QString::fromStdString(program), {});

@@ -1,0 +1,82 @@
+#include "platform/ui/QuitOnSignal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Pump.h"
+#include "platform/ui/ModalSession.h"
+
+namespace kalvero::platform {
+namespace {
+
+// How often the quit looks again whether what it waits for has ended; real
+// time, since it waits for the program's own stack to unwind.
+constexpr std::chrono::milliseconds kStepInterval{20};
+
+std::vector<QPointer<QWidget>> visibleTopLevels() {
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            windows.emplace_back(top);
+        }
+    }
+    return windows;
+}
+
+// Every menu, panel, dialog and message box ends as Cancel; their openers
+// go on from there once the main loop unwinds to them.
+void endOpenWindows() {
+    for (const QPointer<QWidget>& window : visibleTopLevels()) {
+        if (window && window->windowType() == Qt::Popup) {
+            window->close();
+        }
+    }
+    for (const QPointer<QWidget>& window : visibleTopLevels()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
+            dialog->reject();
+        }
+    }
+    ModalSession::stopAll(0);
+}
+
+}  // namespace
+
+QuitOnSignal::QuitOnSignal(Program program)
+    : program_(std::move(program)), signals_([this] { begin(); }) {
+    steps_.setInterval(kStepInterval);
+    connect(&steps_, &QTimer::timeout, this, [this] { step(); });
+}
+
+void QuitOnSignal::begin() {
+    // The signal may be read inside a wait: everything else happens in steps
+    // from the main loop.
+    if (!steps_.isActive()) {
+        steps_.start();
+    }
+}
+
+void QuitOnSignal::step() {
+    if (isMainThreadWaiting() || (program_.isBusy && program_.isBusy())) {
+        return;
+    }
+    endOpenWindows();
+    if (!mayQuitNow()) {
+        return;
+    }
+    steps_.stop();
+    program_.quit();
+}
+
+bool QuitOnSignal::mayQuitNow() const {
+    // Back in the program's own main loop: no dialog's or menu's loop runs
+    // above it any more.
+    return ModalSession::depth() == 0 && QThread::currentThread()->loopLevel() <= 1;
+}
+
+}  // namespace kalvero::platform

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "support/ProgramLaunch.h"
+
+namespace kalvero::test {
+
+// A private X server (Xvfb) for the programs a process test starts: their
+// windows are drawn there, and the test clicks and types into them where
+// they are drawn, as a user does (xdotool), since it cannot reach their
+// widgets. Each window is placed by its program; coordinates are the
+// window's own.
+class ProgramDisplay {
+  public:
+    ProgramDisplay() {
+        // Display numbers far from the low ones people and scripts take for
+        // their own servers; one that is taken makes the server end at once.
+        for (int attempt = 0; attempt < 50 && number_.empty(); ++attempt) {
+            const int display = 200 + static_cast<int>((::getpid() * 7 + attempt * 131) % 700);
+            number_ = tryDisplay(display);
+        }
+        EXPECT_FALSE(number_.empty()) << "no X server could start";
+    }
+    ~ProgramDisplay() {
+        server_.terminate();
+        server_.waitForFinished(30000);
+    }
+    ProgramDisplay(const ProgramDisplay&) = delete;
+    ProgramDisplay& operator=(const ProgramDisplay&) = delete;
+
+    std::string name() const { return ":" + number_; }
+
+    // A program started with this environment draws on this display.
+    void addTo(QProcessEnvironment& environment) const {
+        environment.insert("DISPLAY", QString::fromStdString(name()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+    }
+
+    // The visible windows of the process, as the server lists them.
+    std::vector<std::string> windowsOf(qint64 pid) const {
+        const std::string out = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)});
+        std::vector<std::string> windows;
+        std::size_t start = 0;
+        for (std::size_t end = out.find('\n'); end != std::string::npos;
+             start = end + 1, end = out.find('\n', start)) {
+            windows.push_back(out.substr(start, end - start));
+        }
+        return windows;
+    }
+
+    // Waits until the process shows `count` windows; the newest, or empty.
+    std::string waitForWindows(qint64 pid, std::size_t count) const {
+        std::vector<std::string> windows;
+        waitForReal([&] {
+            windows = windowsOf(pid);
+            return windows.size() >= count;
+        });
+        return windows.size() >= count ? windows.back() : std::string();
+    }
+
+    // A press and release of the left button at (x, y) of `window`.
+    void click(const std::string& window, int x, int y) const {
+        xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
+                 QString::number(y), "click", "1"});
+    }
+
+    // Gives `window` the keyboard, then presses and releases each key in turn
+    // (X key names: "BackSpace", "x").
+    void keys(const std::string& window, const QStringList& names) const {
+        xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+        xdotool(QStringList{"key"} + names);
+    }
+
+  private:
+    // Starts the server on `display`; its number once it serves, else empty.
+    std::string tryDisplay(int display) {
+        server_.start("Xvfb", {":" + QString::number(display), "-displayfd", "1", "-noreset",
+                               "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted(30000)) {
+            return {};
+        }
+        std::string said;
+        waitForReal([&] {
+            server_.waitForReadyRead(100);
+            said += server_.readAllStandardOutput().toStdString();
+            return said.find('\n') != std::string::npos || server_.state() != QProcess::Running;
+        });
+        if (said.find('\n') == std::string::npos) {
+            server_.waitForFinished(30000);
+            return {};
+        }
+        return said.substr(0, said.find('\n'));
+    }
+
+    std::string xdotool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(name()));
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", arguments);
+        tool.waitForFinished(60000);
+        return tool.readAllStandardOutput().toStdString();
+    }
+
+    QProcess server_;
+    std::string number_;
+};
+
+}  // namespace kalvero::test
