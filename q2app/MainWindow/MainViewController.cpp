@@ -18,6 +18,7 @@
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
+#include "CommonSource/VersionInfo/DialogVersionInfo.h"
 #include "CommonSource/XML/KeyboardProfile.h"
 #include "CommonSource/XML/MouseProfile.h"
 #include "platform/core/Clock.h"
@@ -63,7 +64,6 @@
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
 #include "q2app/XML/DefaultProfile.h"
-#include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
 
 namespace kalvero::q2 {
 

@@ -1,18 +1,27 @@
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 
 #include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/VersionInfo/BundleInfo.h"
+#include "CommonSource/VersionInfo/DialogVersionInfo.h"
 #include "q3app/Dialog/DialogTestSupport.h"
-#include "q3app/Dialog/VersionInfo/BundleInfo.h"
-#include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
+#include "support/TextFit.h"
 
 namespace kalvero::test {
 namespace {
 
-class DialogVersionInfoTest : public DialogTest {};
+// The About window of the older program, in English unless a case says otherwise.
+class DialogVersionInfoTest : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        AppParam::appLanguage = AppLanguage::English;
+        AppParam::applicationType = ApplicationType::Q2;
+    }
+};
 
 TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
-    AppParam::applicationType = ApplicationType::Q2;
     std::unique_ptr<DialogVersionInfo> about;
     DialogVersionInfo::show(about);
     ASSERT_TRUE(about && about->window());
@@ -41,7 +50,25 @@ TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
     DialogVersionInfo japanese;
     EXPECT_TRUE(japanese.versionLabel->text().startsWith(QString::fromUtf8("バージョン ")));
     about->pushOK();
-    waitFor([] { return false; }, 0.05);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DialogVersionInfoTest, DrawnWholeInBothThemesAndLanguages) {
+    for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
+            useTheme(theme);
+            AppParam::appLanguage = language;
+            const std::string name = std::string("about") +
+                                     (theme == AppTheme::Dark ? "-dark" : "-light") +
+                                     (language == AppLanguage::Japanese ? "-ja" : "-en");
+            DialogVersionInfo about;
+            about.window()->show();
+            renderToPng(*about.window(), name);
+            EXPECT_EQ(cutTexts(about.window()), std::vector<std::string>{}) << name;
+            about.pushOK();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 }  // namespace
