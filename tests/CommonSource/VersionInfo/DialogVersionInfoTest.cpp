@@ -2,10 +2,11 @@
 #include <QLabel>
 #include <QTest>
 
+#include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/VersionInfo/BundleInfo.h"
 #include "CommonSource/VersionInfo/DialogVersionInfo.h"
-#include "q3app/Dialog/DialogTestSupport.h"
 #include "support/TextFit.h"
 
 namespace kalvero::test {
