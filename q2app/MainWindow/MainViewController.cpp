@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
@@ -1421,19 +1420,7 @@ void MainViewController::pushAboutMenu() {
     if (AppParam::functionTabSelect == FunctionTab::MButtonSetting) {
         closeMousePopovers();
     }
-    if (dialogVersionInfo_ && dialogVersionInfo_->window() != nullptr) {
-        dialogVersionInfo_->window()->raise();
-        dialogVersionInfo_->window()->activateWindow();
-        return;
-    }
-    dialogVersionInfo_ = std::make_unique<DialogVersionInfo>();
-    QWidget* about = dialogVersionInfo_->window();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        about->move(screen->availableGeometry().center() - about->rect().center());
-    }
-    about->show();
-    about->raise();
-    about->activateWindow();
+    DialogVersionInfo::show(dialogVersionInfo_);
 }
 
 bool MainViewController::isAnyDialogUp() const {

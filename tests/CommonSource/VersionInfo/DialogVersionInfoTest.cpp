@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QLabel>
-#include <QTest>
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/ZTButton.h"
@@ -8,6 +7,7 @@
 #include "CommonSource/VersionInfo/BundleInfo.h"
 #include "CommonSource/VersionInfo/DialogVersionInfo.h"
 #include "support/TextFit.h"
+#include "support/WindowInput.h"
 
 namespace kalvero::test {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
     EXPECT_EQ(about->window(), first);
 
     // After OK the next About builds a new one.
-    QTest::mouseClick(about->okButton, Qt::LeftButton);
+    EXPECT_TRUE(input::click(*about->okButton));
     EXPECT_EQ(about->window(), nullptr);
     DialogVersionInfo::show(about);
     EXPECT_NE(about.get(), same);
