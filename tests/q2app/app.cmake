@@ -1,5 +1,5 @@
 # The kalvero-q2 program as users start it.
-kalvero_test(test_q2_program LABELS s13
+kalvero_test(test_q2_program LABELS s13 SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_q2_xml kv_devsim Qt6::Core
   ENV "KALVERO_Q2_BIN=$<TARGET_FILE:kalvero-q2>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"

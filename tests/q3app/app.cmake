@@ -18,7 +18,7 @@ kalvero_test(test_q3_window_at_work LABELS s05 UI
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
 
-kalvero_test(test_q3_program LABELS s05
+kalvero_test(test_q3_program LABELS s05 SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_xml kv_devsim Qt6::Core
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
