@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/XML/AppUtilLaunchSettings.h"
@@ -30,11 +31,11 @@ void AppLauncher::startQ3(std::int64_t location, bool waitForAnswer) {
     const std::string path = platform::ProgramLauncher::programPath(platform::ProgramLauncher::kQ3);
     if (waitForAnswer) {
         platform::ProgramLauncher::launch(path);
-        InterAppRequest::sendRequestSynchronously(InterAppRequest::kAppLaunch,
+        InterAppRequest::sendRequestSynchronously(InterAppNotification::kAppLaunch,
                                                   locationInfo(location), kLaunchAnswerSeconds);
         return;
     }
-    platform::DistributedNotificationCenter::defaultCenter().post(InterAppRequest::kAppLaunch,
+    platform::DistributedNotificationCenter::defaultCenter().post(InterAppNotification::kAppLaunch,
                                                                   locationInfo(location));
     platform::ProgramLauncher::launch(path);
 }
@@ -43,7 +44,7 @@ void AppLauncher::startQ2(std::int64_t location, DeviceType type) {
     AppParam::selectDeviceLocation = location;
     AppParam::selectDeviceType = type;
     AppUtil::rewriteQ2SelectDevice(location, type);
-    platform::DistributedNotificationCenter::defaultCenter().post(InterAppRequest::kAppLaunch,
+    platform::DistributedNotificationCenter::defaultCenter().post(InterAppNotification::kAppLaunch,
                                                                   locationInfo(location));
     platform::ProgramLauncher::launch(
         platform::ProgramLauncher::programPath(platform::ProgramLauncher::kQ2));

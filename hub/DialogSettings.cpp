@@ -16,6 +16,7 @@
 #include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Controls/ZTPopupButton.h"
 #include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "hub/InterAppRequest.h"
 #include "platform/core/Clock.h"
@@ -216,8 +217,8 @@ void DialogSettings::pushOK() {
             comboBoxLanguage->currentIndex() == 0 ? AppLanguage::Japanese : AppLanguage::English;
     }
     _AutoStart = checkAutoStart->isChecked();
-    platform::DistributedNotificationCenter::defaultCenter().post(InterAppRequest::kChangeSettingQ3,
-                                                                  {{"UserName", name}});
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        InterAppNotification::kChangeSettingQ3, {{"UserName", name}});
     endModal(1);
 }
 

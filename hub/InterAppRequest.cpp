@@ -1,5 +1,6 @@
 #include "hub/InterAppRequest.h"
 
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/XML/ProfileText.h"
 #include "hub/HubActivity.h"
 #include "platform/core/Clock.h"
@@ -16,10 +17,12 @@ std::optional<platform::UserInfo> InterAppRequest::sendRequestSynchronously(
     bool answered = false;
     platform::UserInfo answer;
     const auto observer = center.addObserver(
-        kResponseDeviceInfo, [&](const std::string&, const platform::UserInfo& info) {
+        InterAppNotification::kResponseDeviceInfo,
+        [&](const std::string&, const platform::UserInfo& info) {
             answered = true;
             answer = info;
-        });
+        },
+        InterAppNotification::limits(InterAppNotification::kResponseDeviceInfo));
     center.post(name, userInfo);
     const double end = platform::Clock::now() + timeout;
     // The answer is of no use to a hub that quits on a signal.

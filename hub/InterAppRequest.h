@@ -9,17 +9,10 @@
 namespace kalvero::hub {
 
 // The hub's side of the notifications it exchanges with the configuration
-// programs.
+// programs (InterAppNotification names them).
 class InterAppRequest {
   public:
     InterAppRequest() = delete;
-
-    static constexpr const char* kAppLaunch = "AppLaunchNotification";
-    static constexpr const char* kRequestDeviceInfo = "RequestDeviceInfoNotification";
-    static constexpr const char* kResponseDeviceInfo = "ResponseDeviceInfoNotification";
-    static constexpr const char* kChangeDeviceName = "ChangeDeviceNameNotification";
-    static constexpr const char* kChangeSettingQ3 = "ChangeSettingQ3Notification";
-    static constexpr const char* kFirmupdateCompleted = "FirmupdateCompletedNotification";
 
     // Posts `name` and waits, the main loop turning, until any
     // "ResponseDeviceInfoNotification" arrives or `timeout` seconds pass. The

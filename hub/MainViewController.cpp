@@ -30,6 +30,7 @@
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/IDeviceEntry.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Device/MouseEntry.h"
 #include "CommonSource/Utility/AppParam.h"
@@ -185,7 +186,7 @@ void MainViewController::viewDidLoad() {
 
     windowSourceInitialized();
     renameObserver_ = platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        InterAppRequest::kChangeDeviceName,
+        InterAppNotification::kChangeDeviceName,
         [this](const std::string&, const platform::UserInfo& info) {
             // A rename may read the keyboard; none talks to it during an update.
             if (firmwareUpdating_) {
@@ -193,7 +194,8 @@ void MainViewController::viewDidLoad() {
             } else {
                 updateDeviceListNotification(info);
             }
-        });
+        },
+        InterAppNotification::limits(InterAppNotification::kChangeDeviceName));
     keyboardListChanged();
     if (AppParam::autoStart) {
         deviceInfoList->autoStart(devices.deviceList);
@@ -424,7 +426,7 @@ void MainViewController::requestDeviceInfo() {
         return;
     }
     const auto answer = InterAppRequest::sendRequestSynchronously(
-        InterAppRequest::kRequestDeviceInfo, {}, kRequestSeconds);
+        InterAppNotification::kRequestDeviceInfo, {}, kRequestSeconds);
     if (answer && devices.reciveDeviceInfoNotification(*answer) && deviceInfoList) {
         deviceInfoList->updateDeviceList(devices.rerirezDeviceList);
     }
@@ -598,7 +600,7 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
         deviceInfoList->updateDeviceList(devices.rerirezDeviceList);
     }
     platform::DistributedNotificationCenter::defaultCenter().post(
-        InterAppRequest::kFirmupdateCompleted);
+        InterAppNotification::kFirmupdateCompleted);
 }
 
 std::optional<AppError> MainViewController::runLockedUpdate(std::int64_t deviceLocation) {

@@ -30,6 +30,7 @@
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Device/MacKeymapExecutor.h"
 #include "CommonSource/Device/MouseEntry.h"
@@ -64,12 +65,6 @@ namespace kalvero::q3 {
 
 namespace {
 
-constexpr const char* kChangeDeviceNameNotification = "ChangeDeviceNameNotification";
-constexpr const char* kAppLaunchNotification = "AppLaunchNotification";
-constexpr const char* kRequestDeviceInfoNotification = "RequestDeviceInfoNotification";
-constexpr const char* kResponseDeviceInfoNotification = "ResponseDeviceInfoNotification";
-constexpr const char* kChangeSettingQ3Notification = "ChangeSettingQ3Notification";
-constexpr const char* kFirmupdateCompletedNotification = "FirmupdateCompletedNotification";
 // General request that makes the keyboard drop its unstored changes.
 constexpr int kDiscardRequest = 2;
 // The pop-up menus are this much wider than the more button.
@@ -148,9 +143,11 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     panels_ = FunctionPanelFactory::make(views_.panes, views_.keyboardViewController->keyboardView);
     connectRemapPanel();
     polling_ = std::make_unique<DevicePollingLoop>(*this, *this, panels_);
-    observeHub(kAppLaunchNotification, &MainViewController::launchNotification);
-    observeHub(kChangeSettingQ3Notification, &MainViewController::changeSettingNotification);
-    observeHub(kFirmupdateCompletedNotification, &MainViewController::firmUpCompletedNotification);
+    observeHub(InterAppNotification::kAppLaunch, &MainViewController::launchNotification);
+    observeHub(InterAppNotification::kChangeSettingQ3,
+               &MainViewController::changeSettingNotification);
+    observeHub(InterAppNotification::kFirmupdateCompleted,
+               &MainViewController::firmUpCompletedNotification);
 }
 
 void MainViewController::connectRemapPanel() {
@@ -192,7 +189,8 @@ void MainViewController::viewDidLoad() {
     dressHeader();
     dressMenu();
     windowSourceInitialized();
-    observeHub(kRequestDeviceInfoNotification, &MainViewController::getDeviceInfoNotification);
+    observeHub(InterAppNotification::kRequestDeviceInfo,
+               &MainViewController::getDeviceInfoNotification);
 }
 
 void MainViewController::dressWindow() {
@@ -800,7 +798,7 @@ bool MainViewController::windowClosing(bool force) {
 void MainViewController::announceDeviceName(const std::string& name) {
     const std::int64_t location = AppParam::selectDeviceLocation;
     platform::DistributedNotificationCenter::defaultCenter().post(
-        kChangeDeviceNameNotification,
+        InterAppNotification::kChangeDeviceName,
         {{"DeviceLocation", std::to_string(location)}, {"DeviceName", name}});
     if (location >= 0 && location <= 0xFFFFFFFFLL) {
         AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(location), name, nowHardNumber);
@@ -1174,11 +1172,13 @@ void MainViewController::pushUndoButton() {
 void MainViewController::observeHub(
     const char* name, void (MainViewController::*handler)(const platform::UserInfo&)) {
     const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        name, [this, handler](const std::string&, const platform::UserInfo& info) {
+        name,
+        [this, handler](const std::string&, const platform::UserInfo& info) {
             whenDeviceIdle([this, handler, info] {
                 runHubHandler([this, handler, info] { (this->*handler)(info); });
             });
-        });
+        },
+        InterAppNotification::limits(name));
     if (id != platform::DistributedNotificationCenter::kNoObserver) {
         hubObservers_.push_back(id);
     }
@@ -1236,7 +1236,8 @@ void MainViewController::launchNotification(const platform::UserInfo& info) {
         }
         startDevicePolling();
     }
-    platform::DistributedNotificationCenter::defaultCenter().post(kResponseDeviceInfoNotification);
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        InterAppNotification::kResponseDeviceInfo);
 }
 
 void MainViewController::getDeviceInfoNotification(const platform::UserInfo&) {
@@ -1256,7 +1257,7 @@ void MainViewController::getDeviceInfoNotification(const platform::UserInfo&) {
     }
     const auto text = [](std::uint32_t value) { return std::to_string(value); };
     platform::DistributedNotificationCenter::defaultCenter().post(
-        kResponseDeviceInfoNotification,
+        InterAppNotification::kResponseDeviceInfo,
         {{"DeviceLocation", std::to_string(AppParam::selectDeviceLocation)},
          {"productID", text(keyboard->productID())},
          {"vendorID", text(keyboard->vendorID())},

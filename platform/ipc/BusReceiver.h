@@ -2,6 +2,9 @@
 
 #include <QDBusMessage>
 #include <QObject>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace kalvero::platform {
 
@@ -23,8 +26,12 @@ class BusReceiver : public QObject {
     void posted(const QDBusMessage& message);
 
   private:
+    // Logs a dropped notification, once per sender and name.
+    void reportOversized(const std::string& sender, const std::string& name);
+
     DistributedNotificationCenter& center_;
     bool listening_ = false;
+    std::set<std::pair<std::string, std::string>> reported_;
 };
 
 }  // namespace kalvero::platform

@@ -56,11 +56,14 @@ bool DistributedNotificationCenter::post(const std::string& name, const UserInfo
 }
 
 DistributedNotificationCenter::ObserverId DistributedNotificationCenter::addObserver(
-    const std::string& name, Observer observer) {
+    const std::string& name, Observer observer, std::optional<PayloadLimits> limits) {
     if (!listen()) {
         return kNoObserver;
     }
     std::lock_guard lock(mutex_);
+    if (limits) {
+        limits_[name] = std::move(*limits);
+    }
     const ObserverId id = nextId_++;
     entries_.push_back(Entry{id, name, std::make_shared<Observer>(std::move(observer))});
     return id;
@@ -103,6 +106,18 @@ bool DistributedNotificationCenter::isRegistered(ObserverId id) {
     std::lock_guard lock(mutex_);
     return std::any_of(entries_.begin(), entries_.end(),
                        [id](const Entry& e) { return e.id == id; });
+}
+
+DistributedNotificationCenter::Interest DistributedNotificationCenter::interestIn(
+    const std::string& name) {
+    std::lock_guard lock(mutex_);
+    Interest interest;
+    interest.observed = std::any_of(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.name == name; });
+    if (const auto found = limits_.find(name); found != limits_.end()) {
+        interest.limits = found->second;
+    }
+    return interest;
 }
 
 void DistributedNotificationCenter::deliver(const std::string& name, const UserInfo& userInfo) {

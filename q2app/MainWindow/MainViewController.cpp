@@ -15,6 +15,7 @@
 #include "CommonSource/Controls/TabMenuSettingView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/VersionInfo/DialogVersionInfo.h"
@@ -216,9 +217,11 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
             pollingTimer_.reset();
         });
     const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        "AppLaunchNotification", [this](const std::string&, const platform::UserInfo& info) {
+        InterAppNotification::kAppLaunch,
+        [this](const std::string&, const platform::UserInfo& info) {
             whenDeviceIdle([this, info] { launchNotification(info); });
-        });
+        },
+        InterAppNotification::limits(InterAppNotification::kAppLaunch));
     if (id != platform::DistributedNotificationCenter::kNoObserver) {
         hubObservers_.push_back(id);
     }

@@ -30,6 +30,7 @@
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/IDeviceEntry.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -147,7 +148,7 @@ class FirmwareUpdate : public ::testing::Test {
             });
         });
         observer = platform::DistributedNotificationCenter::defaultCenter().addObserver(
-            InterAppRequest::kFirmupdateCompleted,
+            InterAppNotification::kFirmupdateCompleted,
             [this](const std::string&, const platform::UserInfo&) { ++completed; });
     }
     void TearDown() override {
@@ -343,7 +344,7 @@ TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewV
         if (std::count(commands.begin(), commands.end(), 0xE3) > 0) {
             watch.stop();
             cardsAtTheLastBlock = hub.deviceInfoList->deviceInfos().size();
-            renamePosted = test::IpcProbeProcess::post({InterAppRequest::kChangeDeviceName,
+            renamePosted = test::IpcProbeProcess::post({InterAppNotification::kChangeDeviceName,
                                                         QString("DeviceLocation=%1").arg(kLocation),
                                                         "DeviceName="});
         }

@@ -33,6 +33,7 @@
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/AppUtilLaunchSettings.h"
@@ -296,10 +297,11 @@ TEST_F(HubWindow, SettingsOkPostsTheNameBeforeCommonIniAndRefusesA17thCharacter)
     auto& center = platform::DistributedNotificationCenter::defaultCenter();
     std::string posted;
     bool commonHadName = true;
-    const auto observer = center.addObserver(
-        InterAppRequest::kChangeSettingQ3, [&](const std::string&, const platform::UserInfo& info) {
-            posted = InterAppRequest::text(info, "UserName");
-        });
+    const auto observer =
+        center.addObserver(InterAppNotification::kChangeSettingQ3,
+                           [&](const std::string&, const platform::UserInfo& info) {
+                               posted = InterAppRequest::text(info, "UserName");
+                           });
     bool quitRefused = false;
     std::string typed;
     when(
@@ -543,21 +545,22 @@ TEST_F(HubWindow, AnUnansweredRequestReturnsAfterItsTimeWhileTheLoopRuns) {
     int posted = 0;
     QTimer::singleShot(0, qApp, [&] { ++posted; });
     const double before = platform::Clock::now();
-    const auto answer =
-        InterAppRequest::sendRequestSynchronously(InterAppRequest::kRequestDeviceInfo, {}, 30.0);
+    const auto answer = InterAppRequest::sendRequestSynchronously(
+        InterAppNotification::kRequestDeviceInfo, {}, 30.0);
     EXPECT_FALSE(answer);
     EXPECT_GE(platform::Clock::now() - before, 30.0);
     EXPECT_EQ(posted, 1);
 
     // Any answer ends the wait; an empty one is no payload.
     auto& center = platform::DistributedNotificationCenter::defaultCenter();
-    const auto responder = center.addObserver(
-        InterAppRequest::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
-            center.post(InterAppRequest::kResponseDeviceInfo, {});
-        });
+    const auto responder =
+        center.addObserver(InterAppNotification::kRequestDeviceInfo,
+                           [&](const std::string&, const platform::UserInfo&) {
+                               center.post(InterAppNotification::kResponseDeviceInfo, {});
+                           });
     const double again = platform::Clock::now();
-    EXPECT_FALSE(
-        InterAppRequest::sendRequestSynchronously(InterAppRequest::kRequestDeviceInfo, {}, 600.0));
+    EXPECT_FALSE(InterAppRequest::sendRequestSynchronously(InterAppNotification::kRequestDeviceInfo,
+                                                           {}, 600.0));
     EXPECT_LT(platform::Clock::now() - again, 600.0);
     center.removeObserver(responder);
 }
@@ -596,7 +599,7 @@ TEST_F(Launches, ACardClickRewritesTheSettingsStartsTheProgramAndTellsIt) {
     std::vector<std::string> launches;
     auto& center = platform::DistributedNotificationCenter::defaultCenter();
     const auto observer = center.addObserver(
-        InterAppRequest::kAppLaunch, [&](const std::string&, const platform::UserInfo& info) {
+        InterAppNotification::kAppLaunch, [&](const std::string&, const platform::UserInfo& info) {
             launches.push_back(InterAppRequest::text(info, "DeviceLocation"));
         });
 
@@ -613,7 +616,7 @@ TEST_F(Launches, ACardClickRewritesTheSettingsStartsTheProgramAndTellsIt) {
     // A newer keyboard: started, then told while the hub waits for the answer.
     bool told = false;
     const auto responder = center.addObserver(
-        InterAppRequest::kAppLaunch, [&](const std::string&, const platform::UserInfo& info) {
+        InterAppNotification::kAppLaunch, [&](const std::string&, const platform::UserInfo& info) {
             told = InterAppRequest::text(info, "DeviceLocation") == std::to_string(kQ3S);
         });
     cards()[2]->backgroundViewMouseDown(cards()[2]->itemView);

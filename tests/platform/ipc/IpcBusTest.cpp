@@ -80,5 +80,73 @@ TEST_F(SessionBusTest, SecondInstanceOfAProgramIsDetected) {
     EXPECT_EQ(late.claim(), "AlreadyRunning");
 }
 
+// What the suite's rename notification may carry.
+PayloadLimits renameLimits() {
+    PayloadLimits limits;
+    limits.keys = 2;
+    limits.valueLength = {{"DeviceLocation", 20}, {"DeviceName", 32}};
+    limits.otherLength = 32;
+    return limits;
+}
+
+TEST_F(SessionBusTest, AnOversizedNotificationIsDroppedBeforeItIsReadAndLoggedOnce) {
+    auto& center = DistributedNotificationCenter::defaultCenter();
+    std::vector<UserInfo> received;
+    const auto id = center.addObserver(
+        "ChangeDeviceNameNotification",
+        [&](const std::string&, const UserInfo& info) { received.push_back(info); },
+        renameLimits());
+    ASSERT_NE(id, DistributedNotificationCenter::kNoObserver);
+    const std::string ue = "\xC3\xBC";  // one character, two bytes
+    std::string longestName;
+    for (int i = 0; i < 32; ++i) {
+        longestName += ue;
+    }
+    struct Case {
+        QStringList post;
+        bool delivered;
+    };
+    const std::vector<Case> cases = {
+        {{"DeviceLocation=-9223372036854775808",
+          QString::fromStdString("DeviceName=" + longestName)},
+         true},
+        {{"DeviceLocation=1", "DeviceName=x", "third=1"}, false},
+        {{"DeviceLocation=" + QString(21, '1')}, false},
+        {{QString::fromStdString("DeviceName=" + longestName + "x")}, false},
+        // A key the notification does not define counts and is held to the
+        // longest text; within both it passes as it is.
+        {{"DeviceName=x", "unknown=" + QString(32, 'u')}, true},
+        {{"DeviceName=x", "unknown=" + QString(33, 'u')}, false},
+    };
+    testing::internal::CaptureStdout();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(
+            test::IpcProbeProcess::post(QStringList{"ChangeDeviceNameNotification"} + c.post));
+    }
+    // A flood from one sender, long texts and many keys: one line.
+    ASSERT_TRUE(test::IpcProbeProcess::flood("ChangeDeviceNameNotification", 4));
+    // Delivered in order: the last post marks that everything before it was handled.
+    ASSERT_TRUE(center.post("ChangeDeviceNameNotification", {{"DeviceName", "last"}}));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !received.empty() && received.back().at("DeviceName") == "last"; }, 6000));
+    const std::string log = testing::internal::GetCapturedStdout();
+    center.removeObserver(id);
+
+    std::size_t expected = 0;
+    for (const Case& c : cases) {
+        expected += c.delivered ? 1 : 0;
+    }
+    EXPECT_EQ(received.size(), expected + 1);
+    EXPECT_EQ(received.front().at("DeviceName"), longestName);
+    // Five senders had oversized notifications dropped: the four single
+    // posts and the flood.
+    std::size_t lines = 0;
+    for (auto at = log.find("Dropped an oversized"); at != std::string::npos;
+         at = log.find("Dropped an oversized", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 5u) << log;
+}
+
 }  // namespace
 }  // namespace kalvero::platform

@@ -1,10 +1,20 @@
 // kalvero-ipc-probe post <name> [<key>=<value> ...]
 //     posts one notification and exits (0 when the bus took it).
+// kalvero-ipc-probe flood <name> <count>
+//     posts `count` oversized notifications from one connection, by turns
+//     two texts of 20 MiB ("DeviceLocation", "DeviceName") and 300,000 keys.
+// kalvero-ipc-probe ping <bus name>
+//     calls the program that owns the name; prints how long the answer took
+//     ("answered <ms> ms") and exits 0 when it came.
 // kalvero-ipc-probe hold <bundle identifier>
 //     claims the program's instance, prints the outcome ("claim: " and First,
 //     AlreadyRunning or Failed) and holds it until its standard input closes.
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ipc/DistributedNotificationCenter.h"
@@ -27,6 +37,38 @@ int post(int argc, char** argv) {
     return DistributedNotificationCenter::defaultCenter().post(argv[2], userInfo) ? 0 : 1;
 }
 
+int flood(const std::string& name, int count) {
+    const std::string text(20 * 1024 * 1024, '7');
+    const kalvero::platform::UserInfo longTexts = {{"DeviceLocation", text}, {"DeviceName", text}};
+    kalvero::platform::UserInfo manyKeys;
+    for (int i = 0; i < 300000; ++i) {
+        manyKeys["key" + std::to_string(i)] = "1";
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!DistributedNotificationCenter::defaultCenter().post(
+                name, i % 2 == 0 ? longTexts : manyKeys)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int ping(const QString& busName) {
+    QElapsedTimer answer;
+    answer.start();
+    // Answered by the program's own connection, which reads what the bus
+    // queued for it in order: a program that stops reading never answers.
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(busName, "/", "org.freedesktop.DBus.Peer", "Ping"),
+        QDBus::Block, 120000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        std::printf("no answer: %s\n", qPrintable(reply.errorMessage()));
+        return 1;
+    }
+    std::printf("answered %lld ms\n", static_cast<long long>(answer.elapsed()));
+    return 0;
+}
+
 int hold(const char* bundleIdentifier) {
     ProgramInstance instance(bundleIdentifier);
     const ProgramInstance::Claim claim = instance.claim();
@@ -47,6 +89,14 @@ int main(int argc, char** argv) {
     if (command == "hold" && argc == 3) {
         return hold(argv[2]);
     }
-    std::fprintf(stderr, "usage: kalvero-ipc-probe post <name> [k=v...] | hold <bundle id>\n");
+    if (command == "flood" && argc == 4) {
+        return flood(argv[2], std::atoi(argv[3]));
+    }
+    if (command == "ping" && argc == 3) {
+        return ping(argv[2]);
+    }
+    std::fprintf(stderr,
+                 "usage: kalvero-ipc-probe post <name> [k=v...] | flood <name> <count>"
+                 " | ping <bus name> | hold <bundle id>\n");
     return 2;
 }

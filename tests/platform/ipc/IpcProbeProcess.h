@@ -19,6 +19,15 @@ class IpcProbeProcess {
                probe.exitCode() == 0;
     }
 
+    // Posts `count` oversized notifications from one probe, long texts and
+    // many keys by turns; true when the bus took them all.
+    static bool flood(const QString& name, int count) {
+        QProcess probe;
+        probe.start(program(), {"flood", name, QString::number(count)});
+        return probe.waitForFinished(600000) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    }
+
     // Starts a probe that claims `bundleIdentifier` and keeps it until release().
     explicit IpcProbeProcess(const std::string& bundleIdentifier) {
         process_.start(program(), {"hold", QString::fromStdString(bundleIdentifier)});
