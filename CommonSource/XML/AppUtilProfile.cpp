@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
@@ -85,6 +86,29 @@ bool acceptParse(bool parsed, const std::string& path, const std::string& readFi
     return parsed || rules.lenient;
 }
 
+bool standsAsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
+}
+
+bool keepAsUnreadable(const std::string& path) {
+    // A copy, not a move: when the new file cannot be written, the old one
+    // stays where it was.
+    std::error_code ec;
+    std::filesystem::copy_file(path, path + ".unreadable",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        KALVERO_LOG_INFO("Error: cannot keep the unreadable " + path + ": " + ec.message());
+    }
+    return !ec;
+}
+
+void reportWriteFailure(OnWriteFailure onFailure) {
+    if (onFailure == OnWriteFailure::ShowMessage) {
+        messageBox("CanNotWriteToThisFolder", "OK", "");
+    }
+}
+
 AppError writeNewArchive(const std::string& path, const std::optional<std::string>& document,
                          const std::string& appendName, OnWriteFailure onFailure) {
     AppError result = AppError::FileNotExist;
@@ -97,8 +121,8 @@ AppError writeNewArchive(const std::string& path, const std::optional<std::strin
         result = ZipUtil::create(path,
                                  {{appendName, std::move(member)}, {kIndexName, std::move(index)}});
     }
-    if (result != AppError::NoError && onFailure == OnWriteFailure::ShowMessage) {
-        messageBox("CanNotWriteToThisFolder", "OK", "");
+    if (result != AppError::NoError) {
+        reportWriteFailure(onFailure);
     }
     return result;
 }
@@ -139,24 +163,22 @@ AppError loadQ3Profile(const std::string& path, ApplicationQ3Profile& profile,
 
 AppError saveQ3Profile(const std::string& path, const ApplicationQ3Profile& profile,
                        const std::string& appendName) {
-    return saveRecord<ApplicationQ3ProfileXML>(path, profile, appendName,
-                                               OnWriteFailure::ShowMessage);
+    return saveSettingsRecord<ApplicationQ3ProfileXML>(path, profile, appendName);
 }
 
 AppError saveProfile(const std::string& path, const CommonProfileFile& profile,
                      const std::string& appendName) {
-    return saveRecord<CommonProfileXML>(path, profile, appendName, OnWriteFailure::ShowMessage);
+    return saveSettingsRecord<CommonProfileXML>(path, profile, appendName);
 }
 
 AppError saveRerirezProfile(const std::string& path, const RerirezProfile& profile,
                             const std::string& appendName) {
-    return saveRecord<RerirezProfileXML>(path, profile, appendName, OnWriteFailure::ShowMessage);
+    return saveSettingsRecord<RerirezProfileXML>(path, profile, appendName);
 }
 
 AppError saveProfile(const std::string& path, const ApplicationProfile& profile,
                      const std::string& appendName) {
-    return saveRecord<ApplicationProfileXML>(path, profile, appendName,
-                                             OnWriteFailure::ShowMessage);
+    return saveSettingsRecord<ApplicationProfileXML>(path, profile, appendName);
 }
 
 }  // namespace kalvero::AppUtil

@@ -41,7 +41,8 @@ AppError loadQ3Profile(const std::string& path, ApplicationQ3Profile& profile,
 
 // ---- Writers. A new archive holding the one member `appendName` and its
 // index replaces the file at `path` whole; on failure the old file stays as
-// it was and the result is FileNotExist.
+// it was and the result is FileNotExist. The settings writers keep a file
+// they replace that did not read as "<name>.unreadable" (saveSettingsRecord).
 
 // Shows "CanNotWriteToThisFolder" on failure.
 AppError saveQ3Profile(const std::string& path, const ApplicationQ3Profile& profile,
@@ -80,6 +81,13 @@ AppError readSignedMember(const std::string& path, const std::string& readFile,
 // Whether a parse result is acceptable under the rules (logs a failure).
 bool acceptParse(bool parsed, const std::string& path, const std::string& readFile,
                  const ReadRules& rules);
+// Whether a regular file (not a folder, not a link) stands at `path`.
+bool standsAsFile(const std::string& path);
+// Copies the file at `path` to `path` + ".unreadable", over an older one;
+// false when the copy could not be made.
+bool keepAsUnreadable(const std::string& path);
+// Shows the message of a failed write when `onFailure` says so.
+void reportWriteFailure(OnWriteFailure onFailure);
 // Writes `document` (LF line ends, none when the writer failed) as the member
 // `appendName` with its index into a new archive at `path`.
 AppError writeNewArchive(const std::string& path, const std::optional<std::string>& document,
@@ -108,6 +116,36 @@ template <typename Writer, typename Record>
 AppError saveRecord(const std::string& path, const Record& profile, const std::string& appendName,
                     OnWriteFailure onFailure) {
     return writeNewArchive(path, Writer::construct(profile), appendName, onFailure);
+}
+
+// Whether a regular file stands at `path` whose member `member` the
+// programs cannot read whole (missing, not signed, damaged, not a document
+// `Xml` parses): the programs started from defaults in its place.
+template <typename Xml>
+bool isUnreadableSettingsFile(const std::string& path, const std::string& member) {
+    if (!standsAsFile(path)) {
+        return false;
+    }
+    std::optional<std::string> bytes;
+    if (readSignedMember(path, member, ReadRules{}, bytes) != AppError::NoError || !bytes) {
+        return true;
+    }
+    Xml reader;
+    return !reader.parse(*bytes);
+}
+
+// A settings file: a file there that the programs could not read is kept
+// beside the new one as "<name>.unreadable" (the newest only), so the
+// defaults written over it lose nothing of the user's; a failure shows
+// "CanNotWriteToThisFolder".
+template <typename Xml, typename Record>
+AppError saveSettingsRecord(const std::string& path, const Record& profile,
+                            const std::string& appendName) {
+    if (isUnreadableSettingsFile<Xml>(path, appendName) && !keepAsUnreadable(path)) {
+        reportWriteFailure(OnWriteFailure::ShowMessage);
+        return AppError::FileNotExist;
+    }
+    return saveRecord<Xml>(path, profile, appendName, OnWriteFailure::ShowMessage);
 }
 
 // Adds or replaces the member `appendName` of the archive at `path` (made

@@ -8,7 +8,6 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/XML/AppUtilProfile.h"
-#include "CommonSource/XML/ApplicationProfileXML.h"
 #include "CommonSource/XML/CommonProfile.h"
 #include "CommonSource/XML/ProfileText.h"
 #include "platform/core/Folders.h"
@@ -78,9 +77,7 @@ AppError ApplicationProfile::save() {
         KALVERO_LOG_INFO("Error: create profile copy directory");
         return AppError::FileWrite;
     }
-    return fromShared(kalvero::AppUtil::saveRecord<ApplicationProfileXML>(
-        *folder + kSettingsFile, fromStore(), kMember,
-        kalvero::AppUtil::OnWriteFailure::ShowMessage));
+    return fromShared(kalvero::AppUtil::saveProfile(*folder + kSettingsFile, fromStore(), kMember));
 }
 
 AppError ApplicationProfile::Load_CommonProfile() {

@@ -209,10 +209,11 @@ TEST_F(ProfileArchiveTest, NewArchiveHoldsTheMemberAndItsCrLfIndex) {
     EXPECT_EQ(profile.language, AppLanguage::English);
     EXPECT_EQ(profile.theme, AppTheme::Dark);
     EXPECT_EQ(profile.userName, "A%20B");
-    // Nothing is left beside the archive.
+    // Nothing is left beside the archive but the old file, which did not read.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
                             std::filesystem::directory_iterator()),
-              1);
+              2);
+    EXPECT_EQ(member(path("Common.ini.unreadable"), "old.xml"), "old");
 }
 
 TEST_F(ProfileArchiveTest, FailedWritesLeaveTheOldFileAndSaySo) {

@@ -2,15 +2,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/AppUtilProfile.h"
+#include "CommonSource/XML/ApplicationProfile.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "CommonSource/XML/CommonProfileFile.h"
 #include "CommonSource/XML/DefaultProfile.h"
 #include "CommonSource/XML/ProfileTestSupport.h"
 #include "CommonSource/XML/ProfileText.h"
+#include "CommonSource/XML/RerirezProfile.h"
 #include "platform/core/Folders.h"
 #include "platform/core/TempFolder.h"
 
@@ -273,4 +280,83 @@ TEST_F(SettingsLoaderTest, DefaultsFileFillsLanguagesAndThePalette) {
     EXPECT_EQ(AppParam::standerdColor[2], AppUtil::strToColor("000002"));
     EXPECT_EQ(AppParam::standerdColor[3], platform::Color{});
     ::unsetenv("KALVERO_RESOURCES");
+}
+
+// Each settings file the programs write over on quitting: one they could not
+// read (and so started from defaults) stays beside the new one.
+TEST_F(SettingsLoaderTest, AnUnreadableSettingsFileIsKeptBesideTheNewOne) {
+    struct Writer {
+        const char* file;
+        std::function<AppError(const std::string& path)> save;
+    };
+    const Writer writers[] = {
+        {"Application.KVSW.ini",
+         [](const std::string& path) {
+             return AppUtil::saveQ3Profile(path, ApplicationQ3Profile{}, "profile.xml");
+         }},
+        {"Common.ini",
+         [](const std::string& path) {
+             return AppUtil::saveProfile(path, CommonProfileFile{}, "profile.xml");
+         }},
+        {"KALVERO_RERIREZ.ini",
+         [](const std::string& path) {
+             return AppUtil::saveRerirezProfile(path, RerirezProfile{}, "profile.xml");
+         }},
+        {"Application.ini",
+         [](const std::string& path) {
+             return AppUtil::saveProfile(path, ApplicationProfile{}, "profile.xml");
+         }},
+    };
+    const std::string document = "<ApplicationProfile></ApplicationProfile>\r\n";
+    struct Stored {
+        const char* what;
+        std::vector<platform::ZipArchive::Member> members;  // none: not an archive
+        bool kept;
+    };
+    const Stored stored[] = {
+        {"not an archive", {}, true},
+        {"a sign that does not fit",
+         {{"profile.xml", document}, {"index.xml", test::indexOf({{"profile.xml", "0000"}})}},
+         true},
+        {"another member only",
+         {{"other.xml", document},
+          {"index.xml", test::indexOf({{"other.xml", ProfileText::signOf(document)}})}},
+         true},
+        {"a document that does not parse",
+         {{"profile.xml", "<ApplicationProfile>"},
+          {"index.xml",
+           test::indexOf({{"profile.xml", ProfileText::signOf("<ApplicationProfile>")}})}},
+         true},
+        {"a readable file",
+         {{"profile.xml", document},
+          {"index.xml", test::indexOf({{"profile.xml", ProfileText::signOf(document)}})}},
+         false},
+    };
+    std::filesystem::create_directories(shared());
+    for (const Writer& writer : writers) {
+        const std::string path = shared() + "/" + writer.file;
+        const std::string kept = path + ".unreadable";
+        for (const Stored& s : stored) {
+            SCOPED_TRACE(std::string(writer.file) + ", " + s.what);
+            std::filesystem::remove(path);
+            test::writeBytes(kept, "an older unreadable file");
+            if (s.members.empty()) {
+                test::writeBytes(path, "the user's settings, damaged");
+            } else {
+                test::writeArchive(path, s.members);
+            }
+            const std::string before = test::readBytes(path);
+
+            ASSERT_EQ(writer.save(path), AppError::NoError);
+            std::optional<std::string> bytes;
+            EXPECT_EQ(AppUtil::readSignedMember(path, "profile.xml", {}, bytes), AppError::NoError);
+            EXPECT_EQ(test::readBytes(kept), s.kept ? before : "an older unreadable file");
+        }
+        // Writing over a readable file, or with no file there, keeps nothing.
+        std::filesystem::remove(kept);
+        ASSERT_EQ(writer.save(path), AppError::NoError);
+        std::filesystem::remove(path);
+        ASSERT_EQ(writer.save(path), AppError::NoError);
+        EXPECT_FALSE(std::filesystem::exists(kept));
+    }
 }
