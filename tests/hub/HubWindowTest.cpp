@@ -40,6 +40,7 @@
 #include "CommonSource/XML/ApplicationProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
 #include "CommonSource/XML/ZipUtil.h"
+#include "devsim/InProcessLink.h"
 #include "devsim/SimRig.h"
 #include "hub/AppDelegate.h"
 #include "hub/DeviceInfoController.h"
@@ -55,6 +56,8 @@
 #include "platform/core/Folders.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/hid/HidManager.h"
+#include "platform/hid/SimHidBackend.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -483,6 +486,67 @@ TEST_F(HubWindow, AKeyboardHeldByQ3ShowsTheNameOfItsDeviceInformationFile) {
     };
     // Only the enumerator's model question reached the held keyboard, no name read.
     EXPECT_LE(hostFrames(), 6U);
+}
+
+// KALVERO Q3 Software holds a keyboard (seized, as over USB) while the list
+// is rebuilt: the enumerator cannot ask it, so the rebuild leaves it out, and
+// its card comes back from the program's answer, which carries no firmware
+// version when the program knows the name and number already. Once the
+// program has let go, the version is read again as the list changes.
+TEST_F(HubWindow, AKeyboardHeldByQ3DuringARebuildIsShownFromItsAnswerWithoutAVersion) {
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4) && !HubActivity::isBusy(); }));
+    const auto q3sFirmware = [&]() -> std::string {
+        for (const auto& card : cards()) {
+            if (card && card->deviceLocation == kQ3S) {
+                return card->firmVersionLabel->text().toStdString();
+            }
+        }
+        return "no card";
+    };
+    const std::string shown = Theme::localized("DevFwVer").toStdString() + " ";
+    EXPECT_EQ(q3sFirmware(), shown + "01.02");
+
+    auto q3Side = std::make_shared<platform::SimHidBackend>(
+        std::make_shared<devsim::InProcessLink>(sim.server));
+    platform::HidManager manager(q3Side);
+    manager.setDeviceMatching({platform::HidMatching{.locationID = kQ3S}});
+    const auto devices = manager.copyDevices();
+    ASSERT_EQ(devices.size(), 1U);
+    ASSERT_EQ(devices.front()->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+    auto q3 = std::make_unique<platform::ProgramInstance>(platform::BundleIdentifier::kQ3);
+    ASSERT_EQ(q3->claim(), platform::ProgramInstance::Claim::First);
+    AppUtil::createDeviceInfoFile(kQ3S, "KALVERO Keyboard", "HW-0001");
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    int answers = 0;
+    const auto answering = center.addObserver(
+        InterAppRequest::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
+            ++answers;
+            center.post(InterAppRequest::kResponseDeviceInfo,
+                        {{"DeviceLocation", std::to_string(kQ3S)},
+                         {"productID", "784"},
+                         {"vendorID", "19286"},
+                         {"hardNumber", "HW-0001"},
+                         {"firmVersion", ""},
+                         {"DeviceName", "KALVERO Keyboard"},
+                         {"ModelNumber", "Q3SB1A"},
+                         {"findDeviceOnly", "false"}});
+        });
+    std::string error;
+    const auto mouse = *devsim::DeviceSpec::parseLine("mouse KM1A 0x01500000 usb 01.10", error);
+    ASSERT_TRUE(sim.server->plug(mouse, error));
+    ASSERT_TRUE(pumpUntil([&] { return answers > 0 && cardsShown(5) && !HubActivity::isBusy(); }));
+    EXPECT_EQ(q3sFirmware(), shown);
+
+    // The program quits: it lets the keyboard go and removes its file.
+    center.removeObserver(answering);
+    devices.front()->close();
+    AppUtil::removeDeviceInfoFile();
+    q3.reset();
+    ASSERT_TRUE(sim.server->unplug(mouse.location));
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(3) && !HubActivity::isBusy(); }));
+    ASSERT_TRUE(sim.server->plug(mouse, error));
+    EXPECT_TRUE(pumpUntil([&] { return q3sFirmware() == shown + "01.02"; }));
 }
 
 // Every text of the hub's dialogs fits its control, in both themes and both
