@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThinScrollBar.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTLabel.h"
@@ -62,11 +64,15 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "support/ScriptedFilePanel.h"
+#include "support/TextFit.h"
+#include "support/WindowInput.h"
 
 namespace kalvero::hub {
 namespace {
 
 namespace fs = std::filesystem;
+namespace input = kalvero::test::input;
+using kalvero::test::cutTexts;
 
 constexpr std::int64_t kQ4Usb = 0x01100000;
 constexpr std::int64_t kQ3S = 0x01200000;
@@ -159,6 +165,16 @@ class HubWindow : public ::testing::Test {
         controller->viewWillAppear();
         return *controller;
     }
+    // A new hub in the given look; Common.ini would overrule the chosen look,
+    // as the hub reads it at its start.
+    MainViewController& startIn(AppTheme theme, AppLanguage language) {
+        AppParam::appTheme = theme;
+        AppParam::appLanguage = language;
+        controller.reset();
+        fs::create_directories(shared());
+        RerirezProfile().SaveCommonProfile(theme, language);
+        return start();
+    }
     std::vector<QPointer<DeviceInfoController>> cards() const {
         return controller->deviceInfoList->deviceInfos();
     }
@@ -174,13 +190,7 @@ class HubWindow : public ::testing::Test {
 TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboards) {
     for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
         for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
-            AppParam::appTheme = theme;
-            AppParam::appLanguage = language;
-            controller.reset();
-            fs::create_directories(shared());
-            // Common.ini would overrule the chosen look; the hub reads it at its start.
-            RerirezProfile().SaveCommonProfile(theme, language);
-            MainViewController& hub = start();
+            MainViewController& hub = startIn(theme, language);
             ASSERT_TRUE(pumpUntil([&] { return cardsShown(4); }));
             const auto shown = cards();
             EXPECT_EQ(shown[0]->deviceLocation, kQ4Usb);
@@ -196,6 +206,10 @@ TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboar
             EXPECT_TRUE(shown[0]->buttonFWUpdate->isEnabled());
             EXPECT_TRUE(shown[3]->buttonFWUpdate->isHidden()) << "the mouse has no firmware button";
             EXPECT_EQ(shown[3]->deviceType->text(), Theme::localized("DeviceListProductTypeMouse"));
+            EXPECT_EQ(shown[3]->model_Q2->text(), language == AppLanguage::English
+                                                      ? QString("Model: KM1A00")
+                                                      : QString::fromUtf8("型番：KM1A00"));
+            EXPECT_EQ(cutTexts(hub.baseWindow()), std::vector<std::string>{});
             render(*hub.baseWindow(), std::string("hub-") +
                                           (theme == AppTheme::Dark ? "dark" : "light") + "-" +
                                           (language == AppLanguage::Japanese ? "ja" : "en"));
@@ -213,6 +227,33 @@ TEST_F(HubWindow, TheSettingsEntryKeepsItsPictureWhileTheMarkMoves) {
     EXPECT_FALSE(menu.menu[3]->image().isNull());
     EXPECT_TRUE(menu.menuArrow[3]->isHidden());
     EXPECT_FALSE(menu.menuArrow[0]->isHidden());
+}
+
+// A press on the settings entry opens the dialog; the devices entry keeps the
+// one mark, while the dialog is up and after it closed.
+TEST_F(HubWindow, TheSettingsEntryOpensTheDialogAndTheMarkStaysOnTheDevices) {
+    MainViewController& hub = start();
+    MainMenuViewController& menu = *hub.mainMenuViewController;
+    const auto markedDevicesOnly = [&] {
+        EXPECT_FALSE(menu.menuArrow[0]->isHidden());
+        EXPECT_TRUE(menu.menuArrow[3]->isHidden());
+        EXPECT_FALSE(menu.menu[3]->isChecked());
+        EXPECT_NE(menu.menu[3]->titleColor, Theme::color(AppParam::FontColorCherryRed));
+    };
+    bool dialogSeen = false;
+    input::WhenShown cancel(
+        [&](QWidget& window) {
+            return hub.dialogSettings && &window == hub.dialogSettings->window();
+        },
+        [&](QWidget&) {
+            dialogSeen = true;
+            markedDevicesOnly();
+            EXPECT_TRUE(input::click(*hub.dialogSettings->buttonCancel));
+        });
+    EXPECT_TRUE(input::click(*menu.menu[3]));
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(hub.dialogSettings->window(), nullptr);
+    markedDevicesOnly();
 }
 
 TEST_F(HubWindow, NamesAreCachedByModelAndLocationAndReadAgainAfterAReplugElsewhere) {
@@ -275,6 +316,73 @@ TEST_F(HubWindow, CardsStack15PointsApartAndAnEmptyListShowsTheMessage) {
     list.updateDeviceList({});
     EXPECT_FALSE(list.DeviceListNon->isHidden());
     EXPECT_FALSE(list.DeviceListFAQ->isHidden());
+}
+
+// More cards than the list shows: a thin scroll bar in the theme's colours,
+// beside the cards and not over them. Paging through the list with it, every
+// text of every kind of card is whole in both themes and languages, a name of
+// 32 characters and a hardware number of 16 included.
+TEST_F(HubWindow, EveryCardShowsItsTextsWholeBesideAThinScrollBar) {
+    std::string error;
+    for (const char* line : {"keyboard-q3 Q30A1A1001 0x01600000 usb 01.00",
+                             "keyboard-q3 W1HC1C1001 0x01700000 usb 01.00",
+                             "keyboard-q2 TX1234AB 0x01800000 usb 12.10 product=0x0250",
+                             "mouse KM10A14B 0x01900000 usb 10.14 product=0x0203"}) {
+        ASSERT_TRUE(sim.server->plug(*devsim::DeviceSpec::parseLine(line, error), error)) << line;
+    }
+    // KALVERO Q3 Software holds the first keyboard and gave it a long name.
+    platform::ProgramInstance q3(platform::BundleIdentifier::kQ3);
+    ASSERT_EQ(q3.claim(), platform::ProgramInstance::Claim::First);
+    AppUtil::createDeviceInfoFile(kQ4Usb, std::string(32, 'W'), "WWWW-WWWW-WWWW-W");
+    for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
+            const std::string look = std::string(theme == AppTheme::Dark ? "dark" : "light") +
+                                     (language == AppLanguage::Japanese ? "-ja" : "-en");
+            MainViewController& hub = startIn(theme, language);
+            ASSERT_TRUE(pumpUntil([&] { return cardsShown(8) && !HubActivity::isBusy(); }));
+            const auto shownCards = cards();
+            const auto named =
+                std::find_if(shownCards.begin(), shownCards.end(),
+                             [](const auto& card) { return card->deviceLocation == kQ4Usb; });
+            ASSERT_NE(named, shownCards.end());
+            EXPECT_EQ((*named)->deviceName->text().toStdString(), std::string(32, 'W'));
+            render(*hub.baseWindow(), "hub-cards-" + look);
+
+            QScrollArea& list = *hub.deviceInfoList->customerScrollView;
+            QScrollBar& bar = *list.verticalScrollBar();
+            ASSERT_TRUE(bar.isVisible()) << look;
+            EXPECT_LE(bar.width(), ThinScrollBar::kWidth) << look;
+            QImage drawn(bar.size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            bar.render(&drawn);
+            const QColor knob = Theme::color(AppParam::TableViewHighlightColorLight,
+                                             AppParam::TableViewHighlightColorDark);
+            EXPECT_EQ(drawn.pixelColor(bar.width() / 2, 6), knob) << look;
+            EXPECT_NE(drawn.pixelColor(bar.width() / 2, bar.height() - 3), QColor(Qt::white))
+                << look << ": no end box";
+
+            const QRect barInWindow(bar.mapTo(hub.baseWindow(), QPoint()), bar.size());
+            for (const auto& card : cards()) {
+                ASSERT_TRUE(card);
+                QWidget& view = *card->itemView;
+                const auto inViewport = [&] {
+                    const QRect at(view.mapTo(list.viewport(), QPoint()), view.size());
+                    return list.viewport()->rect().contains(at);
+                };
+                for (int page = 0; page < 10 && !inViewport(); ++page) {
+                    ASSERT_TRUE(input::click(bar, QPoint(bar.width() / 2, bar.height() - 4)));
+                }
+                ASSERT_TRUE(inViewport()) << look;
+                const QRect cardInWindow(view.mapTo(hub.baseWindow(), QPoint()), view.size());
+                EXPECT_FALSE(cardInWindow.intersects(barInWindow)) << look;
+                EXPECT_EQ(input::unreachable(*card->imageArrow, input::centreOf(*card->imageArrow)),
+                          std::nullopt)
+                    << look;
+                EXPECT_EQ(cutTexts(&view), std::vector<std::string>{})
+                    << look << " " << card->deviceType->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(HubWindow, SavedPlacementIsClampedIntoTheVisibleFrame) {
