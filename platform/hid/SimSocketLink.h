@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,8 +13,12 @@
 
 namespace kalvero::platform {
 
-// The link to a kalvero-devsim server over its Unix socket; a reader thread
-// hands the server's lines to the handler.
+// The link to a kalvero-devsim server over its Unix socket. A reader thread
+// hands the server's lines to the handler while nobody waits for them; a
+// thread that waits for an answer reads them itself (readOnCaller), so the
+// answer wakes it without passing through the reader thread. Whoever reads
+// holds the connection's reading lock, so lines are delivered one at a time
+// and in order.
 class SimSocketLink : public SimLink {
   public:
     explicit SimSocketLink(std::string socketPath);
@@ -21,14 +28,30 @@ class SimSocketLink : public SimLink {
     bool send(std::string_view line) override;
     void disconnect() override;
     std::string name() const override { return socketPath_; }
+    bool readOnCaller(std::chrono::nanoseconds wait, const std::function<bool()>& done) override;
 
   private:
-    void read(const std::shared_ptr<UnixLineSocket>& socket, LineHandler onLine,
-              ClosedHandler onClosed);
+    struct Connection {
+        std::shared_ptr<UnixLineSocket> socket;
+        LineHandler onLine;
+        ClosedHandler onClosed;
+        std::mutex reading;                   // held by whoever reads, while it reads and delivers
+        std::atomic<std::thread::id> reader;  // the thread holding `reading`
+        bool ended = false;                   // guarded by `reading`
+    };
+
+    static void runReader(const std::shared_ptr<Connection>& connection,
+                          const std::string& socketPath);
+    // Waits up to `milliseconds` for what the server sends and delivers every
+    // complete line; at the end of the connection tells the owner, once. False
+    // once the connection has ended. The reading lock held.
+    static bool readAndDeliver(Connection& connection, int milliseconds,
+                               const std::string& socketPath);
+    std::shared_ptr<Connection> current();
 
     std::string socketPath_;
-    std::mutex mutex_;  // socket_: senders take their own reference
-    std::shared_ptr<UnixLineSocket> socket_;
+    std::mutex mutex_;  // connection_: senders and readers take their own reference
+    std::shared_ptr<Connection> connection_;
     std::thread reader_;
 };
 
