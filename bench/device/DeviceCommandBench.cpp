@@ -29,6 +29,7 @@
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "bench/support/CommandLegs.h"
+#include "bench/support/RealTimeMain.h"
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
 #include "devsim/SocketServer.h"
@@ -181,9 +182,5 @@ int main(int argc, char** argv) {
     // Lock files go to a private folder, never the user's own.
     platform::TempFolder home;
     setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    unsetenv("KALVERO_TIME_SCALE");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kalvero::bench::runInRealTime(argc, argv);
 }

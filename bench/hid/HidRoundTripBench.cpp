@@ -11,11 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/support/CommandLegs.h"
+#include "bench/support/RealTimeMain.h"
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
 #include "devsim/SocketServer.h"
@@ -99,10 +99,5 @@ BENCHMARK(BM_RoundTrip)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The device's delays are real milliseconds here.
-    unsetenv("KALVERO_TIME_SCALE");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kalvero::bench::runInRealTime(argc, argv);
 }
