@@ -1,10 +1,28 @@
 #include "platform/hid/SimSocketLink.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/core/LogSink.h"
 
 namespace kalvero::platform {
+namespace {
+
+// How long the reader thread stays aside after the last caller read.
+constexpr auto kStandAside = std::chrono::milliseconds(5);
+
+}  // namespace
+
+SimSocketLink::Connection::Connection() : wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+SimSocketLink::Connection::~Connection() {
+    if (wake >= 0) {
+        ::close(wake);
+    }
+}
 
 SimSocketLink::SimSocketLink(std::string socketPath) : socketPath_(std::move(socketPath)) {}
 
@@ -62,6 +80,25 @@ bool SimSocketLink::readOnCaller(std::chrono::nanoseconds wait, const std::funct
     if (!connection || connection->reader.load() == std::this_thread::get_id()) {
         return false;
     }
+    bool readerWaits = false;
+    {
+        std::lock_guard turnsLock(connection->turns);
+        ++connection->callers;
+        readerWaits = connection->readerWaits;
+    }
+    if (readerWaits && connection->wake >= 0) {
+        ::eventfd_write(connection->wake, 1);
+    }
+    // The reader thread looks again by itself: waking it at every leave would
+    // cost the caller more than the reader thread's few looks.
+    struct Leave {
+        Connection& connection;
+        ~Leave() {
+            std::lock_guard turnsLock(connection.turns);
+            --connection.callers;
+            connection.lastCaller = std::chrono::steady_clock::now();
+        }
+    } leave{*connection};
     std::lock_guard lock(connection->reading);
     if (connection->ended) {
         return false;
@@ -79,9 +116,32 @@ bool SimSocketLink::readOnCaller(std::chrono::nanoseconds wait, const std::funct
 void SimSocketLink::runReader(const std::shared_ptr<Connection>& connection,
                               const std::string& socketPath) {
     while (true) {
-        // Waits without the lock: a caller may be reading meanwhile, and what
-        // it leaves (nothing, or lines for others) is taken up here after it.
-        connection->socket->waitReadable(-1);
+        {
+            std::unique_lock turnsLock(connection->turns);
+            while (connection->callers > 0 ||
+                   std::chrono::steady_clock::now() < connection->lastCaller + kStandAside) {
+                turnsLock.unlock();
+                std::this_thread::sleep_for(kStandAside);
+                turnsLock.lock();
+            }
+            connection->readerWaits = true;
+        }
+        // Waits without the lock: a caller may come meanwhile (and calls this
+        // thread out through `wake`), and what it leaves (nothing, or lines
+        // for others) is taken up here after it.
+        pollfd waits[2] = {{connection->socket->fd(), POLLIN, 0}, {connection->wake, POLLIN, 0}};
+        ::poll(waits, connection->wake >= 0 ? 2 : 1, -1);
+        {
+            std::lock_guard turnsLock(connection->turns);
+            connection->readerWaits = false;
+        }
+        if ((waits[1].revents & POLLIN) != 0) {
+            eventfd_t calls = 0;
+            ::eventfd_read(connection->wake, &calls);
+        }
+        if (waits[0].revents == 0) {
+            continue;
+        }
         std::lock_guard lock(connection->reading);
         if (!readAndDeliver(*connection, 0, socketPath)) {
             return;

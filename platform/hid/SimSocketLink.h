@@ -18,7 +18,9 @@ namespace kalvero::platform {
 // thread that waits for an answer reads them itself (readOnCaller), so the
 // answer wakes it without passing through the reader thread. Whoever reads
 // holds the connection's reading lock, so lines are delivered one at a time
-// and in order.
+// and in order. While callers read, and for a few milliseconds after the
+// last (a command's next wait comes soon), the reader thread stands aside
+// rather than wake with them for every line.
 class SimSocketLink : public SimLink {
   public:
     explicit SimSocketLink(std::string socketPath);
@@ -32,12 +34,25 @@ class SimSocketLink : public SimLink {
 
   private:
     struct Connection {
+        Connection();
+        ~Connection();
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
+
         std::shared_ptr<UnixLineSocket> socket;
         LineHandler onLine;
         ClosedHandler onClosed;
         std::mutex reading;                   // held by whoever reads, while it reads and delivers
         std::atomic<std::thread::id> reader;  // the thread holding `reading`
         bool ended = false;                   // guarded by `reading`
+
+        // The callers reading for themselves, and when the last one left.
+        std::mutex turns;
+        int callers = 0;
+        std::chrono::steady_clock::time_point lastCaller;
+        bool readerWaits = false;  // the reader thread waits for the socket
+        // Calls the reader thread out of its wait for the socket.
+        int wake = -1;
     };
 
     static void runReader(const std::shared_ptr<Connection>& connection,
