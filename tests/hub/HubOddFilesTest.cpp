@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/DialogMessageBox.h"
+#include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/MessageBoxPresenter.h"
@@ -28,6 +29,7 @@
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/IDeviceEntry.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/XML/RerirezProfile.h"
 #include "devsim/SimRig.h"
 #include "hub/DeviceInfoController.h"
 #include "hub/DeviceInfoListViewController.h"
@@ -224,6 +226,25 @@ TEST_F(HubOddFiles, TheUserPictureRefusesEachAtOnce) {
         EXPECT_FALSE(fs::exists(DialogSettings::userImagePath()));
         AppParam::appUserImagePath.clear();
     }
+}
+
+// Named pipes nobody writes to, in place of the settings files, the user
+// picture and definitions, are passed over at start: the settings keep their
+// defaults, every card shows and the side menu shows the default picture.
+TEST_F(HubOddFiles, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
+    const std::string shared = *platform::Folders::sharedFolder();
+    std::vector<std::unique_ptr<OddFile>> pipes;
+    for (const std::string& path :
+         {shared + "/Common.ini", shared + "/KALVERO_RERIREZ.ini", shared + "/UserImage.png",
+          platform::Folders::computerSharedFolder() + "/TX99.key",
+          platform::Folders::computerSharedFolder() + "/KM99.mou"}) {
+        pipes.push_back(std::make_unique<OddFile>(OddKind::Fifo, path));
+    }
+    const test::HangWatch watch("the hub's start on named pipes");
+    RerirezProfile().load();
+    MainViewController& hub = started();
+    EXPECT_EQ(hub.ApplyUserIcon(), AppError::FileRead);
+    EXPECT_FALSE(hub.mainMenuViewController->userImage->pixmap().isNull());
 }
 
 }  // namespace
