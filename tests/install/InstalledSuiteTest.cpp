@@ -24,8 +24,6 @@
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
-#include "platform/hid/HidBackend.h"
-#include "platform/hid/HidManager.h"
 #include "support/ProgramLaunch.h"
 
 namespace kalvero {
@@ -199,18 +197,7 @@ TEST_F(InstalledSuite, TheHubStartsTheInstalledProgramForEachCard) {
     // Without a settings file of its own to be told the device in, the
     // older program connects the first of its devices: one of them is taken.
     const auto held = [&](std::int64_t location) {
-        platform::HidManager manager(
-            platform::HidBackend::fromSetting("sim:" + simulator.socketPath()));
-        manager.setDeviceMatching({platform::HidMatching{.locationID = location}});
-        const auto devices = manager.copyDevices();
-        if (devices.empty()) {
-            return false;
-        }
-        if (devices.front()->open(platform::HidOpenOption::Seize) != platform::HidStatus::Success) {
-            return true;
-        }
-        devices.front()->close();
-        return false;
+        return test::heldByAnother(simulator.socketPath(), location);
     };
     EXPECT_TRUE(waitForReal([&] {
         return std::any_of(kOlderDevices.begin(), kOlderDevices.end(), held);

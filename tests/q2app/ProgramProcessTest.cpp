@@ -8,8 +8,6 @@
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
-#include "platform/hid/HidBackend.h"
-#include "platform/hid/HidManager.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
 #include "support/OddFile.h"
@@ -42,20 +40,7 @@ class ProgramProcessTest : public ::testing::Test {
         return *platform::Folders::olderProgramFolder() + "/Application.ini";
     }
 
-    bool isHeldByAnother() {
-        platform::HidManager manager(
-            platform::HidBackend::fromSetting("sim:" + server->socketPath()));
-        manager.setDeviceMatching({platform::HidMatching{.locationID = kKeyboard}});
-        const auto devices = manager.copyDevices();
-        if (devices.empty()) {
-            return false;
-        }
-        if (devices.front()->open(platform::HidOpenOption::Seize) != platform::HidStatus::Success) {
-            return true;
-        }
-        devices.front()->close();
-        return false;
-    }
+    bool isHeldByAnother() { return test::heldByAnother(server->socketPath(), kKeyboard); }
 
     std::unique_ptr<devsim::ServerProcess> server;
 };
