@@ -63,7 +63,8 @@ class OddFilesTest : public DialogTest {
 
 // Both pictures of the settings dialog. A chosen file is refused before the
 // picture dialog shows; a stored source picture that has become such a thing
-// opens the picture dialog empty after the same message.
+// opens the picture dialog empty after the same message, and that dialog's
+// own Select refuses it the same way.
 TEST_F(OddFilesTest, TheSettingsPicturesRefuseEachAtOnce) {
     AppParam::KeyboardTopPanelCustomSupport = true;
     q3::KeyboardViewController view;
@@ -110,6 +111,11 @@ TEST_F(OddFilesTest, TheSettingsPicturesRefuseEachAtOnce) {
                     shownEmptyForStored = std::none_of(
                         labels.begin(), labels.end(),
                         [&](const QLabel* label) { return label->text().toStdString() == path; });
+                    // Its own Select, with the same thing: told, and the dialog stays.
+                    panels.choose(QString::fromStdString(path));
+                    EXPECT_TRUE(input::click(
+                        *input::withText(Theme::localized("ImageSelectSelect"), &window)));
+                    EXPECT_TRUE(window.isVisible());
                     EXPECT_TRUE(
                         input::click(*input::withText(Theme::localized("Cancel"), &window)));
                 });
@@ -117,8 +123,7 @@ TEST_F(OddFilesTest, TheSettingsPicturesRefuseEachAtOnce) {
                 EXPECT_TRUE(shown.done());
                 EXPECT_TRUE(input::click(*dialog.buttonCancel));
             });
-            EXPECT_EQ(messages, (std::vector<std::string>{"MsgFileIsInvalidOrCorrupted",
-                                                          "MsgFileIsInvalidOrCorrupted"}));
+            EXPECT_EQ(messages, std::vector<std::string>(3, "MsgFileIsInvalidOrCorrupted"));
             EXPECT_FALSE(shownForChoice);
             EXPECT_TRUE(shownEmptyForStored);
             picture.source.clear();
