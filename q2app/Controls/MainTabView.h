@@ -4,14 +4,16 @@
 #include <memory>
 
 #include "CommonSource/Controls/MainTabView.h"
+#include "q2app/Utility/Q2Enums.h"
 
 class QAbstractAnimation;
 
 namespace kalvero::q2 {
 
-// The older program's function tab: the kit's tab whose triangle mark pulses
-// (opacity 0.3 to 1.0 and back, 1 s each way, endlessly) while the tab is
-// active and is hidden otherwise.
+// The older program's function tab: the kit's tab that compares itself with
+// the older program's selected tab, and whose triangle mark sits at its right
+// edge and pulses (opacity 0.3 to 1.0 and back, 1 s each way, endlessly)
+// while the tab is active and is hidden otherwise.
 class MainTabView : public kalvero::MainTabView {
   public:
     explicit MainTabView(QWidget* parent = nullptr, const QRect& frame = QRect());
@@ -20,10 +22,19 @@ class MainTabView : public kalvero::MainTabView {
     // The triangle mark; a child of the tab placed at triangleRect.
     QLabel* triangleImageView;
 
+    // The function tab this tab selects, by the older program's numbering
+    // (the same raw values as the kit's).
+    void setFunction(FunctionTab tab);
+    // The menu triangle: placed 16 points from the right edge, centred
+    // vertically, and its menu area with it.
+    void setTriangleIcon(const QImage& icon);
     // Every assignment restarts the pulse, also when the status is unchanged.
     void setTabStatus(TabStatus status);
     // The running pulse; none while the mark is hidden or there is no icon.
     const QAbstractAnimation* pulse() const { return pulse_.get(); }
+
+  protected:
+    kalvero::FunctionTab selectedFunction() const override;
 
   private:
     std::unique_ptr<QAbstractAnimation> pulse_;

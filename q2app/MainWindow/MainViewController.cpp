@@ -298,21 +298,27 @@ void MainViewController::dressWindow() {
 void MainViewController::initializeTabSetting() {
     struct Row {
         MainTabView* view;
+        FunctionTab function;
         const char* caption;
         const char* icon;
         bool menu;
     };
     const Row rows[] = {
-        {views_.apcTabView, "APC", "APC TAB", true},
-        {views_.keylockTabView, "KeyLock", "Key Lock TAB", false},
-        {views_.settingTabView, "OtherSetting", "Setting", true},
-        {views_.mouseButtonTabView, "ButtonTabCaption", "Button TAB", true},
-        {views_.mouseLedTabView, "LEDTabCaption", "LED TAB", false},
-        {views_.mouseSensorTabView, "SensorTabCaption", "Sensor TAB", false},
-        {views_.mouseOtherTabView, "OtherSetting", "Setting", true},
+        {views_.apcTabView, FunctionTab::ApcSetting, "APC", "APC TAB", true},
+        {views_.keylockTabView, FunctionTab::GamingSetting, "KeyLock", "Key Lock TAB", false},
+        {views_.settingTabView, FunctionTab::OtherSetting, "OtherSetting", "Setting", true},
+        {views_.mouseButtonTabView, FunctionTab::MButtonSetting, "ButtonTabCaption", "Button TAB",
+         true},
+        {views_.mouseLedTabView, FunctionTab::MLedSetting, "LEDTabCaption", "LED TAB", false},
+        {views_.mouseSensorTabView, FunctionTab::MSensorSetting, "SensorTabCaption", "Sensor TAB",
+         false},
+        {views_.mouseOtherTabView, FunctionTab::MOtherSetting, "OtherSetting", "Setting", true},
     };
+    const QImage triangle =
+        platform::ImageLibrary::themed("TriangleDown.png", true).value_or(QImage());
     for (const Row& row : rows) {
         MainTabView& tab = *row.view;
+        tab.setFunction(row.function);
         tab.title = Theme::localized(row.caption);
         tab.delegate = this;
         const std::string icon = std::string("TAB_Icon_") + row.icon;
@@ -321,8 +327,7 @@ void MainViewController::initializeTabSetting() {
         tab.notActiveIcon =
             platform::ImageLibrary::themed(icon + " not active.png", true).value_or(QImage());
         if (row.menu) {
-            tab.triangleIcon =
-                platform::ImageLibrary::themed("TriangleDown.png", true).value_or(QImage());
+            tab.setTriangleIcon(triangle);
         }
         const bool first = row.view == views_.apcTabView;
         setTabState(tab, first ? TabStatus::active : TabStatus::notActive,
