@@ -1,9 +1,7 @@
 #include "q2app/Controls/MainTabView.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPixmap>
-#include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
 
 #include "platform/ui/QtChild.h"
 #include "q2app/Utility/AppParam.h"
@@ -15,11 +13,13 @@ namespace {
 constexpr double kDimmest = 0.3;
 constexpr int kHalfPeriodMs = 1000;
 
-std::unique_ptr<QPropertyAnimation> fade(QGraphicsOpacityEffect* effect, double from, double to) {
-    auto animation = std::make_unique<QPropertyAnimation>(effect, "opacity");
+std::unique_ptr<QVariantAnimation> fade(PulseImageView* view, double from, double to) {
+    auto animation = std::make_unique<QVariantAnimation>();
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setDuration(kHalfPeriodMs);
+    QObject::connect(animation.get(), &QVariantAnimation::valueChanged, view,
+                     [view](const QVariant& value) { view->setOpacity(value.toDouble()); });
     return animation;
 }
 
@@ -27,9 +27,7 @@ std::unique_ptr<QPropertyAnimation> fade(QGraphicsOpacityEffect* effect, double 
 
 MainTabView::MainTabView(QWidget* parent, const QRect& frame)
     : kalvero::MainTabView(parent, frame),
-      triangleImageView(platform::makeChild<QLabel>(this)) {  // owned by the tab
-    // A click on the mark is a click on the tab.
-    triangleImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+      triangleImageView(platform::makeChild<PulseImageView>(this)) {  // owned by the tab
     triangleImageView->hide();
 }
 
@@ -55,26 +53,23 @@ void MainTabView::setTriangleIcon(const QImage& icon) {
     triangleRect = QRectF(width() - size.width() - marginLR, (height() - size.height()) / 2,
                           size.width(), size.height());
     triangleImageView->setGeometry(triangleRect.toRect());
-    triangleImageView->setPixmap(QPixmap::fromImage(icon));
+    triangleImageView->setImage(icon);
 }
 
 void MainTabView::setTabStatus(TabStatus status) {
     tabStatus = status;
     pulse_.reset();
-    triangleImageView->setGraphicsEffect(nullptr);
     if (tabStatus != TabStatus::active || triangleIcon.isNull()) {
         triangleImageView->hide();
         update();
         return;
     }
     triangleImageView->setGeometry(triangleRect.toRect());
-    triangleImageView->setPixmap(QPixmap::fromImage(triangleIcon));
-    // The label owns its effect; the animations only point at it.
-    auto* effect = platform::makeChild<QGraphicsOpacityEffect>(triangleImageView);
-    triangleImageView->setGraphicsEffect(effect);
+    triangleImageView->setImage(triangleIcon);
+    triangleImageView->setOpacity(kDimmest);
     auto group = std::make_unique<QSequentialAnimationGroup>();
-    group->addAnimation(fade(effect, kDimmest, 1.0).release());  // owned by the group
-    group->addAnimation(fade(effect, 1.0, kDimmest).release());
+    group->addAnimation(fade(triangleImageView, kDimmest, 1.0).release());  // owned by the group
+    group->addAnimation(fade(triangleImageView, 1.0, kDimmest).release());
     group->setLoopCount(-1);
     group->start();
     pulse_ = std::move(group);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
 #include <memory>
 
 #include "CommonSource/Controls/MainTabView.h"
+#include "q2app/Controls/PulseImageView.h"
 #include "q2app/Utility/Q2Enums.h"
 
 class QAbstractAnimation;
@@ -20,7 +20,7 @@ class MainTabView : public kalvero::MainTabView {
     ~MainTabView() override;
 
     // The triangle mark; a child of the tab placed at triangleRect.
-    QLabel* triangleImageView;
+    PulseImageView* triangleImageView;
 
     // The function tab this tab selects, by the older program's numbering
     // (the same raw values as the kit's).

@@ -381,6 +381,13 @@ void FunctionMButtonSettingController::createButtomMenu(int number, const MouseE
 
 void FunctionMButtonSettingController::initMenuItem(const MouseEntry& mouse) {
     allPopoverMenuClose();
+    // Every selection of the tab comes here; menus with the same rows are
+    // kept rather than built again, window by window.
+    const MenuShape shape{isJis(mouse), mouse.isSupportedCustomKeySetting()};
+    if (menuView_ && menuShape_ == shape) {
+        return;
+    }
+    menuShape_ = shape;
     const auto* window = IMainViewControllerQ2::current();
     const QWidget* tab = window ? window->tabView(FunctionTab::MButtonSetting) : nullptr;
     menuView_ = newMenu(ButtonNo::None, nullptr, tab ? tab->width() - 1 : 160);

@@ -19,6 +19,22 @@
 
 namespace kalvero::q2 {
 
+namespace {
+
+constexpr const char* kImageButtonSheet =
+    "QPushButton { border: none; background: transparent; text-align: left; padding: 0; }";
+// The name of the picture a button shows, so that showing it again costs nothing.
+constexpr const char* kPictureProperty = "kalveroPicture";
+
+void setSheet(QWidget* control, const QString& sheet) {
+    // Setting a sheet restyles the control, even when it is the same sheet.
+    if (control->styleSheet() != sheet) {
+        control->setStyleSheet(sheet);
+    }
+}
+
+}  // namespace
+
 QString MouseTabLook::localized(const std::string& key) {
     const char* language = AppParam::appLanguage == AppLanguage::Japanese ? "ja" : "en";
     return platform::Localizer::shared().text(language, key);
@@ -35,8 +51,7 @@ QPushButton* MouseTabLook::imageButton(QWidget* parent, const QRect& frame) {
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(frame.height() - 4, frame.height() - 4));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; background: transparent; text-align: left; padding: 0; }"));
+    button->setStyleSheet(QLatin1String(kImageButtonSheet));
     return button;
 }
 
@@ -66,6 +81,11 @@ void MouseTabLook::setTextColour(QWidget* control, QRgb colour) {
 }
 
 void MouseTabLook::setPicture(QPushButton* button, const char* name) {
+    const QString shown = QString::fromLatin1(name);
+    if (button->property(kPictureProperty).toString() == shown) {
+        return;
+    }
+    button->setProperty(kPictureProperty, shown);
     const auto picture = platform::ImageLibrary::themed(name, AppUtilUi::isDarkMode());
     QIcon icon;
     if (picture) {
@@ -86,9 +106,10 @@ void MouseTabLook::setStateImage(QPushButton* button, bool on, const QString& la
     button->setFont(font);
     setPicture(button, on ? onPicture : offPicture);
     button->setText(label);
-    button->setStyleSheet(button->styleSheet() +
-                          (on ? QStringLiteral("QPushButton { color: white; }")
-                              : QStringLiteral("QPushButton { color: rgb(128, 128, 128); }")));
+    // The button's own sheet with the title colour of the state: set, never added to.
+    setSheet(button, QLatin1String(kImageButtonSheet) +
+                         (on ? QLatin1String("QPushButton { color: white; }")
+                             : QLatin1String("QPushButton { color: rgb(128, 128, 128); }")));
     button->update();
 }
 

@@ -118,6 +118,10 @@ bool isKeyboardDevice() {
     return AppParam::device()->deviceType() == DeviceType::Keyboard;
 }
 
+// The mouse's tabs in their row's order.
+constexpr FunctionTab kMouseTabs[] = {FunctionTab::MButtonSetting, FunctionTab::MLedSetting,
+                                      FunctionTab::MSensorSetting, FunctionTab::MOtherSetting};
+
 // The position of a tab in the connected device's tab row.
 int tabPosition(FunctionTab tab) {
     switch (tab) {
@@ -486,6 +490,7 @@ void MainViewController::selectFunctionTab(FunctionTab tab) {
             position = position >= 1 && position <= 3 ? position : 4;
             const auto row = views_.mouseTabs();
             setTabRow({row.begin(), row.end()}, position);
+            putFirstMousePicture(kMouseTabs[position - 1]);
         }
         FunctionTabController& controller = tabController(tab);
         if (currentTab_ != &controller) {
@@ -593,7 +598,29 @@ void MainViewController::fixKeyViewOrder() {
     QWidget::setTabOrder(views_.closeButton, next);
 }
 
+void MainViewController::putFirstMousePicture(FunctionTab tab) {
+    if (firstMousePictures_.count(tab) == 0) {
+        return;
+    }
+    const auto& files = mouseImages_.imagefiles();
+    switch (tab) {
+        case FunctionTab::MButtonSetting:
+            setBodyPicture(tab, mouseImages_.picture(files.buttonTab));
+            break;
+        case FunctionTab::MLedSetting:
+            metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
+            break;
+        case FunctionTab::MSensorSetting:
+            setBodyPicture(tab, mouseImages_.imageSensorTab(LoD::LoD_2mm));
+            break;
+        default:
+            setBodyPicture(tab, mouseImages_.picture(files.settingTab));
+            break;
+    }
+}
+
 void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QImage>& picture) {
+    firstMousePictures_.erase(tab);
     FunctionTabController* controller = &tabs_->mouseOtherSettingController;
     if (tab == FunctionTab::MButtonSetting) {
         controller = &tabs_->mouseButtonSettingController;
@@ -610,10 +637,9 @@ void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QIm
 }
 
 void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
-    const auto picture =
-        MouseBodyImage::composesLedPicture(mouseImages_)
-            ? MouseBodyImage::imageLedAlpha(mouseImages_, inColor, inIndicator, inLogo)
-            : MouseBodyImage::imageLedIntegrated(mouseImages_, inColor, inIndicator, inLogo);
+    const auto picture = mouseImages_.composesLedPicture()
+                             ? mouseImages_.imageLedAlpha(inColor, inIndicator, inLogo)
+                             : mouseImages_.imageLedIntegrated(inColor, inIndicator, inLogo);
     setBodyPicture(FunctionTab::MLedSetting, picture);
 }
 
@@ -623,8 +649,7 @@ void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
         !dynamic_cast<const MouseProfile*>(deviceList_[index]->profile.get())) {
         return;
     }
-    setBodyPicture(FunctionTab::MSensorSetting,
-                   MouseBodyImage::imageSensorTab(mouseImages_, inLoD));
+    setBodyPicture(FunctionTab::MSensorSetting, mouseImages_.imageSensorTab(inLoD));
 }
 
 // ------------------------------------------------------------------ the mask
@@ -758,7 +783,7 @@ bool MainViewController::dropUnshownEntries() {
     std::size_t i = 0;
     while (i < deviceList_.size()) {
         const auto entry = deviceList_[i];
-        if (entry->profile && DeviceThumbnail::of(*entry->profile)) {
+        if (thumbnails_.shows(entry->profile)) {
             ++i;
             continue;
         }
@@ -913,15 +938,21 @@ bool MainViewController::isExistSameDeviceType() const {
 
 // ------------------------------------------------------------------ picker
 
+bool MainViewController::isPickerShown() const {
+    return views_.keyboardSelectView->y() < window_->height();
+}
+
 void MainViewController::updateKeyboardListView(bool openView) {
     keyboardList_->removeAllItem();
-    if (!dropUnshownEntries()) {
+    // A picker below the window's edge gets its items when it opens: every
+    // pass over the device list would otherwise decode and scale each
+    // device's picture for nobody to see.
+    if (!dropUnshownEntries() && (openView || isPickerShown())) {
         for (std::size_t i = 0; i < deviceList_.size(); ++i) {
             auto item = std::make_unique<KeyboardListItem>();
             item->labelText->setText(QStringLiteral("Entry_%1").arg(i));
             item->labelName->setText(QString::fromStdString(deviceList_[i]->profile->name));
-            if (auto picture = DeviceThumbnail::of(*deviceList_[i]->profile)) {
-                AppUtilUi::convertImageSizeToDpi72(*picture);
+            if (auto picture = thumbnails_.of(deviceList_[i]->profile)) {
                 item->defaultImage = *picture;
             }
             item->setSelected(deviceList_[i]->deviceLocation == conectDeviceLocation_);
@@ -968,7 +999,7 @@ void MainViewController::displayKeyboardList(bool listDisplay) {
 }
 
 void MainViewController::backgroundViewMouseDown(QWidget*) {
-    if (views_.keyboardSelectView->y() < window_->height()) {
+    if (isPickerShown()) {
         displayKeyboardList(false);
     }
     closeMousePopovers();
@@ -1073,18 +1104,15 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
         mouse->close(true);
         return;
     }
-    mouseImages_ = std::move(images);
+    mouseImages_ = MouseBodyImage(std::move(images));
     views_.keyboardErrorView->hide();
     takeConnectedDevice(mouse, entry.deviceLocation);
-    const auto& files = mouseImages_.imagefiles;
-    setBodyPicture(FunctionTab::MButtonSetting,
-                   MouseBodyImage::picture(mouseImages_, files.buttonTab));
-    metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
-    if (KeyboardView* view = tabs_->mouseSensorSettingController.keyboardView()) {
-        view->setBodyImage(MouseBodyImage::imageSensorTab(mouseImages_, LoD::LoD_2mm));
+    // Each tab gets its first picture of this mouse when it is first shown,
+    // so a connection decodes only the pictures someone looks at.
+    for (const FunctionTab tab : kMouseTabs) {
+        setBodyPicture(tab, std::nullopt);
     }
-    setBodyPicture(FunctionTab::MOtherSetting,
-                   MouseBodyImage::picture(mouseImages_, files.settingTab));
+    firstMousePictures_ = {std::begin(kMouseTabs), std::end(kMouseTabs)};
     showDeviceLabels(*mouse);
     for (auto* tab : views_.mouseTabs()) {
         enableTab(*tab, true);

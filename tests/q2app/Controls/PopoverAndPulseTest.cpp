@@ -1,5 +1,4 @@
 #include <QAbstractAnimation>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -66,9 +65,7 @@ TEST_F(PopoverAndPulseTest, PopoverIsBlackAndClosesWhenItLosesTheFocus) {
 }
 
 double opacityOf(const MainTabView& tab) {
-    const auto* effect =
-        qobject_cast<const QGraphicsOpacityEffect*>(tab.triangleImageView->graphicsEffect());
-    return effect != nullptr ? effect->opacity() : -1.0;
+    return tab.triangleImageView->opacity();
 }
 
 TEST_F(PopoverAndPulseTest, ActiveTabPulsesItsTriangleAndOthersHideIt) {
