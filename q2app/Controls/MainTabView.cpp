@@ -72,9 +72,26 @@ void MainTabView::setTabStatus(TabStatus status) {
     group->addAnimation(fade(triangleImageView, 1.0, kDimmest).release());
     group->setLoopCount(-1);
     group->start();
+    if (!isVisible()) {
+        group->pause();
+    }
     pulse_ = std::move(group);
     triangleImageView->show();
     update();
+}
+
+void MainTabView::showEvent(QShowEvent* event) {
+    kalvero::MainTabView::showEvent(event);
+    if (pulse_ && pulse_->state() == QAbstractAnimation::Paused) {
+        pulse_->resume();
+    }
+}
+
+void MainTabView::hideEvent(QHideEvent* event) {
+    kalvero::MainTabView::hideEvent(event);
+    if (pulse_ && pulse_->state() == QAbstractAnimation::Running) {
+        pulse_->pause();
+    }
 }
 
 }  // namespace kalvero::q2

@@ -35,6 +35,10 @@ class MainTabView : public kalvero::MainTabView {
 
   protected:
     kalvero::FunctionTab selectedFunction() const override;
+    // The pulse runs only while the tab is on screen: a hidden row's active
+    // tab would otherwise wake the program for every frame of it.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     std::unique_ptr<QAbstractAnimation> pulse_;

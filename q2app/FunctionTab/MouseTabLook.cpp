@@ -95,7 +95,6 @@ void MouseTabLook::setPicture(QPushButton* button, const char* name) {
         icon.addPixmap(pixmap, QIcon::Disabled);
     }
     button->setIcon(icon);
-    button->update();
 }
 
 void MouseTabLook::setStateImage(QPushButton* button, bool on, const QString& label,
@@ -110,7 +109,6 @@ void MouseTabLook::setStateImage(QPushButton* button, bool on, const QString& la
     setSheet(button, QLatin1String(kImageButtonSheet) +
                          (on ? QLatin1String("QPushButton { color: white; }")
                              : QLatin1String("QPushButton { color: rgb(128, 128, 128); }")));
-    button->update();
 }
 
 void MouseTabLook::prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* delegate) {

@@ -630,17 +630,30 @@ void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QIm
         controller = &tabs_->mouseSensorSettingController;
     }
     KeyboardView* view = controller->keyboardView();
-    if (view != nullptr) {
+    if (view == nullptr) {
+        return;
+    }
+    // The tabs' re-reads put the same picture every second: only a new one
+    // is worth drawing the whole picture again.
+    const bool same = picture && view->bodyImage
+                          ? picture->cacheKey() == view->bodyImage->cacheKey()
+                          : !picture && !view->bodyImage;
+    if (!same) {
         view->setBodyImage(picture);
         view->update();
     }
 }
 
 void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
+    const LedPicture state{inColor, inIndicator, inLogo};
+    if (shownLedPicture_ == state) {
+        return;
+    }
     const auto picture = mouseImages_.composesLedPicture()
                              ? mouseImages_.imageLedAlpha(inColor, inIndicator, inLogo)
                              : mouseImages_.imageLedIntegrated(inColor, inIndicator, inLogo);
     setBodyPicture(FunctionTab::MLedSetting, picture);
+    shownLedPicture_ = state;
 }
 
 void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
@@ -1112,6 +1125,7 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
     for (const FunctionTab tab : kMouseTabs) {
         setBodyPicture(tab, std::nullopt);
     }
+    shownLedPicture_.reset();
     firstMousePictures_ = {std::begin(kMouseTabs), std::end(kMouseTabs)};
     showDeviceLabels(*mouse);
     for (auto* tab : views_.mouseTabs()) {

@@ -230,6 +230,14 @@ class MainViewController : public QObject,
     MouseBodyImage mouseImages_;
     // The mouse tabs that have not had a picture of the connected mouse yet.
     std::set<FunctionTab> firstMousePictures_;
+    // The LED state the LED tab's picture shows.
+    struct LedPicture {
+        LedColor color;
+        Indicator indicator;
+        Logo logo;
+        bool operator==(const LedPicture&) const = default;
+    };
+    std::optional<LedPicture> shownLedPicture_;
 
     bool isFirmupdating_ = false;
     bool isFirmupdateEnding_ = false;
