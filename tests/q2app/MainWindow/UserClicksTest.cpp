@@ -258,14 +258,22 @@ TEST_F(UserClicks, AMouseProfileIsSavedAndLoadedThroughTheDialogs) {
         auto* dialog = dynamic_cast<DialogMProfileLoad*>(controller->dialogMProfileLoad.get());
         ASSERT_TRUE(dialog && dialog->window() == &window);
         EXPECT_EQ(dialog->selectedRow(), -1) << "no row is chosen for the user";
+        // The list takes the focus with the window: still no row looks chosen.
+        ASSERT_TRUE(input::waitUntil([&] { return dialog->listboxFileList->hasFocus(); }));
+        QTableView& list = *dialog->listboxFileList;
+        EXPECT_FALSE(list.currentIndex().isValid());
+        const QImage rows = list.viewport()->grab().toImage();
+        const QRect first = list.visualRect(list.model()->index(0, 0));
+        EXPECT_EQ(rows.pixelColor(first.left() + 1, first.center().y()),
+                  rows.pixelColor(first.left() + 1, first.bottom() + first.height()));
+        render(window, "clicks-mouse-load");
         EXPECT_FALSE(dialog->okButton->isEnabled());
         const auto it =
             std::find(dialog->fileNameList.begin(), dialog->fileNameList.end(), savedName);
         ASSERT_NE(it, dialog->fileNameList.end());
-        QTableView& table = *dialog->listboxFileList;
         const QModelIndex row =
-            table.model()->index(static_cast<int>(it - dialog->fileNameList.begin()), 0);
-        ASSERT_TRUE(input::click(*table.viewport(), table.visualRect(row).center()));
+            list.model()->index(static_cast<int>(it - dialog->fileNameList.begin()), 0);
+        ASSERT_TRUE(input::click(*list.viewport(), list.visualRect(row).center()));
         ASSERT_TRUE(dialog->okButton->isEnabled());
         EXPECT_TRUE(input::click(*dialog->okButton));
     });
