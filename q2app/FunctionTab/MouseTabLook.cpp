@@ -14,7 +14,6 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Localizer.h"
-#include "q2app/Device/UiParts/AppUtilUi.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2 {
@@ -86,7 +85,9 @@ void MouseTabLook::setPicture(QPushButton* button, const char* name) {
         return;
     }
     button->setProperty(kPictureProperty, shown);
-    const auto picture = platform::ImageLibrary::themed(name, AppUtilUi::isDarkMode());
+    // The window has one dark look, so its pictures are the dark ones whatever
+    // the desktop's appearance.
+    const auto picture = platform::ImageLibrary::themed(name, true);
     QIcon icon;
     if (picture) {
         // A disabled switch (the current stage's) still shows its own picture.

@@ -29,6 +29,7 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtGeometry.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/UrlOpener.h"
 #include "q2app/Controls/DialogMessageBox.h"
 #include "q2app/Controls/KeyboardListItem.h"
@@ -139,6 +140,18 @@ int tabPosition(FunctionTab tab) {
         default:
             return 0;
     }
+}
+
+// A menu of the window in the dark panel of the tab menus: white titles on
+// rows 38 points high, the row under the pointer lit.
+void dressMenu(QMenu& menu) {
+    menu.setFont(platform::UiFont::system(14));
+    menu.setStyleSheet(QStringLiteral(
+        "QMenu { background: rgb(53, 47, 45); color: white; border: 1px solid rgb(76, 73, 72);"
+        " padding: 0; }"
+        "QMenu::item { padding: 10px 24px; }"
+        "QMenu::item:selected { background: rgb(114, 110, 109); }"
+        "QMenu::item:disabled { color: rgba(255, 255, 255, 128); }"));
 }
 
 // The button as wide as its title (and `extra` points more), its right edge
@@ -284,7 +297,11 @@ void MainViewController::dressWindow() {
         menu.addAction(Theme::localized("QandAMenu"), [open] { open("WebLink_DeviceFaq"); });
         menu.addAction(Theme::localized("UpdateInfoMenu"),
                        [open] { open("WebLink_DeviceSupport"); });
-        menu.exec(views_.menuButton->mapToGlobal(QPoint(0, views_.menuButton->height())));
+        dressMenu(menu);
+        // Under the button, its right edge at the button's, inside the window.
+        const QWidget& button = *views_.menuButton;
+        menu.exec(
+            button.mapToGlobal(QPoint(button.width() - menu.sizeHint().width(), button.height())));
     });
     QObject::connect(views_.sendButton, &QAbstractButton::clicked, this,
                      [this] { pushSendButton(); });
