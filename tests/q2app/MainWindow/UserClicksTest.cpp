@@ -59,6 +59,12 @@ class UserClicks : public Q2WindowRig {
             ASSERT_TRUE(input::click(button)) << button.title->toStdString();
             EXPECT_EQ(q2::AppParam::functionTabSelect, function);
             EXPECT_EQ(button.tabStatus, TabStatus::active);
+            // Only the tabs with a menu show its triangle.
+            const bool menu = function == FunctionTab::ApcSetting ||
+                              function == FunctionTab::OtherSetting ||
+                              function == FunctionTab::MButtonSetting ||
+                              function == FunctionTab::MOtherSetting;
+            EXPECT_EQ(button.triangleImageView->isVisible(), menu);
             KeyboardView* picture = controller->tabController(function).keyboardView();
             ASSERT_NE(picture, nullptr);
             EXPECT_TRUE(picture->isVisible()) << button.title->toStdString();
