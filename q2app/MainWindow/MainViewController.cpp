@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "CommonSource/Controls/BackgroundView.h"
@@ -110,6 +111,10 @@ std::optional<QImage> decodeBytes(const std::optional<std::string>& bytes) {
     if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
                               static_cast<int>(bytes->size()))) {
         return std::nullopt;
+    }
+    // In the form the screen takes, so that no tab's view converts it again.
+    if (picture.hasAlphaChannel()) {
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     }
     return picture;
 }
@@ -1080,8 +1085,11 @@ void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnu
         return;
     }
     const KeyboardProfile::KeyboardImage images = keyProfile.getKeyboardImage();
+    // Two large pictures: the key caps are decoded beside the body.
+    auto decodingKeys =
+        std::async(std::launch::async, [&images] { return decodeBytes(images.keyButton); });
     const auto body = decodeBytes(images.keyBody);
-    const auto keys = decodeBytes(images.keyButton);
+    const auto keys = decodingKeys.get();
     if (!body || !keys) {
         KALVERO_LOG_INFO("keybord image not found.");
         keyboard->close(true);
