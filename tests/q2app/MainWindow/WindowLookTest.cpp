@@ -188,6 +188,33 @@ TEST_F(WindowLook, OneDarkLookWhateverTheThemes) {
     }
 }
 
+// Under a dialog the window stays to be seen, dimmed by the mask's grey.
+TEST_F(WindowLook, TheDialogMaskDimsTheWindowBelow) {
+    serve({kMouseLine});
+    start();
+    QWidget& window = controller->window();
+    const QPoint body = controller->views().pictureParent->mapTo(
+        &window, controller->views().pictureParent->rect().center());
+    const QColor before = window.grab().toImage().pixelColor(body);
+    QColor under;
+    input::WhenShown inSave([&](QWidget& dialog) {
+        under = window.grab().toImage().pixelColor(body);
+        render(window, "look-mask");
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text() == Theme::localized("Cancel")) {
+                EXPECT_TRUE(input::click(*button));
+            }
+        }
+    });
+    ASSERT_TRUE(input::click(*controller->views().saveProfileButton));
+    ASSERT_TRUE(inSave.done());
+    const double alpha = 160.0 / 255.0;
+    const auto dimmed = [alpha](int channel) { return 56 * alpha + channel * (1 - alpha); };
+    EXPECT_NEAR(under.red(), dimmed(before.red()), 2);
+    EXPECT_NEAR(under.green(), dimmed(before.green()), 2);
+    EXPECT_NEAR(under.blue(), dimmed(before.blue()), 2);
+}
+
 class WindowTexts : public WindowLook, public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
