@@ -7,6 +7,9 @@
 #include "CommonSource/Controls/ZTColorButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
 #include "q2app/Controls/DialogMessageBox.h"
+#include "q2app/Controls/KeyboardListItem.h"
+#include "q2app/Controls/KeyboardListItemView.h"
+#include "q2app/Controls/KeyboardListView.h"
 #include "q2app/Controls/MainTabView.h"
 #include "q2app/Controls/MessageBoxPresenter.h"
 #include "q2app/Controls/ZTTextField.h"
@@ -60,10 +63,9 @@ class UserClicks : public Q2WindowRig {
             EXPECT_EQ(q2::AppParam::functionTabSelect, function);
             EXPECT_EQ(button.tabStatus, TabStatus::active);
             // Only the tabs with a menu show its triangle.
-            const bool menu = function == FunctionTab::ApcSetting ||
-                              function == FunctionTab::OtherSetting ||
-                              function == FunctionTab::MButtonSetting ||
-                              function == FunctionTab::MOtherSetting;
+            const bool menu =
+                function == FunctionTab::ApcSetting || function == FunctionTab::OtherSetting ||
+                function == FunctionTab::MButtonSetting || function == FunctionTab::MOtherSetting;
             EXPECT_EQ(button.triangleImageView->isVisible(), menu);
             KeyboardView* picture = controller->tabController(function).keyboardView();
             ASSERT_NE(picture, nullptr);
@@ -288,6 +290,36 @@ TEST_F(UserClicks, AMouseProfileIsSavedAndLoadedThroughTheDialogs) {
     EXPECT_GT(frameCount(kMouse), before);
     EXPECT_EQ(mouse->color, savedColour);
     EXPECT_TRUE(q2::AppParam::keyboardSettingsChanged);
+}
+
+// A keyboard chosen in the picker while a mouse tab showed: its APC tab,
+// reached by clicks, offers the levels where they can be clicked.
+TEST_F(UserClicks, AKeyboardPickedInThePickerTakesItsLevelsByClicks) {
+    serve({kMouseLine, kApcKeyboardLine});
+    start();
+    ASSERT_TRUE(input::click(tab(FunctionTab::MLedSetting)));
+    const auto& v = controller->views();
+    ASSERT_TRUE(input::click(*v.selectKeybordButton));
+    KeyboardListView& list = controller->keyboardList();
+    ASSERT_EQ(list.detailArray.size(), 2u);
+    ASSERT_TRUE(input::click(*list.detailArray[1]->view));
+    ASSERT_EQ(controller->conectDeviceLocation(), kApcKeyboard);
+    ASSERT_TRUE(input::click(*v.keyboardListReturnButton));
+
+    MainTabView& apc = tab(FunctionTab::ApcSetting);
+    ASSERT_TRUE(input::click(apc));
+    auto& apcTab = dynamic_cast<FunctionApcSettingController&>(
+        controller->tabController(FunctionTab::ApcSetting));
+    ASSERT_TRUE(input::click(apc, apc.triangleRect.center().toPoint()));
+    ASSERT_TRUE(apcTab.menuView && apcTab.menuView->isVisible());
+    ASSERT_TRUE(input::click(*apcTab.menuView->rows()[1]));  // Collective
+    ASSERT_TRUE(input::click(*apcTab.menuView, apcTab.menuView->mapFromGlobal(apc.mapToGlobal(
+                                                   apc.triangleRect.center().toPoint()))));
+    const std::size_t before = frameCount(kApcKeyboard);
+    ASSERT_TRUE(input::click(*apcTab.apcLevelCells[2]));  // Low
+    const auto levels = sent(kApcKeyboard, 0x20, before);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels.front()[6], 2);
 }
 
 }  // namespace
