@@ -17,6 +17,7 @@
 #include "q2app/Dialog/DialogMProfileLoad.h"
 #include "q2app/Dialog/DialogMProfileSave.h"
 #include "q2app/FunctionTab/FunctionApcSettingController.h"
+#include "q2app/FunctionTab/FunctionMButtonSettingController.h"
 #include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 #include "q2app/KeyboardView/KeyboardView.h"
@@ -320,6 +321,57 @@ TEST_F(UserClicks, AKeyboardPickedInThePickerTakesItsLevelsByClicks) {
     const auto levels = sent(kApcKeyboard, 0x20, before);
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels.front()[6], 2);
+}
+
+// The Buttons tab's menu hangs under its tab and cascades: the pointer on a
+// button's row opens that button's menu, on a group its functions, and a
+// click on a function assigns it, closing every level.
+TEST_F(UserClicks, TheMouseButtonsMenuCascadesUnderItsTab) {
+    serve({kMouseLine});
+    start();
+    MainTabView& buttons = tab(FunctionTab::MButtonSetting);
+    ASSERT_TRUE(input::click(buttons));
+    auto& tabOfButtons = dynamic_cast<FunctionMButtonSettingController&>(
+        controller->tabController(FunctionTab::MButtonSetting));
+    ASSERT_TRUE(input::click(buttons, buttons.triangleRect.center().toPoint()));
+    TabMenuView& top = *tabOfButtons.menuView();
+    const auto shown = [](const TabMenuView& menu) {
+        return menu.popover && menu.popover->mPopoverWindow()->isVisible();
+    };
+    ASSERT_TRUE(input::waitUntil([&] { return shown(top); }));
+    EXPECT_EQ(top.popover->mPopoverWindow()->geometry().top(),
+              buttons.mapToGlobal(QPoint(0, buttons.height())).y());
+
+    const auto rowOf = [](TabMenuView& menu, FunctionItem function) {
+        for (TabMenuSettingItemView* row : menu.rows()) {
+            if (row->function == function) {
+                return row;
+            }
+        }
+        return static_cast<TabMenuSettingItemView*>(nullptr);
+    };
+    TabMenuSettingItemView* button3 = rowOf(top, FunctionItem::Button3);
+    ASSERT_TRUE(button3 && button3->subMenu);
+    ASSERT_TRUE(input::moveTo(*button3));
+    ASSERT_TRUE(input::waitUntil([&] { return shown(*button3->subMenu); }));
+    TabMenuSettingItemView* functions = rowOf(*button3->subMenu, FunctionItem::FunctionSwitching);
+    ASSERT_TRUE(functions && functions->subMenu);
+    ASSERT_TRUE(input::moveTo(*functions));
+    ASSERT_TRUE(input::waitUntil([&] { return shown(*functions->subMenu); }));
+    EXPECT_TRUE(shown(top)) << "the menus it opened from stay";
+    EXPECT_TRUE(shown(*button3->subMenu));
+
+    TabMenuSettingItemView* rightClick = rowOf(*functions->subMenu, FunctionItem::RightClick);
+    ASSERT_NE(rightClick, nullptr);
+    const std::size_t before = frameCount(kMouse);
+    ASSERT_TRUE(input::moveTo(*rightClick));
+    ASSERT_TRUE(input::click(*rightClick));
+    const auto assigned = sent(kMouse, 0x11, before);
+    ASSERT_EQ(assigned.size(), 1u);
+    EXPECT_EQ(assigned.front()[6], 2) << "button 3";
+    EXPECT_FALSE(shown(top));
+    EXPECT_FALSE(shown(*button3->subMenu));
+    EXPECT_FALSE(shown(*functions->subMenu));
 }
 
 }  // namespace
