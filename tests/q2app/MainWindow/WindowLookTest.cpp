@@ -56,7 +56,7 @@ class WindowLook : public Q2WindowRig {
         return *static_cast<MainTabView*>(controller->tabView(function));
     }
 
-    // Where a picture may change with time or by a Part's own rule: the
+    // Where a picture may change with time or by a rule of its own: the
     // active tab's pulsing triangle, the caret of the field with the focus
     // and the button tab's segmented switch, which follows the theme of the
     // common settings.
