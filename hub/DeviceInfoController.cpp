@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kWidth = 600;
 constexpr double kCorner = 18.0;
+constexpr int kTextGap = 8;
 
 void showImage(QLabel& view, const std::optional<QImage>& image) {
     view.setVisible(image.has_value());
@@ -113,6 +114,12 @@ void DeviceInfoController::setWidth(int width) {
     itemView->resize(width, itemView->height());
     buttonFWUpdate->move(width - 96, buttonFWUpdate->y());
     imageArrow->move(width - 48, imageArrow->y());
+    // The texts take the room up to the firmware button: a name has up to 32
+    // characters.
+    const int textEnd = buttonFWUpdate->x() - kTextGap;
+    for (ZTLabel* label : {model, model_Q2, deviceName, firmVersionLabel}) {
+        label->resize(textEnd - label->x(), label->height());
+    }
 }
 
 void DeviceInfoController::updateView() {

@@ -4,13 +4,16 @@
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThinScrollBar.h"
 #include "CommonSource/Controls/ZTLabel.h"
 #include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Controls/ZTView.h"
+#include "CommonSource/Utility/AppParam.h"
 #include "hub/AppLauncher.h"
 #include "hub/DeviceInfoController.h"
 #include "hub/DeviceInfoView.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr int kTitleHeight = 56;
 constexpr int kMargin = 24;
 constexpr int kLinkGap = 20;
+// The scroll bar runs in the list's right margin, beside the cards, never over them.
+constexpr int kScrollBarRoom = ThinScrollBar::kWidth + 4;
 
 }  // namespace
 
@@ -45,6 +50,9 @@ void DeviceInfoListViewController::buildLayout() {
     customerScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     customerScrollView->setStyleSheet(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    ThinScrollBar::apply(*customerScrollView->verticalScrollBar(), Qt::transparent,
+                         Theme::color(AppParam::TableViewHighlightColorLight,
+                                      AppParam::TableViewHighlightColorDark));
     documentView = platform::makeChild<QWidget>(customerScrollView);
     customerScrollView->setWidget(documentView);
     customerScrollView->setWidgetResizable(false);
@@ -71,12 +79,13 @@ void DeviceInfoListViewController::buildLayout() {
 void DeviceInfoListViewController::setFrame(const QRect& frame) {
     baseView->setGeometry(frame);
     DeviceListTitle->setGeometry(kMargin, 12, frame.width() - 2 * kMargin, kTitleHeight - 16);
-    customerScrollView->setGeometry(kMargin, kTitleHeight, frame.width() - 2 * kMargin,
+    const int cardsWidth = frame.width() - 2 * kMargin;
+    customerScrollView->setGeometry(kMargin, kTitleHeight, cardsWidth + kScrollBarRoom,
                                     frame.height() - kTitleHeight - kMargin);
-    documentView->resize(customerScrollView->width(),
+    documentView->resize(cardsWidth,
                          std::max(documentView->height(), customerScrollView->height()));
     if (_deviceInfos.empty()) {
-        documentView->resize(customerScrollView->width(), customerScrollView->height());
+        documentView->resize(cardsWidth, customerScrollView->height());
         moveCenterNonMessages();
     } else {
         for (const auto& card : _deviceInfos) {

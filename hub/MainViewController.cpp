@@ -114,8 +114,12 @@ void MainViewController::buildLayout() {
     connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCloseButton(); });
     connect(minButton, &QAbstractButton::clicked, this, [this] { pushDockButton(); });
     connect(maxButton, &QAbstractButton::clicked, this, [this] { pushFullScreenButton(); });
-    connect(mainMenuViewController->menu[3], &QAbstractButton::clicked, this,
-            [this] { settingsMenu_Click(); });
+    // The settings entry opens the dialog instead of moving the menu's mark,
+    // which stays on the device list.
+    ZTSettingButton* settingsEntry = mainMenuViewController->menu[3];
+    QObject::disconnect(settingsEntry, &QAbstractButton::clicked, mainMenuViewController, nullptr);
+    settingsEntry->setCheckable(false);
+    connect(settingsEntry, &QAbstractButton::clicked, this, [this] { settingsMenu_Click(); });
     layoutToWindow();
 }
 

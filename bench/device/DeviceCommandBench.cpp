@@ -4,17 +4,19 @@
 //
 // BM_ReadRomPage: one ROM page read through the whole transaction (lock wait,
 // lock file, in-process lock, send, reply wait, checks), the keyboard answering
-// at once or after 1 ms. "host_us" is the time per command minus the device's
-// own reply time (goal: under 200 us, so a reply must end the wait when it
-// arrives, not at the end of a 10 ms slice). "device_us" is the device's own
-// time per command as its frame log shows it (the simulator's scheduling
-// included).
+// at once or after 1 ms, split at the device's frame log (bench/support/
+// CommandLegs.h). "host_us" is the host's share per command (goal over the
+// socket, measured on a quiet machine: under 200 us), "host_p50_us" and
+// "host_p90_us" its spread; "device_us" is the device's own time (the
+// simulator's scheduling included). "max_us" shows a reply that waited for
+// the end of a wait slice.
 //
 // BM_LoadQ4: a full load of a Q4 (every page its features select), the
 // keyboard answering after 1 ms; "load_per_device" is the load's time over the
-// device's own time for its commands (goal: 1.2).
+// device's own time for its commands (goal: 1.2), "host_us_per_command" the
+// rest per command.
 //
-// BM_BareRoundTrip: the bare round trip through the HID layer, for comparison.
+// The bare round trip through the HID layer is bench_hid_roundtrip.
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +28,14 @@
 
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "bench/support/CommandLegs.h"
+#include "bench/support/RealTimeMain.h"
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
 #include "devsim/SocketServer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TempFolder.h"
 #include "platform/hid/HidBackend.h"
-#include "platform/hid/HidManager.h"
 #include "platform/hid/SimHidBackend.h"
 
 namespace {
@@ -90,15 +93,6 @@ double deviceTime(devsim::DeviceServer& server) {
     return answered > 0 ? total / answered : 0;
 }
 
-void reportHostCost(benchmark::State& state, std::chrono::steady_clock::duration elapsed,
-                    Bench& bench) {
-    const double perCommand =
-        std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
-    const double device = deviceTime(*bench.server);
-    state.counters["device_us"] = device * 1e6;
-    state.counters["host_us"] = (perCommand - device) * 1e6;
-}
-
 void BM_ReadRomPage(benchmark::State& state) {
     const double latency = static_cast<double>(state.range(0)) * 1e-6;
     Bench bench(latency, static_cast<Link>(state.range(1)));
@@ -112,26 +106,23 @@ void BM_ReadRomPage(benchmark::State& state) {
         return;
     }
     HidDevice::Data page;
-    std::vector<double> commandTimes;
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<bench::CommandTime> commands;
+    double longest = 0;
+    bench.server->device(kLocation)->frameLog().clear();
     for (auto _ : state) {
-        const auto commandStart = std::chrono::steady_clock::now();
+        bench::CommandTime command;
+        command.sent = platform::Clock::now();
         if (keyboard.CMD_ReadROM(40, page) != AppError::NoError) {
             state.SkipWithError("command failed");
             break;
         }
-        commandTimes.push_back(std::chrono::duration<double, std::micro>(
-                                   std::chrono::steady_clock::now() - commandStart)
-                                   .count());
+        command.received = platform::Clock::now();
+        longest = std::max(longest, command.received - command.sent);
+        commands.push_back(command);
         benchmark::DoNotOptimize(page);
     }
-    reportHostCost(state, std::chrono::steady_clock::now() - start, bench);
-    // A reply that waits for the end of a wait slice shows here, not in the mean.
-    if (!commandTimes.empty()) {
-        std::sort(commandTimes.begin(), commandTimes.end());
-        state.counters["p99_us"] = commandTimes[commandTimes.size() * 99 / 100];
-        state.counters["max_us"] = commandTimes.back();
-    }
+    bench::reportLegs(state, commands, bench.server->device(kLocation)->frameLog().records());
+    state.counters["max_us"] = longest * 1e6;
     keyboard.hidClose();
 }
 
@@ -147,6 +138,7 @@ void BM_LoadQ4(benchmark::State& state) {
         return;
     }
     double loads = 0;
+    double hostPerCommand = 0;
     for (auto _ : state) {
         bench.server->device(kLocation)->frameLog().clear();
         const auto start = std::chrono::steady_clock::now();
@@ -159,58 +151,30 @@ void BM_LoadQ4(benchmark::State& state) {
         const auto records = bench.server->device(kLocation)->frameLog().records();
         const double commands = static_cast<double>(std::count_if(
             records.begin(), records.end(), [](const auto& r) { return r.fromHost; }));
-        loads += seconds / (deviceTime(*bench.server) * commands);
+        const double device = deviceTime(*bench.server) * commands;
+        loads += seconds / device;
+        hostPerCommand += (seconds - device) / commands;
     }
-    state.counters["load_per_device"] = loads / static_cast<double>(state.iterations());
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["load_per_device"] = loads / runs;
+    state.counters["host_us_per_command"] = hostPerCommand / runs * 1e6;
     keyboard.close(true);
 }
 
-void BM_BareRoundTrip(benchmark::State& state) {
-    const double latency = static_cast<double>(state.range(0)) * 1e-6;
-    Bench bench(latency, static_cast<Link>(state.range(1)));
-    if (!bench.ready) {
-        state.SkipWithError("the simulator's socket does not listen");
-        return;
-    }
-    platform::HidManager manager;
-    platform::HidMatching matching;
-    matching.locationID = kLocation;
-    manager.setDeviceMatching({matching});
-    const auto device = manager.copyDevices().front();
-    device->open(platform::HidOpenOption::Seize);
-    std::vector<std::uint8_t> report(64, 0);
-    report[0] = report[1] = 0xAA;
-    report[2] = KalveroKeyboard::CMDC_ROM_READ;
-    report[4] = 1;
-    report[5] = 40;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        device->setOutputReport(0, report);
-        if (!device->waitInputReport(1.0)) {
-            state.SkipWithError("no reply");
-            break;
-        }
-    }
-    reportHostCost(state, std::chrono::steady_clock::now() - start, bench);
-    device->close();
-}
-
+// The frame log keeps its newest 16,384 frames: two per command.
 BENCHMARK(BM_ReadRomPage)
     ->ArgNames({"latency_us", "socket"})
     ->ArgsProduct({{0, 1000}, {kInProcess, kSocket}})
+    ->Iterations(2000)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadQ4)
     ->ArgName("socket")
     ->Arg(kInProcess)
     ->Arg(kSocket)
+    ->Iterations(10)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareRoundTrip)
-    ->ArgNames({"latency_us", "socket"})
-    ->ArgsProduct({{0, 1000}, {kInProcess, kSocket}})
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -218,9 +182,5 @@ int main(int argc, char** argv) {
     // Lock files go to a private folder, never the user's own.
     platform::TempFolder home;
     setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    unsetenv("KALVERO_TIME_SCALE");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kalvero::bench::runInRealTime(argc, argv);
 }

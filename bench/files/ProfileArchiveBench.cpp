@@ -2,21 +2,78 @@
 // (goal: the write and read cycle under 1 ms, the one fsync of the write
 // included), and one member read from each of 500 profile archives in a
 // folder, as the profile manager does on every refresh (goal: under 1 ms per
-// archive). The folder is made under $TMPDIR: on tmpfs the fsync costs
-// nothing, so comparing runs there and on a disk separates the two costs.
+// archive).
+//
+// The files go to a private folder on the file system where the user's
+// settings live (the XDG data folder, ~/.local/share by default), since the
+// fsync costs what that file system makes it cost; "--folder=<path>" measures
+// under another folder instead (a tmpfs, where the fsync costs nothing,
+// separates the two costs). The context at the top names the folder and its
+// file system.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "CommonSource/XML/ZipUtil.h"
+#include "platform/core/Folders.h"
 #include "platform/core/TempFolder.h"
 
 using namespace kalvero;
 
 namespace {
+
+// A mount point's path from /proc/self/mountinfo, its octal escapes undone.
+std::string unescapeMountPath(const std::string& text) {
+    std::string path;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size()) {
+            path += static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            path += text[i];
+        }
+    }
+    return path;
+}
+
+// The type and source of the file system that holds `folder`: the mount with
+// the longest mount point above it.
+std::string fileSystemOf(const std::string& folder) {
+    std::error_code ec;
+    const std::string path = std::filesystem::canonical(folder, ec).string();
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line;
+    std::string best;
+    std::string found = "unknown";
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id, parentId, device, root, mountPoint;
+        fields >> id >> parentId >> device >> root >> mountPoint;
+        const std::string point = unescapeMountPath(mountPoint);
+        const bool above =
+            path == point || point == "/" || (path.starts_with(point) && path[point.size()] == '/');
+        const auto separator = line.find(" - ");
+        if (!above || point.size() < best.size() || separator == std::string::npos) {
+            continue;
+        }
+        std::istringstream tail(line.substr(separator + 3));
+        std::string type, source;
+        tail >> type >> source;
+        best = point;
+        found = type + " (" + source + " on " + point + ")";
+    }
+    return found;
+}
 
 ApplicationQ3Profile sampleSettings() {
     ApplicationQ3Profile profile;
@@ -38,18 +95,17 @@ void writeUserProfile(const std::string& path) {
     ZipUtil::append(path, {{"profile.Q4.xml", document}, {"profile.Q3.xml", document}});
 }
 
-void BM_WriteSettingsArchive(benchmark::State& state) {
-    platform::TempFolder folder;
+void BM_WriteSettingsArchive(benchmark::State& state, const std::string& parent) {
+    const platform::TempFolder folder(parent);
     const std::string path = folder.path() + "/Application.KVSW.ini";
     const ApplicationQ3Profile profile = sampleSettings();
     for (auto _ : state) {
         benchmark::DoNotOptimize(AppUtil::saveQ3Profile(path, profile, "profile.xml"));
     }
 }
-BENCHMARK(BM_WriteSettingsArchive)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadSettingsArchive(benchmark::State& state) {
-    platform::TempFolder folder;
+void BM_ReadSettingsArchive(benchmark::State& state, const std::string& parent) {
+    const platform::TempFolder folder(parent);
     const std::string path = folder.path() + "/Application.KVSW.ini";
     AppUtil::saveQ3Profile(path, sampleSettings(), "profile.xml");
     for (auto _ : state) {
@@ -60,10 +116,9 @@ void BM_ReadSettingsArchive(benchmark::State& state) {
         benchmark::DoNotOptimize(profile);
     }
 }
-BENCHMARK(BM_ReadSettingsArchive)->Unit(benchmark::kMicrosecond);
 
-void BM_SettingsArchiveCycle(benchmark::State& state) {
-    platform::TempFolder folder;
+void BM_SettingsArchiveCycle(benchmark::State& state, const std::string& parent) {
+    const platform::TempFolder folder(parent);
     const std::string path = folder.path() + "/Application.KVSW.ini";
     const ApplicationQ3Profile written = sampleSettings();
     for (auto _ : state) {
@@ -75,11 +130,10 @@ void BM_SettingsArchiveCycle(benchmark::State& state) {
         benchmark::DoNotOptimize(read);
     }
 }
-BENCHMARK(BM_SettingsArchiveCycle)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadOneMemberOf500Archives(benchmark::State& state) {
+void BM_ReadOneMemberOf500Archives(benchmark::State& state, const std::string& parent) {
     constexpr int kArchives = 500;
-    platform::TempFolder folder;
+    const platform::TempFolder folder(parent);
     std::vector<std::string> paths;
     for (int i = 0; i < kArchives; ++i) {
         paths.push_back(folder.path() + "/profile" + std::to_string(i) + ".prf");
@@ -98,6 +152,44 @@ void BM_ReadOneMemberOf500Archives(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
 }
-BENCHMARK(BM_ReadOneMemberOf500Archives)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::string parent;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.starts_with("--folder=")) {
+            parent = argument.substr(std::strlen("--folder="));
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    if (parent.empty()) {
+        parent = platform::Folders::userApplicationSupport().value_or("");
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+    }
+    const platform::TempFolder probe(parent);
+    if (!probe.valid()) {
+        std::fprintf(stderr, "cannot make a folder under \"%s\"\n", parent.c_str());
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_WriteSettingsArchive", BM_WriteSettingsArchive, parent)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ReadSettingsArchive", BM_ReadSettingsArchive, parent)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_SettingsArchiveCycle", BM_SettingsArchiveCycle, parent)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ReadOneMemberOf500Archives", BM_ReadOneMemberOf500Archives,
+                                 parent)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::AddCustomContext("folder", parent);
+    benchmark::AddCustomContext("file system", fileSystemOf(probe.path()));
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

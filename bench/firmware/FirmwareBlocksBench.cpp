@@ -1,22 +1,26 @@
 // The block phase of a firmware update: 0xE1 and the 1,150 blocks of a
 // 65,536-byte image to a simulated keyboard in its updater, served in this
-// process, the keyboard answering at once or 1 ms late. "per_block_ms" is the
-// time per block; goals: under 1.2 ms with 1 ms per block, under 0.2 ms at
-// once. The fixed waits of the update (reboot, restart) are not part of it.
+// process, the keyboard answering at once or 1 ms late. "per_block_us" is the
+// time per block (goals: under 1,200 us with 1 ms per block, under 200 us at
+// once), "device_us_per_block" the device's own time for a block as its frame
+// log shows (from taking the frame to its answer) and "host_us_per_block" the
+// rest, the host's. The fixed waits of the update (reboot, restart) are not
+// part of it.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "CommonSource/Device/KalveroKeyboard.h"
+#include "bench/support/RealTimeMain.h"
 #include "devsim/DeviceServer.h"
 #include "devsim/Fault.h"
+#include "devsim/FrameLog.h"
 #include "devsim/InProcessLink.h"
 #include "platform/core/Clock.h"
 #include "platform/hid/HidBackend.h"
@@ -29,6 +33,21 @@ using namespace kalvero;
 constexpr std::int64_t kLocation = 0x01100000;
 constexpr std::size_t kImage = 65536;
 constexpr std::size_t kBlock = 57;
+
+// The device's own time for the frames in `records`: from taking each frame
+// to its answer.
+double answeringTime(const std::vector<devsim::FrameLog::Record>& records) {
+    double total = 0;
+    double taken = 0;
+    for (const auto& record : records) {
+        if (record.fromHost) {
+            taken = record.time;
+        } else {
+            total += record.time - taken;
+        }
+    }
+    return total;
+}
 
 void BM_BlockPhase(benchmark::State& state) {
     const double latency = static_cast<double>(state.range(0)) * 1e-6;
@@ -57,7 +76,11 @@ void BM_BlockPhase(benchmark::State& state) {
     }
     const std::vector<std::uint8_t> image(kImage, 0x5A);
     std::size_t blocks = 0;
+    double elapsed = 0;
+    double deviceTime = 0;
     for (auto _ : state) {
+        device->frameLog().clear();
+        const double start = platform::Clock::now();
         keyboard.CMD_StartUpdate(static_cast<std::int64_t>(kImage), 0);
         std::int64_t index = 0;
         for (std::size_t offset = 0; offset < kImage; offset += kBlock, ++index) {
@@ -69,10 +92,13 @@ void BM_BlockPhase(benchmark::State& state) {
             }
             ++blocks;
         }
+        elapsed += platform::Clock::now() - start;
+        deviceTime += answeringTime(device->frameLog().records());
     }
-    state.counters["per_block_ms"] =
-        benchmark::Counter(static_cast<double>(blocks) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double perBlock = 1e6 / static_cast<double>(std::max<std::size_t>(blocks, 1));
+    state.counters["per_block_us"] = elapsed * perBlock;
+    state.counters["device_us_per_block"] = deviceTime * perBlock;
+    state.counters["host_us_per_block"] = (elapsed - deviceTime) * perBlock;
     keyboard.hidClose();
     platform::HidBackend::setCurrent(nullptr);
 }
@@ -87,8 +113,5 @@ BENCHMARK(BM_BlockPhase)
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kalvero::bench::runInRealTime(argc, argv);
 }

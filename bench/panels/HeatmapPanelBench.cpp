@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -86,13 +87,7 @@ struct Rig {
     }
 };
 
-Rig& rig() {
-    static Rig instance;
-    return instance;
-}
-
-void BM_RefreshAllChanged(benchmark::State& state) {
-    Rig& r = rig();
+void refreshAllChanged(benchmark::State& state, Rig& r) {
     for (auto _ : state) {
         state.PauseTiming();
         r.count(1000 + 1000 * ++r.round);
@@ -101,23 +96,26 @@ void BM_RefreshAllChanged(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(r.panel->dispKeyrank().size());
 }
-BENCHMARK(BM_RefreshAllChanged)->Unit(benchmark::kMillisecond);
 
-void BM_RefreshUnchanged(benchmark::State& state) {
-    Rig& r = rig();
+void refreshUnchanged(benchmark::State& state, Rig& r) {
     r.count(7);
     r.refresh();
     for (auto _ : state) {
         r.refresh();
     }
 }
-BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The panel and its window go before the application does.
+    Rig rig;
+    benchmark::RegisterBenchmark("BM_RefreshAllChanged", refreshAllChanged, std::ref(rig))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RefreshUnchanged", refreshUnchanged, std::ref(rig))
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

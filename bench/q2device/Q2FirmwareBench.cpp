@@ -2,19 +2,21 @@
 // 1,150 blocks and the end of a 65,536-byte image, to a simulated older
 // keyboard in this process answering at once or after 1 ms.
 //
-// BM_Q2FirmwareBlocks: "run_s" is one transfer's time; "host_us_per_block"
-// is what is left of it per block after the two spacings the transfer arms
-// (60 ms each) and the device's own time (goal: run_s under 1.5 s at 1 ms
-// latency, at most 200 us of host time per block).
+// BM_Q2FirmwareBlocks: "run_s" is one transfer's time (goal: under 1.5 s at
+// 1 ms latency); "device_us_per_block" the device's own time per frame as its
+// frame log shows it; "host_us_per_block" what is left per block after the
+// spacings the transfer armed and the device's time (bench/support/
+// SpacedLimit.h; goal: at most 200 us).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
+#include "bench/support/RealTimeMain.h"
+#include "bench/support/SpacedLimit.h"
 #include "devsim/DeviceServer.h"
-#include "devsim/InProcessLink.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/SimHidBackend.h"
@@ -28,7 +30,6 @@ using namespace kalvero;
 
 constexpr std::uint32_t kLocation = 0x01400000;
 constexpr int kLatencyFaults = 1 << 30;
-constexpr double kArmedSpacings = 2 * 0.060;
 
 std::string image() {
     std::string bytes(q2::FirmwareFile::kMinimumImageSize, '\0');
@@ -49,8 +50,8 @@ void BM_Q2FirmwareBlocks(benchmark::State& state) {
         server->device(kLocation)->addFault(
             devsim::Fault{devsim::FaultKind::LateReply, kLatencyFaults, latency, 0});
     }
-    platform::HidBackend::setCurrent(
-        std::make_shared<platform::SimHidBackend>(std::make_shared<devsim::InProcessLink>(server)));
+    auto link = std::make_shared<bench::WatchedLink>(server);
+    platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(link));
     auto keyboard = std::make_shared<q2::KeyboardEntry>();
     if (keyboard->hidOpen(kLocation) != AppError::NoError) {
         state.SkipWithError("the simulated keyboard does not open");
@@ -61,13 +62,23 @@ void BM_Q2FirmwareBlocks(benchmark::State& state) {
     const std::string firmware = image();
     const double blocks = 1150;
     double elapsed = 0;
+    double limits = 0;
+    double deviceTime = 0;
+    bench::ArmedSpacings armed;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // The keyboard restarts at the end of the transfer: its log is kept here.
+        const auto simulated = server->device(kLocation);
+        simulated->frameLog().clear();
+        armed.watch(*link, *keyboard);
+        const double start = platform::Clock::now();
         const q2::AppError result = transfer.executeUpdate(firmware);
-        const double run =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double run = platform::Clock::now() - start;
+        link->onFrame = nullptr;
         state.SetIterationTime(run);
         elapsed += run;
+        const bench::Limit limit = bench::limitOf(start, armed, simulated->frameLog().records());
+        limits += limit.spacing + limit.device;
+        deviceTime += limit.device;
         if (result != q2::AppError::NoError) {
             state.SkipWithError("transfer failed");
             break;
@@ -83,10 +94,9 @@ void BM_Q2FirmwareBlocks(benchmark::State& state) {
         }
     }
     const double runs = static_cast<double>(state.iterations());
-    const double frames = blocks + 2;
     state.counters["run_s"] = elapsed / runs;
-    state.counters["host_us_per_block"] =
-        (elapsed / runs - kArmedSpacings - frames * latency) / blocks * 1e6;
+    state.counters["device_us_per_block"] = deviceTime / runs / blocks * 1e6;
+    state.counters["host_us_per_block"] = (elapsed - limits) / runs / blocks * 1e6;
     keyboard->hidClose();
     platform::HidBackend::setCurrent(nullptr);
 }
@@ -100,4 +110,6 @@ BENCHMARK(BM_Q2FirmwareBlocks)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kalvero::bench::runInRealTime(argc, argv);
+}

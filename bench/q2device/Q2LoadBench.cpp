@@ -6,21 +6,26 @@
 // BM_Q2MouseFullLoad: a mouse of newer firmware with four macros.
 // BM_Q2MouseProfileApply: all four parts of a newer profile (both surfaces,
 // four macros) applied to that mouse.
-// "limit_s" is 60 ms for every command spacing the load arms (frames that
-// went out 60 ms or more after the one before) plus 1 ms per reply;
-// "per_limit" is the load's time over it (goal: at most 1.05).
-// "per_device_limit" counts each reply at the time the simulated device
-// really took (its scheduling adds a little to the 1 ms), so it shows the
-// host's own share.
+//
+// "limit_s" is what the load could take with a host that costs nothing: the
+// spacings the code armed before its commands (read from the entry as each
+// frame goes out: a spacing armed since the frame before) plus the device's
+// own time for each frame, from taking it to its last answer, as its frame
+// log shows. "per_limit" is the load's time over it (goal: at most 1.05);
+// "spacings" counts the spaced frames, "host_ms" is the rest of the time.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "bench/support/RealTimeMain.h"
+#include "bench/support/SpacedLimit.h"
 #include "devsim/DeviceServer.h"
-#include "devsim/InProcessLink.h"
+#include "platform/core/Clock.h"
 #include "platform/core/TempFolder.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/SimHidBackend.h"
@@ -33,6 +38,10 @@
 namespace {
 
 using namespace kalvero;
+using bench::ArmedSpacings;
+using bench::Limit;
+using bench::limitOf;
+using bench::WatchedLink;
 
 constexpr int kLatencyFaults = 1 << 30;
 constexpr double kLatency = 1e-3;
@@ -50,6 +59,7 @@ std::string definition(const std::string& root, const std::string& model,
 // One simulated device answering after 1 ms, and its definition archive.
 struct Rig {
     std::shared_ptr<devsim::DeviceServer> server = std::make_shared<devsim::DeviceServer>();
+    std::shared_ptr<WatchedLink> link = std::make_shared<WatchedLink>(server);
     platform::TempFolder folder;
     std::string path;
     std::int64_t location = 0;
@@ -63,72 +73,57 @@ struct Rig {
             devsim::Fault{devsim::FaultKind::LateReply, kLatencyFaults, kLatency, 0});
         path = folder.path() + "/" + file;
         resgen::ResourcePacker::pack(path, {{"Profile.xml", xml}}, {});
-        platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(
-            std::make_shared<devsim::InProcessLink>(server)));
+        platform::HidBackend::setCurrent(std::make_shared<platform::SimHidBackend>(link));
     }
     ~Rig() { platform::HidBackend::setCurrent(nullptr); }
 
-    struct Limits {
-        double nominal = 0;  // 1 ms per reply
-        double device = 0;   // each reply at the time the device took
-    };
-    Limits limit() const {
-        Limits limits;
-        double last = -1;
-        for (const auto& record : server->device(location)->frameLog().records()) {
-            if (!record.fromHost) {
-                limits.nominal += kLatency;
-                limits.device += record.time - last;
-                continue;
-            }
-            if (last >= 0 && record.time - last >= 0.06) {
-                limits.nominal += 0.06;
-                limits.device += 0.06;
-            }
-            last = record.time;
-        }
-        return limits;
+    std::vector<devsim::FrameLog::Record> frames() const {
+        return server->device(location)->frameLog().records();
     }
+    void clearFrames() { server->device(location)->frameLog().clear(); }
 };
 
-// Each run's time over the limits of the frames it exchanged, averaged into
-// the bench's counters.
+// Each run's time over its limit, averaged into the bench's counters.
 class LimitRatios {
   public:
-    void add(const Rig& rig, std::chrono::steady_clock::time_point start) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        limit_ = rig.limit();
-        ratio_ += seconds / limit_.nominal;
-        deviceRatio_ += seconds / limit_.device;
+    void add(double start, const ArmedSpacings& armed, const Rig& rig) {
+        const double seconds = platform::Clock::now() - start;
+        limit_ = limitOf(start, armed, rig.frames());
+        const double limit = limit_.spacing + limit_.device;
+        ratio_ += seconds / limit;
+        host_ += seconds - limit;
     }
     void report(benchmark::State& state) const {
         const auto runs = static_cast<double>(state.iterations());
-        state.counters["limit_s"] = limit_.nominal;
+        state.counters["limit_s"] = limit_.spacing + limit_.device;
+        state.counters["spacings"] = limit_.spaced;
         state.counters["per_limit"] = ratio_ / runs;
-        state.counters["per_device_limit"] = deviceRatio_ / runs;
+        state.counters["host_ms"] = host_ / runs * 1e3;
     }
 
   private:
-    Rig::Limits limit_;
+    Limit limit_;
     double ratio_ = 0;
-    double deviceRatio_ = 0;
+    double host_ = 0;
 };
 
 template <typename Entry>
 void runLoad(benchmark::State& state, Rig& rig) {
     LimitRatios ratios;
+    ArmedSpacings armed;
     for (auto _ : state) {
-        rig.server->device(rig.location)->frameLog().clear();
+        rig.clearFrames();
         Entry entry;
-        const auto start = std::chrono::steady_clock::now();
+        armed.watch(*rig.link, entry);
+        const double start = platform::Clock::now();
         if (entry.loadProfile(rig.path) != AppError::NoError ||
             entry.open(rig.location) != AppError::NoError ||
             entry.loadDeviceParam() != AppError::NoError) {
             state.SkipWithError("the load failed");
             break;
         }
-        ratios.add(rig, start);
+        ratios.add(start, armed, rig);
+        rig.link->onFrame = nullptr;
         entry.close(false);
     }
     ratios.report(state);
@@ -178,20 +173,24 @@ void BM_Q2MouseProfileApply(benchmark::State& state) {
                                             {MProfileEntry::SensorDPI, true},
                                             {MProfileEntry::SensorLoD, true}};
     LimitRatios ratios;
+    ArmedSpacings armed;
+    armed.watch(*rig.link, mouse);
     for (auto _ : state) {
         // The previous apply ends with a command spacing armed; a user's apply
         // comes long after it, so it is not counted against this one.
         state.PauseTiming();
         mouse.Wait().Wait();
-        rig.server->device(rig.location)->frameLog().clear();
+        rig.clearFrames();
+        armed.atFrame.clear();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = platform::Clock::now();
         if (q2::UserMProfile::Apply(mouse, profile, all) != q2::AppError::NoError) {
             state.SkipWithError("the apply failed");
             break;
         }
-        ratios.add(rig, start);
+        ratios.add(start, armed, rig);
     }
+    rig.link->onFrame = nullptr;
     mouse.close(false);
     ratios.report(state);
 }
@@ -202,4 +201,6 @@ BENCHMARK(BM_Q2MouseProfileApply)->Unit(benchmark::kMillisecond)->Iterations(5)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kalvero::bench::runInRealTime(argc, argv);
+}

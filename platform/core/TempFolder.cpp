@@ -7,10 +7,19 @@
 
 namespace kalvero::platform {
 
-TempFolder::TempFolder() {
+namespace {
+
+std::string temporaryBase() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = (base != nullptr && *base != '\0') ? base : "/tmp";
-    pattern += "/kalvero.XXXXXX";
+    return (base != nullptr && *base != '\0') ? base : "/tmp";
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : TempFolder(temporaryBase()) {}
+
+TempFolder::TempFolder(const std::string& parent) {
+    std::string pattern = parent + "/kalvero.XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) != nullptr) {

@@ -8,7 +8,10 @@ namespace kalvero::platform {
 // removed with everything in it when the object goes away.
 class TempFolder {
   public:
+    // Under $TMPDIR, else /tmp.
     TempFolder();
+    // Under `parent`, which must exist.
+    explicit TempFolder(const std::string& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -199,7 +199,12 @@ std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
         if (left <= 0) {
             return std::nullopt;
         }
-        pumpAfter(seen, std::min(left, 0.01));
+        // Off the main thread the backend may let this thread read the reply
+        // itself; the main thread keeps its event loop turning while it waits.
+        const double slice = std::min(left, 0.01);
+        if (isMainThread() || !io_->awaitInput(seen, slice)) {
+            pumpAfter(seen, slice);
+        }
     }
 }
 

@@ -10,7 +10,8 @@
 namespace kalvero::platform {
 
 // The raw input and output of one device, provided by a backend (hidraw, the
-// simulator). Only HidDevice calls it, and never two calls at once.
+// simulator). Only HidDevice calls it, and never two calls at once, except
+// awaitInput(), which may run beside the others.
 class HidDeviceIo {
   public:
     // Where an open device delivers what it reads, from any thread.
@@ -34,6 +35,15 @@ class HidDeviceIo {
     // Drops input reports that the device has sent but the backend has not yet
     // delivered (hidraw keeps a queue of them).
     virtual void discardPending() = 0;
+    // Lets a thread that waits for input read the backend's input itself for
+    // up to `seconds` (scaled time), returning early once anything was
+    // delivered since platform::wakeCount() was `seenWakes`. False when the
+    // backend delivers only on its own threads: the caller then pumps.
+    virtual bool awaitInput(std::uint64_t seenWakes, double seconds) {
+        (void)seenWakes;
+        (void)seconds;
+        return false;
+    }
 };
 
 }  // namespace kalvero::platform

@@ -142,15 +142,32 @@ SimClient::Reply SimClient::request(const std::string& line) {
     if (!link_->send(line)) {
         return Reply{HidStatus::NoDevice, {}};
     }
+    const auto deadline = std::chrono::steady_clock::now() + kReplyLimit;
+    const auto answered = [this] { return reply_.has_value() || !connected_; };
     std::unique_lock lock(stateMutex_);
-    if (!stateChanged_.wait_for(lock, kReplyLimit,
-                                [this] { return reply_.has_value() || !connected_; })) {
-        return Reply{HidStatus::Timeout, {}};
+    while (!answered()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return Reply{HidStatus::Timeout, {}};
+        }
+        lock.unlock();
+        const bool read = readWhileWaiting(deadline - now, [this, &answered] {
+            std::lock_guard stateLock(stateMutex_);
+            return answered();
+        });
+        lock.lock();
+        if (!read) {
+            stateChanged_.wait_until(lock, deadline, answered);
+        }
     }
     if (!reply_) {
         return Reply{HidStatus::NoDevice, {}};
     }
     return parseReply(*reply_);
+}
+
+bool SimClient::readWhileWaiting(std::chrono::nanoseconds wait, const std::function<bool()>& done) {
+    return link_->readOnCaller(wait, done);
 }
 
 void SimClient::registerSink(std::int64_t handle, HidDeviceIo::ReportSink sink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -53,6 +54,9 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
 
     // One request line and its reply; Error when the link is down.
     Reply request(const std::string& line);
+    // Reads the server's lines on the calling thread while it waits (see
+    // SimLink::readOnCaller); false when the caller must wait otherwise.
+    bool readWhileWaiting(std::chrono::nanoseconds wait, const std::function<bool()>& done);
     // Input reports of `handle` go to `sink` until unregistered.
     void registerSink(std::int64_t handle, HidDeviceIo::ReportSink sink);
     void unregisterSink(std::int64_t handle);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Clock.h"
+#include "platform/core/Pump.h"
 #include "platform/hid/SimProtocol.h"
 
 namespace kalvero::platform {
@@ -56,6 +58,13 @@ void SimDeviceIo::discardPending() {
     // returns, where HidDevice drops it. A report still on its way (a late
     // answer) is one the host counts as owed and waits for before it sends a
     // different frame.
+}
+
+bool SimDeviceIo::awaitInput(std::uint64_t seenWakes, double seconds) {
+    auto client = current();
+    // Every report delivered to a device wakes the pumps.
+    return client && client->readWhileWaiting(Clock::toReal(seconds),
+                                              [seenWakes] { return wakeCount() != seenWakes; });
 }
 
 HidStatus SimDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,19 @@ class SimLink {
     virtual void disconnect() = 0;
     // For logs: the socket path, or "in-process".
     virtual std::string name() const = 0;
+
+    // Lets a thread that waits for the server read and deliver its lines
+    // itself, so that an answer wakes the waiter directly and not a reader
+    // thread that then wakes it: returns once `done` holds (tested first),
+    // after delivering what arrived, or after `wait`. False, at once, when
+    // lines reach this link's users only on the link's own threads (in
+    // process, or once the connection has ended): the caller then waits for
+    // them as usual. `done` must not take the link's own locks.
+    virtual bool readOnCaller(std::chrono::nanoseconds wait, const std::function<bool()>& done) {
+        (void)wait;
+        (void)done;
+        return false;
+    }
 };
 
 }  // namespace kalvero::platform

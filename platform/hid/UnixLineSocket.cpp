@@ -1,5 +1,6 @@
 #include "platform/hid/UnixLineSocket.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -65,38 +66,66 @@ bool UnixLineSocket::sendLine(std::string_view line) {
 std::optional<std::string> UnixLineSocket::readLine(std::string& error) {
     error.clear();
     while (true) {
-        const std::size_t end = buffer_.find('\n', scanned_);
-        if (end > kMaxLine && buffer_.size() > kMaxLine) {
-            error = "line longer than " + std::to_string(kMaxLine) + " bytes";
-            return std::nullopt;
-        }
-        if (end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
-            scanned_ = 0;
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
+        if (auto line = takeLine(error); line || !error.empty()) {
             return line;
         }
-        scanned_ = buffer_.size();
-        char chunk[4096];
-        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
+        switch (fill(-1, error)) {
+            case Fill::Data:
+            case Fill::Nothing:
+                break;
+            case Fill::End:
+                if (!buffer_.empty()) {
+                    error = "connection ended inside a line";
+                }
+                return std::nullopt;
+            case Fill::Failed:
+                return std::nullopt;
         }
-        if (n < 0) {
-            error = std::string("read: ") + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (n == 0) {
-            if (!buffer_.empty()) {
-                error = "connection ended inside a line";
-            }
-            return std::nullopt;
-        }
-        buffer_.append(chunk, static_cast<std::size_t>(n));
     }
+}
+
+std::optional<std::string> UnixLineSocket::takeLine(std::string& error) {
+    const std::size_t end = buffer_.find('\n', scanned_);
+    if (end > kMaxLine && buffer_.size() > kMaxLine) {
+        error = "line longer than " + std::to_string(kMaxLine) + " bytes";
+        return std::nullopt;
+    }
+    if (end == std::string::npos) {
+        scanned_ = buffer_.size();
+        return std::nullopt;
+    }
+    std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
+    scanned_ = 0;
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+bool UnixLineSocket::waitReadable(int milliseconds) const {
+    pollfd entry{fd_, POLLIN, 0};
+    return ::poll(&entry, 1, milliseconds) > 0;
+}
+
+UnixLineSocket::Fill UnixLineSocket::fill(int milliseconds, std::string& error) {
+    if (!waitReadable(milliseconds)) {
+        return Fill::Nothing;
+    }
+    char chunk[4096];
+    const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n > 0) {
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+        return Fill::Data;
+    }
+    if (n == 0) {
+        return Fill::End;
+    }
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
+        return Fill::Nothing;
+    }
+    error = std::string("read: ") + std::strerror(errno);
+    return Fill::Failed;
 }
 
 void UnixLineSocket::shutdown() {

@@ -30,6 +30,20 @@ class UnixLineSocket {
     // Reads the next line without its end; nothing at the end of the stream or on
     // an error, with the reason in `error` (empty at a clean end).
     std::optional<std::string> readLine(std::string& error);
+
+    // The parts of readLine() for a reader that waits on its own terms. Not
+    // thread-safe: one reader at a time.
+    enum class Fill { Data, Nothing, End, Failed };
+    // Waits up to `milliseconds` (-1: without limit) for bytes and adds what
+    // has arrived to the buffer: Nothing when none came in time, End at the end
+    // of the stream, Failed with the reason in `error`.
+    Fill fill(int milliseconds, std::string& error);
+    // The next complete line of the buffer, without its end; nothing when no
+    // line is complete, or (with the reason in `error`) when it is too long.
+    std::optional<std::string> takeLine(std::string& error);
+    // Whether bytes (or the end) wait to be read, waiting up to `milliseconds`
+    // (-1: without limit). Any thread may wait here.
+    bool waitReadable(int milliseconds) const;
     // Ends both directions: a blocked readLine() returns.
     void shutdown();
     int fd() const { return fd_; }

@@ -25,7 +25,8 @@ std::string unescape(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
-            out += next == 'n' ? '\n' : next;
+            // A prefix such as "Model: " ends in "\s", which trimming keeps.
+            out += next == 'n' ? '\n' : next == 's' ? ' ' : next;
         } else {
             out += text[i];
         }

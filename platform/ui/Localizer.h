@@ -11,8 +11,8 @@ namespace kalvero::platform {
 // The texts the programs show, one table per language, read from
 // <resources>/strings/<language>.strings (UTF-8). Each line is "key = text";
 // blank lines and lines starting with '#' are skipped; in the text "\n" stands
-// for a line break and "\\" for a backslash. A key without a text shows as the
-// key itself.
+// for a line break, "\s" for a space that survives the trimming of the text's
+// ends and "\\" for a backslash. A key without a text shows as the key itself.
 class Localizer {
   public:
     static Localizer& shared();

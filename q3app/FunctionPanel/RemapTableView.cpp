@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThinScrollBar.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
@@ -51,21 +52,12 @@ RemapTableView::RemapTableView(QWidget* parent)
 RemapTableView::~RemapTableView() = default;
 
 void RemapTableView::styleScrollBar() {
-    // A thin knob on the list's own ground, as the lists scroll on the desktop
-    // the layouts were drawn for.
-    const QColor ground = Theme::color(isDarkMode ? AppParam::TableViewBackColorDark
-                                                  : AppParam::TableViewBackColorLight);
-    const QColor knob = Theme::color(isDarkMode ? AppParam::TableViewHighlightColorDark
-                                                : AppParam::TableViewHighlightColorLight);
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: %1; width: 8px; margin: 0; }"
-                       "QScrollBar::handle:vertical { background: %2; border-radius: 3px;"
-                       " min-height: 24px; margin: 1px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
-                       " { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                       " { background: none; }")
-            .arg(ground.name(), knob.name()));
+    // The thin knob on the list's own ground.
+    ThinScrollBar::apply(*verticalScrollBar(),
+                         Theme::color(isDarkMode ? AppParam::TableViewBackColorDark
+                                                 : AppParam::TableViewBackColorLight),
+                         Theme::color(isDarkMode ? AppParam::TableViewHighlightColorDark
+                                                 : AppParam::TableViewHighlightColorLight));
 }
 
 void RemapTableView::reportSelection() {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "SimRig.h"
 #include "devsim/ServerProcess.h"
@@ -123,6 +125,20 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
     EXPECT_EQ(good.ask("UNPLUG 0x7777"), "ERR 5 device gone");
 }
 
+// A manager of the backend that counts its plug callbacks.
+struct PlugCounter {
+    platform::HidManager manager;
+    std::atomic<int> arrived{0};
+    std::atomic<int> removed{0};
+
+    explicit PlugCounter(std::shared_ptr<platform::HidBackend> backend)
+        : manager(std::move(backend)) {
+        manager.setDeviceMatchingCallback([this](const auto&) { ++arrived; });
+        manager.setDeviceRemovalCallback([this](const auto&) { ++removed; });
+        manager.open();
+    }
+};
+
 TEST(SocketServer, ClientThatGoesAwayReleasesItsSeize) {
     auto server = std::make_shared<DeviceServer>();
     SocketServer socketServer(server);
@@ -151,30 +167,98 @@ TEST(SimBackend, FollowsTheServerThroughARestart) {
     };
     auto socketServer = serve();
     auto backend = std::make_shared<platform::SimHidBackend>(path);
-    platform::HidManager manager(backend);
-    std::atomic<int> arrived{0};
-    std::atomic<int> removed{0};
-    manager.setDeviceMatchingCallback([&](const auto&) { ++arrived; });
-    manager.setDeviceRemovalCallback([&](const auto&) { ++removed; });
-    manager.open();
-    ASSERT_TRUE(waitFor([&] { return arrived == 1; }));
-    auto first = manager.copyDevices().front();
+    PlugCounter plugs(backend);
+    ASSERT_TRUE(waitFor([&] { return plugs.arrived == 1; }));
+    auto first = plugs.manager.copyDevices().front();
     ASSERT_EQ(first->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
 
     socketServer.reset();
-    ASSERT_TRUE(waitFor([&] { return removed == 1; }));
+    ASSERT_TRUE(waitFor([&] { return plugs.removed == 1; }));
     EXPECT_FALSE(first->isPresent());
     EXPECT_EQ(first->setOutputReport(0, Bytes(64, 0)), platform::HidStatus::NoDevice);
 
     // The new server numbers its devices from 1 again: the old handle must
     // not reach the new device.
     socketServer = serve();
-    ASSERT_TRUE(waitFor([&] { return arrived == 2; }));
+    ASSERT_TRUE(waitFor([&] { return plugs.arrived == 2; }));
     first->close();
-    auto second = manager.copyDevices().front();
+    auto second = plugs.manager.copyDevices().front();
     EXPECT_NE(second, first);
     ASSERT_EQ(second->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
     EXPECT_EQ(SimRig::send(*second, false, 0x01, {0}), SimRig::reply(false, 0x01, 0, {}));
+}
+
+// Threads that wait for their answers read the socket themselves, beside the
+// reader thread that takes the plug events: each answer reaches the command
+// it belongs to, no line is lost, and a server that goes away ends a wait.
+TEST(SimBackend, WaitingThreadsReadTheirOwnAnswersBesideThePlugEvents) {
+    auto server = std::make_shared<DeviceServer>();
+    std::string error;
+    for (const char* line : {"keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05",
+                             "keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02"}) {
+        ASSERT_TRUE(server->plug(*DeviceSpec::parseLine(line, error), error)) << error;
+    }
+    server->device(0x01100000)->addFault(Fault{FaultKind::LateReply, 1 << 30, 0.02, 0});
+    auto socketServer = std::make_unique<SocketServer>(server);
+    const std::string path = platform::HidBackend::defaultSimSocketPath();
+    ASSERT_TRUE(socketServer->listen(path, error)) << error;
+    auto backend = std::make_shared<platform::SimHidBackend>(path);
+    PlugCounter plugs(backend);
+    ASSERT_TRUE(waitFor([&] { return plugs.arrived == 2; }));
+
+    const auto exchange = [](platform::HidDevice& device, int page) {
+        const Bytes f = SimRig::frame(false, 0xC1, {static_cast<std::uint8_t>(page)});
+        EXPECT_EQ(device.setOutputReport(0, std::span(f).subspan(1, 64)),
+                  platform::HidStatus::Success);
+        const auto reply = device.waitInputReport(200.0);
+        return reply ? reply->bytes : Bytes();
+    };
+    std::vector<std::thread> hosts;
+    std::atomic<int> wrong{0};
+    for (const std::int64_t location : {0x01100000, 0x01200000}) {
+        hosts.emplace_back([&, location] {
+            platform::HidManager own(backend);
+            own.setDeviceMatching({platform::HidMatching{.locationID = location}});
+            const auto device = own.copyDevices().front();
+            ASSERT_EQ(device->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+            const Bytes pages[] = {exchange(*device, 0), exchange(*device, 1)};
+            EXPECT_NE(pages[0], pages[1]);
+            for (int i = 0; i < 200; ++i) {
+                wrong += exchange(*device, i % 2) == pages[i % 2] ? 0 : 1;
+            }
+            device->close();
+        });
+    }
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(
+            server->plug(*DeviceSpec::parseLine("mouse KM1A 0x01300000 usb 01.10", error), error));
+        ASSERT_TRUE(server->unplug(0x01300000));
+    }
+    for (auto& host : hosts) {
+        host.join();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(waitFor([&] { return plugs.arrived == 22 && plugs.removed == 20; }));
+
+    // The server goes while a thread waits for an answer that never comes.
+    server->device(0x01200000)->addFault(Fault{FaultKind::NoReply, 1, 0, 0});
+    platform::HidManager waiting(backend);
+    waiting.setDeviceMatching({platform::HidMatching{.locationID = 0x01200000}});
+    const auto silent = waiting.copyDevices().front();
+    ASSERT_EQ(silent->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+    std::thread stopper([&] {
+        platform::Clock::sleep(2.0);
+        socketServer.reset();
+    });
+    const Bytes f = SimRig::frame(false, 0xC1, {0});
+    ASSERT_EQ(silent->setOutputReport(0, std::span(f).subspan(1, 64)),
+              platform::HidStatus::Success);
+    const double start = platform::Clock::now();
+    const auto report = silent->waitInputReport(2000.0);
+    stopper.join();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->status, platform::HidStatus::NoDevice);
+    EXPECT_LT(platform::Clock::now() - start, 1000.0);
 }
 
 TEST(SocketServer, InjectedReportsReachTheClientsThatHoldTheDevice) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThinScrollBar.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTLabel.h"
@@ -41,6 +43,7 @@
 #include "CommonSource/XML/ApplicationProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
 #include "CommonSource/XML/ZipUtil.h"
+#include "devsim/InProcessLink.h"
 #include "devsim/SimRig.h"
 #include "hub/AppDelegate.h"
 #include "hub/DeviceInfoController.h"
@@ -56,32 +59,24 @@
 #include "platform/core/Folders.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/hid/HidManager.h"
+#include "platform/hid/SimHidBackend.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "support/ScriptedFilePanel.h"
+#include "support/TextFit.h"
+#include "support/WindowInput.h"
+#include "tests/hub/HubWindowRig.h"
 
 namespace kalvero::hub {
 namespace {
 
 namespace fs = std::filesystem;
+namespace input = kalvero::test::input;
+using kalvero::test::cutTexts;
 
-constexpr std::int64_t kQ4Usb = 0x01100000;
-constexpr std::int64_t kQ3S = 0x01200000;
-constexpr std::int64_t kQ4Bluetooth = 0x3A5B7C01;
-constexpr std::int64_t kMouse = 0x01300000;
-
-const std::vector<std::string> kDevices = {
-    "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", "keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02",
-    "keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05", "mouse KM1A 0x01300000 usb 01.10"};
-
-bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0) {
-    const double end = platform::Clock::now() + seconds;
-    while (!done() && platform::Clock::now() < end) {
-        platform::pump(0.05);
-    }
-    return done();
-}
+using namespace rig;
 
 // Runs `step` on the main loop once `ready` holds (the modal dialogs run
 // their own loops, so a test acts on them from inside).
@@ -120,65 +115,12 @@ void render(QWidget& window, const std::string& name) {
     }
 }
 
-class HubWindow : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-voziduv-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        RerirezProfile::setLocalizedText(
-            [](const std::string& key) { return Theme::localized(key).toStdString(); });
-    }
-    static void TearDownTestSuite() {
-        RerirezProfile::setLocalizedText(nullptr);
-        app_.reset();
-    }
-
-    void SetUp() override {
-        AppParam::resetForTesting();
-        AppParam::appLanguage = AppLanguage::English;
-        AppParam::appTheme = AppTheme::Light;
-        std::error_code ec;
-        fs::remove_all(*platform::Folders::userApplicationSupport() + "/Danovik", ec);
-        platform::HidBackend::setCurrent(sim.backend);
-        MessageBoxPresenter::install();
-    }
-    void TearDown() override {
-        controller.reset();
-        platform::HidBackend::setCurrent(nullptr);
-        DeviceLockFile::deletefolder();
-        AppParam::resetForTesting();
-    }
-
-    MainViewController& start() {
-        controller = std::make_unique<MainViewController>();
-        controller->viewDidLoad();
-        controller->viewWillAppear();
-        return *controller;
-    }
-    std::vector<QPointer<DeviceInfoController>> cards() const {
-        return controller->deviceInfoList->deviceInfos();
-    }
-    bool cardsShown(std::size_t count) const {
-        return controller->deviceInfoList && cards().size() == count;
-    }
-
-    devsim::test::SimRig sim{kDevices};
-    std::unique_ptr<MainViewController> controller;
-    static inline std::unique_ptr<QApplication> app_;
-};
+using HubWindow = HubWindowRig;
 
 TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboards) {
     for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
         for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
-            AppParam::appTheme = theme;
-            AppParam::appLanguage = language;
-            controller.reset();
-            fs::create_directories(shared());
-            // Common.ini would overrule the chosen look; the hub reads it at its start.
-            RerirezProfile().SaveCommonProfile(theme, language);
-            MainViewController& hub = start();
+            MainViewController& hub = startIn(theme, language);
             ASSERT_TRUE(pumpUntil([&] { return cardsShown(4); }));
             const auto shown = cards();
             EXPECT_EQ(shown[0]->deviceLocation, kQ4Usb);
@@ -194,6 +136,10 @@ TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboar
             EXPECT_TRUE(shown[0]->buttonFWUpdate->isEnabled());
             EXPECT_TRUE(shown[3]->buttonFWUpdate->isHidden()) << "the mouse has no firmware button";
             EXPECT_EQ(shown[3]->deviceType->text(), Theme::localized("DeviceListProductTypeMouse"));
+            EXPECT_EQ(shown[3]->model_Q2->text(), language == AppLanguage::English
+                                                      ? QString("Model: KM1A00")
+                                                      : QString::fromUtf8("型番：KM1A00"));
+            EXPECT_EQ(cutTexts(hub.baseWindow()), std::vector<std::string>{});
             render(*hub.baseWindow(), std::string("hub-") +
                                           (theme == AppTheme::Dark ? "dark" : "light") + "-" +
                                           (language == AppLanguage::Japanese ? "ja" : "en"));
@@ -211,6 +157,33 @@ TEST_F(HubWindow, TheSettingsEntryKeepsItsPictureWhileTheMarkMoves) {
     EXPECT_FALSE(menu.menu[3]->image().isNull());
     EXPECT_TRUE(menu.menuArrow[3]->isHidden());
     EXPECT_FALSE(menu.menuArrow[0]->isHidden());
+}
+
+// A press on the settings entry opens the dialog; the devices entry keeps the
+// one mark, while the dialog is up and after it closed.
+TEST_F(HubWindow, TheSettingsEntryOpensTheDialogAndTheMarkStaysOnTheDevices) {
+    MainViewController& hub = start();
+    MainMenuViewController& menu = *hub.mainMenuViewController;
+    const auto markedDevicesOnly = [&] {
+        EXPECT_FALSE(menu.menuArrow[0]->isHidden());
+        EXPECT_TRUE(menu.menuArrow[3]->isHidden());
+        EXPECT_FALSE(menu.menu[3]->isChecked());
+        EXPECT_NE(menu.menu[3]->titleColor, Theme::color(AppParam::FontColorCherryRed));
+    };
+    bool dialogSeen = false;
+    input::WhenShown cancel(
+        [&](QWidget& window) {
+            return hub.dialogSettings && &window == hub.dialogSettings->window();
+        },
+        [&](QWidget&) {
+            dialogSeen = true;
+            markedDevicesOnly();
+            EXPECT_TRUE(input::click(*hub.dialogSettings->buttonCancel));
+        });
+    EXPECT_TRUE(input::click(*menu.menu[3]));
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(hub.dialogSettings->window(), nullptr);
+    markedDevicesOnly();
 }
 
 TEST_F(HubWindow, NamesAreCachedByModelAndLocationAndReadAgainAfterAReplugElsewhere) {
@@ -273,6 +246,73 @@ TEST_F(HubWindow, CardsStack15PointsApartAndAnEmptyListShowsTheMessage) {
     list.updateDeviceList({});
     EXPECT_FALSE(list.DeviceListNon->isHidden());
     EXPECT_FALSE(list.DeviceListFAQ->isHidden());
+}
+
+// More cards than the list shows: a thin scroll bar in the theme's colours,
+// beside the cards and not over them. Paging through the list with it, every
+// text of every kind of card is whole in both themes and languages, a name of
+// 32 characters and a hardware number of 16 included.
+TEST_F(HubWindow, EveryCardShowsItsTextsWholeBesideAThinScrollBar) {
+    std::string error;
+    for (const char* line : {"keyboard-q3 Q30A1A1001 0x01600000 usb 01.00",
+                             "keyboard-q3 W1HC1C1001 0x01700000 usb 01.00",
+                             "keyboard-q2 TX1234AB 0x01800000 usb 12.10 product=0x0250",
+                             "mouse KM10A14B 0x01900000 usb 10.14 product=0x0203"}) {
+        ASSERT_TRUE(sim.server->plug(*devsim::DeviceSpec::parseLine(line, error), error)) << line;
+    }
+    // KALVERO Q3 Software holds the first keyboard and gave it a long name.
+    platform::ProgramInstance q3(platform::BundleIdentifier::kQ3);
+    ASSERT_EQ(q3.claim(), platform::ProgramInstance::Claim::First);
+    AppUtil::createDeviceInfoFile(kQ4Usb, std::string(32, 'W'), "WWWW-WWWW-WWWW-W");
+    for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {
+            const std::string look = std::string(theme == AppTheme::Dark ? "dark" : "light") +
+                                     (language == AppLanguage::Japanese ? "-ja" : "-en");
+            MainViewController& hub = startIn(theme, language);
+            ASSERT_TRUE(pumpUntil([&] { return cardsShown(8) && !HubActivity::isBusy(); }));
+            const auto shownCards = cards();
+            const auto named =
+                std::find_if(shownCards.begin(), shownCards.end(),
+                             [](const auto& card) { return card->deviceLocation == kQ4Usb; });
+            ASSERT_NE(named, shownCards.end());
+            EXPECT_EQ((*named)->deviceName->text().toStdString(), std::string(32, 'W'));
+            render(*hub.baseWindow(), "hub-cards-" + look);
+
+            QScrollArea& list = *hub.deviceInfoList->customerScrollView;
+            QScrollBar& bar = *list.verticalScrollBar();
+            ASSERT_TRUE(bar.isVisible()) << look;
+            EXPECT_LE(bar.width(), ThinScrollBar::kWidth) << look;
+            QImage drawn(bar.size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            bar.render(&drawn);
+            const QColor knob = Theme::color(AppParam::TableViewHighlightColorLight,
+                                             AppParam::TableViewHighlightColorDark);
+            EXPECT_EQ(drawn.pixelColor(bar.width() / 2, 6), knob) << look;
+            EXPECT_NE(drawn.pixelColor(bar.width() / 2, bar.height() - 3), QColor(Qt::white))
+                << look << ": no end box";
+
+            const QRect barInWindow(bar.mapTo(hub.baseWindow(), QPoint()), bar.size());
+            for (const auto& card : cards()) {
+                ASSERT_TRUE(card);
+                QWidget& view = *card->itemView;
+                const auto inViewport = [&] {
+                    const QRect at(view.mapTo(list.viewport(), QPoint()), view.size());
+                    return list.viewport()->rect().contains(at);
+                };
+                for (int page = 0; page < 10 && !inViewport(); ++page) {
+                    ASSERT_TRUE(input::click(bar, QPoint(bar.width() / 2, bar.height() - 4)));
+                }
+                ASSERT_TRUE(inViewport()) << look;
+                const QRect cardInWindow(view.mapTo(hub.baseWindow(), QPoint()), view.size());
+                EXPECT_FALSE(cardInWindow.intersects(barInWindow)) << look;
+                EXPECT_EQ(input::unreachable(*card->imageArrow, input::centreOf(*card->imageArrow)),
+                          std::nullopt)
+                    << look;
+                EXPECT_EQ(cutTexts(&view), std::vector<std::string>{})
+                    << look << " " << card->deviceType->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(HubWindow, SavedPlacementIsClampedIntoTheVisibleFrame) {
@@ -485,6 +525,67 @@ TEST_F(HubWindow, AKeyboardHeldByQ3ShowsTheNameOfItsDeviceInformationFile) {
     };
     // Only the enumerator's model question reached the held keyboard, no name read.
     EXPECT_LE(hostFrames(), 6U);
+}
+
+// KALVERO Q3 Software holds a keyboard (seized, as over USB) while the list
+// is rebuilt: the enumerator cannot ask it, so the rebuild leaves it out, and
+// its card comes back from the program's answer, which carries no firmware
+// version when the program knows the name and number already. Once the
+// program has let go, the version is read again as the list changes.
+TEST_F(HubWindow, AKeyboardHeldByQ3DuringARebuildIsShownFromItsAnswerWithoutAVersion) {
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(4) && !HubActivity::isBusy(); }));
+    const auto q3sFirmware = [&]() -> std::string {
+        for (const auto& card : cards()) {
+            if (card && card->deviceLocation == kQ3S) {
+                return card->firmVersionLabel->text().toStdString();
+            }
+        }
+        return "no card";
+    };
+    const std::string shown = Theme::localized("DevFwVer").toStdString() + " ";
+    EXPECT_EQ(q3sFirmware(), shown + "01.02");
+
+    auto q3Side = std::make_shared<platform::SimHidBackend>(
+        std::make_shared<devsim::InProcessLink>(sim.server));
+    platform::HidManager manager(q3Side);
+    manager.setDeviceMatching({platform::HidMatching{.locationID = kQ3S}});
+    const auto devices = manager.copyDevices();
+    ASSERT_EQ(devices.size(), 1U);
+    ASSERT_EQ(devices.front()->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
+    auto q3 = std::make_unique<platform::ProgramInstance>(platform::BundleIdentifier::kQ3);
+    ASSERT_EQ(q3->claim(), platform::ProgramInstance::Claim::First);
+    AppUtil::createDeviceInfoFile(kQ3S, "KALVERO Keyboard", "HW-0001");
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    int answers = 0;
+    const auto answering = center.addObserver(
+        InterAppRequest::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
+            ++answers;
+            center.post(InterAppRequest::kResponseDeviceInfo,
+                        {{"DeviceLocation", std::to_string(kQ3S)},
+                         {"productID", "784"},
+                         {"vendorID", "19286"},
+                         {"hardNumber", "HW-0001"},
+                         {"firmVersion", ""},
+                         {"DeviceName", "KALVERO Keyboard"},
+                         {"ModelNumber", "Q3SB1A"},
+                         {"findDeviceOnly", "false"}});
+        });
+    std::string error;
+    const auto mouse = *devsim::DeviceSpec::parseLine("mouse KM1A 0x01500000 usb 01.10", error);
+    ASSERT_TRUE(sim.server->plug(mouse, error));
+    ASSERT_TRUE(pumpUntil([&] { return answers > 0 && cardsShown(5) && !HubActivity::isBusy(); }));
+    EXPECT_EQ(q3sFirmware(), shown);
+
+    // The program quits: it lets the keyboard go and removes its file.
+    center.removeObserver(answering);
+    devices.front()->close();
+    AppUtil::removeDeviceInfoFile();
+    q3.reset();
+    ASSERT_TRUE(sim.server->unplug(mouse.location));
+    ASSERT_TRUE(pumpUntil([&] { return cardsShown(3) && !HubActivity::isBusy(); }));
+    ASSERT_TRUE(sim.server->plug(mouse, error));
+    EXPECT_TRUE(pumpUntil([&] { return q3sFirmware() == shown + "01.02"; }));
 }
 
 // Every text of the hub's dialogs fits its control, in both themes and both

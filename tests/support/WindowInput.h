@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -115,6 +116,9 @@ inline ::testing::AssertionResult mouse(Action action, QWidget& control, std::op
             QTest::mouseDClick(handle, button, modifiers, inWindow);
             break;
         case Action::Move:
+            // The pointer itself goes there too: what asks where it is (a
+            // menu row left for its sub-menu) finds it where it was moved.
+            QCursor::setPos(window->mapToGlobal(inWindow));
             QTest::mouseMove(handle, inWindow);
             break;
     }

@@ -16,13 +16,15 @@ TEST(Localizer, ParsesKeysTextsCommentsAndEscapes) {
         "  Spaced   =   padded  \r\n"
         "Lines = one\\ntwo\\\\three\n"
         "Url = https://x.example/?a=b\n"
+        "Prefix = Model:\\s\n"
         "= no key\n"
         "no equals sign\n");
-    EXPECT_EQ(table.size(), 4u);
+    EXPECT_EQ(table.size(), 5u);
     EXPECT_EQ(table.at("Plain"), QString("Some text"));
     EXPECT_EQ(table.at("Spaced"), QString("padded"));
     EXPECT_EQ(table.at("Lines"), QString("one\ntwo\\three"));
     EXPECT_EQ(table.at("Url"), QString("https://x.example/?a=b"));
+    EXPECT_EQ(table.at("Prefix"), QString("Model: "));
 }
 
 TEST(Localizer, LooksUpBothLanguagesAndShowsMissingKeys) {
