@@ -48,8 +48,9 @@ struct RetryCase {
     // The command under test; the fault hits its frames.
     std::function<AppError(KalveroKeyboard&, Data&)> command;
     AppError result;
-    std::size_t frames;
-    bool readsPageFive;  // the command reads ROM page 5 and must deliver it on NoError
+    std::size_t frames;        // of the command
+    std::size_t inStepFrames;  // device-information frames that brought the link back in step
+    bool readsPageFive;        // the command reads ROM page 5 and must deliver it on NoError
 };
 void PrintTo(const RetryCase& c, std::ostream* os) {
     *os << c.name;
@@ -63,6 +64,10 @@ const auto end = [](KalveroKeyboard& k, Data&) {
     return k.CMD_StartEnd(KalveroDevice::eAppStEd::end);
 };
 
+bool isInStepFrame(const Data& frame) {
+    return frame.size() > 3 && frame[3] == KalveroDevice::CMDC_GETKBDINF;
+}
+
 class RetryTest : public TransactionTest, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
@@ -70,7 +75,10 @@ TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
     rig.addFault(kUsbLocation, c.fault, c.count, c.delay);
     Data read;
     EXPECT_EQ(c.command(*keyboard, read), c.result);
-    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), c.frames);
+    const auto frames = rig.hostFrames(kUsbLocation);
+    const auto inStep = std::count_if(frames.begin(), frames.end(), isInStepFrame);
+    EXPECT_EQ(frames.size() - static_cast<std::size_t>(inStep), c.frames);
+    EXPECT_EQ(static_cast<std::size_t>(inStep), c.inStepFrames);
     if (c.readsPageFive) {
         EXPECT_EQ(read, c.result == AppError::NoError ? rig.romPage(kUsbLocation, 5) : Data(32, 0));
     }
@@ -88,33 +96,33 @@ TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RetryTest,
     ::testing::Values(RetryCase{"SilentDevice", FaultKind::NoReply, 100, 0, readPageFive,
-                                AppError::DeviceReadTimeout, 6, true},
+                                AppError::DeviceReadTimeout, 6, 0, true},
                       RetryCase{"SilentFirstAttempt", FaultKind::NoReply, 2, 0, readPageFive,
-                                AppError::NoError, 3, true},
+                                AppError::NoError, 3, 0, true},
                       RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.5, readPageFive,
-                                AppError::NoError, 2, true},
+                                AppError::NoError, 2, 0, true},
                       RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
-                                AppError::NoError, 1, true},
+                                AppError::NoError, 1, 0, true},
                       RetryCase{"WrongEcho", FaultKind::WrongEcho, 100, 0, readPageFive,
-                                AppError::RecvBadParamStore, 3, true},
+                                AppError::RecvBadParamStore, 3, 2, true},
                       RetryCase{"WrongEchoOnce", FaultKind::WrongEcho, 1, 0, readPageFive,
-                                AppError::NoError, 2, true},
+                                AppError::NoError, 2, 1, true},
                       RetryCase{"StatusOnStart", FaultKind::WrongStatus, 1, 0, start,
-                                AppError::AbortFirmwareUpdate, 1, false},
+                                AppError::AbortFirmwareUpdate, 1, 0, false},
                       RetryCase{"StatusOnEnd", FaultKind::WrongStatus, 1, 0, end,
-                                AppError::RecvErrorStore, 1, false},
+                                AppError::RecvErrorStore, 1, 0, false},
                       RetryCase{"StatusOnRomRead", FaultKind::WrongStatus, 1, 0, readPageFive,
-                                AppError::RecvErrorStore, 1, true},
+                                AppError::RecvErrorStore, 1, 0, true},
                       RetryCase{"LengthOnRomRead", FaultKind::WrongLength, 1, 0, readPageFive,
-                                AppError::RecvBadLengthStore, 1, true},
+                                AppError::RecvBadLengthStore, 1, 0, true},
                       RetryCase{"LengthOnStartIsAccepted", FaultKind::WrongLength, 1, 0, start,
-                                AppError::NoError, 1, false},
+                                AppError::NoError, 1, 0, false},
                       RetryCase{"ErrorStatusInsteadOfAnswer", FaultKind::ErrorReport, 1, 0,
-                                readPageFive, AppError::DevceRead, 1, true},
+                                readPageFive, AppError::DevceRead, 1, 0, true},
                       RetryCase{"TimeoutStatusInsteadOfAnswer", FaultKind::TimeoutReport, 1, 0,
-                                readPageFive, AppError::DeviceWriteTimeout, 1, true},
+                                readPageFive, AppError::DeviceWriteTimeout, 1, 0, true},
                       RetryCase{"OutputReportFails", FaultKind::WriteError, 1, 0, readPageFive,
-                                AppError::DevceWrite, 1, true}),
+                                AppError::DevceWrite, 1, 0, true}),
     [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
 
 // ---- answers that come after their command has ended
@@ -180,12 +188,13 @@ TEST_F(TransactionTest, SilentDeviceLogsEachAttemptAndDrains) {
 
 TEST_F(TransactionTest, CommandsKeepTheirSpacing) {
     // After hidWait() the next frame goes out 0.06 s later at the earliest;
-    // after a bad echo the retry goes out 0.1 s later.
+    // after a bad echo the retry's first frame (the in-step command, as the
+    // bad answer may have been owed to an earlier frame) goes out 0.1 s later.
     keyboard->hidWait();
     const double armed = platform::Clock::now();
     Data read;
     EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
-    rig.addFault(kUsbLocation, FaultKind::WrongEcho, 2);
+    rig.addFault(kUsbLocation, FaultKind::WrongEcho, 1);
     EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
 
     std::vector<double> sent;
@@ -194,10 +203,11 @@ TEST_F(TransactionTest, CommandsKeepTheirSpacing) {
             sent.push_back(record.time);
         }
     }
-    ASSERT_EQ(sent.size(), 4u);
+    const auto frames = rig.hostFrames(kUsbLocation);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_TRUE(isInStepFrame(frames[2]));
     EXPECT_GE(sent[0] - armed, 0.06 * 0.99);
     EXPECT_GE(sent[2] - sent[1], 0.1 * 0.99);
-    EXPECT_GE(sent[3] - sent[2], 0.1 * 0.99);
 }
 
 TEST_F(TransactionTest, ReadTimeoutWaitsWhileTheForcedWaitHolds) {
