@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
@@ -18,6 +17,7 @@
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
+#include "CommonSource/VersionInfo/DialogVersionInfo.h"
 #include "CommonSource/XML/KeyboardProfile.h"
 #include "CommonSource/XML/MouseProfile.h"
 #include "platform/core/Clock.h"
@@ -63,7 +63,6 @@
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
 #include "q2app/XML/DefaultProfile.h"
-#include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
 
 namespace kalvero::q2 {
 
@@ -1421,19 +1420,7 @@ void MainViewController::pushAboutMenu() {
     if (AppParam::functionTabSelect == FunctionTab::MButtonSetting) {
         closeMousePopovers();
     }
-    if (dialogVersionInfo_ && dialogVersionInfo_->window() != nullptr) {
-        dialogVersionInfo_->window()->raise();
-        dialogVersionInfo_->window()->activateWindow();
-        return;
-    }
-    dialogVersionInfo_ = std::make_unique<DialogVersionInfo>();
-    QWidget* about = dialogVersionInfo_->window();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        about->move(screen->availableGeometry().center() - about->rect().center());
-    }
-    about->show();
-    about->raise();
-    about->activateWindow();
+    DialogVersionInfo::show(dialogVersionInfo_);
 }
 
 bool MainViewController::isAnyDialogUp() const {

@@ -6,9 +6,9 @@
 
 #include "CommonSource/Controls/ThemedDialog.h"
 #include "CommonSource/Controls/ZTLinkViewDelegate.h"
+#include "CommonSource/ImageSelect/SettingsPicture.h"
 #include "CommonSource/Utility/AppEnums.h"
 #include "platform/core/Color.h"
-#include "q3app/Dialog/ImageSelect/SettingsPicture.h"
 
 class QLabel;
 class QWidget;

@@ -2,12 +2,12 @@
 
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/VersionInfo/DialogVersionInfo.h"
 #include "devsim/Fault.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q2app/Controls/MainTabView.h"
 #include "q2app/Device/Q2Firmware.h"
 #include "q2app/Dialog/Q2Dialog.h"
-#include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
 #include "support/ProgramLaunch.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
 

@@ -1,4 +1,7 @@
+#include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -7,7 +10,9 @@
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/VersionInfo/DialogVersionInfo.h"
 #include "q2app/Controls/KeyboardListItem.h"
 #include "q2app/Controls/KeyboardListItemView.h"
 #include "q2app/Controls/KeyboardListView.h"
@@ -16,12 +21,14 @@
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/DeviceLabels.h"
 #include "q2app/MainWindow/MainWindow.h"
+#include "support/WindowInput.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
 
 namespace kalvero::q2::test {
 namespace {
 
 using Q2Window = Q2WindowRig;
+namespace input = kalvero::test::input;
 
 TEST(ProgramStartupTest, TheFirstPreferredLanguageChoosesTheTexts) {
     EXPECT_EQ(kalvero::AppUtil::languageOf({"ja-JP", "en-US"}), AppLanguage::Japanese);
@@ -255,6 +262,46 @@ TEST_F(Q2Window, ThePickerShowsTheConnectedDeviceInTheSecondSlot) {
 
     controller->pushKeylistReturn();
     EXPECT_EQ(controller->maskView(), nullptr);
+}
+
+// The About item of the window's menu: one window in the screen's centre, in
+// front and taking the keys, that leaves the main window usable; after OK the
+// next About is a new window, centred again wherever the first had been moved.
+TEST_F(Q2Window, AboutOpensACentredWindowThatIsNotModal) {
+    serve({kMouseLine});
+    start();
+    QWidget* menuButton = controller->views().menuButton;
+    const auto chooseAbout = [&] {
+        input::WhenShown menu([](QWidget& window) { return qobject_cast<QMenu*>(&window); },
+                              [](QWidget& window) {
+                                  EXPECT_TRUE(input::choose(static_cast<QMenu&>(window),
+                                                            Theme::localized("AboutMenu")));
+                              });
+        EXPECT_TRUE(input::click(*menuButton));
+        EXPECT_TRUE(menu.done());
+    };
+    const auto expectCentredInFront = [&](QWidget* about) {
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(input::waitUntil([&] { return QApplication::activeWindow() == about; }));
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((about->geometry().center() - centre).manhattanLength(), 2);
+        EXPECT_EQ(about->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(input::unreachable(*menuButton, input::centreOf(*menuButton)), std::nullopt);
+    };
+
+    chooseAbout();
+    ASSERT_TRUE(controller->dialogVersionInfo());
+    QWidget* first = controller->dialogVersionInfo()->window();
+    expectCentredInFront(first);
+    first->move(first->pos() - QPoint(200, 150));
+    EXPECT_TRUE(input::click(*controller->dialogVersionInfo()->okButton));
+    EXPECT_EQ(controller->dialogVersionInfo()->window(), nullptr);
+
+    chooseAbout();
+    expectCentredInFront(controller->dialogVersionInfo()->window());
+    EXPECT_TRUE(input::click(*controller->dialogVersionInfo()->okButton));
+    EXPECT_EQ(controller->dialogVersionInfo()->window(), nullptr);
 }
 
 }  // namespace

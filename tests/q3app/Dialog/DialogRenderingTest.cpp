@@ -19,7 +19,6 @@
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
 #include "q3app/Dialog/MacroWords.h"
-#include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
 
 namespace kalvero::test {
 namespace {
@@ -59,7 +58,6 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
             auto manager = std::make_shared<MacroParamManager>(8, 48);
             manager->setMacro(0, macro("A+ 250ms A- #+E9 2s #-E9"));
             DialogMacroEditor editor(manager, 0);
-            DialogVersionInfo about;
             DialogAccessorySettings spacer;
             spacer.InitDialogItem();
             DialogFirmwareCheck notice;
@@ -78,7 +76,6 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
                 {delay.window(), "event-delay"},
                 {keyForm.window(), "event-key"},
                 {editor.window(), "macro-editor"},
-                {about.window(), "about"},
                 {spacer.window(), "spacer"},
                 {notice.window(), "firmware-notice"},
                 {eco.window(), "eco-mode"},

@@ -9,7 +9,6 @@ kalvero_test(test_macro_dialogs LABELS s07 UI
     ${CMAKE_CURRENT_LIST_DIR}/DialogShortcutEditorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogMacroEditorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogMacroEditorEventTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DialogVersionInfoTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogRenderingTest.cpp
-  LIBS kv_q3_dialog kv_dialog_version_info kv_devsim Qt6::Test)
+  LIBS kv_q3_dialog kv_devsim Qt6::Test)
 add_dependencies(test_macro_dialogs kv_images kv_strings)

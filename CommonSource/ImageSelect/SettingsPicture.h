@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "CommonSource/ImageSelect/DialogImageSelect.h"
 #include "platform/core/Geometry.h"
-#include "q3app/Dialog/ImageSelect/DialogImageSelect.h"
 
 class QWidget;
 

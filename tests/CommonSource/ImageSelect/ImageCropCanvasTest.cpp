@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "q3app/Dialog/ImageSelect/ImageCropCanvas.h"
-#include "q3app/Dialog/ImageSelect/ImageSelectTestSupport.h"
+#include "CommonSource/ImageSelect/ImageCropCanvas.h"
+#include "CommonSource/ImageSelect/ImageSelectTestSupport.h"
 
 namespace kalvero {
 namespace {

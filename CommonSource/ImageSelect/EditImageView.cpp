@@ -1,4 +1,4 @@
-#include "q3app/Dialog/ImageSelect/EditImageView.h"
+#include "CommonSource/ImageSelect/EditImageView.h"
 
 #include <QPainter>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "q3app/Dialog/VersionInfo/DialogVersionInfo.h"
+#include "CommonSource/VersionInfo/DialogVersionInfo.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,10 +11,10 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/VersionInfo/BundleInfo.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
 #include "platform/ui/UiFont.h"
-#include "q3app/Dialog/VersionInfo/BundleInfo.h"
 
 namespace kalvero {
 namespace {

@@ -1,4 +1,4 @@
-#include "q3app/Dialog/VersionInfo/BundleInfo.h"
+#include "CommonSource/VersionInfo/BundleInfo.h"
 
 #include "CommonSource/Utility/AppParam.h"
 

@@ -1,4 +1,4 @@
-#include "q3app/Dialog/ImageSelect/DialogImageSelect.h"
+#include "CommonSource/ImageSelect/DialogImageSelect.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -15,6 +15,8 @@
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTSlider.h"
 #include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/ImageSelect/EditImageView.h"
+#include "CommonSource/ImageSelect/ImageCropCanvas.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
@@ -24,8 +26,6 @@
 #include "platform/ui/ImageCrop.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
-#include "q3app/Dialog/ImageSelect/EditImageView.h"
-#include "q3app/Dialog/ImageSelect/ImageCropCanvas.h"
 
 namespace kalvero {
 namespace {

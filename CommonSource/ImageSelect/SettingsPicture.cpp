@@ -1,4 +1,4 @@
-#include "q3app/Dialog/ImageSelect/SettingsPicture.h"
+#include "CommonSource/ImageSelect/SettingsPicture.h"
 
 #include <QImage>
 #include <QString>
@@ -6,11 +6,11 @@
 #include <system_error>
 #include <utility>
 
+#include "CommonSource/ImageSelect/EditImageView.h"
+#include "CommonSource/ImageSelect/ImageCropCanvas.h"
 #include "platform/core/Folders.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtGeometry.h"
-#include "q3app/Dialog/ImageSelect/EditImageView.h"
-#include "q3app/Dialog/ImageSelect/ImageCropCanvas.h"
 
 namespace kalvero {
 

@@ -1,4 +1,4 @@
-#include "q3app/Dialog/ImageSelect/ImageCropCanvas.h"
+#include "CommonSource/ImageSelect/ImageCropCanvas.h"
 
 #include <QImageReader>
 #include <QMouseEvent>
