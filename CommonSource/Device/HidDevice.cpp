@@ -192,17 +192,23 @@ AppError HidDevice::readyToSend(const std::optional<Data>& frame, ReplyHandler r
 AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& device,
                                 const Data& frame) {
     bool underWay = false;
+    bool lost = false;
     {
         std::lock_guard lock(mutex_);
         if (!owed_.needsStep(frame)) {
             return AppError::NoError;
         }
-        // Given up on before: fail at once rather than wait out the bound again.
-        if (owed_.lost()) {
+        underWay = owed_.stepUnderWay();
+        lost = owed_.lost();
+    }
+    // Given up on before: what it owed may be coming now, but a command does
+    // not wait longer for it than for an answer of its own.
+    if (lost) {
+        if (!awaitInStepAnswer(device, answerBound())) {
             KALVERO_LOG_INFO("ERROR : Device lost - it still owes answers");
             return AppError::DeviceReadTimeout;
         }
-        underWay = owed_.stepUnderWay();
+        return AppError::NoError;
     }
     if (!underWay) {
         // The device-information command's report ID, as every device takes it.
@@ -214,14 +220,15 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
             return AppError::DevceWrite;
         }
     }
-    if (!awaitInStepAnswer(device)) {
+    if (!awaitInStepAnswer(device, kInStepWait)) {
         KALVERO_LOG_INFO("ERROR : Device lost - no answer to bring the link back in step");
         return AppError::DeviceReadTimeout;
     }
     return AppError::NoError;
 }
 
-bool HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device) {
+bool HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
+                                  double silence) {
     double heard = platform::Clock::now();
     // Another command's answer took the in-step answer's place: the device's
     // own, garbled, unless the real one follows within the answer bound.
@@ -234,7 +241,7 @@ bool HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& de
                 return true;
             }
         }
-        const double left = heard + (stray ? answerBound() : kInStepWait) - platform::Clock::now();
+        const double left = heard + (stray ? answerBound() : silence) - platform::Clock::now();
         const std::optional<platform::HidInputReport> report =
             left > 0 ? device->waitInputReport(left) : std::nullopt;
         std::lock_guard lock(mutex_);

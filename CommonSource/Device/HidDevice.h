@@ -116,7 +116,8 @@ class HidDevice {
     virtual void hidWait();
 
     // True once the link has been given up on: the device did not answer
-    // what it owed. Commands fail unsent until its answers come after all.
+    // what it owed. Commands fail unsent, after waiting no longer than for
+    // an answer, until its answers come after all.
     bool linkLost() const;
 
   protected:
@@ -151,7 +152,9 @@ class HidDevice {
     // the in-step command (unless one is under way) and drops every report
     // until its answer. DeviceReadTimeout when none came (the link is lost).
     AppError bringInStep(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
-    bool awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device);
+    // Drops reports until the in-step answer has come (true), or none came
+    // for `silence` seconds (false: the link is given up on).
+    bool awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device, double silence);
 
     std::unique_ptr<platform::HidManager> hidManager_;
     mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_

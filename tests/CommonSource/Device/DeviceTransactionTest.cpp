@@ -125,57 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 AppError::DevceWrite, 1, 0, true}),
     [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
 
-// ---- answers that come after their command has ended
-
-struct LateCase {
-    double delay;  // seconds after the device took the frame
-    int frames;    // how many sends of the command the delay hits: 1 answers the
-                   // re-send first; 2 lets the first attempt time out
-};
-void PrintTo(const LateCase& c, std::ostream* os) {
-    *os << c.frames << " frame(s) " << c.delay << " s late";
-}
-
-class LateAnswerTest : public TransactionTest, public ::testing::WithParamInterface<LateCase> {};
-
-TEST_P(LateAnswerTest, EveryReadReturnsItsOwnPage) {
-    // A second keyboard object polls the other device meanwhile, so that the
-    // server and the host are busy while the late answers are on their way.
-    std::atomic<bool> stop{false};
-    std::thread load([&stop] {
-        KalveroKeyboard other;
-        ASSERT_EQ(other.hidOpen(kBluetoothLocation), AppError::NoError);
-        Data page;
-        while (!stop) {
-            EXPECT_EQ(other.CMD_ReadROM(41, page), AppError::NoError);
-        }
-        other.hidClose();
-    });
-    const LateCase& c = GetParam();
-    const std::vector<int> pages = {40, 0, 41, 50};
-    for (int round = 0; round < 2; ++round) {
-        rig.device(kUsbLocation)->clearFaults();
-        rig.addFault(kUsbLocation, FaultKind::LateReply, c.frames, c.delay);
-        Data read;
-        EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
-        EXPECT_EQ(read, rig.romPage(kUsbLocation, 5));
-        // The reads that follow are answered a little before the re-send, so
-        // that one of them is waiting when the late answer comes.
-        rig.addFault(kUsbLocation, FaultKind::LateReply, static_cast<int>(pages.size()), 0.9);
-        for (const int page : pages) {
-            EXPECT_EQ(keyboard->CMD_ReadROM(page, read), AppError::NoError);
-            EXPECT_EQ(read, rig.romPage(kUsbLocation, page)) << "page " << page;
-        }
-    }
-    stop = true;
-    load.join();
-}
-
-INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest,
-                         ::testing::Values(LateCase{1.3, 1}, LateCase{1.8, 1}, LateCase{2.1, 1},
-                                           LateCase{2.5, 1}, LateCase{3.0, 1}, LateCase{1.3, 2},
-                                           LateCase{2.1, 2}, LateCase{2.6, 2}, LateCase{3.0, 2}));
-
 TEST_F(TransactionTest, SilentDeviceLogsEachAttemptAndDrains) {
     rig.addFault(kUsbLocation, FaultKind::NoReply, 100);
     testing::internal::CaptureStdout();

@@ -1,0 +1,81 @@
+// Answers that come after their command has ended, on the newer keyboards:
+// the answer to a ROM read names no page, so a late one must never be taken
+// for the next read of another page.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "CommonSource/Device/DeviceRig.h"
+#include "CommonSource/Device/KalveroKeyboard.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "support/LateAnswerTable.h"
+
+namespace kalvero {
+namespace {
+
+using test::kBluetoothLocation;
+using test::kUsbLocation;
+using test::LateCase;
+using test::LateRow;
+using test::ReadOutcome;
+using Data = HidDevice::Data;
+
+class LateAnswerTest : public ::testing::TestWithParam<LateCase> {
+  protected:
+    void SetUp() override { AppParam::resetForTesting(); }
+
+    test::DeviceRig rig;
+};
+
+TEST_P(LateAnswerTest, EveryReadReturnsItsOwnPageOrAnError) {
+    const LateCase& c = GetParam();
+    const bool bluetooth = c.link == "Bluetooth";
+    const std::int64_t location = bluetooth ? kBluetoothLocation : kUsbLocation;
+    test::ReadTally tally(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A keyboard object on the other keyboard reads meanwhile, so that the
+    // server and the host are busy while the late answers are on their way.
+    std::atomic<bool> stop{false};
+    std::thread load([&] {
+        const std::int64_t other = bluetooth ? kUsbLocation : kBluetoothLocation;
+        KalveroKeyboard keyboard;
+        ASSERT_EQ(keyboard.hidOpen(other), AppError::NoError);
+        while (!stop) {
+            Data page;
+            const bool ok = keyboard.CMD_ReadROM(41, page) == AppError::NoError;
+            tally.count(ReadOutcome{ok, page, rig.romPage(other, 41)});
+        }
+        keyboard.hidClose();
+    });
+    KalveroKeyboard keyboard;
+    ASSERT_EQ(keyboard.hidOpen(location), AppError::NoError);
+    test::runLateRow(
+        c.row, {5, 40, 0, 41, 50, 1},
+        [&](int page) {
+            Data bytes;
+            const bool ok = keyboard.CMD_ReadROM(page, bytes) == AppError::NoError;
+            return ReadOutcome{ok, bytes, rig.romPage(location, page)};
+        },
+        *rig.device(location), tally);
+    keyboard.hidClose();
+    stop = true;
+    load.join();
+}
+
+// A read waits 1 s for its answer, sends its frame again and waits 1 s more,
+// and tries three times with a pause of 1 s after each; the link then waits
+// up to 30 s without an answer for what the device still owes.
+const std::vector<LateRow> kRows = {
+    {0.5, 1, true, true},    {0.5, 2, true, true},    {1.5, 1, true, true},
+    {1.5, 2, true, true},    {2.5, 1, true, true},    {2.5, 2, true, true},
+    {4.0, 1, true, true},    {4.0, 2, true, true},    {7.0, 1, true, true},
+    {7.0, 2, true, true},    {10.5, 1, false, true},  {10.5, 2, false, true},
+    {60.0, 1, false, false}, {60.0, 2, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest,
+                         ::testing::ValuesIn(test::lateCases({"Usb", "Bluetooth"}, kRows)),
+                         test::caseName);
+
+}  // namespace
+}  // namespace kalvero
