@@ -62,6 +62,31 @@ TEST_P(LateAnswerTest, EveryReadReturnsItsOwnPageOrAnError) {
     load.join();
 }
 
+// Another keyboard object opens the keyboard while the answers a first one
+// gave up on are on their way (a program reopening its keyboard, the hub
+// asking what it is): it knows of nothing owed, yet the late answers must not
+// pass for its own.
+TEST_F(LateAnswerTest, ANewLinkWhileAnswersAreOwedGetsOnlyItsOwnAnswers) {
+    test::ReadTally tally("new link");
+    rig.addFault(kUsbLocation, devsim::FaultKind::LateReply, 2, 10.5);
+    {
+        KalveroKeyboard first;
+        ASSERT_EQ(first.hidOpen(kUsbLocation), AppError::NoError);
+        Data page;
+        EXPECT_EQ(first.CMD_ReadROM(5, page), AppError::DeviceReadTimeout);
+        first.hidClose();
+    }
+    KalveroKeyboard second;
+    ASSERT_EQ(second.hidOpen(kUsbLocation), AppError::NoError);
+    EXPECT_EQ(second.CMD_StartEnd(KalveroDevice::eAppStEd::start), AppError::NoError);
+    for (const int page : {40, 0, 41, 5}) {
+        Data bytes;
+        const bool ok = second.CMD_ReadROM(page, bytes) == AppError::NoError;
+        EXPECT_TRUE(ok) << "page " << page;
+        tally.count(ReadOutcome{ok, bytes, rig.romPage(kUsbLocation, page)});
+    }
+}
+
 // A read waits 1 s for its answer, sends its frame again and waits 1 s more,
 // and tries three times with a pause of 1 s after each; the link then waits
 // up to 30 s without an answer for what the device still owes.
