@@ -198,17 +198,14 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
         if (!owed_.needsStep(frame)) {
             return AppError::NoError;
         }
-        underWay = owed_.stepUnderWay();
+        // Given up on before: what it owed may never come (frames it took
+        // and dropped), so only a fresh in-step answer tells; the command
+        // waits no longer for it than for an answer of its own.
         lost = owed_.lost();
-    }
-    // Given up on before: what it owed may be coming now, but a command does
-    // not wait longer for it than for an answer of its own.
-    if (lost) {
-        if (!awaitInStepAnswer(device, answerBound())) {
-            KALVERO_LOG_INFO("ERROR : Device lost - it still owes answers");
-            return AppError::DeviceReadTimeout;
+        if (lost) {
+            owed_.forget();
         }
-        return AppError::NoError;
+        underWay = owed_.stepUnderWay();
     }
     if (!underWay) {
         // The device-information command's report ID, as every device takes it.
@@ -220,7 +217,7 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
             return AppError::DevceWrite;
         }
     }
-    if (!awaitInStepAnswer(device, kInStepWait)) {
+    if (!awaitInStepAnswer(device, lost ? answerBound() : kInStepWait)) {
         KALVERO_LOG_INFO("ERROR : Device lost - no answer to bring the link back in step");
         return AppError::DeviceReadTimeout;
     }
@@ -230,48 +227,24 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
 bool HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
                                   double silence) {
     double heard = platform::Clock::now();
-    // Another command's answer took the in-step answer's place: the device's
-    // own, garbled, unless the real one follows within the answer bound.
-    bool stray = false;
     while (true) {
-        {
-            std::lock_guard lock(mutex_);
-            if (owed_.allAnswered() && !stray) {
-                owed_.settle();
-                return true;
-            }
-        }
-        const double left = heard + (stray ? answerBound() : silence) - platform::Clock::now();
+        const double left = heard + silence - platform::Clock::now();
         const std::optional<platform::HidInputReport> report =
             left > 0 ? device->waitInputReport(left) : std::nullopt;
         std::lock_guard lock(mutex_);
-        if (!report) {
-            if (stray) {
-                owed_.settle();
-                return true;
-            }
+        if (!report || report->status == HidStatus::NoDevice) {
             owed_.giveUp();
             return false;
         }
-        if (report->status == HidStatus::NoDevice) {
-            owed_.giveUp();
-            return false;
+        const OwedAnswers::Arrival arrival = owed_.arrived(*report);
+        // Only the in-step command's own answer, with nothing before it still
+        // owed, brings the link back in step: never another command's.
+        if (arrival == OwedAnswers::Arrival::InStepAnswer && owed_.allAnswered()) {
+            owed_.settle();
+            return true;
         }
-        switch (owed_.arrived(*report)) {
-            case OwedAnswers::Arrival::InStepAnswer:
-                stray = false;
-                heard = platform::Clock::now();
-                break;
-            case OwedAnswers::Arrival::Stray:
-                stray = owed_.allAnswered();
-                heard = platform::Clock::now();
-                break;
-            case OwedAnswers::Arrival::Answer:
-            case OwedAnswers::Arrival::Unowed:
-                heard = platform::Clock::now();
-                break;
-            case OwedAnswers::Arrival::NotAnAnswer:
-                break;
+        if (arrival != OwedAnswers::Arrival::NotAnAnswer) {
+            heard = platform::Clock::now();
         }
     }
 }

@@ -62,7 +62,7 @@ class HidDevice {
     static constexpr double kReplyWait = 1.0;
     // Seconds the link waits for the answers a device owes, with none of
     // them coming, before it gives the device up as lost (see OwedAnswers).
-    static constexpr double kInStepWait = 30.0;
+    static constexpr double kInStepWait = 15.0;
     // Spacing hidWait() arms between commands.
     static constexpr double kCommandSpacing = 0.06;
     static constexpr std::uint32_t kDefaultUsagePage = 0xFF01;
@@ -116,8 +116,8 @@ class HidDevice {
     virtual void hidWait();
 
     // True once the link has been given up on: the device did not answer
-    // what it owed. Commands fail unsent, after waiting no longer than for
-    // an answer, until its answers come after all.
+    // what it owed. Each command then asks again (the in-step command) and
+    // waits no longer than for an answer; without one it fails unsent.
     bool linkLost() const;
 
   protected:

@@ -68,10 +68,12 @@ OwedAnswers::Arrival OwedAnswers::arrived(const platform::HidInputReport& report
     }
     if (owedInStep_ > 0) {
         // In order, only an in-step answer can come now: this is one with a
-        // wrong code, or an answer the link did not know it was owed.
+        // wrong code, or an answer the link did not know it was owed. Only
+        // an in-step answer proper can tell which.
         --owedInStep_;
         --owed_;
         paid();
+        distrusted_ = true;
         return Arrival::Stray;
     }
     return Arrival::Unowed;
@@ -89,6 +91,13 @@ void OwedAnswers::settle() {
     owed_ = owedInStep_ = 0;
     frame_.clear();
     lastSentInStep_ = distrusted_ = lost_ = false;
+}
+
+void OwedAnswers::forget() {
+    owed_ = owedInStep_ = 0;
+    frame_.clear();
+    lastSentInStep_ = false;
+    distrusted_ = true;
 }
 
 bool OwedAnswers::needsStep(const Data& frame) const {

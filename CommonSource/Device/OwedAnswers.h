@@ -34,7 +34,8 @@ class OwedAnswers {
         NotAnAnswer,   // a failure status, or key input sharing the interface
         Answer,        // an answer owed to a frame other than the in-step command
         InStepAnswer,  // an answer to the in-step command (owed or not)
-        Stray,         // another command's answer where only in-step answers were owed
+        Stray,         // another command's answer where only in-step answers were
+                       // owed: the link is in doubt until an in-step answer proper
         Unowed,        // an answer nothing was owed for
     };
 
@@ -52,6 +53,11 @@ class OwedAnswers {
     void settle();
     // Gives up on the owed answers: the device did not answer in time.
     void giveUp() { lost_ = true; }
+    // After giving up: counts nothing as owed any more. Only the answer to an
+    // in-step command sent from now on brings the link back in step; an
+    // earlier answer that still comes is dropped on the way, or fails the
+    // checks of the command that meets it.
+    void forget();
 
     // Whether `frame` must wait for the link to come back in step. Answers
     // owed to the same frame (a retry of it) are as good as its own.

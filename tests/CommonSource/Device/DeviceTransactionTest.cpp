@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 AppError::NoError, 2, 0, true},
                       RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
                                 AppError::NoError, 1, 0, true},
+                      // The in-step command's answers have a bad echo too: the link
+                      // never comes back in step, so the frame goes out once.
                       RetryCase{"WrongEcho", FaultKind::WrongEcho, 100, 0, readPageFive,
-                                AppError::RecvBadParamStore, 3, 2, true},
+                                AppError::RecvBadParamStore, 1, 1, true},
                       RetryCase{"WrongEchoOnce", FaultKind::WrongEcho, 1, 0, readPageFive,
                                 AppError::NoError, 2, 1, true},
                       RetryCase{"StatusOnStart", FaultKind::WrongStatus, 1, 0, start,

@@ -89,7 +89,7 @@ TEST_F(LateAnswerTest, ANewLinkWhileAnswersAreOwedGetsOnlyItsOwnAnswers) {
 
 // A read waits 1 s for its answer, sends its frame again and waits 1 s more,
 // and tries three times with a pause of 1 s after each; the link then waits
-// up to 30 s without an answer for what the device still owes.
+// up to 15 s without an answer for what the device still owes.
 const std::vector<LateRow> kRows = {
     {0.5, 1, true, true},    {0.5, 2, true, true},    {1.5, 1, true, true},
     {1.5, 2, true, true},    {2.5, 1, true, true},    {2.5, 2, true, true},

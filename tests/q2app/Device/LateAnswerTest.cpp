@@ -124,7 +124,7 @@ TEST_P(LateAnswerTest, EveryReadReturnsItsOwnValuesOrAnError) {
 }
 
 // A command waits 10 s for its answer and tries three times with a pause of
-// 1 s after each; the link then waits up to 30 s without an answer for what
+// 1 s after each; the link then waits up to 15 s without an answer for what
 // the device still owes.
 const std::vector<LateRow> kRows = {
     {0.5, 1, true, true},   {0.5, 2, true, true},    {4.0, 1, true, true},
