@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <string>
 
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/Theme.h"
@@ -18,6 +18,7 @@
 #include "hub/FirmwareFile.h"
 #include "hub/HubActivity.h"
 #include "hub/MainViewController.h"
+#include "platform/files/OutsideFile.h"
 
 namespace kalvero::hub {
 
@@ -92,16 +93,17 @@ AppError FirmUpdate::execFirmwareUpdate() {
 }
 
 AppError FirmUpdate::doFirmtUpdate() {
-    // The file must still hold exactly the bytes that passed the check.
-    std::ifstream file(AppParam::firmwareFilePath, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
+    // The file must still hold exactly the bytes that passed the check (and
+    // still be a file that can be read without waiting).
+    std::string bytes;
+    if (platform::OutsideFile::read(AppParam::firmwareFilePath,
+                                    FirmwareFile::kHeaderSize + FirmwareFile::kMaximumImage,
+                                    bytes) != platform::OutsideFile::Status::Ok) {
         return AppError::FileRead;
     }
     if (checkedImage_.empty() || bytes.size() != checkedImage_.size() + FirmwareFile::kHeaderSize ||
-        !std::equal(checkedImage_.begin(), checkedImage_.end(),
-                    bytes.begin() + FirmwareFile::kHeaderSize)) {
+        std::memcmp(checkedImage_.data(), bytes.data() + FirmwareFile::kHeaderSize,
+                    checkedImage_.size()) != 0) {
         return AppError::FileRead;
     }
     if (const AppError error = executeRebootForUpdate(); error != AppError::NoError) {

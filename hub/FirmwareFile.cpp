@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/ProfileText.h"
+#include "platform/files/OutsideFile.h"
 
 namespace kalvero::hub {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -70,24 +66,27 @@ std::string FirmwareFile::versionText(const std::vector<std::uint8_t>& image) {
 FirmwareFile::Result FirmwareFile::check(const std::string& path,
                                          const std::string& keyboardModelNumber,
                                          const std::string& keyboardVersionCompare) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    std::ifstream file(path, std::ios::binary);
-    if (ec || !fs::exists(status) || fs::is_directory(status) || !file) {
-        return fail(AppError::FileNotExist, "FailedToAccessFile");
+    // Opened without waiting and taken only as a regular file: a pipe, a
+    // device or a folder is no file to be accessed. An image too large to
+    // send is refused before it is read.
+    std::string bytes;
+    switch (platform::OutsideFile::read(path, kHeaderSize + kMaximumImage, bytes)) {
+        case platform::OutsideFile::Status::Ok:
+            break;
+        case platform::OutsideFile::Status::Missing:
+        case platform::OutsideFile::Status::NotRegular:
+        case platform::OutsideFile::Status::Unreadable:
+            return fail(AppError::FileNotExist, "FailedToAccessFile");
+        case platform::OutsideFile::Status::TooLarge:
+        case platform::OutsideFile::Status::ReadFailed:
+            return fail(AppError::FileRead, "FirmwareFileInvaliedOrCorrupted");
     }
-    // By size first: an image too large to send is refused before it is read.
-    const auto size = fs::file_size(path, ec);
-    if (ec || size < kHeaderSize + kMinimumImage || size > kHeaderSize + kMaximumImage) {
-        return fail(AppError::FileRead, "FirmwareFileInvaliedOrCorrupted");
-    }
-    std::vector<std::uint8_t> bytes(size);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
-        file.peek() != std::char_traits<char>::eof()) {
+    if (bytes.size() < kHeaderSize + kMinimumImage) {
         return fail(AppError::FileRead, "FirmwareFileInvaliedOrCorrupted");
     }
     std::vector<std::uint8_t> image(bytes.begin() + kHeaderSize, bytes.end());
-    const auto header = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+    const auto header = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[0]) |
+                                                   (static_cast<std::uint8_t>(bytes[1]) << 8));
     if (header != AppUtil::calc_crc(image)) {
         return fail(AppError::FileRead, "FirmwareFileInvaliedOrCorrupted");
     }

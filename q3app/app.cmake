@@ -9,3 +9,4 @@ kalvero_library(kv_q3app
 add_executable(kalvero-q3 ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(kalvero-q3 PRIVATE kv_q3app)
 set_target_properties(kalvero-q3 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+install(TARGETS kalvero-q3 RUNTIME DESTINATION bin)

@@ -4,14 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/core/Folders.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/hid/HidManager.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -20,6 +19,9 @@ namespace kalvero::AppUtil {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A device-information file holds a few short lines; far more is no such file.
+constexpr std::uint64_t kMaxDeviceInfoSize = 64 * 1024;
 
 // A random (version 4) UUID in its 36-character upper-case form.
 std::string newUuid() {
@@ -177,13 +179,15 @@ std::optional<std::string> getInfoDataDeviceInfoFile(std::int64_t deviceLocation
     if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) {
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    if (!file || !(content << file.rdbuf())) {
+    // The shared folder is the user's: what lies there is read without
+    // waiting and only as a small regular file.
+    std::string content;
+    if (platform::OutsideFile::read(path, kMaxDeviceInfoSize, content) !=
+        platform::OutsideFile::Status::Ok) {
         KALVERO_LOG_INFO(" Error: Read device info file..");
         return std::nullopt;
     }
-    return content.str();
+    return content;
 }
 
 }  // namespace kalvero::AppUtil

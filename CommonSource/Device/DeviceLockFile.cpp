@@ -67,9 +67,10 @@ void releaseLocation(std::int64_t location) {
 
 // Someone (this process through another open of the file, or another process)
 // holds an flock on the marker. A marker that cannot even be opened counts as
-// held, as its mere presence did before markers were locked.
+// held, as its mere presence did before markers were locked. The folder is
+// the user's: the marker is opened without waiting, in case it is a pipe.
 bool markerHeld(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         return errno != ENOENT;
     }

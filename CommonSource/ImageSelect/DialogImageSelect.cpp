@@ -243,6 +243,9 @@ AppError DialogImageSelect::SelectImageDialog(QWidget* parent, const std::string
     const std::string path = chosen.path.toStdString();
     const AppError loaded = cropCanvas->LoadImage(path);
     if (loaded != AppError::NoError) {
+        // Told as a stored picture that no longer loads is told, so that a
+        // choice that cannot be used never passes in silence.
+        AppUtil::messageBox("MsgFileIsInvalidOrCorrupted", "OK", "");
         return loaded;
     }
     accessPath = path;

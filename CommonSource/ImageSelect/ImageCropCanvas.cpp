@@ -1,14 +1,15 @@
 #include "CommonSource/ImageSelect/ImageCropCanvas.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "CommonSource/Utility/UiParts/CursorUtil.h"
+#include "platform/ui/ImageLibrary.h"
 
 namespace kalvero {
 namespace {
@@ -87,13 +88,13 @@ ImageCropCanvas::ImageCropCanvas(QWidget* parent, bool withCursors) : QWidget(pa
 }
 
 AppError ImageCropCanvas::LoadImage(const std::string& path) {
-    // The reader refuses pictures beyond its allocation limit, so a huge or
-    // hostile file reads as unreadable rather than exhausting memory.
-    QImageReader reader(QString::fromStdString(path));
-    const QImage picture = reader.read();
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+    // The chosen path may name a pipe, a device or a huge file: the picture
+    // is decoded only from the bytes of a regular file of bounded size.
+    const std::optional<QImage> read = platform::ImageLibrary::readPicture(path);
+    if (!read) {
         return AppError::FileRead;
     }
+    const QImage& picture = *read;
     imagePath = path;
     image = picture;
     imageCrop = QRectF();

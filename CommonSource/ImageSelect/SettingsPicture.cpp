@@ -1,7 +1,5 @@
 #include "CommonSource/ImageSelect/SettingsPicture.h"
 
-#include <QImage>
-#include <QString>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -9,6 +7,7 @@
 #include "CommonSource/ImageSelect/EditImageView.h"
 #include "CommonSource/ImageSelect/ImageCropCanvas.h"
 #include "platform/core/Folders.h"
+#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtGeometry.h"
 
@@ -142,7 +141,7 @@ SettingsPicture::Edit SettingsPicture::take(const DialogImageSelect& dialog) {
         crop_ = platform::Rect();
         return Edit::Chosen;
     }
-    return QImage(QString::fromStdString(picture)).isNull() ? Edit::Chosen : Edit::Saved;
+    return platform::ImageLibrary::readPicture(picture) ? Edit::Saved : Edit::Chosen;
 }
 
 }  // namespace kalvero

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/XML/FileIndexXML.h"
 #include "CommonSource/XML/ProfileText.h"
+#include "platform/files/OutsideFile.h"
 
 namespace kalvero {
 
@@ -20,14 +20,8 @@ using Pairs = std::vector<std::array<std::string, 2>>;
 constexpr const char* kIndexName = "index.xml";
 
 bool readFile(const std::string& path, std::string& bytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > platform::ZipArchive::kMaxMemberSize) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    return platform::OutsideFile::read(path, platform::ZipArchive::kMaxMemberSize, bytes) ==
+           platform::OutsideFile::Status::Ok;
 }
 
 // The old archive's members (without its index) and its index as pairs.

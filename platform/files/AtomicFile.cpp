@@ -14,6 +14,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace kalvero::platform {
 
 namespace {
@@ -25,25 +27,6 @@ constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyz012345678
 std::string systemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
-
-// A file descriptor that is closed when it goes out of scope.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Gives up ownership without closing.
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
 
 std::string randomSuffix() {
     thread_local std::mt19937 generator{std::random_device{}()};

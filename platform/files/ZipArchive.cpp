@@ -2,9 +2,14 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/files/ZipWriter.h"
 
 namespace kalvero::platform {
@@ -31,21 +36,38 @@ struct ZipArchive::Handle {
 };
 
 ZipArchive::ZipArchive(const std::string& path) : handle_(std::make_unique<Handle>()) {
-    if (path.find('\0') != std::string::npos) {
-        status_ = Status::NoFile;
-        error_ = "a file name cannot hold a NUL byte";
+    OutsideFile file(path, kMaxArchiveSize);
+    if (file.status() != OutsideFile::Status::Ok) {
+        status_ =
+            file.status() == OutsideFile::Status::Missing ? Status::NoFile : Status::NotAccessible;
+        error_ = file.error();
         return;
     }
-    int code = 0;
-    handle_->archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    // libzip reads the descriptor that was checked, never the path again.
+    FileDescriptor fd = file.release();
+    FILE* stream = ::fdopen(fd.get(), "rb");
+    if (stream == nullptr) {
+        status_ = Status::NotAccessible;
+        error_ = path + ": " + std::strerror(errno);
+        return;
+    }
+    fd.release();
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &zipError);
+    if (source == nullptr) {
+        std::fclose(stream);
+    } else if ((handle_->archive = zip_open_from_source(source, ZIP_RDONLY, &zipError)) ==
+               nullptr) {
+        zip_source_free(source);
+    }
     if (handle_->archive == nullptr) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        status_ = code == ZIP_ER_NOENT ? Status::NoFile : Status::NotArchive;
+        status_ = Status::NotArchive;
         error_ = path + ": " + libzipError(&zipError);
         zip_error_fini(&zipError);
         return;
     }
+    zip_error_fini(&zipError);
     if (static_cast<std::uint64_t>(zip_get_num_entries(handle_->archive, 0)) > kMaxMembers) {
         status_ = Status::TooManyMembers;
         error_ = path + ": more than " + std::to_string(kMaxMembers) + " members";

@@ -9,18 +9,22 @@
 
 namespace kalvero::platform {
 
-// A zip archive read in process (libzip). Archives come from users, so an
-// archive with too many members, or a member too large to hold in memory, is
-// refused before anything is read. Member bytes are carried in std::string.
+// A zip archive read in process (libzip). Archives come from users, so the
+// file is opened as an OutsideFile, and an archive larger than any profile or
+// definition archive comes near, with too many members, or with a member too
+// large to hold in memory, is refused before anything is read. Member bytes
+// are carried in std::string.
 class ZipArchive {
   public:
+    static constexpr std::uint64_t kMaxArchiveSize = 64U * 1024U * 1024U;
     static constexpr std::uint64_t kMaxMemberSize = 16U * 1024U * 1024U;
     static constexpr std::uint64_t kMaxMembers = 1000;
 
     enum class Status {
         Ok,
         NoFile,          // nothing at the path
-        NotArchive,      // unreadable, or not a zip archive
+        NotAccessible,   // not a regular file, unreadable, or larger than kMaxArchiveSize
+        NotArchive,      // not a zip archive
         TooManyMembers,  // more than kMaxMembers
         NoMember,        // no member of that name
         MemberTooLarge,  // larger than kMaxMemberSize

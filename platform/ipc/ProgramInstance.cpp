@@ -23,8 +23,10 @@ struct flock wholeFileLock(short type) {
     return lock;
 }
 
+// Opened without waiting: the runtime folder is the user's, and a pipe
+// there must not stop a program from starting.
 bool lockHeld(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

@@ -1,9 +1,13 @@
 #include "platform/ui/ImageLibrary.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <QString>
 #include <filesystem>
 
 #include "platform/core/Folders.h"
+#include "platform/files/OutsideFile.h"
 
 namespace kalvero::platform {
 
@@ -15,12 +19,29 @@ double ImageLibrary::pixelRatioOfName(const std::string& name) {
     return doubled ? 2.0 : 1.0;
 }
 
-std::optional<QImage> ImageLibrary::load(const std::string& path) {
-    QImage image;
-    if (!image.load(QString::fromStdString(path))) {
+std::optional<QImage> ImageLibrary::readPicture(const std::string& path) {
+    std::string bytes;
+    if (OutsideFile::read(path, kMaxPictureSize, bytes) != OutsideFile::Status::Ok) {
         return std::nullopt;
     }
-    image.setDevicePixelRatio(pixelRatioOfName(path));
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // The reader refuses pictures beyond its allocation limit, so a small
+    // file claiming a huge picture does not exhaust memory either.
+    QImageReader reader(&buffer);
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<QImage> ImageLibrary::load(const std::string& path) {
+    std::optional<QImage> image = readPicture(path);
+    if (image) {
+        image->setDevicePixelRatio(pixelRatioOfName(path));
+    }
     return image;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,18 @@ namespace kalvero::platform {
 // so that it paints at its point size.
 class ImageLibrary {
   public:
+    // No picture anyone would choose comes near this size; the decoder's own
+    // limit on the decoded picture is of the same order.
+    static constexpr std::uint64_t kMaxPictureSize = 128U * 1024U * 1024U;
+
     // The picture of the file at `path`; none when it is missing or unreadable.
     static std::optional<QImage> load(const std::string& path);
+
+    // The picture decoded from the bytes of the file at `path`, which is read
+    // as a file from outside (platform::OutsideFile: a regular file of at most
+    // kMaxPictureSize bytes, opened without waiting); none when the file is
+    // refused or holds no picture of a positive size.
+    static std::optional<QImage> readPicture(const std::string& path);
 
     // The picture `name` from the theme folder "Light" or "Dark" of the
     // application's resources; none without resources or file.

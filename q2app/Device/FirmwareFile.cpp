@@ -4,11 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "CommonSource/Utility/AppUtil.h"
+#include "platform/files/OutsideFile.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -65,24 +63,22 @@ std::string FirmwareFile::chooserFolder(const std::string& updatePath) {
 FirmwareFile::Check FirmwareFile::check(const std::string& path,
                                         const std::optional<std::string>& modelNumber,
                                         const std::optional<std::string>& versionCompare) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) {
-        return refused(AppError::FileNotExist, "FailedToAccessFile");
-    }
+    // Opened without waiting and taken only as a regular file: a pipe, a
+    // socket or a device counts as the folder does, as no file to access.
     // The size decides before anything is read, so a huge file is never loaded.
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return corrupted();
+    std::string bytes;
+    switch (platform::OutsideFile::read(path, kMaximumFileSize, bytes)) {
+        case platform::OutsideFile::Status::Ok:
+            break;
+        case platform::OutsideFile::Status::Missing:
+        case platform::OutsideFile::Status::NotRegular:
+            return refused(AppError::FileNotExist, "FailedToAccessFile");
+        case platform::OutsideFile::Status::Unreadable:
+        case platform::OutsideFile::Status::TooLarge:
+        case platform::OutsideFile::Status::ReadFailed:
+            return corrupted();
     }
-    if (size < kCheckBytes + kMinimumImageSize || size > kMaximumFileSize) {
-        return corrupted();
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-        return corrupted();
-    }
-    if (bytes.size() != size) {
+    if (bytes.size() < kCheckBytes + kMinimumImageSize) {
         return corrupted();
     }
     std::string image = bytes.substr(kCheckBytes);

@@ -23,6 +23,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
 #include "platform/core/WindowPlacementRule.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/OutsideFile.h"
+#include "platform/files/ZipArchive.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/MenuTrackingWatch.h"
 #include "platform/ui/OtherWindows.h"
@@ -1348,16 +1351,14 @@ void MainViewController::appendKeyboardProfileList() {
             return;
         }
     }
+    // The chosen file is read as the check read it, and replaces a copy of
+    // the same name only once the new copy is complete.
     const fs::path source(AppParam::firmwareFilePath);
-    const fs::path target = folder / source.filename();
-    ec.clear();
-    if (fs::exists(target, ec)) {
-        fs::remove(target, ec);
-    }
-    if (!ec) {
-        fs::copy_file(source, target, ec);
-    }
-    if (ec) {
+    std::string bytes;
+    std::string error;
+    if (platform::OutsideFile::read(source.string(), platform::ZipArchive::kMaxArchiveSize,
+                                    bytes) != platform::OutsideFile::Status::Ok ||
+        !platform::AtomicFile::write((folder / source.filename()).string(), bytes, error)) {
         kalvero::AppUtil::messageBox("FailedToAccessFile", "OK", "");
         KALVERO_LOG_INFO("Error: create profile copy directory");
         return;

@@ -71,18 +71,11 @@ void DialogAccessorySettings::InitDialogItem() {
     spacerMessage->setText(Theme::localized("AccessorySpacerMessage"));
     const auto keyboard = DialogKeys::keyboard();
     if (keyboard && !keyboard->profilePath.empty()) {
-        const int stored = keyboard->RefMemoryMapByte(Q3_MemorySurface::ROM, kSpacerPage, 0);
-        // A byte no setting has checks no radio and counts as none of them.
-        const auto setting = fromRaw<Q3_SpacerSetting>(stored);
-        if (!setting) {
-            spacerSetting_ = Q3_SpacerSetting::None;
-            AppParam::spacerSetting = Q3_SpacerSetting::None;
-            for (ZTRadioButton* radio : {autoSpacerRadio1, autoSpacerRadio2, autoSpacerRadio3}) {
-                radio->setChecked(false);
-            }
-            return;
-        }
-        AppParam::spacerSetting = *setting;
+        // The byte is kept as it is, also one that no spacer has: then no
+        // radio is on, OK without a choice leaves the byte alone, and any
+        // choice (none included) replaces it.
+        AppParam::spacerSetting = static_cast<Q3_SpacerSetting>(
+            keyboard->RefMemoryMapByte(Q3_MemorySurface::ROM, kSpacerPage, 0));
     }
     choose(AppParam::spacerSetting);
 }
@@ -111,7 +104,7 @@ void DialogAccessorySettings::pushOK() {
     if (spacerSetting_ != AppParam::spacerSetting && keyboard) {
         AppParam::spacerSetting = spacerSetting_;
         keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, kSpacerPage, 0,
-                                   static_cast<int>(rawValue(spacerSetting_)));
+                                   static_cast<int>(spacerSetting_));
         keyboard->_CMD_WriteWithUpdateROM(kSpacerPage);
         if (mainController != nullptr) {
             AppParam::keyboardSettingsChanged = true;

@@ -59,28 +59,14 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "support/ScriptedFilePanel.h"
+#include "tests/hub/HubWindowRig.h"
 
 namespace kalvero::hub {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kQ4Usb = 0x01100000;
-constexpr std::int64_t kQ3S = 0x01200000;
-constexpr std::int64_t kQ4Bluetooth = 0x3A5B7C01;
-constexpr std::int64_t kMouse = 0x01300000;
-
-const std::vector<std::string> kDevices = {
-    "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05", "keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02",
-    "keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05", "mouse KM1A 0x01300000 usb 01.10"};
-
-bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0) {
-    const double end = platform::Clock::now() + seconds;
-    while (!done() && platform::Clock::now() < end) {
-        platform::pump(0.05);
-    }
-    return done();
-}
+using namespace rig;
 
 // Runs `step` on the main loop once `ready` holds (the modal dialogs run
 // their own loops, so a test acts on them from inside).
@@ -119,54 +105,7 @@ void render(QWidget& window, const std::string& name) {
     }
 }
 
-class HubWindow : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-voziduv-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        RerirezProfile::setLocalizedText(
-            [](const std::string& key) { return Theme::localized(key).toStdString(); });
-    }
-    static void TearDownTestSuite() {
-        RerirezProfile::setLocalizedText(nullptr);
-        app_.reset();
-    }
-
-    void SetUp() override {
-        AppParam::resetForTesting();
-        AppParam::appLanguage = AppLanguage::English;
-        AppParam::appTheme = AppTheme::Light;
-        std::error_code ec;
-        fs::remove_all(*platform::Folders::userApplicationSupport() + "/Danovik", ec);
-        platform::HidBackend::setCurrent(sim.backend);
-        MessageBoxPresenter::install();
-    }
-    void TearDown() override {
-        controller.reset();
-        platform::HidBackend::setCurrent(nullptr);
-        DeviceLockFile::deletefolder();
-        AppParam::resetForTesting();
-    }
-
-    MainViewController& start() {
-        controller = std::make_unique<MainViewController>();
-        controller->viewDidLoad();
-        controller->viewWillAppear();
-        return *controller;
-    }
-    std::vector<QPointer<DeviceInfoController>> cards() const {
-        return controller->deviceInfoList->deviceInfos();
-    }
-    bool cardsShown(std::size_t count) const {
-        return controller->deviceInfoList && cards().size() == count;
-    }
-
-    devsim::test::SimRig sim{kDevices};
-    std::unique_ptr<MainViewController> controller;
-    static inline std::unique_ptr<QApplication> app_;
-};
+using HubWindow = HubWindowRig;
 
 TEST_F(HubWindow, CardsShowTheDevicesInSeriesOrderWithTheNamesReadFromTheKeyboards) {
     for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {

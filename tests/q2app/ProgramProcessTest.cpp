@@ -2,14 +2,15 @@
 
 #include <QProcess>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
-#include "platform/hid/HidBackend.h"
-#include "platform/hid/HidManager.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
+#include "support/OddFile.h"
 #include "support/ProgramLaunch.h"
 
 namespace kalvero::q2 {
@@ -39,20 +40,7 @@ class ProgramProcessTest : public ::testing::Test {
         return *platform::Folders::olderProgramFolder() + "/Application.ini";
     }
 
-    bool isHeldByAnother() {
-        platform::HidManager manager(
-            platform::HidBackend::fromSetting("sim:" + server->socketPath()));
-        manager.setDeviceMatching({platform::HidMatching{.locationID = kKeyboard}});
-        const auto devices = manager.copyDevices();
-        if (devices.empty()) {
-            return false;
-        }
-        if (devices.front()->open(platform::HidOpenOption::Seize) != platform::HidStatus::Success) {
-            return true;
-        }
-        devices.front()->close();
-        return false;
-    }
+    bool isHeldByAnother() { return test::heldByAnother(server->socketPath(), kKeyboard); }
 
     std::unique_ptr<devsim::ServerProcess> server;
 };
@@ -77,6 +65,26 @@ TEST_F(ProgramProcessTest, ConnectsTheOlderKeyboardAndSavesItOnSigterm) {
     ASSERT_EQ(ApplicationProfile::load(), AppError::NoError);
     EXPECT_EQ(AppParam::selectDeviceLocation, kKeyboard);
     EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
+}
+
+// Named pipes nobody writes to, in place of the settings files and of
+// definitions, are passed over: the program starts, connects and ends on
+// SIGTERM as always, its settings file written where the pipe was.
+TEST_F(ProgramProcessTest, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
+    std::vector<std::unique_ptr<test::OddFile>> pipes;
+    for (const std::string& path :
+         {settingsFile(), *platform::Folders::sharedFolder() + "/Common.ini",
+          platform::Folders::olderComputerFolder() + "/TX99.key",
+          platform::Folders::olderComputerFolder() + "/KM99.mou"}) {
+        pipes.push_back(std::make_unique<test::OddFile>(test::OddKind::Fifo, path));
+    }
+    auto program = launch();
+    ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(120000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
+    EXPECT_TRUE(fs::is_regular_file(settingsFile()));
 }
 
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {

@@ -2,10 +2,13 @@
 
 #include <QProcess>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
+#include "support/OddFile.h"
 #include "support/ProgramLaunch.h"
 
 namespace kalvero {
@@ -58,6 +61,30 @@ TEST_F(ProgramProcessTest, ConnectsOnTheSimulatorAndSigtermSavesAndEnds) {
     EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
     EXPECT_TRUE(fs::exists(shared() + "/Application.KVSW.ini"));
     EXPECT_FALSE(fs::exists(shared() + "/.infoDevices"));
+}
+
+// Named pipes nobody writes to, in place of the settings files, the pictures
+// and a definition, are passed over: the program starts, connects and ends
+// on SIGTERM as always, its settings file written where the pipe was.
+TEST_F(ProgramProcessTest, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
+    std::vector<std::unique_ptr<test::OddFile>> pipes;
+    for (const char* name :
+         {"Common.ini", "Application.KVSW.ini", "AppBackgroundImage.png", "PanelImage.png"}) {
+        pipes.push_back(
+            std::make_unique<test::OddFile>(test::OddKind::Fifo, shared() + "/" + name));
+    }
+    for (const char* name : {"/TX99.key", "/KM99.mou"}) {
+        pipes.push_back(std::make_unique<test::OddFile>(
+            test::OddKind::Fifo, platform::Folders::computerSharedFolder() + name));
+    }
+    auto program = launch();
+    ASSERT_TRUE(waitForReal([] { return fs::exists(infoFile()); }))
+        << program->readAll().toStdString();
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(120000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0) << program->readAll().toStdString();
+    EXPECT_TRUE(fs::is_regular_file(shared() + "/Application.KVSW.ini"));
 }
 
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {

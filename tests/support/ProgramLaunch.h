@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "devsim/ServerProcess.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/HidManager.h"
 
 namespace kalvero::test {
 
@@ -71,6 +73,22 @@ inline bool waitForReal(const std::function<bool()>& done, int seconds = 120) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return done();
+}
+
+// Whether another program holds the simulated device at `location` (it
+// cannot be seized from here).
+inline bool heldByAnother(const std::string& simSocket, std::int64_t location) {
+    platform::HidManager manager(platform::HidBackend::fromSetting("sim:" + simSocket));
+    manager.setDeviceMatching({platform::HidMatching{.locationID = location}});
+    const auto devices = manager.copyDevices();
+    if (devices.empty()) {
+        return false;
+    }
+    if (devices.front()->open(platform::HidOpenOption::Seize) != platform::HidStatus::Success) {
+        return true;
+    }
+    devices.front()->close();
+    return false;
 }
 
 }  // namespace kalvero::test

@@ -12,6 +12,8 @@
 #include "CommonSource/Device/LockHolderProcess.h"
 #include "CommonSource/Device/LogLines.h"
 #include "platform/core/Clock.h"
+#include "support/HangWatch.h"
+#include "support/OddFile.h"
 
 namespace kalvero {
 namespace {
@@ -148,6 +150,13 @@ TEST_F(DeviceLockFileTest, FirmwareUpdateMarkerIsSeparateFromTheDeviceLock) {
     update.unlock();
     EXPECT_FALSE(update.isLock());
     EXPECT_FALSE(fs::exists(markerPath(DeviceLockFirmupdate::kFirmupdatePrefix)));
+}
+
+TEST_F(DeviceLockFileTest, APipeInPlaceOfTheMarkerIsLookedAtWithoutWaiting) {
+    const test::HangWatch watch("looking at a pipe as the marker");
+    const test::OddFile pipe(test::OddKind::Fifo, markerPath());
+    DeviceLockFile lock(kLocation);
+    EXPECT_FALSE(lock.isLock());
 }
 
 TEST_F(DeviceLockFileTest, DeleteFolderRemovesEverythingAndToleratesNoFolder) {

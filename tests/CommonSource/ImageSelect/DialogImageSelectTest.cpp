@@ -130,15 +130,17 @@ TEST_F(DialogImageSelectTest, OpenPanelStartsAtThePreviousPictureAndCancelChange
     }
 }
 
-TEST_F(DialogImageSelectTest, UnreadableChoiceIsAFileReadAndKeepsThePicture) {
+TEST_F(DialogImageSelectTest, UnreadableChoiceIsToldAndKeepsThePicture) {
     const std::string bad[] = {test::writeBytes("notes.png", "plain text"),
                                test::writeBytes("nothing.png", QByteArray())};
     DialogImageSelect dialog(0, 0, true);
     panels.choose(QString::fromStdString(picture));
     ASSERT_EQ(dialog.SelectImage(nullptr, "", QRectF(), false, 0), AppError::NoError);
     for (const std::string& path : bad) {
+        messages.clear();
         panels.choose(QString::fromStdString(path));
         EXPECT_EQ(dialog.SelectImageDialog(nullptr, picture, QRectF()), AppError::FileRead);
+        EXPECT_EQ(messages, std::vector<std::string>{"MsgFileIsInvalidOrCorrupted"});
         ASSERT_TRUE(dialog.cropCanvas->image.has_value());
         EXPECT_EQ(dialog.cropCanvas->image->size(), QSize(800, 400));
         EXPECT_EQ(dialog.accessPath, picture);

@@ -7,6 +7,8 @@
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
+#include "support/HangWatch.h"
+#include "support/OddFile.h"
 
 namespace kalvero::platform {
 namespace {
@@ -47,6 +49,13 @@ TEST(WithoutSessionBus, TheLockFileTellsTheRunningInstance) {
     EXPECT_TRUE(ProgramInstance::isRunning(BundleIdentifier::kQ3));
     test::IpcProbeProcess other(BundleIdentifier::kQ3);
     EXPECT_EQ(other.claim(), "AlreadyRunning");
+}
+
+TEST(WithoutSessionBus, APipeInPlaceOfTheLockFileIsLookedAtWithoutWaiting) {
+    const test::HangWatch watch("looking at a pipe as the lock file");
+    const test::OddFile pipe(test::OddKind::Fifo,
+                             ProgramInstance::lockFilePath(BundleIdentifier::kVoziduv));
+    EXPECT_FALSE(ProgramInstance::isRunning(BundleIdentifier::kVoziduv));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "q3app/Dialog/DialogEcoModeCustom.h"
 #include "q3app/Dialog/DialogFirmwareCheck.h"
 #include "q3app/Dialog/DialogTestSupport.h"
+#include "support/WindowInput.h"
 
 namespace kalvero::test {
 namespace {
@@ -94,6 +95,48 @@ TEST_F(AccessorySettingsTest, OkWritesOnlyAChangedSpacer) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(sim.writtenPages().empty());
+}
+
+// A byte that no spacer has stays as the keyboard holds it: no radio is on
+// and OK alone writes nothing; a chosen radio, none included, replaces it.
+TEST_F(AccessorySettingsTest, AByteNoSpacerHasIsKeptUntilARadioIsChosen) {
+    const struct {
+        ZTRadioButton* DialogAccessorySettings::*radio;
+        int written;  // -1: OK without a choice
+    } cases[] = {{nullptr, -1},
+                 {&DialogAccessorySettings::autoSpacerRadio1, 0},
+                 {&DialogAccessorySettings::autoSpacerRadio2, 1},
+                 {&DialogAccessorySettings::autoSpacerRadio3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        store(7);
+        AppParam::keyboardSettingsChanged = false;
+        DialogAccessorySettings dialog;
+        dialog.mainController = &main;
+        dialog.InitDialogItem();
+        EXPECT_EQ(static_cast<int>(AppParam::spacerSetting), 7);
+        const int code = runWhileUp(dialog, [&] {
+            for (ZTRadioButton* radio :
+                 {dialog.autoSpacerRadio1, dialog.autoSpacerRadio2, dialog.autoSpacerRadio3}) {
+                EXPECT_FALSE(radio->isChecked());
+            }
+            if (c.radio != nullptr) {
+                EXPECT_TRUE(input::click(*(dialog.*c.radio)));
+            }
+            EXPECT_TRUE(input::click(*dialog.okButton));
+        });
+        EXPECT_EQ(code, 1);
+        if (c.written < 0) {
+            EXPECT_TRUE(sim.writtenPages().empty());
+            EXPECT_EQ(sim.romPage(53)[0], 7);
+            EXPECT_FALSE(AppParam::keyboardSettingsChanged);
+        } else {
+            EXPECT_EQ(sim.writtenPages(), std::vector<int>{53});
+            EXPECT_EQ(sim.romPage(53)[0], c.written);
+            EXPECT_EQ(static_cast<int>(AppParam::spacerSetting), c.written);
+            EXPECT_TRUE(AppParam::keyboardSettingsChanged);
+        }
+    }
 }
 
 class FirmwareCheckTest : public DialogTest {

@@ -60,6 +60,11 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
             DialogMacroEditor editor(manager, 0);
             DialogAccessorySettings spacer;
             spacer.InitDialogItem();
+            // A byte no spacer has: no radio on.
+            AppParam::spacerSetting = static_cast<Q3_SpacerSetting>(7);
+            DialogAccessorySettings spacerUnknown;
+            spacerUnknown.InitDialogItem();
+            AppParam::spacerSetting = Q3_SpacerSetting::None;
             DialogFirmwareCheck notice;
             DialogEcoModeCustom eco;
             DialogDeviceReset reset;
@@ -77,6 +82,7 @@ TEST_F(DialogRenderingTest, DialogsInBothThemesAndLanguages) {
                 {keyForm.window(), "event-key"},
                 {editor.window(), "macro-editor"},
                 {spacer.window(), "spacer"},
+                {spacerUnknown.window(), "spacer-unknown"},
                 {notice.window(), "firmware-notice"},
                 {eco.window(), "eco-mode"},
                 {reset.window(), "device-reset"},
