@@ -217,15 +217,11 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
             return AppError::DevceWrite;
         }
     }
-    if (!awaitInStepAnswer(device, lost ? answerBound() : kInStepWait)) {
-        KALVERO_LOG_INFO("ERROR : Device lost - no answer to bring the link back in step");
-        return AppError::DeviceReadTimeout;
-    }
-    return AppError::NoError;
+    return awaitInStepAnswer(device, lost ? answerBound() : kInStepWait);
 }
 
-bool HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
-                                  double silence) {
+AppError HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
+                                      double silence) {
     double heard = platform::Clock::now();
     while (true) {
         const double left = heard + silence - platform::Clock::now();
@@ -234,18 +230,29 @@ bool HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& de
         std::lock_guard lock(mutex_);
         if (!report || report->status == HidStatus::NoDevice) {
             owed_.giveUp();
-            return false;
+            KALVERO_LOG_INFO("ERROR : Device lost - no answer to bring the link back in step");
+            return AppError::DeviceReadTimeout;
         }
-        const OwedAnswers::Arrival arrival = owed_.arrived(*report);
-        // Only the in-step command's own answer, with nothing before it still
-        // owed, brings the link back in step: never another command's.
-        if (arrival == OwedAnswers::Arrival::InStepAnswer && owed_.allAnswered()) {
-            owed_.settle();
-            return true;
+        switch (owed_.arrived(*report)) {
+            case OwedAnswers::Arrival::InStepAnswer:
+                // Only the in-step command's own answer, with nothing before
+                // it still owed, brings the link back in step.
+                if (owed_.allAnswered()) {
+                    owed_.settle();
+                    return AppError::NoError;
+                }
+                break;
+            case OwedAnswers::Arrival::Stray:
+                // Another command's answer where the in-step answer was due:
+                // as a reply with a wrong echo, the link stays in doubt.
+                return AppError::RecvBadParamStore;
+            case OwedAnswers::Arrival::NotAnAnswer:
+                continue;
+            case OwedAnswers::Arrival::Answer:
+            case OwedAnswers::Arrival::Unowed:
+                break;
         }
-        if (arrival != OwedAnswers::Arrival::NotAnAnswer) {
-            heard = platform::Clock::now();
-        }
+        heard = platform::Clock::now();
     }
 }
 

@@ -101,8 +101,9 @@ class HidDevice {
     // Sends one frame and waits until the reply handler has what it needs:
     // NoError, DeviceReadTimeout (no answer after one re-send) or DevceWrite.
     // When the device still owes answers to other frames, the link is first
-    // brought back in step; a device that never answers is lost
-    // (DeviceReadTimeout, the frame unsent, linkLost()).
+    // brought back in step; the frame stays unsent when another command's
+    // answer comes in the in-step answer's place (RecvBadParamStore) or the
+    // device never answers (DeviceReadTimeout: lost, linkLost()).
     virtual AppError hidWrite(const std::optional<Data>& frame, ReplyHandler responseCallBack);
     // Sets the same output report again; the report's status.
     virtual std::int32_t retrySetReport(const std::optional<Data>& frame);
@@ -150,11 +151,13 @@ class HidDevice {
     OwedAnswers::Arrival noteReport(const platform::HidInputReport& report);
     // Before a frame goes out: when answers to other frames are owed, sends
     // the in-step command (unless one is under way) and drops every report
-    // until its answer. DeviceReadTimeout when none came (the link is lost).
+    // until its answer. NoError in step; RecvBadParamStore when another
+    // command's answer came in its place (the link stays in doubt);
+    // DeviceReadTimeout when no answer came (the link is lost).
     AppError bringInStep(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
-    // Drops reports until the in-step answer has come (true), or none came
-    // for `silence` seconds (false: the link is given up on).
-    bool awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device, double silence);
+    // Drops reports until the in-step answer has come, as bringInStep()
+    // tells; lost after `silence` seconds without an answer.
+    AppError awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device, double silence);
 
     std::unique_ptr<platform::HidManager> hidManager_;
     mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_

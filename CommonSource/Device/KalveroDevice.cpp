@@ -152,16 +152,14 @@ AppError KalveroDevice::runAttempts(const Data& frame, std::vector<Data>& recvBu
                                     const std::vector<int>& recvCount) {
     AppError result = AppError::NoError;
     for (int attempt = 0; attempt < RetryMaxCount; ++attempt) {
-        const AppError before = result;
         result = runAttempt(frame, recvBuffer, recvCount);
         if (result == AppError::RecvBadLengthStore && frame[SDO_CMD] == CMDC_STARTEND) {
             return AppError::NoError;
         }
         if (result == AppError::DeviceReadTimeout) {
-            // A lost link has already waited out its bound: no attempt can
-            // help. After a reply with a bad echo that reply's failure stands.
+            // A lost link has already waited out its bound: no attempt can help.
             if (linkLost()) {
-                return before == AppError::RecvBadParamStore ? before : result;
+                return result;
             }
             recoverFromReadTimeout();
         } else if (result == AppError::RecvBadParamStore) {

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The in-step command's answers have a bad echo too: the link
                       // never comes back in step, so the frame goes out once.
                       RetryCase{"WrongEcho", FaultKind::WrongEcho, 100, 0, readPageFive,
-                                AppError::RecvBadParamStore, 1, 1, true},
+                                AppError::RecvBadParamStore, 1, 2, true},
                       RetryCase{"WrongEchoOnce", FaultKind::WrongEcho, 1, 0, readPageFive,
                                 AppError::NoError, 2, 1, true},
                       RetryCase{"StatusOnStart", FaultKind::WrongStatus, 1, 0, start,
