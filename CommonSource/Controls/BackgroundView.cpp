@@ -16,9 +16,11 @@ BackgroundView::BackgroundView(QWidget* parent, const QRect& frame)
 }
 
 void BackgroundView::paintEvent(QPaintEvent*) {
-    // Replaces what lies below, alpha included.
+    // Laid over what lies below, as a view of its own layer would be: a
+    // translucent colour dims the window under it (a mask), a clear one
+    // leaves it as it is, and on a window's transparent ground it is the
+    // window's colour.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), platform::toQColor(backgroundColor));
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,8 +102,11 @@ class BasicTabMenuSettingItemView : public QWidget {
             const double x = look.centredTitle   ? 0
                              : leftIcon.isNull() ? 10
                                                  : leftIconSize.width() + 6;
-            painter.drawText(fromBottom(x, textY, look.centredTitle ? w : w - x, p + 4), align,
-                             *titleString);
+            const double room = look.centredTitle ? w : w - x;
+            // A title wider than the row ends in "…" rather than being cut.
+            const QString shown =
+                QFontMetrics(font).elidedText(*titleString, Qt::ElideRight, static_cast<int>(room));
+            painter.drawText(fromBottom(x, textY, room, p + 4), align, shown);
         }
         if (isCheckDraw) {
             painter.drawText(fromBottom(2, textY, 10, p + 4), align, checkChar);

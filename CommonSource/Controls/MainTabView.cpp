@@ -66,19 +66,23 @@ void MainTabView::paintEvent(QPaintEvent*) {
     }
 }
 
+FunctionTab MainTabView::selectedFunction() const {
+    return AppParam::functionTabSelect.load();
+}
+
 void MainTabView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (!tabEnabled) {
         return;
     }
-    const FunctionTab selected = AppParam::functionTabSelect.load();
+    const FunctionTab selected = selectedFunction();
     if (function != selected && delegate != nullptr) {
         delegate->clickTab(this);
     }
     // The menu area: the triangle with 16 points either side, the tab's full height.
     const QRectF menuArea(triangleRect.x() - kMenuSlack, 0, triangleRect.width() + 2 * kMenuSlack,
                           height());
-    if (AppParam::functionTabSelect.load() == selected && menuArea.contains(event->position()) &&
+    if (selectedFunction() == selected && menuArea.contains(event->position()) &&
         delegate != nullptr) {
         delegate->clickTabMenuIcon(this);
     }

@@ -44,6 +44,10 @@ class MainTabView : public QWidget {
     QColor gradientStartDisableColor{14, 10, 9};
 
   protected:
+    // The function selected in the program's parameter store; a program that
+    // keeps its own store answers from it.
+    virtual FunctionTab selectedFunction() const;
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

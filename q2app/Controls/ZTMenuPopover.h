@@ -17,7 +17,10 @@ namespace kalvero::q2 {
 // The older program's pop-up menu window: the kit's pop-over placement
 // (kept inside the visible frame, a sub-menu flipped left by twice its width)
 // in a black floating window without a mask. It takes the focus when shown
-// and closes when it loses it or the application stops being active.
+// and closes when it loses it or the application stops being active; its own
+// sub-menus (pop-ups shown from its window, at any depth) taking the focus
+// keep it open, and when the focus then leaves them for another window the
+// whole cascade closes.
 class ZTMenuPopover : public QObject {
   public:
     // `contentView` is the menu, sized as the pop-over will be.
@@ -35,6 +38,10 @@ class ZTMenuPopover : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The window lost the focus: closes it, and the menus it was opened from,
+    // unless the focus went to one of its own sub-menus or came back.
+    void focusLeft();
+
     kalvero::ZTMenuPopover popover_;
 };
 

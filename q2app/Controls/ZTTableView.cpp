@@ -1,5 +1,6 @@
 #include "q2app/Controls/ZTTableView.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace kalvero::q2 {
@@ -10,6 +11,16 @@ void ZTTableView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void ZTTableView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // The view makes its first row current when it gets the focus; without a
+    // selection that row would be drawn as if chosen.
+    QItemSelectionModel* selection = selectionModel();
+    if (selection != nullptr && !selection->hasSelection()) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
 }
 
 }  // namespace kalvero::q2

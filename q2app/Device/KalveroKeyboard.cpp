@@ -1,6 +1,7 @@
 #include "q2app/Device/KalveroKeyboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kalvero::q2 {
 namespace {
@@ -21,7 +22,11 @@ std::uint8_t levelCode(ApcLevel level) {
     }
 }
 
+// A component that is no number (NaN) is dark: clamping it would keep the NaN.
 std::uint8_t colorByte(double component) {
+    if (std::isnan(component)) {
+        return 0;
+    }
     return static_cast<std::uint8_t>(std::clamp(component, 0.0, 1.0) * 255.0);
 }
 

@@ -381,6 +381,13 @@ void FunctionMButtonSettingController::createButtomMenu(int number, const MouseE
 
 void FunctionMButtonSettingController::initMenuItem(const MouseEntry& mouse) {
     allPopoverMenuClose();
+    // Every selection of the tab comes here; menus with the same rows are
+    // kept rather than built again, window by window.
+    const MenuShape shape{isJis(mouse), mouse.isSupportedCustomKeySetting()};
+    if (menuView_ && menuShape_ == shape) {
+        return;
+    }
+    menuShape_ = shape;
     const auto* window = IMainViewControllerQ2::current();
     const QWidget* tab = window ? window->tabView(FunctionTab::MButtonSetting) : nullptr;
     menuView_ = newMenu(ButtonNo::None, nullptr, tab ? tab->width() - 1 : 160);
@@ -440,15 +447,14 @@ void FunctionMButtonSettingController::showMenuView(bool) {
     }
     auto* window = IMainViewControllerQ2::current();
     QWidget* tab = window ? window->tabView(FunctionTab::MButtonSetting) : nullptr;
-    if (!tab || !window->mainHeaderView() || !window->tabBarView()) {
+    if (!tab) {
         return;
     }
+    // Under the tab, as the other tabs' menus hang: its top-left corner at the
+    // tab's bottom-left one (the window's coordinates with y upwards).
     QWidget* top = tab->window();
-    const QPoint header = window->mainHeaderView()->mapTo(top, QPoint(0, 0));
-    const double headerBottomUp = top->height() - (header.y() + window->mainHeaderView()->height());
-    const QPointF point(tab->mapTo(top, QPoint(0, 0)).x(),
-                        headerBottomUp + window->tabBarView()->height());
-    showMenu(*menuView_, tab, point);
+    const QPoint corner = tab->mapTo(top, QPoint(0, tab->height()));
+    showMenu(*menuView_, tab, QPointF(corner.x(), top->height() - corner.y()));
 }
 
 void FunctionMButtonSettingController::clickMenu(ZTMenuView* id) {

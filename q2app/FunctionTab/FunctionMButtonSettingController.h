@@ -105,8 +105,17 @@ class FunctionMButtonSettingController : public FunctionTabController,
     bool isShowing(const TabMenuView* menu) const;
     static bool isJis(const MouseEntry& mouse);
 
+    // What decides which rows the menus offer: the key labels' layout and
+    // whether the firmware takes custom keys.
+    struct MenuShape {
+        bool jis = false;
+        bool customKeys = false;
+        bool operator==(const MenuShape&) const = default;
+    };
+
     std::shared_ptr<TabMenuView> menuView_;
     std::array<std::shared_ptr<TabMenuView>, 6> buttonMenuViews_{};
+    std::optional<MenuShape> menuShape_;
     QWidget* popoverView_ = nullptr;
     std::array<QLabel*, 6> buttonLabels_{};
     std::array<ZTMenuView*, 6> buttonMenus_{};

@@ -409,9 +409,12 @@ void FunctionMSensorSettingController::updatePollingRate(int pollingRate) {
                                       : pollingRate == 2 ? QStringLiteral("500")
                                                          : QStringLiteral("125"));
     }
-    reportDiscriptorMenu_->title = getItemTitleReportDiscriptor(pollingRate);
-    reportDiscriptorMenu_->fullTitle = reportDiscriptorMenu_->title;
-    reportDiscriptorMenu_->update();
+    const QString title = getItemTitleReportDiscriptor(pollingRate);
+    if (reportDiscriptorMenu_->title != title || reportDiscriptorMenu_->fullTitle != title) {
+        reportDiscriptorMenu_->title = title;
+        reportDiscriptorMenu_->fullTitle = title;
+        reportDiscriptorMenu_->update();
+    }
 }
 
 void FunctionMSensorSettingController::showHideReportDiscriptorItem(const MouseEntry& mouse) {
@@ -519,8 +522,11 @@ void FunctionMSensorSettingController::updateDpiSetting(int stage, bool enabled,
     const Stage& s = stages_[static_cast<std::size_t>(stage)];
     s.switchButton->setChecked(enabled);
     // A field being typed in keeps its text while the number is the same.
-    if (leadingNumber(s.text->text().toStdString()) != value + 1 || !s.text->hasFocus()) {
-        s.text->setText(QString::number(value + 1));
+    const QString shown = QString::number(value + 1);
+    const bool typing =
+        s.text->hasFocus() && leadingNumber(s.text->text().toStdString()) == value + 1;
+    if (!typing && s.text->text() != shown) {
+        s.text->setText(shown);
     }
     {
         const QSignalBlocker quiet(s.slider);

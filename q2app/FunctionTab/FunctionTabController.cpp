@@ -8,6 +8,11 @@ namespace kalvero::q2 {
 
 FunctionTabController::FunctionTabController(QWidget* pictureParent)
     : keyboardView_(platform::makeChild<KeyboardView>(pictureParent)) {
+    // The picture's whole area from the start: a tab lays its controls out
+    // from its view's size before the view is first shown.
+    if (pictureParent != nullptr) {
+        keyboardView_->setGeometry(pictureParent->rect());
+    }
     keyboardView_->hide();
 }
 

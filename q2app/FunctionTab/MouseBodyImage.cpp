@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "CommonSource/XML/MouseImage.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/QtColor.h"
 #include "q2app/Utility/AppParam.h"
@@ -39,34 +38,44 @@ QRectF fromBottom(double pictureHeight, double x, double y, double width, double
 
 }  // namespace
 
-std::optional<QImage> MouseBodyImage::picture(const MouseImage& images, const std::string& name) {
+MouseBodyImage::MouseBodyImage(MouseImage images) : images_(std::move(images)) {}
+
+std::optional<QImage> MouseBodyImage::picture(const std::string& name) const {
     if (name.empty()) {
         return std::nullopt;
     }
-    const auto found = images.deviceimages.find(name);
-    if (found == images.deviceimages.end()) {
-        return std::nullopt;
+    if (const auto done = decoded_.find(name); done != decoded_.end()) {
+        return done->second;
+    }
+    std::optional<QImage>& entry = decoded_[name];
+    const auto found = images_.deviceimages.find(name);
+    if (found == images_.deviceimages.end()) {
+        return entry;
     }
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(found->second.data()),
                                     static_cast<int>(found->second.size()));
-    if (image.isNull()) {
-        return std::nullopt;
+    if (!image.isNull()) {
+        // Kept in the form the screen takes, so that showing it converts nothing.
+        if (image.hasAlphaChannel()) {
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
+        image.setDevicePixelRatio(platform::ImageLibrary::pixelRatioOfName(name));
+        entry = std::move(image);
     }
-    image.setDevicePixelRatio(platform::ImageLibrary::pixelRatioOfName(name));
-    return image;
+    return entry;
 }
 
-std::optional<QImage> MouseBodyImage::imageSensorTab(const MouseImage& images, LoD mm) {
-    return picture(images, mm == LoD::LoD_3mm ? images.imagefiles.sensorTabLoDHigh
-                                              : images.imagefiles.sensorTabLoDLow);
+std::optional<QImage> MouseBodyImage::imageSensorTab(LoD mm) const {
+    return picture(mm == LoD::LoD_3mm ? images_.imagefiles.sensorTabLoDHigh
+                                      : images_.imagefiles.sensorTabLoDLow);
 }
 
-std::optional<QImage> MouseBodyImage::imageLedIntegrated(const MouseImage& images, LedColor inColor,
-                                                         Indicator inIndicator, Logo inLogo) {
+std::optional<QImage> MouseBodyImage::imageLedIntegrated(LedColor inColor, Indicator inIndicator,
+                                                         Logo inLogo) const {
     const bool indicatorOn = inIndicator == Indicator::Enable;
     const bool logoOn = inLogo == Logo::Enable;
     if (inColor == LedColor::Off || (!indicatorOn && !logoOn)) {
-        return picture(images, images.imagefiles.ledTabOff);
+        return picture(images_.imagefiles.ledTabOff);
     }
     // The number itself: a colour outside the enumeration has no raw value.
     const auto number = static_cast<std::uint64_t>(inColor);
@@ -77,12 +86,12 @@ std::optional<QImage> MouseBodyImage::imageLedIntegrated(const MouseImage& image
     const auto member = indicatorOn && logoOn ? names.both
                         : indicatorOn         ? names.indicator
                                               : names.logo;
-    return picture(images, images.imagefiles.*member);
+    return picture(images_.imagefiles.*member);
 }
 
-std::optional<QImage> MouseBodyImage::imageLedAlpha(const MouseImage& images, LedColor inColor,
-                                                    Indicator inIndicator, Logo inLogo) {
-    const std::optional<QImage> body = picture(images, images.imagefiles.ledTabAlpha);
+std::optional<QImage> MouseBodyImage::imageLedAlpha(LedColor inColor, Indicator inIndicator,
+                                                    Logo inLogo) const {
+    const std::optional<QImage> body = picture(images_.imagefiles.ledTabAlpha);
     if (!body) {
         return std::nullopt;
     }
@@ -128,9 +137,9 @@ platform::Color MouseBodyImage::drawColor(LedColor inColor) {
     }
 }
 
-bool MouseBodyImage::composesLedPicture(const MouseImage& images) {
-    return !images.deviceimages.empty() &&
-           images.deviceimages.count(images.imagefiles.ledTabAlpha) != 0;
+bool MouseBodyImage::composesLedPicture() const {
+    return !images_.deviceimages.empty() &&
+           images_.deviceimages.count(images_.imagefiles.ledTabAlpha) != 0;
 }
 
 }  // namespace kalvero::q2

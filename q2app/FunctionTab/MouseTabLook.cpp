@@ -14,10 +14,25 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Localizer.h"
-#include "q2app/Device/UiParts/AppUtilUi.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2 {
+
+namespace {
+
+constexpr const char* kImageButtonSheet =
+    "QPushButton { border: none; background: transparent; text-align: left; padding: 0; }";
+// The name of the picture a button shows, so that showing it again costs nothing.
+constexpr const char* kPictureProperty = "kalveroPicture";
+
+void setSheet(QWidget* control, const QString& sheet) {
+    // Setting a sheet restyles the control, even when it is the same sheet.
+    if (control->styleSheet() != sheet) {
+        control->setStyleSheet(sheet);
+    }
+}
+
+}  // namespace
 
 QString MouseTabLook::localized(const std::string& key) {
     const char* language = AppParam::appLanguage == AppLanguage::Japanese ? "ja" : "en";
@@ -35,8 +50,7 @@ QPushButton* MouseTabLook::imageButton(QWidget* parent, const QRect& frame) {
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(frame.height() - 4, frame.height() - 4));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; background: transparent; text-align: left; padding: 0; }"));
+    button->setStyleSheet(QLatin1String(kImageButtonSheet));
     return button;
 }
 
@@ -66,7 +80,14 @@ void MouseTabLook::setTextColour(QWidget* control, QRgb colour) {
 }
 
 void MouseTabLook::setPicture(QPushButton* button, const char* name) {
-    const auto picture = platform::ImageLibrary::themed(name, AppUtilUi::isDarkMode());
+    const QString shown = QString::fromLatin1(name);
+    if (button->property(kPictureProperty).toString() == shown) {
+        return;
+    }
+    button->setProperty(kPictureProperty, shown);
+    // The window has one dark look, so its pictures are the dark ones whatever
+    // the desktop's appearance.
+    const auto picture = platform::ImageLibrary::themed(name, true);
     QIcon icon;
     if (picture) {
         // A disabled switch (the current stage's) still shows its own picture.
@@ -75,7 +96,6 @@ void MouseTabLook::setPicture(QPushButton* button, const char* name) {
         icon.addPixmap(pixmap, QIcon::Disabled);
     }
     button->setIcon(icon);
-    button->update();
 }
 
 void MouseTabLook::setStateImage(QPushButton* button, bool on, const QString& label,
@@ -86,10 +106,10 @@ void MouseTabLook::setStateImage(QPushButton* button, bool on, const QString& la
     button->setFont(font);
     setPicture(button, on ? onPicture : offPicture);
     button->setText(label);
-    button->setStyleSheet(button->styleSheet() +
-                          (on ? QStringLiteral("QPushButton { color: white; }")
-                              : QStringLiteral("QPushButton { color: rgb(128, 128, 128); }")));
-    button->update();
+    // The button's own sheet with the title colour of the state: set, never added to.
+    setSheet(button, QLatin1String(kImageButtonSheet) +
+                         (on ? QLatin1String("QPushButton { color: white; }")
+                             : QLatin1String("QPushButton { color: rgb(128, 128, 128); }")));
 }
 
 void MouseTabLook::prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* delegate) {

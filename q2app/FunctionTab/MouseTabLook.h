@@ -52,7 +52,8 @@ class MouseTabLook {
     // The themed picture `name` of the resources, none when it is missing.
     static void setPicture(QPushButton* button, const char* name);
     // A switch's look: the on picture and a white title, or the off picture
-    // and a grey one; the title 16 points in Japanese, else 11.
+    // and a grey one; the title 16 points in Japanese, else 11. Redrawn only
+    // when the look changes.
     static void setStateImage(QPushButton* button, bool on, const QString& label,
                               const char* onPicture, const char* offPicture);
     static void prepareMenuButton(ZTMenuView* menu, onMenuViewDelegate* delegate);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "CommonSource/Controls/BackgroundView.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtGeometry.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/UrlOpener.h"
 #include "q2app/Controls/DialogMessageBox.h"
 #include "q2app/Controls/KeyboardListItem.h"
@@ -113,12 +115,20 @@ std::optional<QImage> decodeBytes(const std::optional<std::string>& bytes) {
                               static_cast<int>(bytes->size()))) {
         return std::nullopt;
     }
+    // In the form the screen takes, so that no tab's view converts it again.
+    if (picture.hasAlphaChannel()) {
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
     return picture;
 }
 
 bool isKeyboardDevice() {
     return AppParam::device()->deviceType() == DeviceType::Keyboard;
 }
+
+// The mouse's tabs in their row's order.
+constexpr FunctionTab kMouseTabs[] = {FunctionTab::MButtonSetting, FunctionTab::MLedSetting,
+                                      FunctionTab::MSensorSetting, FunctionTab::MOtherSetting};
 
 // The position of a tab in the connected device's tab row.
 int tabPosition(FunctionTab tab) {
@@ -138,6 +148,18 @@ int tabPosition(FunctionTab tab) {
         default:
             return 0;
     }
+}
+
+// A menu of the window in the dark panel of the tab menus: white titles on
+// rows 38 points high, the row under the pointer lit.
+void dressMenu(QMenu& menu) {
+    menu.setFont(platform::UiFont::system(14));
+    menu.setStyleSheet(QStringLiteral(
+        "QMenu { background: rgb(53, 47, 45); color: white; border: 1px solid rgb(76, 73, 72);"
+        " padding: 0; }"
+        "QMenu::item { padding: 10px 24px; }"
+        "QMenu::item:selected { background: rgb(114, 110, 109); }"
+        "QMenu::item:disabled { color: rgba(255, 255, 255, 128); }"));
 }
 
 // The button as wide as its title (and `extra` points more), its right edge
@@ -283,7 +305,11 @@ void MainViewController::dressWindow() {
         menu.addAction(Theme::localized("QandAMenu"), [open] { open("WebLink_DeviceFaq"); });
         menu.addAction(Theme::localized("UpdateInfoMenu"),
                        [open] { open("WebLink_DeviceSupport"); });
-        menu.exec(views_.menuButton->mapToGlobal(QPoint(0, views_.menuButton->height())));
+        dressMenu(menu);
+        // Under the button, its right edge at the button's, inside the window.
+        const QWidget& button = *views_.menuButton;
+        menu.exec(
+            button.mapToGlobal(QPoint(button.width() - menu.sizeHint().width(), button.height())));
     });
     QObject::connect(views_.sendButton, &QAbstractButton::clicked, this,
                      [this] { pushSendButton(); });
@@ -300,21 +326,27 @@ void MainViewController::dressWindow() {
 void MainViewController::initializeTabSetting() {
     struct Row {
         MainTabView* view;
+        FunctionTab function;
         const char* caption;
         const char* icon;
         bool menu;
     };
     const Row rows[] = {
-        {views_.apcTabView, "APC", "APC TAB", true},
-        {views_.keylockTabView, "KeyLock", "Key Lock TAB", false},
-        {views_.settingTabView, "OtherSetting", "Setting", true},
-        {views_.mouseButtonTabView, "ButtonTabCaption", "Button TAB", true},
-        {views_.mouseLedTabView, "LEDTabCaption", "LED TAB", false},
-        {views_.mouseSensorTabView, "SensorTabCaption", "Sensor TAB", false},
-        {views_.mouseOtherTabView, "OtherSetting", "Setting", true},
+        {views_.apcTabView, FunctionTab::ApcSetting, "APC", "APC TAB", true},
+        {views_.keylockTabView, FunctionTab::GamingSetting, "KeyLock", "Key Lock TAB", false},
+        {views_.settingTabView, FunctionTab::OtherSetting, "OtherSetting", "Setting", true},
+        {views_.mouseButtonTabView, FunctionTab::MButtonSetting, "ButtonTabCaption", "Button TAB",
+         true},
+        {views_.mouseLedTabView, FunctionTab::MLedSetting, "LEDTabCaption", "LED TAB", false},
+        {views_.mouseSensorTabView, FunctionTab::MSensorSetting, "SensorTabCaption", "Sensor TAB",
+         false},
+        {views_.mouseOtherTabView, FunctionTab::MOtherSetting, "OtherSetting", "Setting", true},
     };
+    const QImage triangle =
+        platform::ImageLibrary::themed("TriangleDown.png", true).value_or(QImage());
     for (const Row& row : rows) {
         MainTabView& tab = *row.view;
+        tab.setFunction(row.function);
         tab.title = Theme::localized(row.caption);
         tab.delegate = this;
         const std::string icon = std::string("TAB_Icon_") + row.icon;
@@ -323,8 +355,7 @@ void MainViewController::initializeTabSetting() {
         tab.notActiveIcon =
             platform::ImageLibrary::themed(icon + " not active.png", true).value_or(QImage());
         if (row.menu) {
-            tab.triangleIcon =
-                platform::ImageLibrary::themed("TriangleDown.png", true).value_or(QImage());
+            tab.setTriangleIcon(triangle);
         }
         const bool first = row.view == views_.apcTabView;
         setTabState(tab, first ? TabStatus::active : TabStatus::notActive,
@@ -483,6 +514,7 @@ void MainViewController::selectFunctionTab(FunctionTab tab) {
             position = position >= 1 && position <= 3 ? position : 4;
             const auto row = views_.mouseTabs();
             setTabRow({row.begin(), row.end()}, position);
+            putFirstMousePicture(kMouseTabs[position - 1]);
         }
         FunctionTabController& controller = tabController(tab);
         if (currentTab_ != &controller) {
@@ -590,7 +622,29 @@ void MainViewController::fixKeyViewOrder() {
     QWidget::setTabOrder(views_.closeButton, next);
 }
 
+void MainViewController::putFirstMousePicture(FunctionTab tab) {
+    if (firstMousePictures_.count(tab) == 0) {
+        return;
+    }
+    const auto& files = mouseImages_.imagefiles();
+    switch (tab) {
+        case FunctionTab::MButtonSetting:
+            setBodyPicture(tab, mouseImages_.picture(files.buttonTab));
+            break;
+        case FunctionTab::MLedSetting:
+            metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
+            break;
+        case FunctionTab::MSensorSetting:
+            setBodyPicture(tab, mouseImages_.imageSensorTab(LoD::LoD_2mm));
+            break;
+        default:
+            setBodyPicture(tab, mouseImages_.picture(files.settingTab));
+            break;
+    }
+}
+
 void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QImage>& picture) {
+    firstMousePictures_.erase(tab);
     FunctionTabController* controller = &tabs_->mouseOtherSettingController;
     if (tab == FunctionTab::MButtonSetting) {
         controller = &tabs_->mouseButtonSettingController;
@@ -600,18 +654,30 @@ void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QIm
         controller = &tabs_->mouseSensorSettingController;
     }
     KeyboardView* view = controller->keyboardView();
-    if (view != nullptr) {
+    if (view == nullptr) {
+        return;
+    }
+    // The tabs' re-reads put the same picture every second: only a new one
+    // is worth drawing the whole picture again.
+    const bool same = picture && view->bodyImage
+                          ? picture->cacheKey() == view->bodyImage->cacheKey()
+                          : !picture && !view->bodyImage;
+    if (!same) {
         view->setBodyImage(picture);
         view->update();
     }
 }
 
 void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
-    const auto picture =
-        MouseBodyImage::composesLedPicture(mouseImages_)
-            ? MouseBodyImage::imageLedAlpha(mouseImages_, inColor, inIndicator, inLogo)
-            : MouseBodyImage::imageLedIntegrated(mouseImages_, inColor, inIndicator, inLogo);
+    const LedPicture state{inColor, inIndicator, inLogo};
+    if (shownLedPicture_ == state) {
+        return;
+    }
+    const auto picture = mouseImages_.composesLedPicture()
+                             ? mouseImages_.imageLedAlpha(inColor, inIndicator, inLogo)
+                             : mouseImages_.imageLedIntegrated(inColor, inIndicator, inLogo);
     setBodyPicture(FunctionTab::MLedSetting, picture);
+    shownLedPicture_ = state;
 }
 
 void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
@@ -620,8 +686,7 @@ void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
         !dynamic_cast<const MouseProfile*>(deviceList_[index]->profile.get())) {
         return;
     }
-    setBodyPicture(FunctionTab::MSensorSetting,
-                   MouseBodyImage::imageSensorTab(mouseImages_, inLoD));
+    setBodyPicture(FunctionTab::MSensorSetting, mouseImages_.imageSensorTab(inLoD));
 }
 
 // ------------------------------------------------------------------ the mask
@@ -755,7 +820,7 @@ bool MainViewController::dropUnshownEntries() {
     std::size_t i = 0;
     while (i < deviceList_.size()) {
         const auto entry = deviceList_[i];
-        if (entry->profile && DeviceThumbnail::of(*entry->profile)) {
+        if (thumbnails_.shows(entry->profile)) {
             ++i;
             continue;
         }
@@ -910,15 +975,21 @@ bool MainViewController::isExistSameDeviceType() const {
 
 // ------------------------------------------------------------------ picker
 
+bool MainViewController::isPickerShown() const {
+    return views_.keyboardSelectView->y() < window_->height();
+}
+
 void MainViewController::updateKeyboardListView(bool openView) {
     keyboardList_->removeAllItem();
-    if (!dropUnshownEntries()) {
+    // A picker below the window's edge gets its items when it opens: every
+    // pass over the device list would otherwise decode and scale each
+    // device's picture for nobody to see.
+    if (!dropUnshownEntries() && (openView || isPickerShown())) {
         for (std::size_t i = 0; i < deviceList_.size(); ++i) {
             auto item = std::make_unique<KeyboardListItem>();
             item->labelText->setText(QStringLiteral("Entry_%1").arg(i));
             item->labelName->setText(QString::fromStdString(deviceList_[i]->profile->name));
-            if (auto picture = DeviceThumbnail::of(*deviceList_[i]->profile)) {
-                AppUtilUi::convertImageSizeToDpi72(*picture);
+            if (auto picture = thumbnails_.of(deviceList_[i]->profile)) {
                 item->defaultImage = *picture;
             }
             item->setSelected(deviceList_[i]->deviceLocation == conectDeviceLocation_);
@@ -965,7 +1036,7 @@ void MainViewController::displayKeyboardList(bool listDisplay) {
 }
 
 void MainViewController::backgroundViewMouseDown(QWidget*) {
-    if (views_.keyboardSelectView->y() < window_->height()) {
+    if (isPickerShown()) {
         displayKeyboardList(false);
     }
     closeMousePopovers();
@@ -1017,8 +1088,11 @@ void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnu
         return;
     }
     const KeyboardProfile::KeyboardImage images = keyProfile.getKeyboardImage();
+    // Two large pictures: the key caps are decoded beside the body.
+    auto decodingKeys =
+        std::async(std::launch::async, [&images] { return decodeBytes(images.keyButton); });
     const auto body = decodeBytes(images.keyBody);
-    const auto keys = decodeBytes(images.keyButton);
+    const auto keys = decodingKeys.get();
     if (!body || !keys) {
         KALVERO_LOG_INFO("keybord image not found.");
         keyboard->close(true);
@@ -1070,18 +1144,16 @@ void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEn
         mouse->close(true);
         return;
     }
-    mouseImages_ = std::move(images);
+    mouseImages_ = MouseBodyImage(std::move(images));
     views_.keyboardErrorView->hide();
     takeConnectedDevice(mouse, entry.deviceLocation);
-    const auto& files = mouseImages_.imagefiles;
-    setBodyPicture(FunctionTab::MButtonSetting,
-                   MouseBodyImage::picture(mouseImages_, files.buttonTab));
-    metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
-    if (KeyboardView* view = tabs_->mouseSensorSettingController.keyboardView()) {
-        view->setBodyImage(MouseBodyImage::imageSensorTab(mouseImages_, LoD::LoD_2mm));
+    // Each tab gets its first picture of this mouse when it is first shown,
+    // so a connection decodes only the pictures someone looks at.
+    for (const FunctionTab tab : kMouseTabs) {
+        setBodyPicture(tab, std::nullopt);
     }
-    setBodyPicture(FunctionTab::MOtherSetting,
-                   MouseBodyImage::picture(mouseImages_, files.settingTab));
+    shownLedPicture_.reset();
+    firstMousePictures_ = {std::begin(kMouseTabs), std::end(kMouseTabs)};
     showDeviceLabels(*mouse);
     for (auto* tab : views_.mouseTabs()) {
         enableTab(*tab, true);

@@ -6,16 +6,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
 #include "CommonSource/Controls/onMainTabViewDelegate.h"
-#include "CommonSource/XML/MouseImage.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q2app/Controls/KeyboardListViewDelegate.h"
 #include "q2app/Device/DeviceEnumerator.h"
+#include "q2app/FunctionTab/MouseBodyImage.h"
+#include "q2app/MainWindow/DeviceThumbnail.h"
 #include "q2app/MainWindow/MainWindowBuilder.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -95,7 +97,6 @@ class MainViewController : public QObject,
     void setApcTabMenuSelectTitle(const std::string& title) override;
     std::size_t deviceListCount() const override { return deviceList_.size(); }
     bool isExistSameDeviceType() const override;
-    MouseImage& mouseImage() override { return mouseImages_; }
     void selectFunctionTab(FunctionTab tab) override;
     AppError onSaveTheKeyboard() override;
     void execFirmwareUpdate() override;
@@ -116,6 +117,8 @@ class MainViewController : public QObject,
     void pushKeylistReturn();
     void updateKeyboardListView(bool openView);
     void displayKeyboardList(bool listDisplay);
+    // Whether the picker panel is up in the window.
+    bool isPickerShown() const;
     void updateDialogMask(DeviceType deviceType);
     void pushAboutMenu();
 
@@ -144,6 +147,7 @@ class MainViewController : public QObject,
         return dialogVersionInfo_;
     }
     bool isFirmupdating() const { return isFirmupdating_; }
+    const MouseBodyImage& mouseImages() const { return mouseImages_; }
 
   private:
     struct Tabs;
@@ -189,7 +193,10 @@ class MainViewController : public QObject,
 
     // Tabs.
     void setTabRow(const std::vector<MainTabView*>& row, int chosen);
+    // A mouse tab's picture; its first one of this connection is put no more.
     void setBodyPicture(FunctionTab tab, const std::optional<QImage>& picture);
+    // The tab's first picture of the connected mouse, when it has had none yet.
+    void putFirstMousePicture(FunctionTab tab);
     void closeMousePopovers();
     void fixKeyViewOrder();
 
@@ -218,8 +225,19 @@ class MainViewController : public QObject,
     EntryList deviceList_;
     EntryList planeDeviceList_;
     std::shared_ptr<DeviceEnumerator> keyEnum_;
+    DeviceThumbnail thumbnails_;
     std::int32_t conectDeviceLocation_ = -1;
-    MouseImage mouseImages_;
+    MouseBodyImage mouseImages_;
+    // The mouse tabs that have not had a picture of the connected mouse yet.
+    std::set<FunctionTab> firstMousePictures_;
+    // The LED state the LED tab's picture shows.
+    struct LedPicture {
+        LedColor color;
+        Indicator indicator;
+        Logo logo;
+        bool operator==(const LedPicture&) const = default;
+    };
+    std::optional<LedPicture> shownLedPicture_;
 
     bool isFirmupdating_ = false;
     bool isFirmupdateEnding_ = false;

@@ -22,7 +22,10 @@ void ProgramStartup::run() {
 void ProgramStartup::shareSettings() {
     kalvero::AppParam::applicationType = ApplicationType::Q2;
     kalvero::AppParam::appLanguage = AppParam::appLanguage;
-    kalvero::AppParam::appTheme = AppParam::appTheme;
+    // The kit's controls draw the older window's one dark look whatever theme
+    // the common settings hold; that theme stays in the older program's own
+    // store, where the segmented switch reads it.
+    kalvero::AppParam::appTheme = AppTheme::Dark;
 }
 
 }  // namespace kalvero::q2

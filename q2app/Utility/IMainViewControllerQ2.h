@@ -10,7 +10,6 @@
 class QWidget;
 
 namespace kalvero {
-class MouseImage;
 class ThemedDialog;
 }  // namespace kalvero
 
@@ -63,8 +62,6 @@ class IMainViewControllerQ2 : public IMainController {
 
     // How many devices the device list offers.
     virtual std::size_t deviceListCount() const = 0;
-    // The connected mouse's tab pictures.
-    virtual MouseImage& mouseImage() = 0;
 
     // ---- Services.
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -33,7 +34,8 @@ inline std::string describe(const QWidget* widget) {
     if (!widget->objectName().isEmpty()) {
         text += " '" + widget->objectName().toStdString() + "'";
     }
-    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty()) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget);
+        label && !label->text().isEmpty()) {
         text += " \"" + label->text().toStdString() + "\"";
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
@@ -114,6 +116,9 @@ inline ::testing::AssertionResult mouse(Action action, QWidget& control, std::op
             QTest::mouseDClick(handle, button, modifiers, inWindow);
             break;
         case Action::Move:
+            // The pointer itself goes there too: what asks where it is (a
+            // menu row left for its sub-menu) finds it where it was moved.
+            QCursor::setPos(window->mapToGlobal(inWindow));
             QTest::mouseMove(handle, inWindow);
             break;
     }
@@ -133,11 +138,13 @@ inline ::testing::AssertionResult press(QWidget& control, std::optional<QPoint> 
     return detail::mouse(detail::Action::Press, control, at, Qt::LeftButton, Qt::NoModifier);
 }
 
-inline ::testing::AssertionResult release(QWidget& control, std::optional<QPoint> at = std::nullopt) {
+inline ::testing::AssertionResult release(QWidget& control,
+                                          std::optional<QPoint> at = std::nullopt) {
     return detail::mouse(detail::Action::Release, control, at, Qt::LeftButton, Qt::NoModifier);
 }
 
-inline ::testing::AssertionResult moveTo(QWidget& control, std::optional<QPoint> at = std::nullopt) {
+inline ::testing::AssertionResult moveTo(QWidget& control,
+                                         std::optional<QPoint> at = std::nullopt) {
     return detail::mouse(detail::Action::Move, control, at, Qt::LeftButton, Qt::NoModifier);
 }
 
@@ -215,8 +222,8 @@ inline ::testing::AssertionResult choose(QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
         if (action->text() == text) {
             if (!action->isEnabled()) {
-                return ::testing::AssertionFailure() << "the menu item " << text.toStdString()
-                                                     << " is disabled";
+                return ::testing::AssertionFailure()
+                       << "the menu item " << text.toStdString() << " is disabled";
             }
             return click(menu, menu.actionGeometry(action).center());
         }

@@ -1,5 +1,4 @@
 #include <QAbstractAnimation>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -66,9 +65,7 @@ TEST_F(PopoverAndPulseTest, PopoverIsBlackAndClosesWhenItLosesTheFocus) {
 }
 
 double opacityOf(const MainTabView& tab) {
-    const auto* effect =
-        qobject_cast<const QGraphicsOpacityEffect*>(tab.triangleImageView->graphicsEffect());
-    return effect != nullptr ? effect->opacity() : -1.0;
+    return tab.triangleImageView->opacity();
 }
 
 TEST_F(PopoverAndPulseTest, ActiveTabPulsesItsTriangleAndOthersHideIt) {
@@ -76,6 +73,7 @@ TEST_F(PopoverAndPulseTest, ActiveTabPulsesItsTriangleAndOthersHideIt) {
     tab.triangleIcon = QImage(10, 6, QImage::Format_ARGB32);
     tab.triangleIcon.fill(Qt::white);
     tab.triangleRect = QRectF(140, 17, 10, 6);
+    tab.show();
 
     tab.setTabStatus(TabStatus::notActive);
     EXPECT_TRUE(tab.triangleImageView->isHidden());
@@ -96,6 +94,12 @@ TEST_F(PopoverAndPulseTest, ActiveTabPulsesItsTriangleAndOthersHideIt) {
     EXPECT_NE(tab.pulse(), first);
     EXPECT_EQ(tab.pulse()->currentTime(), 0);
     EXPECT_NEAR(opacityOf(tab), 0.3, 0.05);
+
+    // A tab off screen (the other device's row) holds its pulse.
+    tab.hide();
+    EXPECT_EQ(tab.pulse()->state(), QAbstractAnimation::Paused);
+    tab.show();
+    EXPECT_EQ(tab.pulse()->state(), QAbstractAnimation::Running);
 
     tab.setTabStatus(TabStatus::notSupport);
     EXPECT_TRUE(tab.triangleImageView->isHidden());

@@ -155,6 +155,23 @@ TEST_F(TabMenuTest, RowsAreWhiteCentredTitlesOnTheDarkPanel) {
     EXPECT_TRUE(containsColour(disabled, QRect(90, 0, 20, 38), QColor(255, 255, 255, 128)));
 }
 
+// A title wider than its row is drawn shortened with "…", never cut.
+TEST_F(TabMenuTest, ATitleTooWideForItsRowEndsInAnEllipsis) {
+    TabMenuView menu(&window_, QRect(0, 0, 500, 400), QPointF(0, 400), 120, true, ButtonNo::None,
+                     nullptr);
+    fill(menu, {FunctionItem::FWUpdate, FunctionItem::FolderSetting});
+    menu.show();
+    auto rows = menu.rows();
+    const QString title = QStringLiteral("Store the settings in the mouse");
+    const QFontMetrics metrics(rows[0]->font);
+    ASSERT_GT(metrics.horizontalAdvance(title), rows[0]->width());
+    rows[0]->titleString = title;
+    rows[1]->titleString = metrics.elidedText(title, Qt::ElideRight, rows[1]->width());
+    ASSERT_TRUE(rows[1]->titleString->endsWith(QChar(0x2026)));
+    EXPECT_EQ(renderToPng(*rows[0], "q2-tab-menu-long"),
+              renderToPng(*rows[1], "q2-tab-menu-elided"));
+}
+
 class SubMenuTest : public TabMenuTest {
   protected:
     void SetUp() override {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "q2app/Device/KalveroKeyboard.h"
 #include "q2app/Device/Q2Rig.h"
 
@@ -102,13 +104,22 @@ TEST_F(Q2Keyboard, IndicatorColoursTravelAsBytes) {
     ASSERT_EQ(keyboard.CMD_SetIndicatorLed(
                   1, {{1, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}, {0.502, 1, 0, 1}}, false),
               AppError::NoError);
+    // Components outside 0 to 1 are taken to its ends; one that is no number is 0.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    ASSERT_EQ(
+        keyboard.CMD_SetIndicatorLed(
+            2, {{nan, inf, -inf, 1}, {1.5, -0.5, nan, nan}, {0, 0, 0, 1}, {0, 0, 0, 1}}, true),
+        AppError::NoError);
     const auto frames = rig.hostFrames();
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(frames.size(), 3u);
     const Bytes sent{0x44, 0x00, 13,   0x01, 0xFF, 0x00, 0x00, 0x00,
                      0xFF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), frames[0].begin() + 3));
     EXPECT_EQ(frames[1][4], 0x20);
     EXPECT_EQ(frames[1][6 + 10], 0x80);
+    const Bytes clamped{0x03, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00};
+    EXPECT_TRUE(std::equal(clamped.begin(), clamped.end(), frames[2].begin() + 6));
 
     std::vector<Color> read{{0.5, 0.5, 0.5, 1}};
     ASSERT_EQ(keyboard.CMD_GetIndicatorLed(0, read), AppError::NoError);

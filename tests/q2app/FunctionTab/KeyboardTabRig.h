@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "CommonSource/Utility/AppUtil.h"
-#include "CommonSource/XML/MouseImage.h"
 #include "devsim/KeyboardQ2Model.h"
 #include "devsim/SimRig.h"
 #include "platform/hid/HidBackend.h"
@@ -76,7 +75,6 @@ class KeyboardTabWindow : public IMainViewControllerQ2 {
     void setApcTabMenuSelectTitle(const std::string& title) override { apcTitle = title; }
     std::size_t deviceListCount() const override { return 1; }
     bool isExistSameDeviceType() const override { return false; }
-    MouseImage& mouseImage() override { return mouseImage_; }
     void selectFunctionTab(FunctionTab) override {}
     // Stores the settings in the keyboard, as the send button does, unless
     // the test gives the answer (the user's No, a failed store).
@@ -113,7 +111,6 @@ class KeyboardTabWindow : public IMainViewControllerQ2 {
     QWidget* tabBar_;
     QWidget* tabs_[3] = {};
     QWidget* body_;
-    MouseImage mouseImage_;
 };
 
 // The simulated older keyboard connected as the program connects it, with

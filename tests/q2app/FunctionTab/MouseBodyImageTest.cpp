@@ -42,12 +42,12 @@ int found(const std::optional<QImage>& picture) {
     return picture ? picture->width() : 0;
 }
 
-int widthOf(const MouseImage& images, const std::string& element) {
-    return found(MouseBodyImage::picture(images, element + ".png"));
+int widthOf(const MouseBodyImage& images, const std::string& element) {
+    return found(images.picture(element + ".png"));
 }
 
 TEST(MouseBodyImage, ReadyMadePicturesByState) {
-    const MouseImage images = numberedPictures();
+    const MouseBodyImage images(numberedPictures());
     struct Case {
         LedColor colour;
         Indicator indicator;
@@ -65,40 +65,50 @@ TEST(MouseBodyImage, ReadyMadePicturesByState) {
         {LedColor::Blue, Indicator::Disable, Logo::Disable, "LedTabOff"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(found(MouseBodyImage::imageLedIntegrated(images, c.colour, c.indicator, c.logo)),
+        EXPECT_EQ(found(images.imageLedIntegrated(c.colour, c.indicator, c.logo)),
                   widthOf(images, c.element))
             << c.element;
     }
-    EXPECT_FALSE(MouseBodyImage::imageLedIntegrated(images, static_cast<LedColor>(8),
-                                                    Indicator::Enable, Logo::Enable));
+    EXPECT_FALSE(
+        images.imageLedIntegrated(static_cast<LedColor>(8), Indicator::Enable, Logo::Enable));
+}
+
+// A picture is decoded on its first lookup only; later lookups share it.
+TEST(MouseBodyImage, EachPictureIsDecodedOnce) {
+    const MouseBodyImage images(numberedPictures());
+    EXPECT_EQ(images.decodedCount(), 0u);
+    const auto first = images.imageSensorTab(LoD::LoD_2mm);
+    ASSERT_TRUE(first);
+    for (int lookup = 0; lookup < 100; ++lookup) {
+        const auto again = images.imageSensorTab(LoD::LoD_2mm);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->cacheKey(), first->cacheKey());
+        images.imageLedIntegrated(LedColor::Red, Indicator::Enable, Logo::Enable);
+    }
+    EXPECT_EQ(images.decodedCount(), 2u);
 }
 
 TEST(MouseBodyImage, SensorPictureByLiftOffDistance) {
-    const MouseImage images = numberedPictures();
-    EXPECT_EQ(found(MouseBodyImage::imageSensorTab(images, LoD::LoD_2mm)),
-              widthOf(images, "SensorTabLoDLow"));
-    EXPECT_EQ(found(MouseBodyImage::imageSensorTab(images, LoD::LoD_3mm)),
-              widthOf(images, "SensorTabLoDHigh"));
+    const MouseBodyImage images(numberedPictures());
+    EXPECT_EQ(found(images.imageSensorTab(LoD::LoD_2mm)), widthOf(images, "SensorTabLoDLow"));
+    EXPECT_EQ(found(images.imageSensorTab(LoD::LoD_3mm)), widthOf(images, "SensorTabLoDHigh"));
 }
 
 TEST(MouseBodyImage, AnEmptyCacheOrAnEmptyNameGivesNone) {
-    const MouseImage empty;
-    EXPECT_FALSE(MouseBodyImage::imageSensorTab(empty, LoD::LoD_2mm));
-    EXPECT_FALSE(
-        MouseBodyImage::imageLedIntegrated(empty, LedColor::Red, Indicator::Enable, Logo::Enable));
-    EXPECT_FALSE(
-        MouseBodyImage::imageLedAlpha(empty, LedColor::Red, Indicator::Enable, Logo::Enable));
-    EXPECT_FALSE(MouseBodyImage::composesLedPicture(empty));
+    const MouseBodyImage empty;
+    EXPECT_FALSE(empty.imageSensorTab(LoD::LoD_2mm));
+    EXPECT_FALSE(empty.imageLedIntegrated(LedColor::Red, Indicator::Enable, Logo::Enable));
+    EXPECT_FALSE(empty.imageLedAlpha(LedColor::Red, Indicator::Enable, Logo::Enable));
+    EXPECT_FALSE(empty.composesLedPicture());
 
-    MouseImage images = numberedPictures();
-    images.imagefiles.ledTabLogoCyan.clear();
-    images.imagefiles.ledTabAlpha.clear();
-    EXPECT_FALSE(MouseBodyImage::imageLedIntegrated(images, LedColor::Water, Indicator::Disable,
-                                                    Logo::Enable));
-    EXPECT_FALSE(MouseBodyImage::composesLedPicture(images));
-    images.deviceimages["LedTabRed.png"] = "no picture";
-    EXPECT_FALSE(
-        MouseBodyImage::imageLedIntegrated(images, LedColor::Red, Indicator::Enable, Logo::Enable));
+    MouseImage named = numberedPictures();
+    named.imagefiles.ledTabLogoCyan.clear();
+    named.imagefiles.ledTabAlpha.clear();
+    named.deviceimages["LedTabRed.png"] = "no picture";
+    const MouseBodyImage images(named);
+    EXPECT_FALSE(images.imageLedIntegrated(LedColor::Water, Indicator::Disable, Logo::Enable));
+    EXPECT_FALSE(images.composesLedPicture());
+    EXPECT_FALSE(images.imageLedIntegrated(LedColor::Red, Indicator::Enable, Logo::Enable));
 }
 
 // A 600 × 400 body, opaque dark blue except its two LED windows.
@@ -118,8 +128,8 @@ MouseImage alphaBody() {
 }
 
 TEST(MouseBodyImage, ComposedPictureShowsTheColourThroughTheWindows) {
-    const MouseImage images = alphaBody();
-    ASSERT_TRUE(MouseBodyImage::composesLedPicture(images));
+    const MouseBodyImage images(alphaBody());
+    ASSERT_TRUE(images.composesLedPicture());
     const QPoint indicator(475, 400 - 275), logo(475, 400 - 110), body(100, 100);
     const QColor grey(119, 119, 119);
     struct Case {
@@ -138,8 +148,7 @@ TEST(MouseBodyImage, ComposedPictureShowsTheColourThroughTheWindows) {
          QColor(240, 240, 240)},
     };
     for (const Case& c : cases) {
-        const auto picture =
-            MouseBodyImage::imageLedAlpha(images, c.colour, c.indicatorSwitch, c.logoSwitch);
+        const auto picture = images.imageLedAlpha(c.colour, c.indicatorSwitch, c.logoSwitch);
         ASSERT_TRUE(picture);
         ASSERT_EQ(picture->size(), QSize(600, 400));
         EXPECT_EQ(picture->pixelColor(indicator), c.indicatorPixel) << rawValue(c.colour);
@@ -158,33 +167,30 @@ TEST(MouseBodyImage, TheShippedPicturesAgreeWithTheWindows) {
     ASSERT_EQ(kalvero::AppUtil::loadProfile(path, profile, "Profile.xml"),
               kalvero::AppError::NoError);
     profile.profilePath = path;
-    MouseImage images;
-    ASSERT_EQ(profile.LoadMouseTabImages(images), kalvero::AppError::NoError);
-    ASSERT_TRUE(MouseBodyImage::composesLedPicture(images));
+    MouseImage loaded;
+    ASSERT_EQ(profile.LoadMouseTabImages(loaded), kalvero::AppError::NoError);
+    const MouseBodyImage images(loaded);
+    ASSERT_TRUE(images.composesLedPicture());
     const QPoint indicator(475, 560 - 275), logo(475, 560 - 110);
     const QColor dark(30, 30, 32);
     for (int number = 0; number <= 6; ++number) {
         const auto colour = static_cast<LedColor>(number);
         const QColor lit = platform::toQColor(MouseBodyImage::drawColor(colour));
-        const auto composed =
-            MouseBodyImage::imageLedAlpha(images, colour, Indicator::Enable, Logo::Disable);
-        const auto ready =
-            MouseBodyImage::imageLedIntegrated(images, colour, Indicator::Enable, Logo::Disable);
+        const auto composed = images.imageLedAlpha(colour, Indicator::Enable, Logo::Disable);
+        const auto ready = images.imageLedIntegrated(colour, Indicator::Enable, Logo::Disable);
         ASSERT_TRUE(composed && ready) << number;
         EXPECT_EQ(composed->pixelColor(indicator), lit) << number;
         EXPECT_EQ(composed->pixelColor(logo), QColor(119, 119, 119)) << number;
         EXPECT_EQ(ready->pixelColor(indicator), lit) << number;
         EXPECT_EQ(ready->pixelColor(logo), dark) << number;
-        const auto logoOnly =
-            MouseBodyImage::imageLedIntegrated(images, colour, Indicator::Disable, Logo::Enable);
+        const auto logoOnly = images.imageLedIntegrated(colour, Indicator::Disable, Logo::Enable);
         ASSERT_TRUE(logoOnly);
         EXPECT_EQ(logoOnly->pixelColor(logo), lit) << number;
     }
-    const auto off =
-        MouseBodyImage::imageLedIntegrated(images, LedColor::Off, Indicator::Enable, Logo::Enable);
+    const auto off = images.imageLedIntegrated(LedColor::Off, Indicator::Enable, Logo::Enable);
     ASSERT_TRUE(off);
     EXPECT_EQ(off->pixelColor(indicator), dark);
-    EXPECT_TRUE(MouseBodyImage::imageSensorTab(images, LoD::LoD_3mm));
+    EXPECT_TRUE(images.imageSensorTab(LoD::LoD_3mm));
 }
 
 TEST(MouseBodyImage, DrawColours) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "CommonSource/XML/MouseImage.h"
 #include "devsim/MouseModel.h"
 #include "devsim/SimRig.h"
 #include "platform/core/Clock.h"
@@ -45,7 +44,6 @@ class TabHost : public IMainViewControllerQ2 {
     void setApcTabMenuSelectTitle(const std::string&) override {}
     std::size_t deviceListCount() const override { return 1; }
     bool isExistSameDeviceType() const override { return false; }
-    MouseImage& mouseImage() override { return images; }
     void selectFunctionTab(FunctionTab) override {}
     AppError onSaveTheKeyboard() override { return AppError::NoError; }
     void execFirmwareUpdate() override {}
@@ -97,7 +95,6 @@ class TabHost : public IMainViewControllerQ2 {
         return *views_;
     }
     mutable std::unique_ptr<Views> views_;
-    MouseImage images;
     int updates = 0;
     bool mask = false;
     std::vector<std::int32_t> errors;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "CommonSource/Controls/ZTColorButton.h"
+#include "q2app/FunctionTab/FunctionMLedSettingController.h"
+#include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/Q2WindowRig.h"
 
@@ -56,6 +60,40 @@ TEST_F(MouseTabsInWindow, EachTabShowsItsPictureAndTheLedTabItsColour) {
     ASSERT_TRUE(picture && picture->bodyImage);
     EXPECT_EQ(picture->bodyImage->pixelColor(475, 560 - 275), QColor(255, 0, 0));
     render(controller->window(), "mouse-window-led-red");
+}
+
+// The sensor and LED tabs re-read the mouse every second for as long as they
+// show: what a re-read sets is set, never added to.
+TEST_F(MouseTabsInWindow, ReReadsLeaveTheSwitchesAndThePictureCacheAsTheyWere) {
+    serve({kMouseLine});
+    start();
+    auto& sensor = dynamic_cast<FunctionMSensorSettingController&>(
+        controller->tabController(FunctionTab::MSensorSetting));
+    auto& led = dynamic_cast<FunctionMLedSettingController&>(
+        controller->tabController(FunctionTab::MLedSetting));
+    std::vector<QPushButton*> switches{led.indicatorSwitch(), led.logoSwitch()};
+    for (const auto& stage : sensor.stages()) {
+        switches.push_back(stage.switchButton);
+    }
+    const auto sheets = [&switches] {
+        std::vector<qsizetype> sizes;
+        for (const QPushButton* button : switches) {
+            sizes.push_back(button->styleSheet().size());
+        }
+        return sizes;
+    };
+    for (const FunctionTab tab : {FunctionTab::MSensorSetting, FunctionTab::MLedSetting}) {
+        controller->selectFunctionTab(tab);
+        pumpFor(0.2);
+    }
+    const auto sheetsBefore = sheets();
+    const std::size_t decodedBefore = controller->mouseImages().decodedCount();
+    for (int read = 0; read < 1000; ++read) {
+        sensor.polingDeviceTimer();
+        led.polingDeviceTimer();
+    }
+    EXPECT_EQ(sheets(), sheetsBefore);
+    EXPECT_EQ(controller->mouseImages().decodedCount(), decodedBefore);
 }
 
 }  // namespace

@@ -81,9 +81,7 @@ class Q2WindowRig : public ::testing::Test {
     }
 
     void TearDown() override {
-        controller.reset();
-        platform::HidBackend::setCurrent(nullptr);
-        sim.reset();
+        stop();
         platform::ProgramExit::setHookForTesting({});
         kalvero::AppUtil::setMessageBoxPresenter({});
     }
@@ -96,7 +94,7 @@ class Q2WindowRig : public ::testing::Test {
     // Starts the program as main() does, up to the first appearance.
     void start() {
         ProgramStartup startup;
-        startup.preferredLanguages = {"en"};
+        startup.preferredLanguages = preferredLanguages;
         startup.run();
         controller = std::make_unique<MainViewController>(delegate);
         delegate.mainController = controller.get();
@@ -106,6 +104,13 @@ class Q2WindowRig : public ::testing::Test {
         // The program's loop runs on: the device watch takes its first look
         // at the bus before the test plugs anything in or out.
         pumpFor(4.0);
+    }
+
+    // Ends the window and the devices, so that a test can start again.
+    void stop() {
+        controller.reset();
+        platform::HidBackend::setCurrent(nullptr);
+        sim.reset();
     }
 
     template <typename Done>
@@ -151,6 +156,8 @@ class Q2WindowRig : public ::testing::Test {
     }
 
     std::unique_ptr<devsim::test::SimRig> sim;
+    // The system's preferred languages at start.
+    std::vector<std::string> preferredLanguages{"en"};
     AppDelegate delegate;
     std::unique_ptr<MainViewController> controller;
     std::vector<int> exits;

@@ -20,20 +20,27 @@
 #include "Figures.h"
 #include "PrivateFolders.h"
 #include "devsim/ServerProcess.h"
+#include "platform/hid/UnixLineSocket.h"
 
 extern char** environ;
 
 namespace kalvero::bench {
 
-// Private folders, and kalvero-devsim serving one Q4 in them.
+// Private folders, and kalvero-devsim serving `devices` (lines of a device
+// file) in them; by default one Q4.
 class ProgramSession {
   public:
     static constexpr std::int64_t kQ4 = 0x01100000;
 
-    ProgramSession() {
-        const std::string devices = folders_.path() + "/devices.txt";
-        std::ofstream(devices) << "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n";
-        server_ = std::make_unique<devsim::ServerProcess>(KALVERO_DEVSIM_BIN, devices);
+    explicit ProgramSession(const std::vector<std::string>& devices = {
+                                "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"}) {
+        const std::string file = folders_.path() + "/devices.txt";
+        std::ofstream out(file);
+        for (const std::string& line : devices) {
+            out << line << '\n';
+        }
+        out.close();
+        server_ = std::make_unique<devsim::ServerProcess>(KALVERO_DEVSIM_BIN, file);
         ::setenv("KALVERO_HID", ("sim:" + server_->socketPath()).c_str(), 1);
     }
 
@@ -42,24 +49,71 @@ class ProgramSession {
     static std::string sharedFolder() {
         return std::string(std::getenv("XDG_DATA_HOME")) + "/Danovik/KALVERO_Software";
     }
-    // Written when the window connects the Q4, before it is shown.
+    // Written when kalvero-q3 connects the Q4, before it is shown.
     static bool connected() {
         return std::filesystem::exists(sharedFolder() + "/.infoDevices/.deviceInfo_" +
                                        std::to_string(kQ4));
     }
+    // Whether kalvero-q3 connected any keyboard (its device-information file).
+    static bool connectedAny() {
+        std::error_code ec;
+        return !std::filesystem::is_empty(sharedFolder() + "/.infoDevices", ec) && !ec;
+    }
+
+    // The frames the device at `location` has logged since the last clear
+    // (its newest 16384), or none when the server does not answer.
+    std::optional<std::size_t> frames(std::int64_t location) const {
+        const auto reply = request("FRAMES " + std::to_string(location));
+        if (!reply || reply->rfind("OK ", 0) != 0) {
+            return std::nullopt;
+        }
+        return std::stoul(reply->substr(3));
+    }
+    // Empties the frame log of the device at `location`.
+    bool clearFrames(std::int64_t location) const {
+        const auto reply = request("CLEAR " + std::to_string(location));
+        return reply && reply->rfind("OK", 0) == 0;
+    }
 
   private:
+    // One request on a connection of its own; the answer line.
+    std::optional<std::string> request(const std::string& line) const {
+        std::string error;
+        auto socket = platform::UnixLineSocket::connect(server_->socketPath(), error);
+        if (!socket) {
+            return std::nullopt;
+        }
+        // The greeting and the present devices come first.
+        for (auto greeting = socket->readLine(error); greeting;
+             greeting = socket->readLine(error)) {
+            if (*greeting == "READY") {
+                break;
+            }
+        }
+        if (!socket->sendLine(line)) {
+            return std::nullopt;
+        }
+        for (auto answer = socket->readLine(error); answer; answer = socket->readLine(error)) {
+            if (answer->rfind("OK", 0) == 0 || answer->rfind("ERR", 0) == 0) {
+                return answer;
+            }
+        }
+        return std::nullopt;
+    }
+
     PrivateFolders folders_;
     std::unique_ptr<devsim::ServerProcess> server_;
 };
 
-// One run of kalvero-q3 in the session, its output read through a pipe.
+// One run of a program (by default kalvero-q3) in the session, its output
+// read through a pipe.
 class ProgramProcess {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // `extraEnvironment`: "NAME=value" entries added to this process's own.
-    explicit ProgramProcess(const std::vector<std::string>& extraEnvironment = {}) {
+    // `extraEnvironment`: "NAME=value" entries put before this process's own.
+    explicit ProgramProcess(const std::vector<std::string>& extraEnvironment = {},
+                            std::string program = KALVERO_Q3_BIN) {
         int fds[2];
         if (::pipe(fds) != 0) {
             return;
@@ -73,7 +127,6 @@ class ProgramProcess {
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
-        std::string program = KALVERO_Q3_BIN;
         char* argv[] = {program.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -148,6 +201,18 @@ class ProgramProcess {
             }
         }
         return total;
+    }
+
+    // The program's resident memory in megabytes.
+    double residentMegabytes() const {
+        std::ifstream statm("/proc/" + std::to_string(pid_) + "/statm");
+        std::uint64_t size = 0;
+        std::uint64_t resident = 0;
+        if (!(statm >> size >> resident)) {
+            return 0;
+        }
+        return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+               (1024.0 * 1024.0);
     }
 
     // SIGTERM (a quit request), then the exit status; -1 when it did not end
