@@ -223,10 +223,17 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
 AppError HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
                                       double silence) {
     double heard = platform::Clock::now();
+    // Another command's answer came where the in-step answer was due: an
+    // answer the link did not know of (the in-step answer then follows) or
+    // the device's own with a wrong echo (then nothing more comes).
+    bool stray = false;
     while (true) {
-        const double left = heard + silence - platform::Clock::now();
+        const double left = heard + (stray ? answerBound() : silence) - platform::Clock::now();
         const std::optional<platform::HidInputReport> report =
             left > 0 ? device->waitInputReport(left) : std::nullopt;
+        if (!report && stray) {
+            return AppError::RecvBadParamStore;  // as a reply with a wrong echo: still in doubt
+        }
         std::lock_guard lock(mutex_);
         if (!report || report->status == HidStatus::NoDevice) {
             owed_.giveUp();
@@ -243,9 +250,8 @@ AppError HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>
                 }
                 break;
             case OwedAnswers::Arrival::Stray:
-                // Another command's answer where the in-step answer was due:
-                // as a reply with a wrong echo, the link stays in doubt.
-                return AppError::RecvBadParamStore;
+                stray = true;
+                break;
             case OwedAnswers::Arrival::NotAnAnswer:
                 continue;
             case OwedAnswers::Arrival::Answer:

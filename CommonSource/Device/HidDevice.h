@@ -152,8 +152,9 @@ class HidDevice {
     // Before a frame goes out: when answers to other frames are owed, sends
     // the in-step command (unless one is under way) and drops every report
     // until its answer. NoError in step; RecvBadParamStore when another
-    // command's answer came in its place (the link stays in doubt);
-    // DeviceReadTimeout when no answer came (the link is lost).
+    // command's answer came in its place and no in-step answer followed
+    // (the link stays in doubt); DeviceReadTimeout when no answer came (the
+    // link is lost).
     AppError bringInStep(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
     // Drops reports until the in-step answer has come, as bringInStep()
     // tells; lost after `silence` seconds without an answer.

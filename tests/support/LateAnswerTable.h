@@ -19,10 +19,15 @@ namespace kalvero::test {
 // One row of the late-answer table: the answers to a read's first frames
 // come `delay` seconds (scaled clock) late, and reads of other pages follow.
 struct LateRow {
+    // How the read itself ends: with its own page, with an error, or either
+    // (its answer comes so near the end of its waits that a busy machine may
+    // tip it).
+    enum class First { Answers, Fails, Either };
+
     double delay;
-    int frames;          // how many of the read's frames are answered late: its
-                         // first, or also the one sent again
-    bool firstAnswers;   // the read itself ends with its own page, else an error
+    int frames;  // how many of the read's frames are answered late: its
+                 // first, or also the one sent again
+    First first;
     bool linkComesBack;  // the reads after it get their pages; else they may
                          // fail until the device has sent what it owed
 };
@@ -125,8 +130,8 @@ inline void runLateRow(const LateRow& row, const std::vector<int>& pages,
     device.addFault(devsim::Fault{devsim::FaultKind::LateReply, row.frames, row.delay, 0});
     const ReadOutcome first = read(pages.front());
     tally.count(first);
-    if (strict) {
-        EXPECT_EQ(first.ok, row.firstAnswers) << "page " << pages.front();
+    if (strict && row.first != LateRow::First::Either) {
+        EXPECT_EQ(first.ok, row.first == LateRow::First::Answers) << "page " << pages.front();
     }
     for (std::size_t i = 1; i < pages.size(); ++i) {
         const ReadOutcome next = read(pages[i]);

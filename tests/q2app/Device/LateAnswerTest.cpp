@@ -126,11 +126,13 @@ TEST_P(LateAnswerTest, EveryReadReturnsItsOwnValuesOrAnError) {
 // A command waits 10 s for its answer and tries three times with a pause of
 // 1 s after each; the link then waits up to 15 s without an answer for what
 // the device still owes.
+constexpr auto kAnswers = LateRow::First::Answers;
+constexpr auto kFails = LateRow::First::Fails;
 const std::vector<LateRow> kRows = {
-    {0.5, 1, true, true},   {0.5, 2, true, true},    {4.0, 1, true, true},
-    {4.0, 2, true, true},   {10.5, 1, true, true},   {10.5, 2, true, true},
-    {12.0, 1, true, true},  {12.0, 2, true, true},   {40.0, 1, false, true},
-    {40.0, 2, false, true}, {80.0, 1, false, false}, {80.0, 2, false, false},
+    {0.5, 1, kAnswers, true},  {0.5, 2, kAnswers, true},  {4.0, 1, kAnswers, true},
+    {4.0, 2, kAnswers, true},  {10.5, 1, kAnswers, true}, {10.5, 2, kAnswers, true},
+    {12.0, 1, kAnswers, true}, {12.0, 2, kAnswers, true}, {40.0, 1, kFails, true},
+    {40.0, 2, kFails, true},   {80.0, 1, kFails, false},  {80.0, 2, kFails, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest,
