@@ -171,11 +171,12 @@ HidStatus DeviceServer::write(ServerSession& session, std::int64_t handle,
     }
     SimulatedDevice::WriteOutcome outcome = device->write(report);
     for (const auto& delivery : outcome.deliveries) {
-        if (delivery.delay <= 0) {
+        if (delivery.due <= 0) {
             deliver(device, handle, delivery);
         } else {
-            scheduler_.after(delivery.delay, [this, device, handle, delivery] {
+            scheduler_.at(delivery.due, [this, device, handle, delivery] {
                 deliver(device, handle, delivery);
+                device->dueDelivered();
             });
         }
     }

@@ -18,9 +18,13 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::after(double seconds, std::function<void()> task) {
+    at(Clock::now() + seconds, std::move(task));
+}
+
+void Scheduler::at(double when, std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.emplace(Clock::now() + seconds, std::move(task));
+        tasks_.emplace(when, std::move(task));  // after the tasks of the same time
     }
     changed_.notify_all();
 }

@@ -18,6 +18,8 @@ class Scheduler {
     Scheduler& operator=(const Scheduler&) = delete;
 
     void after(double seconds, std::function<void()> task);
+    // At Clock time `when`; tasks of the same time run in the order given.
+    void at(double when, std::function<void()> task);
 
   private:
     void run();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devsim/CommandFrame.h"
+#include "platform/core/Clock.h"
 
 namespace kalvero::devsim {
 namespace {
@@ -67,7 +68,28 @@ SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_
     for (auto& reply : replies) {
         outcome.deliveries.push_back(Delivery{0, HidStatus::Success, std::move(reply)});
     }
+    std::lock_guard lock(mutex_);
+    keepOrder(outcome.deliveries);
     return outcome;
+}
+
+void SimulatedDevice::keepOrder(std::vector<Delivery>& deliveries) {
+    // A late answer is an answer the device is busy with: what it takes
+    // afterwards waits for it, as a device that handles one frame at a time.
+    const double now = platform::Clock::now();
+    for (Delivery& delivery : deliveries) {
+        if (delivery.delay <= 0 && dueCount_ == 0) {
+            continue;
+        }
+        delivery.due = std::max(now + delivery.delay, lastDue_);
+        lastDue_ = delivery.due;
+        ++dueCount_;
+    }
+}
+
+void SimulatedDevice::dueDelivered() {
+    std::lock_guard lock(mutex_);
+    --dueCount_;
 }
 
 void SimulatedDevice::applyFault(const Fault& fault,

@@ -21,11 +21,15 @@ namespace kalvero::devsim {
 // and the faults waiting for the next frames.
 class SimulatedDevice {
   public:
-    // An input report to send, `delay` seconds after the frame.
+    // An input report to send, `delay` seconds after the frame. A device
+    // answers in the order it took the frames: `due` is the Clock time it
+    // goes out when an earlier answer holds it back or it is late itself,
+    // 0 when it goes out at once.
     struct Delivery {
         double delay = 0;
         platform::HidStatus status = platform::HidStatus::Success;
         std::vector<std::uint8_t> bytes;
+        double due = 0;
     };
     enum class PlugChange { None, Unplug, Replug };
     struct WriteOutcome {
@@ -52,6 +56,8 @@ class SimulatedDevice {
     void clearFaults();
     bool control(std::string_view name, std::span<const std::int64_t> arguments,
                  std::string& error);
+    // A delivery with a `due` time has gone out (or was dropped).
+    void dueDelivered();
     // Runs `task` on the model while no frame is being handled.
     void withModel(const std::function<void(DeviceModel&)>& task);
 
@@ -61,6 +67,8 @@ class SimulatedDevice {
     std::optional<Fault> takeFault();
     void applyFault(const Fault& fault, std::vector<std::vector<std::uint8_t>>& replies,
                     WriteOutcome& outcome);
+    // Gives the deliveries their times: none before an answer still held back.
+    void keepOrder(std::vector<Delivery>& deliveries);
 
     const DeviceSpec spec_;
     platform::HidDeviceProperties properties_;
@@ -68,6 +76,8 @@ class SimulatedDevice {
     std::mutex mutex_;  // the model and the faults
     std::unique_ptr<DeviceModel> model_;
     std::deque<Fault> faults_;
+    int dueCount_ = 0;    // deliveries with a time that have not gone out yet
+    double lastDue_ = 0;  // the latest of their times
     FrameLog frameLog_;
 };
 

@@ -112,7 +112,7 @@ AppError HidDevice::NewDeviceDetection(const std::shared_ptr<platform::HidDevice
     {
         std::lock_guard lock(mutex_);
         previous = std::exchange(mDevice_, std::move(record));
-        owed_ = OwedAnswers{};
+        owed_ = OwedAnswers();
     }
     if (previous && previous->device_handle) {
         previous->device_handle->close();
@@ -126,7 +126,7 @@ void HidDevice::hidClose() {
     {
         std::lock_guard lock(mutex_);
         closing = std::exchange(mDevice_, std::nullopt);
-        owed_ = OwedAnswers{};
+        owed_ = OwedAnswers();
     }
     if (closing && closing->device_handle) {
         closing->device_handle->close();
@@ -155,63 +155,118 @@ void HidDevice::hidWait() {
     Wait_.Set(kCommandSpacing);
 }
 
+bool HidDevice::linkLost() const {
+    std::lock_guard lock(mutex_);
+    return owed_.lost();
+}
+
+void HidDevice::markOutOfStep() {
+    std::lock_guard lock(mutex_);
+    owed_.distrust();
+}
+
 void HidDevice::discardStaleReplies() {
+    // Only what has arrived: a report still on its way is counted when it comes.
     if (const auto device = openDevice()) {
-        for (const platform::HidInputReport& report : device->discardInputReports()) {
-            noteReport(report);
+        while (const std::optional<platform::HidInputReport> report = device->takeInputReport()) {
+            noteReport(*report);
         }
     }
 }
 
-void HidDevice::noteSent(const Data& frame) {
+OwedAnswers::Arrival HidDevice::noteReport(const platform::HidInputReport& report) {
     std::lock_guard lock(mutex_);
-    if (owed_.count > 0 && owed_.frame != frame) {
-        owed_.count = 0;  // given up on; awaitOwedAnswers() bounds the wait for them
-    }
-    ++owed_.count;
-    owed_.until = platform::Clock::now() + kOwedAnswerWait;
-    owed_.frame = frame;
+    return owed_.arrived(report);
 }
 
-void HidDevice::noteReport(const platform::HidInputReport& report) {
-    const bool bluetooth = hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth;
-    std::lock_guard lock(mutex_);
-    if (report.status != HidStatus::Success) {
-        // A read error, a time-out or an unplug: no answer is coming any more.
-        owed_.count = 0;
-        return;
+AppError HidDevice::readyToSend(const std::optional<Data>& frame, ReplyHandler responseCallBack) {
+    setCompletionRoutine(std::move(responseCallBack));
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    if (!device || !frame) {
+        return AppError::NoError;  // nothing goes out; the caller reports why
     }
-    // Over Bluetooth the keyboard's key input shares the interface; it answers nothing.
-    const bool keyInput =
-        bluetooth && !report.bytes.empty() && report.bytes[0] >= 1 && report.bytes[0] <= 5;
-    if (!keyInput && owed_.count > 0) {
-        --owed_.count;
-    }
+    discardStaleReplies();
+    return bringInStep(device, *frame);
 }
 
-void HidDevice::awaitOwedAnswers(const std::shared_ptr<platform::HidDevice>& device,
-                                 const Data& frame) {
-    const auto owing = [this, &frame](double& until) {
+AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& device,
+                                const Data& frame) {
+    bool underWay = false;
+    bool lost = false;
+    {
         std::lock_guard lock(mutex_);
-        until = owed_.until;
-        // Answers to the same frame are interchangeable: a retry need not wait.
-        return owed_.count > 0 && owed_.frame != frame;
-    };
-    double until = 0;
-    while (owing(until)) {
-        const double left = until - platform::Clock::now();
+        if (!owed_.needsStep(frame)) {
+            return AppError::NoError;
+        }
+        // Given up on before: what it owed may never come (frames it took
+        // and dropped), so only a fresh in-step answer tells; the command
+        // waits no longer for it than for an answer of its own.
+        lost = owed_.lost();
+        if (lost) {
+            owed_.forget();
+        }
+        underWay = owed_.stepUnderWay();
+    }
+    if (!underWay) {
+        // The device-information command's report ID, as every device takes it.
+        const std::uint8_t reportID =
+            hidGetDeviceTranceport(device) == EnumDeviceTrancePort::Bluetooth ? kBluetoothReportID
+                                                                              : 0x00;
+        if (sendReport(OwedAnswers::inStepFrame(reportID), 1) != statusCode(HidStatus::Success)) {
+            KALVERO_LOG_INFO("ERROR : Device write");
+            return AppError::DevceWrite;
+        }
+    }
+    return awaitInStepAnswer(device, lost ? answerBound() : kInStepWait);
+}
+
+AppError HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
+                                      double silence) {
+    double heard = platform::Clock::now();
+    // Another command's answer came where the in-step answer was due: an
+    // answer the link did not know of (the in-step answer then follows) or
+    // the device's own with a wrong echo (then nothing more comes).
+    bool stray = false;
+    while (true) {
+        const double left = heard + (stray ? answerBound() : silence) - platform::Clock::now();
         const std::optional<platform::HidInputReport> report =
             left > 0 ? device->waitInputReport(left) : std::nullopt;
-        if (!report) {
-            std::lock_guard lock(mutex_);
-            owed_.count = 0;
-            return;
+        if (!report && stray) {
+            return AppError::RecvBadParamStore;  // as a reply with a wrong echo: still in doubt
         }
-        noteReport(*report);
+        std::lock_guard lock(mutex_);
+        if (!report || report->status == HidStatus::NoDevice) {
+            owed_.giveUp();
+            KALVERO_LOG_INFO("ERROR : Device lost - no answer to bring the link back in step");
+            return AppError::DeviceReadTimeout;
+        }
+        switch (owed_.arrived(*report)) {
+            case OwedAnswers::Arrival::InStepAnswer:
+                // Only the in-step command's own answer, with nothing before
+                // it still owed, brings the link back in step.
+                if (owed_.allAnswered()) {
+                    owed_.settle();
+                    return AppError::NoError;
+                }
+                break;
+            case OwedAnswers::Arrival::Stray:
+                stray = true;
+                break;
+            case OwedAnswers::Arrival::NotAnAnswer:
+                continue;
+            case OwedAnswers::Arrival::Answer:
+            case OwedAnswers::Arrival::Unowed:
+                break;
+        }
+        heard = platform::Clock::now();
     }
 }
 
 std::int32_t HidDevice::sendReport(const Data& frame) {
+    return sendReport(frame, answersPerFrame_);
+}
+
+std::int32_t HidDevice::sendReport(const Data& frame, std::size_t answers) {
     const std::shared_ptr<platform::HidDevice> device = openDevice();
     if (!device || frame.empty()) {
         return statusCode(HidStatus::NotOpen);
@@ -230,7 +285,8 @@ std::int32_t HidDevice::sendReport(const Data& frame) {
     std::lock_guard lock(sendMutex_);
     const std::int32_t status = statusCode(device->setOutputReport(reportID, report));
     if (status == statusCode(HidStatus::Success)) {
-        noteSent(frame);
+        std::lock_guard owedLock(mutex_);
+        owed_.sent(frame, answers);
     }
     return status;
 }
@@ -258,13 +314,20 @@ void HidDevice::collectReplies(const std::shared_ptr<platform::HidDevice>& devic
     }
 }
 
+AppError HidDevice::writeFrame(const std::optional<Data>& frame, ReplyHandler responseCallBack,
+                               std::size_t answers) {
+    answersPerFrame_ = answers;
+    const AppError result = hidWrite(frame, std::move(responseCallBack));
+    answersPerFrame_ = 1;
+    return result;
+}
+
 AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler responseCallBack) {
-    setCompletionRoutine(std::move(responseCallBack));
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
-    if (device && frame) {
-        awaitOwedAnswers(device, *frame);
+    if (const AppError ready = readyToSend(frame, std::move(responseCallBack));
+        ready != AppError::NoError) {
+        return ready;
     }
-    discardStaleReplies();
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
     std::int32_t status = frame ? sendReport(*frame) : statusCode(HidStatus::Error);
     if (status == statusCode(HidStatus::Success) && device) {
         double start = platform::Clock::now();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CommonSource/Device/DeviceLockFile.h"
+#include "CommonSource/Device/OwedAnswers.h"
 #include "CommonSource/Utility/AppError.h"
 #include "CommonSource/Utility/SmartWait.h"
 
@@ -59,14 +60,14 @@ class HidDevice {
     // Seconds hidWrite() waits for the replies before sending the frame once
     // more, and again before giving up.
     static constexpr double kReplyWait = 1.0;
-    // Seconds an answer the device still owes (to a frame whose re-sent copy
-    // was answered first, or to a frame never answered) is awaited before a
-    // different frame goes out: the two reply waits of a command and the
-    // pause after a read time-out.
-    static constexpr double kOwedAnswerWait = 3 * kReplyWait;
+    // Seconds the link waits for the answers a device owes, with none of
+    // them coming, before it gives the device up as lost (see OwedAnswers).
+    static constexpr double kInStepWait = 15.0;
     // Spacing hidWait() arms between commands.
     static constexpr double kCommandSpacing = 0.06;
     static constexpr std::uint32_t kDefaultUsagePage = 0xFF01;
+    // Report ID of frames over Bluetooth.
+    static constexpr std::uint8_t kBluetoothReportID = 0x12;
 
     HidDevice();
     virtual ~HidDevice();
@@ -99,6 +100,10 @@ class HidDevice {
     virtual AppError NewDeviceDetection(const std::shared_ptr<platform::HidDevice>& device);
     // Sends one frame and waits until the reply handler has what it needs:
     // NoError, DeviceReadTimeout (no answer after one re-send) or DevceWrite.
+    // When the device still owes answers to other frames, the link is first
+    // brought back in step; the frame stays unsent when another command's
+    // answer comes in the in-step answer's place (RecvBadParamStore) or the
+    // device never answers (DeviceReadTimeout: lost, linkLost()).
     virtual AppError hidWrite(const std::optional<Data>& frame, ReplyHandler responseCallBack);
     // Sets the same output report again; the report's status.
     virtual std::int32_t retrySetReport(const std::optional<Data>& frame);
@@ -111,35 +116,49 @@ class HidDevice {
     // The next command is sent no earlier than 0.06 s from now.
     virtual void hidWait();
 
+    // True once the link has been given up on: the device did not answer
+    // what it owed. Each command then asks again (the in-step command) and
+    // waits no longer than for an answer; without one it fails unsent.
+    bool linkLost() const;
+
   protected:
     // The open platform device, or none.
     std::shared_ptr<platform::HidDevice> openDevice() const;
+    // hidWrite() for a frame that `answers` input reports answer (the
+    // transactions' way in; hidWrite() alone expects one).
+    AppError writeFrame(const std::optional<Data>& frame, ReplyHandler responseCallBack,
+                        std::size_t answers);
+    // Stores the reply handler and brings the link in step for `frame`:
+    // NoError when it may go out.
+    AppError readyToSend(const std::optional<Data>& frame, ReplyHandler responseCallBack);
     // Drops replies that arrived after their command ended (a late answer, the
-    // answer to a re-sent frame), so that the next command reads only its own.
+    // answer to a re-sent frame), counting the ones the device owed.
     void discardStaleReplies();
     // Sends one frame as the open device's transport carries it; the report's status.
     std::int32_t sendReport(const Data& frame);
-    // Before `frame` goes out: when it differs from the frame answers are
-    // still owed to, waits for those answers (bounded) and drops them.
-    void awaitOwedAnswers(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
     // Hands the reports arriving within `seconds` to the handler until isCompletion.
     void collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds);
+    // A reply did not fit its command: the link is out of step until the
+    // in-step command's answer shows otherwise.
+    void markOutOfStep();
+    // The longest the device takes to answer a frame it answers at all.
+    virtual double answerBound() const { return 2 * kReplyWait; }
 
   private:
-    // The answers the device still owes to frames already sent. It answers
-    // every frame, a re-sent one too, and nothing in an answer tells which
-    // frame it belongs to; so an answer owed to one frame must never reach
-    // the handler of a different one.
-    struct OwedAnswers {
-        int count = 0;
-        double until = 0;  // Clock time after which they are given up
-        Data frame;        // the frame they answer (re-sends are the same frame)
-    };
-
-    // Counts a frame that went out; its answer is owed from now on.
-    void noteSent(const Data& frame);
-    // Settles an owed answer with a report that arrived (or was dropped).
-    void noteReport(const platform::HidInputReport& report);
+    // sendReport() for a frame that `answers` input reports answer.
+    std::int32_t sendReport(const Data& frame, std::size_t answers);
+    // Counts a report that arrived (or was dropped) against the owed answers.
+    OwedAnswers::Arrival noteReport(const platform::HidInputReport& report);
+    // Before a frame goes out: when answers to other frames are owed, sends
+    // the in-step command (unless one is under way) and drops every report
+    // until its answer. NoError in step; RecvBadParamStore when another
+    // command's answer came in its place and no in-step answer followed
+    // (the link stays in doubt); DeviceReadTimeout when no answer came (the
+    // link is lost).
+    AppError bringInStep(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
+    // Drops reports until the in-step answer has come, as bringInStep()
+    // tells; lost after `silence` seconds without an answer.
+    AppError awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device, double silence);
 
     std::unique_ptr<platform::HidManager> hidManager_;
     mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_
@@ -153,6 +172,7 @@ class HidDevice {
     std::atomic<bool> isCompletion_{false};
     std::shared_ptr<DeviceLockFile> lockfile_;
     OwedAnswers owed_;
+    std::atomic<std::size_t> answersPerFrame_{1};
 };
 
 }  // namespace kalvero

@@ -157,6 +157,10 @@ AppError KalveroDevice::runAttempts(const Data& frame, std::vector<Data>& recvBu
             return AppError::NoError;
         }
         if (result == AppError::DeviceReadTimeout) {
+            // A lost link has already waited out its bound: no attempt can help.
+            if (linkLost()) {
+                return result;
+            }
             recoverFromReadTimeout();
         } else if (result == AppError::RecvBadParamStore) {
             if (hidIsOpened()) {
@@ -178,7 +182,7 @@ AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuf
     attempt->bluetooth = hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth;
     setIsCompletion(false);
     Wait().Wait();
-    AppError result = hidWrite(
+    AppError result = writeFrame(
         frame,
         [this, attempt](std::int32_t status, const std::uint8_t* report, std::size_t length) {
             attempt->lastStatus = status;
@@ -201,13 +205,17 @@ AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuf
             if (attempt->replies.size() >= attempt->expected) {
                 setIsCompletion(true);
             }
-        });
+        },
+        recvCount.size());
     if (attempt->lastStatus == kTimeoutStatus) {
         result = AppError::DeviceWriteTimeout;
     }
     if (result == AppError::NoError) {
         result = checkReplies(frame, attempt->replies, recvCount);
         recvBuffer = attempt->replies;
+        if (result == AppError::RecvBadParamStore) {
+            markOutOfStep();
+        }
     }
     return result;
 }

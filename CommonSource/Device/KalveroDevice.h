@@ -65,8 +65,6 @@ class KalveroDevice : public HidDevice {
     static constexpr int RetryMaxCount = 3;
     static constexpr int RetryWaitTime = 100;
 
-    // Report ID of frames over Bluetooth.
-    static constexpr std::uint8_t kBluetoothReportID = 0x12;
     // Most data bytes one firmware block can carry.
     static constexpr std::size_t kFirmwareBlockMax = 57;
     // The longest a transaction waits before its frame goes out, for another

@@ -30,12 +30,11 @@ kalvero::AppError HidDevice::hidOpen(std::int64_t location) {
 
 kalvero::AppError HidDevice::hidWrite(const std::optional<Data>& frame,
                                       ReplyHandler responseCallBack) {
-    setCompletionRoutine(std::move(responseCallBack));
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
-    if (device && frame) {
-        awaitOwedAnswers(device, *frame);
+    if (const kalvero::AppError ready = readyToSend(frame, std::move(responseCallBack));
+        ready != kalvero::AppError::NoError) {
+        return ready;
     }
-    discardStaleReplies();
+    const std::shared_ptr<platform::HidDevice> device = openDevice();
     std::int32_t status =
         frame ? sendReport(*frame) : static_cast<std::int32_t>(platform::HidStatus::Error);
     if (status == 0 && device) {

@@ -38,6 +38,9 @@ class HidDevice : public kalvero::HidDevice {
     kalvero::AppError hidWrite(const std::optional<Data>& frame,
                                ReplyHandler responseCallBack) override;
 
+  protected:
+    double answerBound() const override { return kReplyTimeout; }
+
   private:
     std::unique_ptr<platform::HidManager> hidManager_;
 };

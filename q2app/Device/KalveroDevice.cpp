@@ -140,7 +140,8 @@ AppError KalveroDevice::runBody(const Data& frame, std::vector<Data>& recvBuffer
         if (result == AppError::RecvBadLengthStore && frame[SDO_CMD] == CMDC_STARTEND) {
             return AppError::NoError;
         }
-        if (result != AppError::DeviceReadTimeout) {
+        // A lost link has already waited out its bound: no attempt can help.
+        if (result != AppError::DeviceReadTimeout || linkLost()) {
             return result;
         }
         recoverFromReadTimeout();
@@ -154,9 +155,9 @@ AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuf
     attempt->expected = recvCount.size();
     setIsCompletion(false);
     Wait().Wait();
-    AppError result =
-        fromShared(hidWrite(frame, [this, attempt](std::int32_t status, const std::uint8_t* report,
-                                                   std::size_t length) {
+    AppError result = fromShared(writeFrame(
+        frame,
+        [this, attempt](std::int32_t status, const std::uint8_t* report, std::size_t length) {
             attempt->lastStatus = status;
             if (status != 0) {
                 setIsCompletion(true);
@@ -170,13 +171,17 @@ AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuf
             if (attempt->replies.size() >= attempt->expected) {
                 setIsCompletion(true);
             }
-        }));
+        },
+        recvCount.size()));
     if (attempt->lastStatus == kTimeoutStatus) {
         result = AppError::DeviceWriteTimeout;
     }
     if (result == AppError::NoError) {
         result = checkReplies(frame, attempt->replies, recvCount);
         recvBuffer = attempt->replies;
+        if (result == AppError::RecvBadParamStore) {
+            markOutOfStep();
+        }
     }
     return result;
 }

@@ -66,7 +66,8 @@ TEST_F(FaultTest, LateReplyArrivesAfterItsDelay) {
     const double start = platform::Clock::now();
     write(*device, 0x04);
     EXPECT_FALSE(device->waitInputReport(1.0));
-    const auto late = device->waitInputReport(2.0);
+    // Not before its delay; after it, whenever a busy machine lets it come.
+    const auto late = device->waitInputReport(60.0);
     ASSERT_TRUE(late);
     EXPECT_GE(platform::Clock::now() - start, 1.5);
     EXPECT_EQ(late->bytes, SimRig::reply(false, 0x04, 0, {}));

@@ -470,8 +470,11 @@ TEST_F(FirmwareUpdate, AReplyToAnotherCommandOnEveryTryEndsTheUpdateThere) {
     MainViewController& hub = start();
     faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
     update(hub);
-    // The transaction's own three tries, then the update ends.
-    expectAbortAtOneBlock(3);
+    // The transaction's own three tries, then the update ends. After the
+    // first reply the link is in doubt, and the device-information command
+    // that would bring it back in step is answered with a wrong echo too, so
+    // the block itself goes out once.
+    expectAbortAtOneBlock(1);
 }
 
 // A keyboard that does not come back: after the reboot the open's own error

@@ -191,8 +191,9 @@ TEST_F(HubNotificationsTest, ANotificationDuringASlowTransactionWaitsForIt) {
         controller->nowHardNumber.clear();  // the request has to read the keyboard
         controller->stopDevicePolling();
         controller->polling().isResume = passUnderWay;
+        // Answered only after the frame went out again: the read waits for it.
         devsim::Fault late{devsim::FaultKind::LateReply, 1};
-        late.delay = 20.0;
+        late.delay = 1.5;
         sim->server->device(kQ4)->addFault(late);
         // The request arrives while the read below waits for its late reply.
         ASSERT_TRUE(

@@ -159,11 +159,13 @@ TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
     wireless();
     fault(devsim::FaultKind::NoReply, 50);
     ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
-    sim->server->device(kQ4)->clearFaults();
+    // The keyboard still does not answer: the rest of the polling pass (the
+    // battery, whose transaction would lift the suspension) cannot read either.
     const int updates = heatmap().keyCountUpdates;
     pumpUntil([] { return false; }, 0.5);
     EXPECT_EQ(heatmap().keyCountUpdates, updates);
     // Any other transaction lifts the suspension.
+    sim->server->device(kQ4)->clearFaults();
     controller->stopDevicePolling();
     std::string name;
     keyboard()->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true);

@@ -100,6 +100,10 @@ TEST_F(Q2Transaction, ChecksEveryExpectedReply) {
         {"write error", FaultKind::WriteError, frame(0x43), {1}, AppError::DevceWrite, 1},
     };
     for (const ReplyCase& c : cases) {
+        // Each row on a new link: a bad echo leaves the link out of step, and
+        // the exchange that brings it back would take the next row's fault.
+        keyboard->hidClose();
+        ASSERT_EQ(keyboard->hidOpen(kKeyboardLocation), kalvero::AppError::NoError);
         rig.device()->frameLog().clear();
         if (c.fault) {
             rig.addFault(*c.fault);
@@ -144,7 +148,15 @@ TEST_F(Q2Transaction, ALateReplyIsNeverTakenForTheNextCommand) {
     KeyLockFunction lock = KeyLockFunction::Disable;
     EXPECT_EQ(keyboard->CMD_GetKeyLockEnable(lock), AppError::NoError);
     EXPECT_EQ(lock, KeyLockFunction::Enable);
-    EXPECT_EQ(rig.hostFrames().size(), 3u);
+    // The brightness read went out twice, the key-lock read once; before it
+    // the in-step command, unless the answer still owed had come already.
+    std::vector<std::uint8_t> commands;
+    for (const Data& sent : rig.hostFrames()) {
+        if (sent[3] != KalveroDevice::CMDC_GETKBDINF) {
+            commands.push_back(sent[3]);
+        }
+    }
+    EXPECT_EQ(commands, (std::vector<std::uint8_t>{0x43, 0x43, 0x83}));
 }
 
 TEST_F(Q2Transaction, AnUnplugEndsTheWaitAtOnce) {
