@@ -559,9 +559,9 @@ TEST_F(HubWindow, AKeyboardHeldByQ3DuringARebuildIsShownFromItsAnswerWithoutAVer
     auto& center = platform::DistributedNotificationCenter::defaultCenter();
     int answers = 0;
     const auto answering = center.addObserver(
-        InterAppRequest::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
+        InterAppNotification::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
             ++answers;
-            center.post(InterAppRequest::kResponseDeviceInfo,
+            center.post(InterAppNotification::kResponseDeviceInfo,
                         {{"DeviceLocation", std::to_string(kQ3S)},
                          {"productID", "784"},
                          {"vendorID", "19286"},
