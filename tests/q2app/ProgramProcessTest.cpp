@@ -3,13 +3,21 @@
 #include <QPoint>
 #include <QProcess>
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/HidManager.h"
+#include "platform/hid/SimProtocol.h"
+#include "q2app/Device/Q2Firmware.h"
+#include "q2app/Dialog/DialogFirmwareFileSelect.h"
+#include "q2app/MainWindow/MainWindowBuilder.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
 #include "support/OddFile.h"
@@ -24,27 +32,28 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t kKeyboard = 0x01400000;
 
-using test::env;
-using test::waitForReal;
+using kalvero::test::env;
+using kalvero::test::waitForReal;
 
 // kalvero-q2 as users start it, on kalvero-devsim's older keyboard.
 class ProgramProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::remove_all(*platform::Folders::olderProgramFolder());
-        server = test::startSimulator("keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n");
+        server = kalvero::test::startSimulator(
+            "keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n");
         ASSERT_TRUE(server->running());
     }
 
     std::unique_ptr<QProcess> launch(const std::string& resources = env("KALVERO_RESOURCES")) {
-        return test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(), resources);
+        return kalvero::test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(), resources);
     }
 
     static std::string settingsFile() {
         return *platform::Folders::olderProgramFolder() + "/Application.ini";
     }
 
-    bool isHeldByAnother() { return test::heldByAnother(server->socketPath(), kKeyboard); }
+    bool isHeldByAnother() { return kalvero::test::heldByAnother(server->socketPath(), kKeyboard); }
 
     std::unique_ptr<devsim::ServerProcess> server;
 };
@@ -75,12 +84,13 @@ TEST_F(ProgramProcessTest, ConnectsTheOlderKeyboardAndSavesItOnSigterm) {
 // definitions, are passed over: the program starts, connects and ends on
 // SIGTERM as always, its settings file written where the pipe was.
 TEST_F(ProgramProcessTest, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
-    std::vector<std::unique_ptr<test::OddFile>> pipes;
+    std::vector<std::unique_ptr<kalvero::test::OddFile>> pipes;
     for (const std::string& path :
          {settingsFile(), *platform::Folders::sharedFolder() + "/Common.ini",
           platform::Folders::olderComputerFolder() + "/TX99.key",
           platform::Folders::olderComputerFolder() + "/KM99.mou"}) {
-        pipes.push_back(std::make_unique<test::OddFile>(test::OddKind::Fifo, path));
+        pipes.push_back(
+            std::make_unique<kalvero::test::OddFile>(kalvero::test::OddKind::Fifo, path));
     }
     auto program = launch();
     ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
@@ -92,20 +102,20 @@ TEST_F(ProgramProcessTest, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
 }
 
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
-    auto program = launch(test::resourcesWithoutDefaults());
-    test::expectEndsNamingMissingDefaults(*program);
+    auto program = launch(kalvero::test::resourcesWithoutDefaults());
+    kalvero::test::expectEndsNamingMissingDefaults(*program);
     EXPECT_FALSE(fs::exists(settingsFile()));
 }
 
 // ---- Quitting on a signal
 
-using test::Doing;
-using test::SignalCase;
+using kalvero::test::Doing;
+using kalvero::test::SignalCase;
 
 constexpr std::int32_t kMouse = 0x01300000;
 constexpr std::int32_t kOldMouse = 0x01600000;
 
-using test::isHostCommand;
+using kalvero::test::isHostCommand;
 
 // kalvero-q2 in each state of its table: Idle, the older keyboard connected
 // and nothing open; MessageBox, "RetryFirmwareUpdate" up while it connects
@@ -113,10 +123,11 @@ using test::isHostCommand;
 // old mouse's window; UnsentChanges, the mouse switched to surface B and not
 // saved in it; UnwritableFolder, the keyboard connected and a folder where
 // Application.ini goes; CommandWaiting, the mouse's surface command waiting
-// for its late reply.
+// for its late reply; FirmwareTransfer, a new image on its way to the
+// keyboard block by block, which must arrive whole before the program ends.
 class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInterface<SignalCase> {
   protected:
-    static void SetUpTestSuite() { display_ = std::make_unique<test::ProgramDisplay>(); }
+    static void SetUpTestSuite() { display_ = std::make_unique<kalvero::test::ProgramDisplay>(); }
     static void TearDownTestSuite() { display_.reset(); }
 
     void SetUp() override { fs::remove_all(*platform::Folders::olderProgramFolder()); }
@@ -145,25 +156,30 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
     }
 
     std::unique_ptr<QProcess> launchOnDisplay() {
-        return test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(),
-                                   env("KALVERO_RESOURCES"),
-                                   [](QProcessEnvironment& e) { display_->addTo(e); });
+        return kalvero::test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(),
+                                            env("KALVERO_RESOURCES"),
+                                            [](QProcessEnvironment& e) { display_->addTo(e); });
     }
 
     // Brings the program into the case's state; the device's frame log then
     // starts afresh, or with the command that waits.
-    void bringInto(Doing doing, QProcess& program, test::SimulatorLog& log) {
+    void bringInto(Doing doing, QProcess& program, kalvero::test::SimulatorLog& log) {
         const qint64 pid = program.processId();
         // The box comes up while the program connects, before its window;
         // the firmware notice over the window.
         const std::string window = display_->waitForWindows(pid, doing == Doing::Dialog ? 2 : 1);
         log.clear(location(doing));
-        if (doing != Doing::UnsentChanges && doing != Doing::CommandWaiting) {
+        if (doing != Doing::UnsentChanges && doing != Doing::CommandWaiting &&
+            doing != Doing::FirmwareTransfer) {
             return;
         }
         if (doing == Doing::CommandWaiting) {
             // Answered within the reply wait, after the signal.
             log.ask("FAULT " + std::to_string(kMouse) + " late-reply count=1 delay=9.5");
+        }
+        if (doing == Doing::FirmwareTransfer) {
+            startFirmwareUpdate(program, window, log);
+            return;
         }
         display_->click(window, kSurfaceB.x(), kSurfaceB.y());
         EXPECT_TRUE(waitForReal([&] {
@@ -173,37 +189,167 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         }));
     }
 
+    // The user updates the keyboard's firmware as the window offers it: the
+    // Settings tab, its menu at the triangle, the firmware row, the file
+    // chooser, Update and the two questions. Returns once the first block of
+    // the image has reached the keyboard.
+    void startFirmwareUpdate(QProcess& program, const std::string& window,
+                             kalvero::test::SimulatorLog& log) {
+        const qint64 pid = program.processId();
+        const std::string file = env("KALVERO_TEST_ROOT") + "/TX1234AB.kvb";
+        test::writeFirmware(file, FirmwareFile::kMinimumImageSize, "TX1234AB");
+        display_->click(window, kSettingsTab.x(), kSettingsTab.y());
+        display_->click(window, kSettingsTriangle.x(), kSettingsTriangle.y());
+        display_->click(window, kFirmwareRow.x(), kFirmwareRow.y());
+        const std::string dialog = display_->waitForNewWindow(pid, {window});
+        ASSERT_FALSE(dialog.empty()) << program.readAll().toStdString();
+        display_->click(dialog, kSelectButton.x(), kSelectButton.y());
+        const std::string chooser = display_->waitForNewWindow(pid, {window, dialog});
+        ASSERT_FALSE(chooser.empty()) << program.readAll().toStdString();
+        display_->type(chooser, QString::fromStdString(file));
+        // The chooser takes Return only once it has found the typed file,
+        // which it looks up in the background: Return again until it closes.
+        ASSERT_TRUE(waitForReal([&] {
+            if (!isShown(pid, chooser)) {
+                return true;
+            }
+            display_->keys(chooser, {"Return"});
+            return waitForReal([&] { return !isShown(pid, chooser); }, 1);
+        }));
+        display_->click(dialog, kUpdateButton.x(), kUpdateButton.y());
+        // "CheckKeyboardFirmwareUpdate", then "CheckNotDisconnectUSBCacle".
+        for (int question = 0; question < 2; ++question) {
+            const std::string box = display_->waitForNewWindow(pid, {window, dialog});
+            ASSERT_FALSE(box.empty()) << program.readAll().toStdString();
+            display_->click(box, kBoxOkButton.x(), kBoxOkButton.y());
+            ASSERT_TRUE(waitForReal([&] { return !isShown(pid, box); }));
+        }
+        bool sending = false;
+        ASSERT_TRUE(waitForReal([&] {
+            sending = sending || isBlockFrame(newestFrame(log));
+            return sending;
+        })) << program.readAll().toStdString();
+    }
+
+    static bool isShown(qint64 pid, const std::string& window) {
+        const auto shown = display_->windowsOf(pid);
+        return std::find(shown.begin(), shown.end(), window) != shown.end();
+    }
+
+    // A block of the image, or the keyboard's answer to it.
+    static bool isBlockFrame(const std::string& frame) {
+        return isHostCommand(frame, "e2") || frame.starts_with("device 5555e2");
+    }
+
+    // The newest frame of the keyboard's log; empty while there is none.
+    static std::string newestFrame(kalvero::test::SimulatorLog& log) {
+        const std::size_t count = log.frameCount(kKeyboard);
+        return count > 0 ? log.frame(kKeyboard, count - 1) : std::string();
+    }
+
+    // What the keyboard answers now to the device-information request: its
+    // model number and firmware bytes, as hex.
+    std::string deviceInformation() {
+        platform::HidManager manager(
+            platform::HidBackend::fromSetting("sim:" + server->socketPath()));
+        manager.setDeviceMatching({platform::HidMatching{.locationID = kKeyboard}});
+        const auto devices = manager.copyDevices();
+        if (devices.empty() ||
+            devices.front()->open(platform::HidOpenOption::None) != platform::HidStatus::Success) {
+            return "absent";
+        }
+        std::array<std::uint8_t, 64> request{0xAA, 0xAA, 0x02};
+        devices.front()->setOutputReport(0, request);
+        const auto reply = devices.front()->waitInputReport(5.0);
+        devices.front()->close();
+        // After the reply's six header bytes: eight model and four firmware bytes.
+        if (!reply || reply->bytes.size() < 18) {
+            return "silent";
+        }
+        return platform::SimProtocol::toHex(reply->bytes).substr(12, 24);
+    }
+
+    // The transfer went on after the signal, and the keyboard took the image:
+    // it answers the image's end with status 0 only when every byte came and
+    // the length and check value agree. The program's last word is the end
+    // command, or the image's end when it quit before the keyboard was back.
+    void expectWholeImageTaken(kalvero::test::SimulatorLog& log, std::size_t atSignal) {
+        const std::string next = log.frame(kKeyboard, atSignal);
+        EXPECT_TRUE(isBlockFrame(next)) << next;
+        const std::size_t count = log.frameCount(kKeyboard);
+        const auto frames =
+            log.frames(kKeyboard, count > kEndingFrames ? count - kEndingFrames : 0);
+        const auto end = std::find_if(frames.rbegin(), frames.rend(),
+                                      [](const auto& f) { return isHostCommand(f, "e3"); });
+        ASSERT_NE(end, frames.rend());
+        ASSERT_NE(end, frames.rbegin());
+        EXPECT_TRUE(std::prev(end)->starts_with("device 5555e300")) << *std::prev(end);
+        const std::string last = kalvero::test::lastHostFrame(frames);
+        EXPECT_TRUE(isHostCommand(last, kalvero::test::kEndCommand) || last == *end) << last;
+        // Restarted with the image's model number and version 20 00 01.
+        EXPECT_EQ(deviceInformation(),
+                  "5458313233344142"
+                  "01200001");
+    }
+
+    // The frames the end of a transfer and a reconnection and end leave.
+    static constexpr std::size_t kEndingFrames = 60;
     static constexpr QPoint kSurfaceB{550, 104};
-    static inline std::unique_ptr<test::ProgramDisplay> display_;
+    // In the window: the Settings tab, the third of the tab bar under the
+    // 40-point title strip; its triangle, 16 points in from the tab's right
+    // edge; the fifth row of its menu, which hangs from the tab bar in rows
+    // of 38 points.
+    using Layout = MainWindowBuilder;
+    static constexpr int kTabBarTop = 40;
+    static constexpr int kTabMiddle = (kTabBarTop + Layout::kHeaderHeight) / 2;
+    static constexpr QPoint kSettingsTab{2 * Layout::kTabWidth + Layout::kTabWidth / 2, kTabMiddle};
+    static constexpr QPoint kSettingsTriangle{3 * Layout::kTabWidth - 16 - 6, kTabMiddle};
+    static constexpr QPoint kFirmwareRow{kSettingsTab.x(), Layout::kHeaderHeight + 4 * 38 + 19};
+    // In the firmware file dialog: "…" at the right end of the path field,
+    // and Update at the bottom right.
+    using FileDialog = DialogFirmwareFileSelect;
+    static constexpr QPoint kSelectButton{FileDialog::kSize.width() - FileDialog::kMargin - 20, 97};
+    static constexpr QPoint kUpdateButton{
+        FileDialog::kSize.width() - FileDialog::kMargin - FileDialog::kButtonWidth / 2,
+        FileDialog::kSize.height() - FileDialog::kMargin - FileDialog::kButtonHeight / 2};
+    // In a message box (440 × 170): its OK (or Yes) button, bottom right.
+    static constexpr QPoint kBoxOkButton{360, 135};
+    static inline std::unique_ptr<kalvero::test::ProgramDisplay> display_;
 };
 
 TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheDeviceEnded) {
     const SignalCase& c = GetParam();
-    server = test::startSimulator(deviceLine(c.doing));
+    server = kalvero::test::startSimulator(deviceLine(c.doing));
     ASSERT_TRUE(server->running());
-    test::SimulatorLog log(server->socketPath());
+    kalvero::test::SimulatorLog log(server->socketPath());
     const std::int32_t device = location(c.doing);
     if (c.doing == Doing::MessageBox) {
         log.ask("CONTROL " + std::to_string(device) + " updater 1");
     }
     if (c.doing == Doing::UnwritableFolder) {
-        test::putFolderAt(settingsFile());
+        kalvero::test::putFolderAt(settingsFile());
     }
 
     auto program = launchOnDisplay();
     bringInto(c.doing, *program, log);
-    const std::string output = test::endBySignal(*program, c.signal);
+    const std::size_t framesAtSignal = log.frameCount(device);
+    const std::string output = kalvero::test::endBySignal(*program, c.signal);
 
     // The device's last word is the end command; a mouse was restored first.
+    if (c.doing == Doing::FirmwareTransfer) {
+        expectWholeImageTaken(log, framesAtSignal);
+        return;
+    }
     const auto frames = log.frames(device);
-    EXPECT_TRUE(isHostCommand(test::lastHostFrame(frames), test::kEndCommand)) << output;
+    EXPECT_TRUE(isHostCommand(kalvero::test::lastHostFrame(frames), kalvero::test::kEndCommand))
+        << output;
     if (device != kKeyboard) {
         EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
                                 [](const auto& f) { return isHostCommand(f, "04"); }));
     }
 
     if (c.doing == Doing::UnwritableFolder) {
-        test::expectFolderKeptAndFailureLogged(settingsFile(), output);
+        kalvero::test::expectFolderKeptAndFailureLogged(settingsFile(), output);
         return;
     }
     AppParam::resetForTesting();
@@ -212,10 +358,11 @@ TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheDeviceEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
-                         ::testing::ValuesIn(test::underBothSignals(
+                         ::testing::ValuesIn(kalvero::test::underBothSignals(
                              {Doing::Idle, Doing::MessageBox, Doing::Dialog, Doing::UnsentChanges,
-                              Doing::UnwritableFolder, Doing::CommandWaiting})),
-                         test::signalCaseName);
+                              Doing::UnwritableFolder, Doing::CommandWaiting,
+                              Doing::FirmwareTransfer})),
+                         kalvero::test::signalCaseName);
 
 }  // namespace
 }  // namespace kalvero::q2

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,20 @@ class ProgramDisplay {
         return windows.size() >= count ? windows.back() : std::string();
     }
 
+    // Waits until the process shows a window not among `known`; it, or empty.
+    std::string waitForNewWindow(qint64 pid, const std::vector<std::string>& known) const {
+        std::string found;
+        waitForReal([&] {
+            for (const std::string& window : windowsOf(pid)) {
+                if (std::find(known.begin(), known.end(), window) == known.end()) {
+                    found = window;
+                }
+            }
+            return !found.empty();
+        });
+        return found;
+    }
+
     // A press and release of the left button at (x, y) of `window`.
     void click(const std::string& window, int x, int y) const {
         xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
@@ -79,6 +94,12 @@ class ProgramDisplay {
     void keys(const std::string& window, const QStringList& names) const {
         xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
         xdotool(QStringList{"key"} + names);
+    }
+
+    // Gives `window` the keyboard and types `text` into it, key by key.
+    void type(const std::string& window, const QString& text) const {
+        xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+        xdotool({"type", "--", text});
     }
 
   private:

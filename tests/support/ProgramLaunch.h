@@ -64,18 +64,28 @@ class SimulatorLog {
     // Forgets the frames the device at `location` has logged so far.
     void clear(std::int64_t location) { ask("CLEAR " + std::to_string(location)); }
 
-    // The frames it has logged since (its newest 16384), oldest first, each
-    // "host <hex>" or "device <hex>".
-    std::vector<std::string> frames(std::int64_t location) {
-        std::vector<std::string> logged;
+    // How many frames it has logged since (at most its newest 16384).
+    std::size_t frameCount(std::int64_t location) {
         const std::string count = ask("FRAMES " + std::to_string(location));
-        const int total = count.starts_with("OK ") ? std::stoi(count.substr(3)) : 0;
-        for (int i = 0; i < total; ++i) {
-            const std::string reply =
-                ask("FRAME " + std::to_string(location) + " " + std::to_string(i));
-            logged.push_back(reply.starts_with("OK ") ? reply.substr(3) : reply);
+        return count.starts_with("OK ") ? std::stoul(count.substr(3)) : 0;
+    }
+
+    // The frames it has logged since (its newest 16384), oldest first, each
+    // "host <hex>" or "device <hex>"; from the one at `from` on.
+    std::vector<std::string> frames(std::int64_t location, std::size_t from = 0) {
+        std::vector<std::string> logged;
+        const std::size_t total = frameCount(location);
+        for (std::size_t i = from; i < total; ++i) {
+            logged.push_back(frame(location, i));
         }
         return logged;
+    }
+
+    // The logged frame at `index`.
+    std::string frame(std::int64_t location, std::size_t index) {
+        const std::string reply =
+            ask("FRAME " + std::to_string(location) + " " + std::to_string(index));
+        return reply.starts_with("OK ") ? reply.substr(3) : reply;
     }
 
   private:

@@ -20,6 +20,7 @@ enum class Doing {
     UnsentChanges,
     UnwritableFolder,  // a folder stands where the settings file goes
     CommandWaiting,
+    FirmwareTransfer,  // blocks of a firmware image on their way to the device
 };
 
 // The states every program's table has.
@@ -46,6 +47,8 @@ inline std::string nameOf(Doing doing) {
             return "UnwritableFolder";
         case Doing::CommandWaiting:
             return "CommandWaiting";
+        case Doing::FirmwareTransfer:
+            return "FirmwareTransfer";
     }
     return "Unknown";
 }
