@@ -208,20 +208,6 @@ std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
     }
 }
 
-std::vector<HidInputReport> HidDevice::discardInputReports() {
-    {
-        std::lock_guard lock(ioMutex_);
-        if (openCount_ > 0 && !removed_) {
-            io_->discardPending();
-        }
-    }
-    std::lock_guard lock(queueMutex_);
-    std::vector<HidInputReport> dropped(std::make_move_iterator(queue_.begin()),
-                                        std::make_move_iterator(queue_.end()));
-    queue_.clear();
-    return dropped;
-}
-
 void HidDevice::markRemoved() {
     bool wasOpen = false;
     {

@@ -33,9 +33,7 @@ namespace kalvero::platform {
 //      without a Qt application the callback runs on the thread that received
 //      the report, and must then not wait for this device).
 // A transaction that waits for its reply on a worker thread should read the
-// queue: waitInputReport() never needs the main thread to be free. Before
-// sending a command, discardInputReports() drops stale replies (a late answer
-// to an earlier command), both queued here and still pending in the backend.
+// queue: waitInputReport() never needs the main thread to be free.
 // When the device goes away while open, one report with status NoDevice and no
 // bytes is delivered the same way.
 //
@@ -103,9 +101,6 @@ class HidDevice : public std::enable_shared_from_this<HidDevice> {
     // through platform::pump, so a main-thread caller keeps its event loop
     // running). Nothing when no report arrived in time.
     std::optional<HidInputReport> waitInputReport(double seconds);
-    // Drops every queued report and every report the backend still holds, and
-    // returns the queued ones, oldest first (the caller may count answers in them).
-    std::vector<HidInputReport> discardInputReports();
 
     // ---- for backends
     // Called by the backend when the device has been unplugged: an open device

@@ -32,9 +32,6 @@ class HidDeviceIo {
     // received, ID byte included.
     virtual HidStatus getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
                                      std::size_t& length) = 0;
-    // Drops input reports that the device has sent but the backend has not yet
-    // delivered (hidraw keeps a queue of them).
-    virtual void discardPending() = 0;
     // Lets a thread that waits for input read the backend's input itself for
     // up to `seconds` (scaled time), returning early once anything was
     // delivered since platform::wakeCount() was `seenWakes`. False when the

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/hidraw.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -33,12 +32,6 @@ HidStatus statusOf(int error) {
         default:
             return HidStatus::Error;
     }
-}
-
-// True when a read would not block (a report, or an error to report).
-bool readable(int fd) {
-    pollfd entry{fd, POLLIN, 0};
-    return ::poll(&entry, 1, 0) > 0;
 }
 
 }  // namespace
@@ -115,23 +108,9 @@ HidStatus HidrawDeviceIo::getInputReport(std::uint8_t reportID, std::span<std::u
     return HidStatus::Success;
 }
 
-void HidrawDeviceIo::discardPending() {
-    // With the reader held off, every report it has taken is already in the
-    // device's queue (which the caller clears next); what the kernel still
-    // holds is read and dropped here.
-    std::lock_guard lock(readMutex_);
-    std::uint8_t buffer[4096];
-    while (readable(fd_) && ::read(fd_, buffer, sizeof buffer) > 0) {
-    }
-}
-
 void HidrawDeviceIo::read(ReportSink sink) {
     std::vector<std::uint8_t> buffer(readSize_);
     while (stop_->waitReadable(fd_)) {
-        std::lock_guard lock(readMutex_);
-        if (!readable(fd_)) {
-            continue;  // taken by discardPending() meanwhile
-        }
         const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
             continue;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,7 +24,6 @@ class HidrawDeviceIo : public HidDeviceIo {
     HidStatus write(std::span<const std::uint8_t> report) override;
     HidStatus getInputReport(std::uint8_t reportID, std::span<std::uint8_t> buffer,
                              std::size_t& length) override;
-    void discardPending() override;
 
   private:
     void read(ReportSink sink);
@@ -35,7 +33,6 @@ class HidrawDeviceIo : public HidDeviceIo {
     const std::size_t readSize_;
     int fd_ = -1;
     std::unique_ptr<StopPipe> stop_;
-    std::mutex readMutex_;  // one reader of the node at a time: the thread or a discard
     std::thread reader_;
 };
 

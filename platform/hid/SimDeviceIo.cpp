@@ -51,15 +51,6 @@ HidStatus SimDeviceIo::write(std::span<const std::uint8_t> report) {
         .status;
 }
 
-void SimDeviceIo::discardPending() {
-    // Nothing waits here: the server's lines arrive in order and the client
-    // hands each input report to the device's queue as it reads it, so every
-    // report sent before a write was answered is queued by the time the write
-    // returns, where HidDevice drops it. A report still on its way (a late
-    // answer) is one the host counts as owed and waits for before it sends a
-    // different frame.
-}
-
 bool SimDeviceIo::awaitInput(std::uint64_t seenWakes, double seconds) {
     auto client = current();
     // Every report delivered to a device wakes the pumps.

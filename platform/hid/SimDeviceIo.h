@@ -21,7 +21,6 @@ class SimDeviceIo : public HidDeviceIo {
                              std::size_t& length) override;
     // Holds nothing back: reports reach the device's queue in the order the
     // server sent them, without a round trip.
-    void discardPending() override;
     // Reads the simulator's lines on the waiting thread.
     bool awaitInput(std::uint64_t seenWakes, double seconds) override;
 

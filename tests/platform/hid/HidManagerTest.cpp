@@ -158,10 +158,6 @@ TEST_F(ManagerTest, InputReportsReachCallbackAndQueueAndStaleOnesCanBeDropped) {
     EXPECT_EQ(device->setOutputReport(0, frame), HidStatus::NotOpen);
     ASSERT_EQ(device->open(HidOpenOption::Seize), HidStatus::Success);
     ASSERT_EQ(device->setOutputReport(0, frame), HidStatus::Success);
-    ASSERT_EQ(device->setOutputReport(0, frame), HidStatus::Success);
-    device->discardInputReports();
-    EXPECT_FALSE(device->takeInputReport());
-    ASSERT_EQ(device->setOutputReport(0, frame), HidStatus::Success);
     // A worker thread gets its reply without the main loop running.
     std::optional<HidInputReport> reply;
     std::thread worker([&] { reply = device->waitInputReport(1.0); });
