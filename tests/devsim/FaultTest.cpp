@@ -63,14 +63,15 @@ TEST_F(FaultTest, ReplyFaultsChangeOnlyTheirFrames) {
 TEST_F(FaultTest, LateReplyArrivesAfterItsDelay) {
     auto device = rig.open(kUsb);
     fault(kUsb, {"late-reply", "delay=1.5"});
-    const double start = platform::Clock::now();
     write(*device, 0x04);
-    EXPECT_FALSE(device->waitInputReport(1.0));
-    // Not before its delay; after it, whenever a busy machine lets it come.
+    // Whenever a busy machine lets it come, but not before its delay, as the
+    // device's own log shows: it went out 1.5 s after the frame came in.
     const auto late = device->waitInputReport(60.0);
     ASSERT_TRUE(late);
-    EXPECT_GE(platform::Clock::now() - start, 1.5);
     EXPECT_EQ(late->bytes, SimRig::reply(false, 0x04, 0, {}));
+    const auto records = rig.server->device(kUsb)->frameLog().records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_GE(records[1].time - records[0].time, 1.5);
 }
 
 TEST_F(FaultTest, StatusReportsAndWriteErrors) {

@@ -64,7 +64,7 @@ struct Updater : ::testing::Test {
         const Bytes answer = SimRig::send(*device, false, 0xE0, {});
         EXPECT_EQ(answer.at(3), 0) << "the reboot is answered before the keyboard leaves";
         // Away for 2 s, then back in the updater, as the HID side sees it too.
-        EXPECT_TRUE(waitPresent(false));
+        EXPECT_TRUE(SimRig::awaitRemoval(*device));
         EXPECT_TRUE(waitPresent(true));
         const double end = platform::Clock::now() + 10.0;
         while (!sim.device(kLocation) && platform::Clock::now() < end) {

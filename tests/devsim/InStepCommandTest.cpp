@@ -93,9 +93,10 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
         return seen();
     }
     // The device restarts (into its updater, or with new firmware): it leaves
-    // the bus and comes back at its place, where it is opened again.
+    // the bus, which the open device is told however short the absence, and
+    // comes back at its place, where it is opened again.
     void awaitRestart() {
-        ASSERT_TRUE(waitPresent(false));
+        ASSERT_TRUE(SimRig::awaitRemoval(*device));
         ASSERT_TRUE(waitPresent(true));
         device = sim.open(kLocation);
     }

@@ -8,6 +8,7 @@
 
 #include "devsim/DeviceServer.h"
 #include "devsim/InProcessLink.h"
+#include "platform/core/Clock.h"
 #include "platform/hid/HidManager.h"
 #include "platform/hid/SimHidBackend.h"
 
@@ -47,6 +48,22 @@ struct SimRig {
         return d;
     }
 
+    // Waits until the open `device` is told that it went away (a report with
+    // status NoDevice), however briefly it stays away; false when that did not
+    // come within `seconds` (scaled time, a bound generous for a busy machine).
+    static bool awaitRemoval(platform::HidDevice& device, double seconds = 600.0) {
+        const double end = platform::Clock::now() + seconds;
+        for (double left = seconds; left > 0; left = end - platform::Clock::now()) {
+            const auto report = device.waitInputReport(left);
+            if (!report) {
+                return false;
+            }
+            if (report->status == platform::HidStatus::NoDevice) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The host's 65-byte frame: report ID, AA AA, command, flag 0, length, data.
     static Bytes frame(bool bluetooth, std::uint8_t command, const Bytes& data, int length = -1) {
         Bytes f(65, 0);

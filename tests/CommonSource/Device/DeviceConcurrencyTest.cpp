@@ -74,20 +74,43 @@ TEST_F(ConcurrencyTest, TwoThreadsOnOneObjectBothReachTheDevice) {
     expectNoInterleaving();
 }
 
-TEST_F(ConcurrencyTest, MainThreadCommandWaitsForAWorkerThatIsWaitingForItsReply) {
-    // The worker's reply comes late; meanwhile the main thread wants the device
-    // too, through another object at the same location.
-    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.9);
+TEST_F(ConcurrencyTest, MainThreadCommandWaitsForAWorkerWhoseCommandIsUnderWay) {
+    // The keyboard takes the worker's frame only once the main thread, through
+    // another object at the same location, is waiting for the device too.
+    KalveroKeyboard other;
+    ASSERT_EQ(other.hidOpen(kUsbLocation), AppError::NoError);
+    std::promise<void> holding;
+    std::promise<void> letGo;
+    std::atomic<bool> released{false};
+    const auto release = [&] {
+        if (!released.exchange(true)) {
+            letGo.set_value();
+        }
+    };
+    std::thread device([&] {
+        rig.device(kUsbLocation)->withModel([&](devsim::DeviceModel&) {
+            holding.set_value();
+            letGo.get_future().wait();
+        });
+    });
+    holding.get_future().wait();
     Data workerRead;
     auto worker =
         std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, workerRead); });
-    while (rig.hostFrames(kUsbLocation).empty()) {
-        std::this_thread::yield();
+    // The worker holds the location once its marker is there. The device is
+    // let go only inside the main thread's wait below.
+    const bool underWay = test::waitForPath(*keyboard->lockfile()->filePath());
+    if (underWay) {
+        platform::runOnMain(release);
+    } else {
+        release();
     }
-    KalveroKeyboard other;
-    ASSERT_EQ(other.hidOpen(kUsbLocation), AppError::NoError);
     Data mainRead;
-    EXPECT_EQ(other.CMD_ReadROM(40, mainRead), AppError::NoError);
+    const AppError mainResult = other.CMD_ReadROM(40, mainRead);
+    release();
+    device.join();
+    EXPECT_TRUE(underWay);
+    EXPECT_EQ(mainResult, AppError::NoError);
     EXPECT_EQ(worker.get(), AppError::NoError);
     EXPECT_EQ(workerRead, rig.romPage(kUsbLocation, 5));
     EXPECT_EQ(mainRead, rig.romPage(kUsbLocation, 40));

@@ -13,6 +13,7 @@
 #include "CommonSource/Device/LogLines.h"
 #include "platform/core/Clock.h"
 #include "support/HangWatch.h"
+#include "support/LogWatch.h"
 #include "support/OddFile.h"
 
 namespace kalvero {
@@ -89,16 +90,12 @@ TEST_F(DeviceLockFileTest, WaitEndsWhenTheHolderLetsGo) {
     ASSERT_TRUE(holder.holding());
     DeviceLockFile lock(kLocation);
 
-    testing::internal::CaptureStdout();
+    test::LogWatch log;
     auto waiting = std::async(std::launch::async, [&] { return lock.wait(); });
-    // Let go during the third pass.
-    platform::Clock::sleep(2.5 * DeviceLockFile::kPassSeconds);
+    // Let go once two passes have gone by, during the third.
+    ASSERT_TRUE(log.waitFor(" Error: Device lock waiting....", 2));
     holder.release();
-    const auto result = waiting.get();
-    const std::string log = testing::internal::GetCapturedStdout();
-
-    EXPECT_FALSE(result.has_value());
-    EXPECT_GE(countLines(log, " Error: Device lock waiting...."), 2u);
+    EXPECT_FALSE(waiting.get().has_value());
 }
 
 TEST_F(DeviceLockFileTest, SecondThreadTakesTheLocationOnlyAfterTheFirstRemovedItsMarker) {

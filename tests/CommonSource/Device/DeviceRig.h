@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -15,6 +19,19 @@ namespace kalvero::test {
 
 constexpr std::int64_t kUsbLocation = 0x01100000;
 constexpr std::int64_t kBluetoothLocation = 0x3A5B7C01;
+
+// Waits until `path` exists (a lock marker a transaction under way holds);
+// false when it did not come within a bound generous for a loaded machine.
+inline bool waitForPath(const std::string& path) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 // Two simulated newer keyboards (one on USB, one over Bluetooth) served in
 // process and made the process's HID backend, so that device objects made

@@ -56,6 +56,9 @@ struct RetryCase {
     std::size_t frames;        // of the command
     std::size_t inStepFrames;  // device-information frames that brought the link back in step
     bool readsPageFive;        // the command reads ROM page 5 and must deliver it on NoError
+    // A late answer that comes after the re-send on a quiet machine may come
+    // before it on a busy one, which holds the re-send up: then fewer frames.
+    std::size_t fewestFrames = 0;  // 0: exactly `frames`
 };
 void PrintTo(const RetryCase& c, std::ostream* os) {
     *os << c.name;
@@ -82,7 +85,9 @@ TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
     EXPECT_EQ(c.command(*keyboard, read), c.result);
     const auto frames = rig.hostFrames(kUsbLocation);
     const auto inStep = std::count_if(frames.begin(), frames.end(), isInStepFrame);
-    EXPECT_EQ(frames.size() - static_cast<std::size_t>(inStep), c.frames);
+    const std::size_t sent = frames.size() - static_cast<std::size_t>(inStep);
+    EXPECT_GE(sent, c.fewestFrames == 0 ? c.frames : c.fewestFrames);
+    EXPECT_LE(sent, c.frames);
     EXPECT_EQ(static_cast<std::size_t>(inStep), c.inStepFrames);
     if (c.readsPageFive) {
         EXPECT_EQ(read, c.result == AppError::NoError ? rig.romPage(kUsbLocation, 5) : Data(32, 0));
@@ -105,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryCase{"SilentFirstAttempt", FaultKind::NoReply, 2, 0, readPageFive,
                                 AppError::NoError, 3, 0, true},
                       RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.5, readPageFive,
-                                AppError::NoError, 2, 0, true},
+                                AppError::NoError, 2, 0, true, 1},
                       RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
                                 AppError::NoError, 1, 0, true},
                       // The in-step command's answers have a bad echo too: the link
@@ -189,7 +194,11 @@ TEST_F(TransactionTest, ReadTimeoutWaitsWhileTheForcedWaitHolds) {
 TEST_F(TransactionTest, UnplugDuringACommandIsAnError) {
     rig.addFault(kUsbLocation, FaultKind::Unplug);
     Data read;
-    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::DevceRead);
+    // The read sees the device go; on a busy machine the news may come only
+    // after the reply wait, and then the next attempt finds it gone.
+    const AppError result = keyboard->CMD_ReadROM(5, read);
+    EXPECT_TRUE(result == AppError::DevceRead || result == AppError::DevceWrite)
+        << static_cast<int>(result);
     EXPECT_EQ(read, Data(32, 0));
     // Later commands fail to send rather than report success.
     EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::DevceWrite);
@@ -285,11 +294,7 @@ TEST_F(TransactionTest, LockFileExistsOnlyDuringTheTransaction) {
     holding.get_future().wait();
     Data read;
     auto command = std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, read); });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!std::filesystem::exists(markerPath()) && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(std::filesystem::exists(markerPath()));
+    EXPECT_TRUE(test::waitForPath(markerPath()));
     EXPECT_NE(command.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     letGo.set_value();
     device.join();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -8,12 +9,14 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "KeyboardRig.h"
+#include "LogLines.h"
 #include "platform/core/TempFolder.h"
 
 namespace kalvero {
 namespace {
 
 using test::connect;
+using test::countLines;
 using test::KeyboardRig;
 constexpr std::int64_t kLocation = test::kRigLocation;
 
@@ -70,8 +73,17 @@ TEST(KeyboardSim, LoadReadsExactlyTheSelectedPages) {
         KeyboardEntryQ3 entry;
         ASSERT_EQ(entry.open(kLocation), AppError::NoError);
         sim.clearLog();
-        ASSERT_EQ(entry.loadDeviceParam(), AppError::NoError);
-        EXPECT_EQ(sim.pages(0xC1), c.pages);
+        testing::internal::CaptureStdout();
+        const AppError loaded = entry.loadDeviceParam();
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(loaded, AppError::NoError);
+        // A busy machine may make a read go out again (the device then sees
+        // its page twice in a row); each page once otherwise, in order.
+        std::vector<int> read = sim.pages(0xC1);
+        const std::size_t sent = read.size();
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+        EXPECT_EQ(read, c.pages);
+        EXPECT_LE(sent - read.size(), countLines(log, "keyboard not response! retry send report"));
     }
     EXPECT_EQ(expectedPages({{0, 3}, {40, 44}, {48, 54}, {56, 95}, {190, 191}}).size(), 58u);
 }

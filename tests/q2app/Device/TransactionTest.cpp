@@ -169,7 +169,9 @@ TEST_F(Q2Transaction, AnUnplugEndsTheWaitAtOnce) {
 }
 
 TEST_F(Q2Transaction, ACommandInsideAnotherOnesWaitIsSkipped) {
-    rig.addFault(FaultKind::LateReply, 1, 0.5);
+    // The first frame goes unanswered: the command waits out its bound, and
+    // the event comes during that wait however busy the machine.
+    rig.addFault(FaultKind::NoReply, 1);
     int brightness = 7;
     std::optional<AppError> nested;
     std::optional<AppError> nestedWrite;
@@ -183,7 +185,7 @@ TEST_F(Q2Transaction, ACommandInsideAnotherOnesWaitIsSkipped) {
     EXPECT_EQ(nestedWrite, AppError::Skipped);
     EXPECT_EQ(brightness, 7);
     EXPECT_EQ(lock, KeyLockFunction::Disable);
-    EXPECT_EQ(rig.hostFrames().size(), 1u);
+    EXPECT_EQ(rig.hostFrames().size(), 2u);  // the key-lock read, sent again
     EXPECT_FALSE(keyboard->isRunRerirezing());
 }
 
@@ -192,7 +194,7 @@ TEST_F(Q2Transaction, OnTheSensorTabANestedCommandWaitsABoundedTimeThenSkips) {
     // below on the same stack never does, so the wait ends after its bound.
     AppParam::setDevice(std::make_shared<MouseEntry>());
     AppParam::functionTabSelect = FunctionTab::MSensorSetting;
-    rig.addFault(FaultKind::LateReply, 1, 0.5);
+    rig.addFault(FaultKind::NoReply, 1);
     std::optional<AppError> nested;
     double waited = 0;
     QTimer::singleShot(0, [&] {
@@ -206,7 +208,7 @@ TEST_F(Q2Transaction, OnTheSensorTabANestedCommandWaitsABoundedTimeThenSkips) {
     EXPECT_EQ(nested, AppError::Skipped);
     // It waited (several passes; a pass ends early when input arrives), then skipped.
     EXPECT_GE(waited, 5 * KalveroDevice::kSensorTabWaitPass);
-    EXPECT_EQ(rig.hostFrames().size(), 1u);
+    EXPECT_EQ(rig.hostFrames().size(), 2u);  // the key-lock read, sent again
 }
 
 TEST_F(Q2Transaction, CommandsAfterHidWaitKeepTheirDistance) {
