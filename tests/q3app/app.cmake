@@ -6,13 +6,13 @@ kalvero_test(test_q3_startup LABELS s05
   LIBS kv_q3app kv_resgen)
 add_dependencies(test_q3_startup kalvero_definitions)
 
-kalvero_test(test_q3_main_window LABELS s05 UI SHARDS 8
+kalvero_test(test_q3_main_window LABELS s05 UI SHARDS 12
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_images kv_strings)
 
-kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 8
+kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PrintFromTheMenuTest.cpp
