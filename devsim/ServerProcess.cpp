@@ -31,8 +31,9 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& devi
         return;
     }
     // A start-up guard in real time, not a wait of the programs: the server
-    // normally answers within milliseconds.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // normally answers within milliseconds, but its sanitizer build on a busy
+    // machine can take many seconds to start.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     std::string error;
     while (std::chrono::steady_clock::now() < giveUp) {
         if (platform::UnixLineSocket::connect(socketPath_, error)) {

@@ -1,7 +1,7 @@
 # The kalvero-q2 program as users start it; the window's layout constants
 # place the test's clicks.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-kalvero_test(test_q2_program LABELS s13 SHARDS 2
+kalvero_test(test_q2_program LABELS s13 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_q2_xml kv_devsim Qt6::Core Qt6::Widgets
   ENV "KALVERO_Q2_BIN=$<TARGET_FILE:kalvero-q2>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"

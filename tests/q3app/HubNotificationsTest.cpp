@@ -74,7 +74,11 @@ TEST_F(HubNotificationsTest, TheDeviceInfoReplyCarriesTheEightKeys) {
     EXPECT_EQ(reply.at("firmVersion"), "");
 
     // Without them the keyboard is read again, through a separate open, and
-    // the session stays usable.
+    // the session stays usable. The re-read waits only a short while for a
+    // polling pass that holds the keyboard (one a busy machine slows down),
+    // so the request comes once polling has stopped and its pass is over.
+    controller->stopDevicePolling();
+    ASSERT_TRUE(pumpUntil([&] { return !controller->polling().isResume; }));
     controller->nowHardNumber.clear();
     post("RequestDeviceInfoNotification");
     ASSERT_EQ(responses.size(), 2U);

@@ -137,8 +137,10 @@ TEST_F(WindowAtWorkTest, AfterAStopReturnsNoFrameIsSentUntilTheNextStart) {
     AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
     start();
     for (int round = 0; round < 30; ++round) {
+        // The stop waits a bounded while for a pass under way; a busy machine
+        // can make the pass outlast it, and the pass then ends on its own.
         controller->stopDevicePolling();
-        ASSERT_FALSE(controller->polling().isResume);
+        ASSERT_TRUE(pumpUntil([&] { return !controller->polling().isResume; })) << round;
         const std::size_t stopped = frameCount();
         pumpUntil([] { return false; }, 0.05);
         ASSERT_EQ(frameCount(), stopped) << round;

@@ -6,27 +6,27 @@ kalvero_test(test_q3_startup LABELS s05
   LIBS kv_q3app kv_resgen)
 add_dependencies(test_q3_startup kalvero_definitions)
 
-kalvero_test(test_q3_main_window LABELS s05 UI
+kalvero_test(test_q3_main_window LABELS s05 UI SHARDS 12
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_images kv_strings)
 
-kalvero_test(test_q3_window_at_work LABELS s05 UI
+kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PrintFromTheMenuTest.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
 
-kalvero_test(test_q3_program LABELS s05 SHARDS 2
+kalvero_test(test_q3_program LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_xml kv_devsim Qt6::Core
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kalvero_pictures kv_images kv_strings)
 
-kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS
+kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_strings)

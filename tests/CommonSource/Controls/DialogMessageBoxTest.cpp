@@ -30,14 +30,19 @@ class DialogMessageBoxTest : public test::ControlsTest {
         ControlsTest::TearDown();
     }
 
-    // Runs AppUtil::messageBox; `whileUp` runs with the box up, once it is active.
+    // Runs AppUtil::messageBox; `whileUp` runs with the box up, once it is
+    // active (placed and listening), however long a busy machine takes.
     int showBox(const std::string& message, const std::string& ok, const std::string& cancel,
                 std::function<void(DialogMessageBox&)> whileUp) {
-        QTimer::singleShot(20, [this, whileUp] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto box = main_.dialogMessageBox();
-            ASSERT_TRUE(box);
-            whileUp(*box);
+            if (box && box->window() != nullptr && box->window()->isActiveWindow()) {
+                watch.stop();
+                whileUp(*box);
+            }
         });
+        watch.start(10);
         return AppUtil::messageBox(message, ok, cancel);
     }
 

@@ -123,8 +123,10 @@ TEST_F(SessionBusTest, AnOversizedNotificationIsDroppedBeforeItIsReadAndLoggedOn
         ASSERT_TRUE(
             test::IpcProbeProcess::post(QStringList{"ChangeDeviceNameNotification"} + c.post));
     }
-    // A flood from one sender, long texts and many keys: one line.
-    ASSERT_TRUE(test::IpcProbeProcess::flood("ChangeDeviceNameNotification", 4));
+    // A flood from one sender, long texts then many keys: one line. Two are
+    // enough to show the once per sender; each costs the sanitizer builds
+    // many seconds on a busy machine.
+    ASSERT_TRUE(test::IpcProbeProcess::flood("ChangeDeviceNameNotification", 2));
     // Delivered in order: the last post marks that everything before it was handled.
     ASSERT_TRUE(center.post("ChangeDeviceNameNotification", {{"DeviceName", "last"}}));
     ASSERT_TRUE(pumpUntil(

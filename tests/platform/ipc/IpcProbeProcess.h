@@ -15,7 +15,9 @@ class IpcProbeProcess {
     static bool post(const QStringList& arguments) {
         QProcess probe;
         probe.start(program(), QStringList{"post"} + arguments);
-        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+        // The sanitizer build of the probe can take many seconds to start
+        // on a busy machine.
+        return probe.waitForFinished(120000) && probe.exitStatus() == QProcess::NormalExit &&
                probe.exitCode() == 0;
     }
 

@@ -75,13 +75,18 @@ inline QImage renderToPng(QWidget& widget, const std::string& name) {
     return loaded.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The bare comparison, for scans over many pixels: a failed colourNear
+// formats its message, which over a whole widget costs seconds.
+inline bool isNear(const QColor& actual, const QColor& expected, int tolerance = 3) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance &&
+           std::abs(actual.alpha() - expected.alpha()) <= tolerance;
+}
+
 inline ::testing::AssertionResult colourNear(const QColor& actual, const QColor& expected,
                                              int tolerance = 3) {
-    const bool near = std::abs(actual.red() - expected.red()) <= tolerance &&
-                      std::abs(actual.green() - expected.green()) <= tolerance &&
-                      std::abs(actual.blue() - expected.blue()) <= tolerance &&
-                      std::abs(actual.alpha() - expected.alpha()) <= tolerance;
-    if (near) {
+    if (isNear(actual, expected, tolerance)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
@@ -101,7 +106,7 @@ inline bool containsColour(const QImage& image, const QRect& area, const QColor&
     const QRect bounded = area.intersected(image.rect());
     for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
         for (int x = bounded.left(); x <= bounded.right(); ++x) {
-            if (colourNear(image.pixelColor(x, y), colour, tolerance)) {
+            if (isNear(image.pixelColor(x, y), colour, tolerance)) {
                 return true;
             }
         }

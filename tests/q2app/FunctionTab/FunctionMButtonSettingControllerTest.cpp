@@ -122,7 +122,7 @@ TEST_F(ButtonTab, AnUnplugDuringTheCaptureSendsNothing) {
     open(kMouse1013);
     tab->customKeyCapture = [&](std::vector<std::int64_t>) {
         sim.server->unplug(kMouse1013);
-        pumpUntil([&] { return !mouse->hidIsOpened(); }, 20.0);
+        pumpUntil([&] { return !mouse->hidIsOpened(); });
         mouse->close(false);
         return std::optional<std::vector<std::int64_t>>({59, 0});
     };

@@ -140,12 +140,12 @@ TEST_F(SensorTab, AClickIntoAFieldSuspendsThePollAndSelectsItsStage) {
     EXPECT_TRUE(dpiFrames().empty()) << "the current stage's field only suspends the poll";
     pumpFor(1.5);
     EXPECT_TRUE(commands().empty()) << "no poll while suspended";
-    EXPECT_TRUE(pumpUntil([&] { return !commands().empty(); }, 20.0)) << "the poll resumes";
+    EXPECT_TRUE(pumpUntil([&] { return !commands().empty(); })) << "the poll resumes";
 
     clearLog();
     QTest::mouseClick(stage(3).text, Qt::LeftButton);
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0x50, 3, 0, 0}}));
-    EXPECT_TRUE(pumpUntil([&] { return commands().size() >= 2; }, 20.0))
+    EXPECT_TRUE(pumpUntil([&] { return commands().size() >= 2; }))
         << "a re-read follows 0.3 s later";
     EXPECT_EQ(commands()[1], 0x06);
     EXPECT_EQ(tab->selectRadio(), 3);
@@ -164,7 +164,7 @@ TEST_F(SensorTab, LiftOffAndAChangeMadeOnTheMouse) {
     EXPECT_TRUE(tab->highRadio()->isChecked());
 
     control("stage", {2});
-    EXPECT_TRUE(pumpUntil([&] { return tab->selectRadio() == 2; }, 20.0))
+    EXPECT_TRUE(pumpUntil([&] { return tab->selectRadio() == 2; }))
         << "the 1 s poll shows the mouse's own DPI change";
     EXPECT_TRUE(stage(2).radio->isChecked());
 }
@@ -222,7 +222,7 @@ TEST_F(SensorTab, TheReportRateMenu) {
     menu->popover->mPopoverWindow()->installEventFilter(&shown);
     tab->clickMenu(tab->reportDiscriptorMenu());
     EXPECT_EQ(shown.count, 0) << "the menu opens 0.1 s after the click";
-    EXPECT_TRUE(pumpUntil([&] { return shown.count == 1; }, 20.0));
+    EXPECT_TRUE(pumpUntil([&] { return shown.count == 1; }));
 
     // The poll runs meanwhile; only the rate commands count here.
     const auto rateFrames = [&] {

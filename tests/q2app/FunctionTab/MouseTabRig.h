@@ -199,7 +199,7 @@ class MouseTabTest : public ::testing::Test {
         }
     }
     template <typename Done>
-    static bool pumpUntil(Done done, double seconds = 20.0) {
+    static bool pumpUntil(Done done, double seconds = 200.0) {
         const double end = platform::Clock::now() + seconds;
         while (!done() && platform::Clock::now() < end) {
             platform::pump(0.02);

@@ -274,9 +274,12 @@ TEST_F(DialogPrintTest, PrintsTheSheetAtTrueSizeOnA3AndStoresTheValues) {
     const QString details = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(details.contains("(A3)")) << details.toStdString();
 
+    // Only the paper's top-left corner (68 mm square) is looked at below; the
+    // whole A3 sheet at 300 dpi would take the renderer many seconds.
     const QString base = QFileInfo(pdf).absolutePath() + "/sheet-300";
     QProcess render;
-    render.start("pdftoppm", {"-r", "300", "-singlefile", "-png", pdf, base});
+    render.start("pdftoppm", {"-r", "300", "-x", "0", "-y", "0", "-W", "800", "-H", "800",
+                              "-singlefile", "-png", pdf, base});
     ASSERT_TRUE(render.waitForFinished(120000));
     const QImage sheet(base + ".png");
     ASSERT_FALSE(sheet.isNull());

@@ -120,15 +120,7 @@ inline QRect inkBox(const QImage& image, const QRect& area) {
 
 // Whether some pixel of `area` is near `colour` (a glyph's core).
 inline bool containsInk(const QImage& image, const QRect& area, const QColor& colour) {
-    const QRect bounded = area.intersected(image.rect());
-    for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
-        for (int x = bounded.left(); x <= bounded.right(); ++x) {
-            if (colourNear(image.pixelColor(x, y), colour, 40)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return containsColour(image, area, colour, 40);
 }
 
 }  // namespace kalvero::test
