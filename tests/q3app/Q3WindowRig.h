@@ -93,7 +93,7 @@ class Q3WindowRig : public ::testing::Test {
     // Starts the program as main() does, up to the first appearance.
     void start(bool appear = true) {
         ProgramStartup startup;
-        startup.preferredLanguages = {"en"};
+        startup.preferredLanguages = languages;
         ASSERT_TRUE(startup.run());
         controller = std::make_unique<MainViewController>(delegate);
         delegate.mainController = controller.get();
@@ -128,6 +128,9 @@ class Q3WindowRig : public ::testing::Test {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         platform::pump(0.01);
     }
+
+    // The user's preferred languages the program starts with.
+    std::vector<std::string> languages = {"en"};
 
     // The main window's dialogs: how many were shown, what they end with, and
     // what the test does while one is up.

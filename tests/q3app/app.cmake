@@ -1,5 +1,5 @@
 # Tests of the main window library and the kalvero-q3 program.
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 kalvero_test(test_q3_startup LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramStartupTest.cpp
@@ -17,6 +17,11 @@ kalvero_test(test_q3_window_at_work LABELS s05 UI
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
+
+kalvero_test(test_q3_window_by_hand LABELS s05 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowByHandTest.cpp
+  LIBS kv_q3app kv_devsim Qt6::Test)
+add_dependencies(test_q3_window_by_hand kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_program LABELS s05 SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
