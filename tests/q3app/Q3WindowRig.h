@@ -90,10 +90,11 @@ class Q3WindowRig : public ::testing::Test {
     // Writes the settings file from AppParam, as a previous run left it.
     static void saveSettings() { ASSERT_EQ(ApplicationQ3Profile().save(), AppError::NoError); }
 
-    // Starts the program as main() does, up to the first appearance.
-    void start(bool appear = true) {
+    // Starts the program as main() does, up to the first appearance, for a
+    // user who prefers `language`.
+    void start(bool appear = true, const std::string& language = "en") {
         ProgramStartup startup;
-        startup.preferredLanguages = languages;
+        startup.preferredLanguages = {language};
         ASSERT_TRUE(startup.run());
         controller = std::make_unique<MainViewController>(delegate);
         delegate.mainController = controller.get();
@@ -128,9 +129,6 @@ class Q3WindowRig : public ::testing::Test {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         platform::pump(0.01);
     }
-
-    // The user's preferred languages the program starts with.
-    std::vector<std::string> languages = {"en"};
 
     // The main window's dialogs: how many were shown, what they end with, and
     // what the test does while one is up.

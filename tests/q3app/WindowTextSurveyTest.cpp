@@ -47,7 +47,6 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
     void SetUp() override {
         Q3WindowRig::SetUp();
         AppParam::appTheme = GetParam().theme;
-        languages = {GetParam().language};
         // Dialogs and boxes are looked at, then ended as Cancel.
         dialogAnswer = 0;
         whileDialogUp = [this] { surveyFront(); };
@@ -172,7 +171,7 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
     }
 
     // The more menu and its accessory sub-menu, each its own window.
-    void surveyMoreMenu() {
+    void surveyMoreMenu(const std::string& keyboard) {
         controller->buttonMoreClick();
         const auto row = [](const char* key) {
             TabMenuSettingItemView* found = nullptr;
@@ -190,15 +189,15 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
         };
         TabMenuSettingItemView* accessory = row("MainAccessorySettings");
         ASSERT_NE(accessory, nullptr);
-        survey(*accessory->window(), "more-menu");
+        survey(*accessory->window(), keyboard + "-more-menu");
         ASSERT_TRUE(input::moveTo(*accessory));
         TabMenuSettingItemView* spacer = row("MainKeySpacer");
         ASSERT_NE(spacer, nullptr);
-        survey(*spacer->window(), "more-menu-accessory");
+        survey(*spacer->window(), keyboard + "-more-menu-accessory");
         controller->mouseDownPopoverMaskView(nullptr);
     }
 
-    void surveyMainDialogs() {
+    void surveyMainDialogs(const std::string& keyboard) {
         const std::vector<std::pair<const char*, FunctionItem>> fromMenu = {
             {"profile-manager", FunctionItem::MainProfileManager},
             {"device-reset", FunctionItem::MainResetSettings},
@@ -206,41 +205,42 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
             {"print", FunctionItem::MainAccessorySubPrint},
         };
         for (const auto& [what, item] : fromMenu) {
-            openModal(what, [&, item = item] { controller->clickTabMenuItem(nullptr, item); });
+            openModal(keyboard + "-" + what,
+                      [&, item = item] { controller->clickTabMenuItem(nullptr, item); });
         }
-        openModal("settings", [&] { controller->clickMenu(3); });
-        openModal("firmware-notice", [&] { controller->showFirmwareCheckDialog(); });
+        openModal(keyboard + "-settings", [&] { controller->clickMenu(3); });
+        openModal(keyboard + "-firmware-notice", [&] { controller->showFirmwareCheckDialog(); });
         for (const char* key : {"MainYouWantToDiscardChanges", "ApplicationExitCheck",
                                 "MacKeymapExec", "MsgLostRerirezionToDevice"}) {
-            openModal(std::string("message-") + key,
+            openModal(keyboard + "-message-" + key,
                       [key] { AppUtil::messageBox(key, "OK", "MsgCancel"); });
         }
     }
 
-    void surveyPanelDialogs() {
+    void surveyPanelDialogs(const std::string& keyboard) {
         FunctionPanels& panels = controller->panels();
         auto& device = dynamic_cast<PanelDeviceController&>(*panels.device);
-        openModal("rename", [&] { device.pushEditButton(); });
+        openModal(keyboard + "-rename", [&] { device.pushEditButton(); });
         if (auto* wireless = dynamic_cast<PanelWirelessController*>(panels.wireless.get())) {
-            openModal("eco-mode-custom", [&] { wireless->pushEcoCustomButton(); });
+            openModal(keyboard + "-eco-mode-custom", [&] { wireless->pushEcoCustomButton(); });
         }
         auto& heatmap = dynamic_cast<PanelHeatmapController&>(*panels.heatmap);
-        openModal("preview-heatmap", [&] { heatmap.buttonPreview_HeatMap->click(); });
+        openModal(keyboard + "-preview-heatmap", [&] { heatmap.buttonPreview_HeatMap->click(); });
 
         auto& apc = dynamic_cast<PanelApcController&>(*panels.apc);
         controller->clickMenu(1);
-        openModal("preview-apc", [&] { apc.pushPreviewAPC(); });
+        openModal(keyboard + "-preview-apc", [&] { apc.pushPreviewAPC(); });
         if (!apc.apcUserControlList.empty()) {
             apc.apcUserControlList.front().button->setChecked(true);
-            openModal("apc-user-custom", [&] { apc.showDialogApcUserCustomEditor(); });
+            openModal(keyboard + "-apc-user-custom", [&] { apc.showDialogApcUserCustomEditor(); });
         }
 
         auto& remap = dynamic_cast<PanelRemapController&>(*panels.remap);
         controller->clickMenu(2);
-        openModal("shortcut-editor", [&] { remap.showDialogShortcutKeySettings(0); });
+        openModal(keyboard + "-shortcut-editor", [&] { remap.showDialogShortcutKeySettings(0); });
         openModal(
-            "macro-editor", [&] { remap.showDialogMacroSettings(0); },
-            [this] {
+            keyboard + "-macro-editor", [&] { remap.showDialogMacroSettings(0); },
+            [this, keyboard] {
                 auto* editor = dynamic_cast<DialogMacroEditor*>(
                     controller->dialogMacroEditor.get());
                 ASSERT_NE(editor, nullptr);
@@ -250,8 +250,8 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
                     [opener](QWidget& window) {
                         return &window != opener && &window == QApplication::activeModalWidget();
                     },
-                    [this](QWidget& window) {
-                        survey(window, "macro-event");
+                    [this, keyboard](QWidget& window) {
+                        survey(window, keyboard + "-macro-event");
                         platform::ModalSession::stop(window, 0);
                     });
                 editor->addKeyEvent();
@@ -280,20 +280,31 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
     std::function<void()> inside_;
 };
 
-TEST_P(WindowTextSurveyTest, EveryWindowWithAQ4ShowsItsTextsWhole) {
-    serve({kQ4Line});
-    start();
-    ASSERT_EQ(controller->conectDeviceLocation(), kQ4);
-    surveyMainWindow("main-q4");
-    surveyMoreMenu();
-    surveyMainDialogs();
-    surveyPanelDialogs();
+TEST_P(WindowTextSurveyTest, EveryWindowWithAQ4OrAQ3ShowsItsTextsWhole) {
+    const struct {
+        std::string line;
+        std::int64_t location;
+        const char* name;
+    } keyboards[] = {{kQ4Line, kQ4, "q4"},
+                     {"keyboard-q3 Q3UD1A1201 0x01700000 usb 01.03", 0x01700000, "q3"}};
+    for (const auto& keyboard : keyboards) {
+        TearDown();
+        SetUp();
+        serve({keyboard.line});
+        start(true, GetParam().language);
+        ASSERT_EQ(controller->conectDeviceLocation(), keyboard.location);
+        const std::string name = keyboard.name;
+        surveyMainWindow("main-" + name);
+        surveyMoreMenu(name);
+        surveyMainDialogs(name);
+        surveyPanelDialogs(name);
+    }
     expectNothingCut();
 }
 
 TEST_P(WindowTextSurveyTest, TheWindowWithoutAKeyboardShowsItsTextsWhole) {
     serve({});
-    start();
+    start(true, GetParam().language);
     surveyMainWindow("main-none");
     openModal("settings-none", [&] { controller->clickMenu(3); });
     expectNothingCut();
