@@ -24,7 +24,7 @@ kalvero_test(test_q3_window_by_hand LABELS s05 UI
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_by_hand kalvero_definitions kalvero_pictures kv_images kv_strings)
 
-kalvero_test(test_q3_window_texts LABELS s05 UI
+kalvero_test(test_q3_window_texts LABELS s05 UI SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTextSurveyTest.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_texts kalvero_definitions kalvero_pictures kv_images kv_strings)
