@@ -44,12 +44,9 @@ void WindowShadow::follow(bool remake) {
     }
     const int pad = DropShadow::padding(kRadius, 1);
     setGeometry(window_->geometry().adjusted(-pad, -pad, pad, pad).translated(0, kOffsetDown));
-    if (remake || shadow_.isNull()) {
-        // What the window paints, clear where it is clear (its rounded
-        // corners), gives the outline.
-        const QImage outline = window_->grab().toImage();
-        shadow_ = DropShadow::of(outline, Theme::color(SystemColor::gray, SystemColor::black),
-                                 kRadius);
+    if (remake) {
+        // Made when next painted, so showing the window is not held up.
+        shadow_ = QImage();
         update();
     }
     show();
@@ -78,6 +75,13 @@ bool WindowShadow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowShadow::paintEvent(QPaintEvent*) {
+    if (shadow_.isNull() && window_) {
+        // What the window paints, clear where it is clear (its rounded
+        // corners), gives the outline.
+        const QImage outline = window_->grab().toImage();
+        shadow_ = DropShadow::of(outline, Theme::color(SystemColor::gray, SystemColor::black),
+                                 kRadius);
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
