@@ -330,6 +330,9 @@ void MainViewController::initControlPanel() {
     panels_.wireless->initControler();
     panels_.apc->initControler();
     panels_.remap->initControler();
+    // Undo, an import and a device reset all come here: the bar and the
+    // picture follow the keyboard's settings as they now are.
+    views_.keyboardViewController->updateView();
 }
 
 void MainViewController::restoreSavedTab() {
@@ -742,6 +745,7 @@ void MainViewController::appFourceTerminate() {
         keyEnum_->plugOffDeviceCallback = nullptr;
         keyEnum_->endPolling();
     }
+    views_.keyboardViewController->hide();
     windowClosing(true);
     appDelegate_.terminate();
 }
@@ -1465,6 +1469,7 @@ void MainViewController::applyMacKeymap() {
     MacKeymapExecutor().execute(*keyboard);
     startDevicePolling();
     setKeyboardSettingsChanged(true);
+    views_.keyboardViewController->updateView();
 }
 
 int MainViewController::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {

@@ -161,6 +161,9 @@ class MainViewController : public QObject,
     const std::shared_ptr<ThemedDialog>& dialogSettings() const { return dialogSettings_; }
     const std::shared_ptr<ThemedDialog>& dialogDeviceReset() const { return dialogDeviceReset_; }
     const std::shared_ptr<ThemedDialog>& dialogPrint() const { return dialogPrint_; }
+    const std::shared_ptr<ThemedDialog>& dialogAccessorySettings() const {
+        return dialogAccessorySettings_;
+    }
     TabMenuView* otherMenuView() const { return otherMenuView_.get(); }
 
   private:

@@ -41,6 +41,7 @@ StandInDialog::StandInDialog(const std::string& name)
                     kButtonWidth, kButtonHeight);
     ok->setText(Theme::localized("OK"));
     QObject::connect(ok, &QAbstractButton::clicked, this, [this] { endModal(1); });
+    setKeyButtons(ok, ok);
 }
 
 }  // namespace kalvero::q3

@@ -1,6 +1,5 @@
 #include "CommonSource/Controls/DialogMessageBox.h"
 
-#include <QKeyEvent>
 #include <QWidget>
 
 #include "CommonSource/Controls/BackgroundView.h"
@@ -62,6 +61,7 @@ void DialogMessageBox::buildLayout() {
     messageLabel = label;
     okButton = ok;
     cancelButton = cancel;
+    setKeyButtons(ok, cancel);
 }
 
 void DialogMessageBox::applyTheme() {
@@ -100,23 +100,6 @@ void DialogMessageBox::end(int code) {
         stateMask_ = false;
     }
     endModal(code);
-}
-
-bool DialogMessageBox::eventFilter(QObject* watched, QEvent* event) {
-    if (window() != nullptr && watched == window() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            pushOK();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            if (!cancelButton->isHidden()) {
-                pushCancel();
-            }
-            return true;
-        }
-    }
-    return ThemedDialog::eventFilter(watched, event);
 }
 
 void DialogMessageBox::pushOK() {

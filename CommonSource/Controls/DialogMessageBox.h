@@ -35,9 +35,6 @@ class DialogMessageBox : public ThemedDialog {
     // Cancel; it moves to its place but never closes on unplugging.
     static Options optionsForApplication();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void buildLayout();
     void applyTheme();

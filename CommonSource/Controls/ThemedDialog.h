@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <functional>
@@ -10,12 +11,15 @@
 
 #include "platform/core/NotificationCenter.h"
 
+class QAbstractButton;
+class QKeyEvent;
 class QTimer;
 class QWidget;
 
 namespace kalvero {
 
 class IDialogHost;
+class WindowShadow;
 
 // What every modal dialog of the programs shares: a frameless window with a
 // clear background whose body is the dialog's base view; a 0.1 s timer that
@@ -23,6 +27,8 @@ class IDialogHost;
 // and listening for "pluginOffClose" on the first activation; a modal run
 // ended with the dialog's result code; closing stops the timer and the
 // listening. Dialogs derive from it and build their controls on window().
+// Return presses the dialog's default button and Escape its cancel (or
+// close) button, as the dialogs of the desktop do.
 class ThemedDialog : public QObject {
   public:
     struct Options {
@@ -30,6 +36,8 @@ class ThemedDialog : public QObject {
         bool movesToInitPosition = true;
         // Once moved there, close with 0 when the keyboard is unplugged.
         bool listensForUnplug = true;
+        // A drop shadow under the window (a WindowShadow).
+        bool castsShadow = true;
     };
 
     explicit ThemedDialog(const QSize& size);
@@ -61,6 +69,11 @@ class ThemedDialog : public QObject {
 
     bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
 
+    // The buttons Return and Escape press; either may be none. A key whose
+    // button is hidden or disabled does nothing. Set by the dialog once its
+    // buttons exist.
+    void setKeyButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton);
+
   protected:
     // The main window's controller the dialog opens over; the newer programs'
     // by default, a program with a main controller of its own gives that.
@@ -74,11 +87,18 @@ class ThemedDialog : public QObject {
 
   private:
     void stopListening();
+    // Presses the button `event` stands for; true when the key was one of
+    // the two.
+    bool pressKeyButton(const QKeyEvent& event);
 
     Options options_;
     std::unique_ptr<QWidget> window_;
+    // Declared after the window, so it stops following it first.
+    std::unique_ptr<WindowShadow> shadow_;
     std::unique_ptr<QTimer> pollingTimer_;
     std::optional<platform::NotificationCenter::ObserverId> unplugObserver_;
+    QPointer<QAbstractButton> defaultButton_;
+    QPointer<QAbstractButton> cancelButton_;
 };
 
 }  // namespace kalvero

@@ -14,7 +14,6 @@ namespace kalvero {
 ThemedLineEdit::ThemedLineEdit(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
     setFont(platform::UiFont::system(13));
-    setTextMargins(1, 6, 1, 6);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setValidator(platform::makeChild<LineEditValidator>(  // owned by the field
         this, [this](QString& input) { return filterUnlessProgram(input); }));
@@ -46,7 +45,15 @@ void ThemedLineEdit::setSelectable(bool selectable) {
     updateInteraction();
 }
 
+bool ThemedLineEdit::isPlainLabel() const {
+    return !editable_ && !selectable_;
+}
+
 void ThemedLineEdit::updateInteraction() {
+    // An entry keeps room around its text for the frame; a label gives its
+    // text the whole height, so a short label still shows the descenders.
+    const int margin = isPlainLabel() ? 0 : kEntryMargin;
+    setTextMargins(1, margin, 1, margin);
     setReadOnly(!editable_);
     setFocusPolicy(editable_ || selectable_ ? Qt::StrongFocus : Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents, !editable_ && !selectable_);
@@ -70,12 +77,33 @@ void ThemedLineEdit::paintEvent(QPaintEvent* event) {
         QPainter ground(this);
         ground.fillRect(rect(), groundColour_);
     }
-    QLineEdit::paintEvent(event);
+    if (isPlainLabel() && !fitsWidth()) {
+        paintElided();
+    } else {
+        QLineEdit::paintEvent(event);
+    }
     if (drawsBackground()) {
         QPainter frame(this);
         frame.setPen(QPen(Theme::color(SystemColor::black, SystemColor::white), 1.0));
         frame.drawRect(frameRect());
     }
+}
+
+bool ThemedLineEdit::fitsWidth() const {
+    return fontMetrics().horizontalAdvance(text()) <= textArea().width();
+}
+
+QRect ThemedLineEdit::textArea() const {
+    return contentsRect().marginsRemoved(textMargins());
+}
+
+void ThemedLineEdit::paintElided() {
+    // A label too long for its place ends in "…" rather than being cut.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    const QRect area = textArea();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
 }
 
 }  // namespace kalvero

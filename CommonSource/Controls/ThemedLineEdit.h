@@ -7,9 +7,11 @@
 namespace kalvero {
 
 // What the two themed entry fields share: theme colours fixed when built, a
-// margin of 6 points above and below the text and 1 at its sides, a 1-point
-// frame while the field takes input, an edit filter, and the owner's action,
-// sent on every accepted change of the text and when Return is pressed.
+// margin of 6 points above and below the text of an entry (none on a label)
+// and 1 at its sides, a 1-point frame while the field takes input, an edit
+// filter, and the owner's action, sent on every accepted change of the text
+// and when Return is pressed. A label whose text is wider than its place
+// shows the text's start ending in "…".
 class ThemedLineEdit : public QLineEdit {
   public:
     // The field starts as a plain label: neither editable nor selectable.
@@ -37,6 +39,13 @@ class ThemedLineEdit : public QLineEdit {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    static constexpr int kEntryMargin = 6;
+
+    // Neither editable nor selectable: the field serves as a label.
+    bool isPlainLabel() const;
+    bool fitsWidth() const;
+    QRect textArea() const;
+    void paintElided();
     QValidator::State filterUnlessProgram(QString& input);
     void updateInteraction();
 

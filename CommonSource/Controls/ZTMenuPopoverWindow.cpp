@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CommonSource/Controls/WindowShadow.h"
 #include "CommonSource/Controls/ZTMenuPopoverWindowFrame.h"
 #include "platform/ui/QtChild.h"
 
@@ -15,7 +16,10 @@ ZTMenuPopoverWindow::ZTMenuPopoverWindow(const QSize& size)
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(size);
     frame_->setGeometry(rect());
+    shadow_ = std::make_unique<WindowShadow>(*this);
 }
+
+ZTMenuPopoverWindow::~ZTMenuPopoverWindow() = default;
 
 void ZTMenuPopoverWindow::setPopoverContentView(QWidget* view) {
     if (popoverContentView == view) {

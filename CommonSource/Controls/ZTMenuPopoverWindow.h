@@ -2,16 +2,20 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace kalvero {
 
+class WindowShadow;
 class ZTMenuPopoverWindowFrame;
 
 // A borderless, clear, floating window that shows a menu above its parent
-// window. It never takes the keyboard focus, so keys stay with the main window.
+// window, with a drop shadow. It never takes the keyboard focus, so keys stay
+// with the main window.
 class ZTMenuPopoverWindow : public QWidget {
   public:
     explicit ZTMenuPopoverWindow(const QSize& size);
+    ~ZTMenuPopoverWindow() override;
 
     // The view shown in the window, inside the frame view; owned by the window.
     QPointer<QWidget> popoverContentView;
@@ -21,6 +25,7 @@ class ZTMenuPopoverWindow : public QWidget {
 
   private:
     ZTMenuPopoverWindowFrame* frame_;  // a child of the window
+    std::unique_ptr<WindowShadow> shadow_;
 };
 
 }  // namespace kalvero

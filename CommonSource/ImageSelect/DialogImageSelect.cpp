@@ -157,6 +157,7 @@ void DialogImageSelect::buildLayout() {
                      [this] { button_cancel_Click(); });
     QObject::connect(button_close, &QAbstractButton::clicked, this,
                      [this] { button_cancel_Click(); });
+    setKeyButtons(okButton, cancelButton);
 }
 
 void DialogImageSelect::applyTheme() {

@@ -50,7 +50,24 @@ std::optional<QImage> ImageLibrary::themed(const std::string& name, bool dark) {
     if (!resources) {
         return std::nullopt;
     }
-    return load(*resources + (dark ? "/Dark/" : "/Light/") + name);
+    const std::string folder = *resources + (dark ? "/Dark/" : "/Light/");
+    if (auto image = load(folder + name)) {
+        return image;
+    }
+    // Pictures are kept at twice their point size only; a name given without
+    // "@2x" stands for that file, as it would on a doubled screen.
+    const std::string doubled = doubledName(name);
+    return doubled.empty() ? std::nullopt : load(folder + doubled);
+}
+
+std::string ImageLibrary::doubledName(const std::string& name) {
+    if (pixelRatioOfName(name) == 2.0) {
+        return {};
+    }
+    const std::filesystem::path path(name);
+    std::filesystem::path doubled = path;
+    doubled.replace_filename(path.stem().string() + "@2x" + path.extension().string());
+    return doubled.string();
 }
 
 }  // namespace kalvero::platform

@@ -26,8 +26,13 @@ class ImageLibrary {
     static std::optional<QImage> readPicture(const std::string& path);
 
     // The picture `name` from the theme folder "Light" or "Dark" of the
-    // application's resources; none without resources or file.
+    // application's resources; none without resources or file. A name
+    // without "@2x" finds the "@2x" file when no plain one exists.
     static std::optional<QImage> themed(const std::string& name, bool dark);
+
+    // `name` with "@2x" before its extension ("a.png" → "a@2x.png"); empty
+    // when the name has it already.
+    static std::string doubledName(const std::string& name);
 
     // Device pixel ratio that a file name stands for: 2 for "…@2x.ext", else 1.
     static double pixelRatioOfName(const std::string& name);

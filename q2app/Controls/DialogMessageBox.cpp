@@ -22,7 +22,9 @@ constexpr int kButtonGap = 10;
 
 // The older program's boxes never close on the unplug notification; the main
 // window ends them through their buttons.
-const ThemedDialog::Options kOptions{.movesToInitPosition = true, .listensForUnplug = false};
+// The older program's windows keep their flat look.
+const ThemedDialog::Options kOptions{
+    .movesToInitPosition = true, .listensForUnplug = false, .castsShadow = false};
 
 }  // namespace
 

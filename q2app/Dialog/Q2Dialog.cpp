@@ -25,7 +25,9 @@ namespace {
 
 // The older program's dialogs close when the main window says so, never on
 // the newer programs' unplug notification.
-const ThemedDialog::Options kOptions{.movesToInitPosition = true, .listensForUnplug = false};
+// The older program's windows keep their flat look.
+const ThemedDialog::Options kOptions{
+    .movesToInitPosition = true, .listensForUnplug = false, .castsShadow = false};
 constexpr double kCloseDelay = 0.5;
 const QColor kFieldGrey(64, 64, 64);
 

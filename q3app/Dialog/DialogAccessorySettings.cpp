@@ -58,6 +58,7 @@ DialogAccessorySettings::DialogAccessorySettings()
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
 }
 
 DialogAccessorySettings::~DialogAccessorySettings() = default;

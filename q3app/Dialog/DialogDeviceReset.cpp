@@ -56,6 +56,7 @@ DialogDeviceReset::DialogDeviceReset()
     QObject::connect(resetButton, &QAbstractButton::clicked, this, [this] { pushReset(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(resetButton, cancelButton);
     buildBoxes();
     hideByKeyboard();
     autoposition();

@@ -92,6 +92,7 @@ void DialogEcoModeCustom::buildLayout() {
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
 }
 
 void DialogEcoModeCustom::presetFromKeyboard(KeyboardEntryQ3& keyboard) {

@@ -63,6 +63,7 @@ DialogEditText::DialogEditText()
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
 }
 
 DialogEditText::~DialogEditText() = default;

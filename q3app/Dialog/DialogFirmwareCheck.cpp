@@ -50,6 +50,7 @@ DialogFirmwareCheck::DialogFirmwareCheck()
     downloadURLView->delegate = this;
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushClose(); });
+    setKeyButtons(okButton, closeButton);
 }
 
 DialogFirmwareCheck::~DialogFirmwareCheck() = default;

@@ -104,6 +104,7 @@ void DialogMacroEditor::buildLayout() {
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
 
     nameEditLabel = frame_->makeLabel(QRect(kMargin, kNameTop, kCaptionWidth, kRowHeight), 13);
     nameEditLabel->setText(Theme::localized("MacroEditorMacroName"));

@@ -72,6 +72,7 @@ DialogMacroEditorEvent::DialogMacroEditorEvent(MacroEventType type,
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
     initController();
     timeEditText->setFocus();
 }

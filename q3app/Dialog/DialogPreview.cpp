@@ -169,6 +169,7 @@ void DialogPreview::buildLayout() {
     on(cancelButton, &DialogPreview::pushCancelButton);
     on(exportButton, &DialogPreview::pushExportButton);
     on(exportCSVButton, &DialogPreview::pushExportCSVButton);
+    setKeyButtons(nullptr, cancelButton);
 }
 
 void DialogPreview::buildHeatmapPanel() {

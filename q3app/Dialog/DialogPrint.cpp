@@ -141,6 +141,7 @@ void DialogPrint::buildLayout() {
     QObject::connect(printButton, &QAbstractButton::clicked, this, [this] { pushPrintButton(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancelButton(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushClose(); });
+    setKeyButtons(printButton, cancelButton);
     QObject::connect(settingButton, &QAbstractButton::clicked, this,
                      [this] { pushSettingButton(); });
     QObject::connect(chkPrintImageAll, &QAbstractButton::clicked, this,

@@ -147,6 +147,7 @@ void DialogProfileManager::buildLayout() {
     QObject::connect(deleteButton, &QAbstractButton::clicked, this, [this] { pushDelete(); });
     QObject::connect(importButton, &QAbstractButton::clicked, this, [this] { pushImport(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushClose(); });
+    setKeyButtons(nullptr, closeButton);
 }
 
 void DialogProfileManager::setFolder(const std::string& folder) {

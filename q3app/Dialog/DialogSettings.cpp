@@ -196,6 +196,7 @@ void DialogSettings::buildLayout() {
     on(buttonOK, &DialogSettings::pushOK);
     on(buttonCancel, &DialogSettings::pushCancel);
     on(settingCloseBtn, &DialogSettings::pushCancel);
+    setKeyButtons(buttonOK, buttonCancel);
 }
 
 void DialogSettings::InitDialogItem() {

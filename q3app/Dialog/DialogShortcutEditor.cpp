@@ -74,6 +74,7 @@ DialogShortcutEditor::DialogShortcutEditor()
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
     editor_.attach(*window(), *textCustomKey, *okButton);
 }
 

@@ -37,7 +37,7 @@ ZTTextField* DashboardLayout::label(QWidget* parent, const QRect& frame, double 
 }
 
 int DashboardLayout::heightFor(const ZTTextField& field) {
-    // The field keeps 6 points above and below its text.
+    // An entry keeps 6 points above and below its text; labels stand as tall.
     return QFontMetrics(field.font()).height() + 12;
 }
 

@@ -83,6 +83,7 @@ DialogApcUserCustomEditor::DialogApcUserCustomEditor()
     QObject::connect(revertButton, &ZTButton::clicked, this, [this] { pushReset(); });
     QObject::connect(okButton, &ZTButton::clicked, this, [this] { pushOK(); });
     QObject::connect(closeButton, &ZTButton::clicked, this, [this] { pushOK(); });
+    setKeyButtons(okButton, closeButton);
 }
 
 void DialogApcUserCustomEditor::InitDialogItem(int selectIndex) {

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <algorithm>
+#include <array>
 
 #include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/Theme.h"
@@ -43,6 +44,7 @@ constexpr QRect kMeterFrame(370, 60, 130, 130);
 // Captions of the meter's scale, right of the column.
 constexpr int kMeterCaptionX = 503;
 constexpr int kMeterCaptionWidth = 44;
+constexpr int kMeterCaptionHeight = 16;
 constexpr int kSegments = 15;
 
 constexpr ApcLevel kFixedLevels[] = {ApcLevel::Level1, ApcLevel::Level2, ApcLevel::Level3,
@@ -91,21 +93,21 @@ void setTextColour(QWidget& widget, const platform::Color& colour) {
     widget.setPalette(palette);
 }
 
+// The first (top) segment of each colour band of the meter; the band of
+// level n runs down to the segment before the next band's first.
+constexpr std::array<int, 5> kBandFirstSegment = {0, 2, 5, 8, 11};
+
 // The colour band of a lit meter segment.
 platform::Color segmentColour(int i) {
-    if (i < 2) {
-        return AppParam::KeyStrokeMeterLevel0;
+    const std::array<platform::Color, 5> bands = {
+        AppParam::KeyStrokeMeterLevel0, AppParam::KeyStrokeMeterLevel1,
+        AppParam::KeyStrokeMeterLevel2, AppParam::KeyStrokeMeterLevel3,
+        AppParam::KeyStrokeMeterLevel4};
+    std::size_t band = 0;
+    while (band + 1 < kBandFirstSegment.size() && i >= kBandFirstSegment[band + 1]) {
+        ++band;
     }
-    if (i < 5) {
-        return AppParam::KeyStrokeMeterLevel1;
-    }
-    if (i < 8) {
-        return AppParam::KeyStrokeMeterLevel2;
-    }
-    if (i < 11) {
-        return AppParam::KeyStrokeMeterLevel3;
-    }
-    return AppParam::KeyStrokeMeterLevel4;
+    return bands[band];
 }
 
 }  // namespace
@@ -221,14 +223,21 @@ void PanelApcController::buildMeter() {
         segment->setAttribute(Qt::WA_TransparentForMouseEvents);
         meter.push_back(segment);
     }
-    for (int n = 0; n < 5; ++n) {
-        const int row = n == 0 ? kSegments - 1 : 3 * n - 1;
-        meterCaption[n] = makeLabelField(
-            this,
-            QRect(kMeterCaptionX, kMeterFrame.y() + meter[row]->y() - 10, kMeterCaptionWidth, 20),
-            Theme::localized(kLevelTextKeys[n]));
+    // The column fills from the top, so the captions read down it as the
+    // stroke deepens: each level beside the top of its colour band, and
+    // "full" beside the bottom segment, where a full stroke puts the label.
+    const auto captionFrame = [this](std::size_t segment) {
+        return QRect(kMeterCaptionX,
+                     kMeterFrame.y() + meter[segment]->y() + meter[segment]->height() / 2 -
+                         kMeterCaptionHeight / 2,
+                     kMeterCaptionWidth, kMeterCaptionHeight);
+    };
+    for (std::size_t n = 0; n < meterCaption.size(); ++n) {
+        meterCaption[n] =
+            makeLabelField(this, captionFrame(static_cast<std::size_t>(kBandFirstSegment[n])),
+                           Theme::localized(kLevelTextKeys[n]));
     }
-    meterFull->move(kMeterCaptionX, kMeterFrame.y() + meter.front()->y() - 10);
+    meterFull->setGeometry(captionFrame(meter.size() - 1));
     meterFull->setText(Theme::localized("BatteryFull"));
     for (ZTTextField* field : {meterFull, keyStrokeMeterOnOff}) {
         field->setFont(platform::UiFont::system(10));
@@ -560,8 +569,8 @@ void PanelApcController::pushPreviewAPC() {
 
 void PanelApcController::updateLevelAllSwitchImage() {
     const auto image = AppUtil::getImageLightOrDark(apcLevelAllSwitch->isChecked()
-                                                        ? "icon_apc_all_eisable@2x.png"
-                                                        : "icon_apc_all_disable@2x.png");
+                                                        ? "icon_apc_all_eisable.png"
+                                                        : "icon_apc_all_disable.png");
     if (image) {
         apcLevelAllSwitch->setImage(*image);
     }

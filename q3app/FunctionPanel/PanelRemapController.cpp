@@ -1,13 +1,13 @@
 #include "q3app/FunctionPanel/PanelRemapController.h"
 
 #include <QMimeData>
-#include <QPushButton>
 #include <QScrollArea>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/Controls/ZTTextButton.h"
@@ -208,9 +208,9 @@ void PanelRemapController::buildViews() {
     buttonMacroEdit = platform::makeChild<ZTButton>(view.data());
     remapMacroEnableTitle = label(12, false);
     remapMacroEnableTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    remapMacroEnableSwitch = platform::makeChild<QPushButton>(view.data());
+    remapMacroEnableSwitch =
+        platform::makeChild<ThemedButton>(view.data(), std::make_unique<ButtonCell>());
     remapMacroEnableSwitch->setCheckable(true);
-    remapMacroEnableSwitch->setFlat(true);
     remapMacroEnableSwitch->setFocusPolicy(Qt::NoFocus);
     remapMacroList = makeList(remapMacroScroll);
     collectLists();
@@ -232,7 +232,6 @@ void PanelRemapController::buildViews() {
     buttonShortcutEdit->move(0, kButtonTop);
     buttonMacroEdit->move(0, kButtonTop);
     remapMacroEnableSwitch->setGeometry(0, kSwitchTop, kSwitchWidth, kSwitchHeight);
-    remapMacroEnableSwitch->setIconSize(QSize(kSwitchWidth, kSwitchHeight));
     remapMacroEnableTitle->setGeometry(0, kSwitchRowTop, 120, kTitleHeight);
     QObject::connect(buttonShortcutEdit, &QAbstractButton::clicked, view.data(),
                      [this] { pushButtonShortcutEditor(); });
@@ -707,7 +706,7 @@ void PanelRemapController::changeMacroEnableImageTitle(bool isOn) {
         Theme::localized(isOn ? "RemapMacroEnable" : "RemapMacroDisable"));
     macroSwitchImageName = isOn ? "icon_apc_all_eisable" : "icon_apc_all_disable";
     const auto image = AppUtil::getImageLightOrDark(macroSwitchImageName + ".png");
-    remapMacroEnableSwitch->setIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
+    remapMacroEnableSwitch->setImage(image ? *image : QImage());
 }
 
 std::optional<int> PanelRemapController::macroIndexAt(int row) const {

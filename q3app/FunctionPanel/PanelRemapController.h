@@ -17,12 +17,12 @@
 #include "q3app/FunctionPanel/ListItemEntry.h"
 #include "q3app/FunctionPanel/RemapTableDataSource.h"
 
-class QPushButton;
 class QScrollArea;
 
 namespace kalvero {
 class KeyboardEntryQ3;
 class KeyMapItem;
+class ThemedButton;
 class ThemedDialog;
 class ZTButton;
 class ZTSegmentedControl;
@@ -82,7 +82,8 @@ class PanelRemapController : public IPanelRemapController,
     ZTTextField* remapMacroTitle;
     ZTButton* buttonMacroEdit;
     ZTTextField* remapMacroEnableTitle;
-    QPushButton* remapMacroEnableSwitch;
+    // A plain button: only its picture shows the state.
+    ThemedButton* remapMacroEnableSwitch;
     QScrollArea* remapMacroScroll;
     RemapTableView* remapMacroList;
 

@@ -42,7 +42,8 @@ RemapTableView::RemapTableView(QWidget* parent)
     setAcceptDrops(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setTextElideMode(Qt::ElideNone);
+    // A name longer than the list is wide ends in "…".
+    setTextElideMode(Qt::ElideRight);
     styleScrollBar();
     setWordWrap(false);
     QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -19,6 +19,16 @@ kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
 
+kalvero_test(test_q3_window_by_hand LABELS s05 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowByHandTest.cpp
+  LIBS kv_q3app kv_devsim Qt6::Test)
+add_dependencies(test_q3_window_by_hand kalvero_definitions kalvero_pictures kv_images kv_strings)
+
+kalvero_test(test_q3_window_texts LABELS s05 UI SHARDS 4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTextSurveyTest.cpp
+  LIBS kv_q3app kv_devsim Qt6::Test)
+add_dependencies(test_q3_window_texts kalvero_definitions kalvero_pictures kv_images kv_strings)
+
 kalvero_test(test_q3_program LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_xml kv_devsim Qt6::Core

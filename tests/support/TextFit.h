@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegion>
 #include <QStringList>
 #include <QStyle>
@@ -67,6 +68,24 @@ inline std::string cutText(const QLabel& label) {
     const QRect onScreen = drawn.intersected(area);
     if (!QRegion(onScreen).subtracted(label.visibleRegion()).isEmpty()) {
         return name + " is clipped by what holds or covers it";
+    }
+    return {};
+}
+
+// The same for a one-line field serving as a label (read-only, not taking
+// the pointer): its text must have the font's height; the programs' themed
+// fields end a text too wide for them in "…" as they draw it. Entries are
+// not labels: they scroll their text.
+inline std::string cutText(const QLineEdit& field) {
+    if (!field.isReadOnly() || !field.testAttribute(Qt::WA_TransparentForMouseEvents) ||
+        field.text().trimmed().isEmpty() || !field.isVisible()) {
+        return {};
+    }
+    const QRect area = field.contentsRect().marginsRemoved(field.textMargins());
+    const int needed = QFontMetrics(field.font()).height();
+    if (needed > area.height()) {
+        return "\"" + field.text().toStdString() + "\" needs " + std::to_string(needed) +
+               " px of height, has " + std::to_string(area.height());
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/CustomKeyTextField.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTEditMode.h"

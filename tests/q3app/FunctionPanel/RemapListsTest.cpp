@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/Controls/ZTTextField.h"

@@ -1,5 +1,6 @@
 #include <QPushButton>
 
+#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/Controls/ZTTextField.h"
