@@ -1,5 +1,5 @@
 # Tests of the main window library and the kalvero-q3 program.
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 kalvero_test(test_q3_startup LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramStartupTest.cpp
@@ -9,13 +9,13 @@ add_dependencies(test_q3_startup kalvero_definitions)
 kalvero_test(test_q3_main_window LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
-  LIBS kv_q3app kv_devsim)
+  LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_window_at_work LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
-  LIBS kv_q3app kv_devsim)
+  LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_program LABELS s05 SHARDS 2
@@ -27,5 +27,5 @@ add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions k
 
 kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp
-  LIBS kv_q3app kv_devsim)
+  LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_strings)
