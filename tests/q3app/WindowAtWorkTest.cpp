@@ -178,19 +178,19 @@ TEST_F(WindowAtWorkTest, PollingInTheForegroundOnlyReadsNothingWhileInactiveAndS
     start();
     constexpr int kFirstCounterItem = 128;
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    std::size_t before = frameCount();
+    const std::size_t before = frameCount();
     ASSERT_TRUE(pumpUntil([&] { return !commands(kReadRam, before).empty(); }));
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    // A pass under way when the state changed may still end: wait for a read
-    // that only the ten-second device check makes, well after the change.
-    before = frameCount();
-    const double inactiveSince = platform::Clock::now();
+    // A pass under way when the state changed may still read; once a stop has
+    // waited for it, only the ten-second device check reads.
+    controller->stopDevicePolling();
+    const double settled = platform::Clock::now();
+    controller->startDevicePolling();
     ASSERT_TRUE(pumpUntil([&] {
         const auto checks = itemReads(160);
-        return !checks.empty() && checks.back() > inactiveSince + 1.0;
+        return !checks.empty() && checks.back() > settled;
     }));
-    const double settled = inactiveSince + 1.0;
     for (const auto& record : sim->server->device(kQ4)->frameLog().records()) {
         if (record.fromHost && record.time > settled && record.bytes.size() > 6) {
             EXPECT_EQ(record.bytes[3], kReadRam);
