@@ -306,7 +306,7 @@ TEST(ServerProcess, TwoProcessesShareDevicesAndSeeTheUnplug) {
             }
         });
         manager.open();
-        report(waitFor([&] { return arrived == 7; }) ? 'S' : 's');
+        report(waitFor([&] { return arrived == 8; }) ? 'S' : 's');
         report(waitFor([&] { return removed.load(); }) ? 'R' : 'r');
     };
     const pid_t child = fork();
