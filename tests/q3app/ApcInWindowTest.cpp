@@ -15,6 +15,7 @@
 #include "q3app/FunctionPanel/PanelApcController.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
+#include "q3app/MainPanelController.h"
 #include "q3app/Q3WindowRig.h"
 #include "support/WindowInput.h"
 
@@ -38,9 +39,10 @@ class ApcInWindowTest : public Q3WindowRig {
     PanelApcController& panel() {
         return dynamic_cast<PanelApcController&>(*controller->panels().apc);
     }
-    // Clicks `control` once the panel strip has brought it into the window.
+    // Clicks `control` once the panel strip has ended its scroll.
     ::testing::AssertionResult clickWhenShown(QWidget& control) {
-        pumpUntil([&] { return !input::unreachable(control, input::centreOf(control)); });
+        const QWidget& strip = *controller->views().strip;
+        pumpUntil([&] { return strip.x() == controller->mainPanelController().stripTargetX(); });
         return input::click(control);
     }
     static const KeytopEntryQ3& firstKey() {

@@ -15,9 +15,16 @@ add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_ima
 kalvero_test(test_q3_window_at_work LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ApcInWindowTest.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
+
+# A program of its own: these tests click panes the strip scrolls to by an
+# animation, and after the dashboard suite's preview tests a later
+# QApplication of the same process was seen never to run that animation.
+kalvero_test(test_q3_apc_in_window LABELS s06 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ApcInWindowTest.cpp
+  LIBS kv_q3app kv_devsim Qt6::Test)
+add_dependencies(test_q3_apc_in_window kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_program LABELS s05 SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
