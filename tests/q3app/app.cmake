@@ -6,7 +6,7 @@ kalvero_test(test_q3_startup LABELS s05
   LIBS kv_q3app kv_resgen)
 add_dependencies(test_q3_startup kalvero_definitions)
 
-kalvero_test(test_q3_main_window LABELS s05 UI
+kalvero_test(test_q3_main_window LABELS s05 UI SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
