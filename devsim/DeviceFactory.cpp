@@ -16,7 +16,7 @@ std::unique_ptr<DeviceModel> DeviceFactory::make(const DeviceSpec& spec, std::st
     if (spec.kind == "keyboard-q3") {
         return std::make_unique<KeyboardQ3Model>(
             spec.modelNumber, *firmware, spec.bluetooth,
-            KeyboardQ3Image::makeDefault(spec.modelNumber),
+            KeyboardQ3Image::makeDefault(spec.modelNumber, spec.hardwareNumber),
             spec.productID.value_or(KeyboardQ3Model::kDefaultProductID));
     }
     if (spec.kind == "keyboard-q2") {

@@ -47,6 +47,37 @@ bool validModel(const std::string& kind, const std::string& model, std::string& 
     return true;
 }
 
+// The programs read 16 bytes of the hardware number's page.
+constexpr std::size_t kMaxHardwareNumber = 16;
+
+// One option after the firmware version; each may be given once.
+bool parseOption(const std::string& word, DeviceSpec& spec, std::string& error) {
+    if (word.starts_with("product=") && !spec.productID) {
+        const auto product = SimProtocol::parseNumber(std::string_view(word).substr(8));
+        if (!product || *product < 0 || *product > 0xFFFF) {
+            error = "expected product=<id from 0 to 0xFFFF>: " + word;
+            return false;
+        }
+        spec.productID = static_cast<std::uint16_t>(*product);
+        return true;
+    }
+    if (word.starts_with("hardware=") && !spec.hardwareNumber) {
+        const std::string number = word.substr(9);
+        if (spec.kind != "keyboard-q3") {
+            error = "only a newer keyboard (keyboard-q3) has a hardware number: " + word;
+            return false;
+        }
+        if (number.empty() || number.size() > kMaxHardwareNumber || !printable(number)) {
+            error = "expected hardware=<1 to 16 printable ASCII characters>: " + word;
+            return false;
+        }
+        spec.hardwareNumber = number;
+        return true;
+    }
+    error = "unknown or repeated option (product=<id>, hardware=<number>): " + word;
+    return false;
+}
+
 }  // namespace
 
 std::optional<DeviceSpec> DeviceSpec::parseLine(std::string_view line, std::string& error) {
@@ -55,9 +86,10 @@ std::optional<DeviceSpec> DeviceSpec::parseLine(std::string_view line, std::stri
     for (std::string word; in >> word;) {
         words.push_back(word);
     }
-    if (words.size() < 5 || words.size() > 6) {
+    if (words.size() < 5 || words.size() > 7) {
         error =
-            "expected: <kind> <model number> <location> <usb|bluetooth> <firmware> [product=<id>]";
+            "expected: <kind> <model number> <location> <usb|bluetooth> <firmware> "
+            "[product=<id>] [hardware=<number>]";
         return std::nullopt;
     }
     DeviceSpec spec;
@@ -90,15 +122,10 @@ std::optional<DeviceSpec> DeviceSpec::parseLine(std::string_view line, std::stri
         return std::nullopt;
     }
     spec.firmwareVersion = words[4];
-    if (words.size() == 6) {
-        const auto product = words[5].starts_with("product=")
-                                 ? SimProtocol::parseNumber(words[5].substr(8))
-                                 : std::nullopt;
-        if (!product || *product < 0 || *product > 0xFFFF) {
-            error = "expected product=<id from 0 to 0xFFFF>: " + words[5];
+    for (std::size_t i = 5; i < words.size(); ++i) {
+        if (!parseOption(words[i], spec, error)) {
             return std::nullopt;
         }
-        spec.productID = static_cast<std::uint16_t>(*product);
     }
     return spec;
 }
@@ -151,6 +178,9 @@ std::string DeviceSpec::toLine() const {
                        (bluetooth ? "bluetooth" : "usb") + " " + firmwareVersion;
     if (productID) {
         line += " product=" + std::to_string(*productID);
+    }
+    if (hardwareNumber) {
+        line += " hardware=" + *hardwareNumber;
     }
     return line;
 }

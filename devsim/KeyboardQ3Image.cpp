@@ -59,7 +59,12 @@ std::vector<std::uint16_t> keyUsagesOf(std::string_view modelNumber) {
 
 }  // namespace
 
-KeyboardQ3Image KeyboardQ3Image::makeDefault(std::string_view modelNumber) {
+std::string KeyboardQ3Image::defaultHardwareNumber(std::string_view modelNumber) {
+    return std::string(modelNumber.substr(0, 6)) + "0001";
+}
+
+KeyboardQ3Image KeyboardQ3Image::makeDefault(std::string_view modelNumber,
+                                             std::optional<std::string_view> hardwareNumber) {
     KeyboardQ3Image image;
     std::vector<std::uint8_t>& rom = image.rom;
     putText(rom, 0, modelNumber.substr(0, 6));
@@ -67,7 +72,7 @@ KeyboardQ3Image KeyboardQ3Image::makeDefault(std::string_view modelNumber) {
         rom[6] = hexByte(modelNumber.substr(6, 2));
         rom[7] = hexByte(modelNumber.substr(8, 2));
     }
-    putText(rom, 1, "HW-0001");
+    putText(rom, 1, hardwareNumber ? *hardwareNumber : defaultHardwareNumber(modelNumber));
     putText(rom, 2, "SN-0000-0001");
     putText(rom, 3, "SN-0000-0002");
     putText(rom, 40, "KALVERO Keyboard");

@@ -94,6 +94,22 @@ TEST_P(KeyboardQ3Test, RomPagesReadWriteStoreAndDiscard) {
     EXPECT_EQ(send(0xC0, {99}), reply(0xC0, 0x01, {}));
 }
 
+// Keyboards of different models tell each other apart by their hardware
+// numbers; the device file gives two keyboards one number on purpose.
+TEST(KeyboardQ3HardwareNumber, IsTheModelsOwnUnlessTheDeviceFileGivesOne) {
+    SimRig rig({"keyboard-q3 Q4HA1E1102 1 usb 01.05", "keyboard-q3 Q3SB1A1002 2 usb 01.02",
+                "keyboard-q3 Q3UD1A1201 3 usb 01.03",
+                "keyboard-q3 Q3UD1A1201 4 bluetooth 01.03 hardware=Q4HA1E-0016AB-ZZ"});
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1, "Q4HA1E0001"}, {2, "Q3SB1A0001"}, {3, "Q3UD1A0001"}, {4, "Q4HA1E-0016AB-ZZ"}};
+    for (const auto& [location, number] : cases) {
+        const bool bluetooth = location == 4;
+        EXPECT_EQ(SimRig::send(*rig.open(location), bluetooth, 0xC1, {1}),
+                  SimRig::reply(bluetooth, 0xC1, 0, text(number, 32)))
+            << location;
+    }
+}
+
 TEST_P(KeyboardQ3Test, KeymapPagesHoldEachKeysOwnUsage) {
     const auto usages = KeyboardQ3Image::makeDefault("Q4HA1E1102").keyUsages;
     ASSERT_GE(usages.size(), 2u);

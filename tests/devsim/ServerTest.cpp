@@ -65,13 +65,17 @@ TEST(DeviceFile, ParsesDevicesAndNamesTheBadLine) {
     std::string error;
     ASSERT_TRUE(
         DeviceSpec::parseFile("# comment\n\nkeyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n"
-                              "mouse KM1A 20971520 bluetooth 01.10 product=0x0202  # trailing\n",
+                              "mouse KM1A 20971520 bluetooth 01.10 product=0x0202  # trailing\n"
+                              "keyboard-q3 Q3SB1A 3 usb 01.02 hardware=KV-Q3S-0042 product=0x301\n",
                               specs, error))
         << error;
-    ASSERT_EQ(specs.size(), 2u);
+    ASSERT_EQ(specs.size(), 3u);
+    EXPECT_EQ(specs[0].hardwareNumber, std::nullopt);
     EXPECT_EQ(specs[1].location, 20971520);
     EXPECT_TRUE(specs[1].bluetooth);
     EXPECT_EQ(specs[1].productID, 0x0202);
+    EXPECT_EQ(specs[2].hardwareNumber, "KV-Q3S-0042");
+    EXPECT_EQ(specs[2].productID, 0x0301);
 
     const std::pair<const char*, const char*> bad[] = {
         {"keyboard-q3 Q4HA1E1102 0x01100000 usb\n", "line 1"},
@@ -81,6 +85,10 @@ TEST(DeviceFile, ParsesDevicesAndNamesTheBadLine) {
         {"keyboard-q3 Q4HA1E 1 serial 01.05\n", "transport"},
         {"keyboard-q3 Q4HA1E 1 usb 1.5\n", "firmware"},
         {"mouse KM1A 1 usb 01.10\nmouse KM1B 1 usb 01.10\n", "line 2: location used twice"},
+        {"mouse KM1A 1 usb 01.10 hardware=KV-1\n", "only a newer keyboard"},
+        {"keyboard-q3 Q4HA1E 1 usb 01.05 hardware=KV-0123456789ABCD\n", "1 to 16"},
+        {"keyboard-q3 Q4HA1E 1 usb 01.05 product=0x310 product=0x311\n", "repeated option"},
+        {"keyboard-q3 Q4HA1E 1 usb 01.05 serial=1\n", "unknown or repeated option"},
     };
     for (const auto& [text, reason] : bad) {
         EXPECT_FALSE(DeviceSpec::parseFile(text, specs, error)) << text;

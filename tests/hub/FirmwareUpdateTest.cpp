@@ -163,9 +163,9 @@ class FirmwareUpdate : public ::testing::Test {
         AppParam::resetForTesting();
     }
 
-    devsim::KeyboardQ3Model& model() {
+    devsim::KeyboardQ3Model& model(std::int64_t location = kLocation) {
         devsim::KeyboardQ3Model* found = nullptr;
-        keyboard->withModel(
+        sim.server->device(location)->withModel(
             [&](devsim::DeviceModel& m) { found = &dynamic_cast<devsim::KeyboardQ3Model&>(m); });
         return *found;
     }
@@ -173,13 +173,14 @@ class FirmwareUpdate : public ::testing::Test {
         return fs::exists(*platform::Folders::sharedFolder() + "/.lockDevices/" +
                           DeviceLockFirmupdate::kFirmupdatePrefix + std::to_string(kLocation));
     }
-    // A 65,536-byte image for the simulated keyboard, version 01.07, as a .kvb file.
-    Bytes writeFirmware() {
+    // A 65,536-byte image for the simulated keyboard at `location`, version
+    // 01.07, as a .kvb file.
+    Bytes writeFirmware(std::int64_t location = kLocation) {
         Bytes image(65536);
         for (std::size_t i = 0; i < image.size(); ++i) {
             image[i] = static_cast<std::uint8_t>(i * 31 + 7);
         }
-        std::copy_n(model().workingRom().begin(), 8, image.end() - 16);
+        std::copy_n(model(location).workingRom().begin(), 8, image.end() - 16);
         const std::array<std::uint8_t, 4> version = {0x00, 0x01, 0x00, 0x07};
         std::copy(version.begin(), version.end(), image.end() - 8);
         std::memcpy(&*(image.end() - 4), "KVFW", 4);
@@ -202,10 +203,11 @@ class FirmwareUpdate : public ::testing::Test {
         }));
         return *controller;
     }
-    // Presses the card's firmware button; `onDialog` runs once the file dialog
-    // shows (by default: choose the file and confirm).
+    // Presses the firmware button of the card at `location`; `onDialog` runs
+    // once the file dialog shows (by default: choose the file and confirm).
     void update(MainViewController& hub,
-                std::function<void(DialogFirmwareFileSelect&)> onDialog = nullptr) {
+                std::function<void(DialogFirmwareFileSelect&)> onDialog = nullptr,
+                std::int64_t location = kLocation) {
         if (!onDialog) {
             onDialog = [](DialogFirmwareFileSelect& dialog) {
                 dialog.pushSelect();
@@ -222,17 +224,22 @@ class FirmwareUpdate : public ::testing::Test {
             }
         });
         timer->start(10);
-        ASSERT_TRUE(pumpUntil([&] {
-            const auto cards = hub.deviceInfoList->deviceInfos();
-            return !HubActivity::isBusy() && cards.size() == 1 && cards.front();
-        }));
+        ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy() && card(hub, location); }));
         const QPointer<QTimer> waiting(timer);
-        hub.deviceInfoList->deviceInfos().front()->pushFWUpdate();
+        card(hub, location)->pushFWUpdate();
         // Refused before the dialog: nothing left to wait for.
         if (waiting) {
             waiting->stop();
             waiting->deleteLater();
         }
+    }
+    static DeviceInfoController* card(MainViewController& hub, std::int64_t location) {
+        for (const auto& shown : hub.deviceInfoList->deviceInfos()) {
+            if (shown && shown->deviceLocation == location) {
+                return shown;
+            }
+        }
+        return nullptr;
     }
     // Every notification this process posted so far has come back: one posted
     // now arrives after them.
@@ -819,6 +826,64 @@ TEST_F(FirmwareUpdate, AnotherWiredKeyboardOfTheSameKindIsWarnedOf) {
         EXPECT_EQ(DialogFirmwareFileSelect("", kLocation, c.cards).isExistSameDeviceType(), c.warns)
             << c.name;
     }
+}
+
+// The hardware numbers the keyboards report tell models apart: on the
+// simulator's default devices the Q3S is updated although a Q4 and a Q3 are
+// attached by USB, and a second Q3S refuses it until it is unplugged.
+TEST_F(FirmwareUpdate, OnlyAnotherKeyboardOfTheSameModelRefusesTheUpdate) {
+    std::vector<devsim::DeviceSpec> defaults;
+    std::string error;
+    ASSERT_TRUE(devsim::DeviceSpec::readFile(
+        std::string(std::getenv("KALVERO_SOURCE_DIR")) + "/devsim/default-devices.txt", defaults,
+        error))
+        << error;
+    for (const devsim::DeviceSpec& spec : defaults) {
+        if (spec.location != kLocation) {
+            ASSERT_TRUE(sim.server->plug(spec, error)) << error;
+        }
+    }
+    constexpr std::int64_t kQ3S = 0x01200000;
+    constexpr std::int64_t kSecondQ3S = 0x01800000;
+    writeFirmware(kQ3S);
+    // The last question is declined, so nothing is sent either way.
+    AppUtil::setMessageBoxPresenter(
+        [this](const std::string& key, const std::string&, const std::string&) {
+            messages.push_back(key);
+            return key == "CheckNotDisconnectUSBCacle" ? 0 : 1;
+        });
+    controller = std::make_unique<MainViewController>();
+    controller->viewDidLoad();
+    controller->viewWillAppear();
+    const auto pressUpdate = [&] {
+        messages.clear();
+        update(
+            *controller,
+            [](DialogFirmwareFileSelect& dialog) {
+                dialog.pushSelect();
+                dialog.pushUpdate();
+                dialog.pushCancel();
+            },
+            kQ3S);
+        return messages;
+    };
+    const std::vector<std::string> asked = {"CheckKeyboardFirmwareUpdate",
+                                            "CheckNotDisconnectUSBCacle"};
+    const std::vector<std::string> refused = {"CheckKeyboardFirmwareUpdate",
+                                              "CheckNotRerirezOtherKeyboard"};
+    EXPECT_EQ(pressUpdate(), asked);
+
+    const std::string second =
+        "keyboard-q3 Q3SB1A1002 " + std::to_string(kSecondQ3S) + " usb 01.02";
+    ASSERT_TRUE(sim.server->plug(*devsim::DeviceSpec::parseLine(second, error), error)) << error;
+    ASSERT_TRUE(pumpUntil([&] { return card(*controller, kSecondQ3S) && !HubActivity::isBusy(); }));
+    EXPECT_EQ(pressUpdate(), refused);
+
+    ASSERT_TRUE(sim.server->unplug(kSecondQ3S));
+    ASSERT_TRUE(
+        pumpUntil([&] { return !card(*controller, kSecondQ3S) && !HubActivity::isBusy(); }));
+    EXPECT_EQ(pressUpdate(), asked);
+    EXPECT_EQ(completed, 0);
 }
 
 // With the real message box: the first question over the file dialog is up

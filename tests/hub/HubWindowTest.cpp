@@ -555,7 +555,7 @@ TEST_F(HubWindow, AKeyboardHeldByQ3DuringARebuildIsShownFromItsAnswerWithoutAVer
     ASSERT_EQ(devices.front()->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
     auto q3 = std::make_unique<platform::ProgramInstance>(platform::BundleIdentifier::kQ3);
     ASSERT_EQ(q3->claim(), platform::ProgramInstance::Claim::First);
-    AppUtil::createDeviceInfoFile(kQ3S, "KALVERO Keyboard", "HW-0001");
+    AppUtil::createDeviceInfoFile(kQ3S, "KALVERO Keyboard", "Q3SB1A0001");
     auto& center = platform::DistributedNotificationCenter::defaultCenter();
     int answers = 0;
     const auto answering = center.addObserver(
@@ -565,7 +565,7 @@ TEST_F(HubWindow, AKeyboardHeldByQ3DuringARebuildIsShownFromItsAnswerWithoutAVer
                         {{"DeviceLocation", std::to_string(kQ3S)},
                          {"productID", "784"},
                          {"vendorID", "19286"},
-                         {"hardNumber", "HW-0001"},
+                         {"hardNumber", "Q3SB1A0001"},
                          {"firmVersion", ""},
                          {"DeviceName", "KALVERO Keyboard"},
                          {"ModelNumber", "Q3SB1A"},

@@ -95,10 +95,11 @@ class Q3WindowRig : public ::testing::Test {
     // Writes the settings file from AppParam, as a previous run left it.
     static void saveSettings() { ASSERT_EQ(ApplicationQ3Profile().save(), AppError::NoError); }
 
-    // Starts the program as main() does, up to the first appearance.
-    void start(bool appear = true) {
+    // Starts the program as main() does, up to the first appearance, for a
+    // user who prefers `language`.
+    void start(bool appear = true, const std::string& language = "en") {
         ProgramStartup startup;
-        startup.preferredLanguages = {"en"};
+        startup.preferredLanguages = {language};
         ASSERT_TRUE(startup.run());
         controller = std::make_unique<MainViewController>(delegate);
         delegate.mainController = controller.get();
