@@ -72,6 +72,8 @@ std::optional<Fault> Fault::parse(std::span<const std::string_view> words, std::
             fault.count = static_cast<int>(*number);
         } else if (key == "value" && number && *number >= 0 && *number <= 255) {
             fault.value = static_cast<int>(*number);
+        } else if (key == "command" && number && *number >= 0 && *number <= 255) {
+            fault.command = static_cast<std::uint8_t>(*number);
         } else if (key == "delay" && parseSeconds(value)) {
             fault.delay = *parseSeconds(value);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,12 +25,21 @@ enum class FaultKind {
 };
 
 struct Fault {
-    FaultKind kind = FaultKind::NoReply;
-    int count = 1;
-    double delay = 1.5;  // seconds (scaled time)
-    int value = 1;
+    // The usual four are given in order; the command filter, when wanted, is
+    // set afterwards.
+    Fault(FaultKind kind = FaultKind::NoReply, int count = 1, double delay = 1.5, int value = 1)
+        : kind(kind), count(count), delay(delay), value(value) {}
 
-    // "<kind> [count=<n>] [delay=<seconds>] [value=<n>]", kind as in
+    FaultKind kind;
+    int count;
+    double delay;  // seconds (scaled time)
+    int value;
+    // When set, the fault waits for frames of this command (newer devices'
+    // command byte) and lets every other frame through, so that one step of
+    // a longer exchange can be made to fail.
+    std::optional<std::uint8_t> command;
+
+    // "<kind> [count=<n>] [delay=<seconds>] [value=<n>] [command=<n>]", kind as in
     // devsim/README.md ("no-reply", "late-reply" …).
     static std::optional<Fault> parse(std::span<const std::string_view> words, std::string& error);
     static const char* name(FaultKind kind);

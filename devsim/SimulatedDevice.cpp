@@ -44,7 +44,7 @@ SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_
         if (!offProtocol.empty()) {
             return outcome;
         }
-        const std::optional<Fault> fault = takeFault();
+        const std::optional<Fault> fault = takeFault(report);
         if (fault && fault->kind == FaultKind::WriteError) {
             outcome.status = HidStatus::Error;
             return outcome;
@@ -168,9 +168,16 @@ void SimulatedDevice::clearFaults() {
     faults_.clear();
 }
 
-std::optional<Fault> SimulatedDevice::takeFault() {
+std::optional<Fault> SimulatedDevice::takeFault(std::span<const std::uint8_t> report) {
     if (faults_.empty()) {
         return std::nullopt;
+    }
+    if (const auto command = faults_.front().command) {
+        std::string ignored;
+        const auto frame = CommandFrame::parse(report, spec_.bluetooth, ignored);
+        if (!frame || frame->command != *command) {
+            return std::nullopt;
+        }
     }
     Fault fault = faults_.front();
     if (--faults_.front().count <= 0) {

@@ -64,7 +64,8 @@ class SimulatedDevice {
     FrameLog& frameLog() { return frameLog_; }
 
   private:
-    std::optional<Fault> takeFault();
+    // The waiting fault that applies to `report`, counted off.
+    std::optional<Fault> takeFault(std::span<const std::uint8_t> report);
     void applyFault(const Fault& fault, std::vector<std::vector<std::uint8_t>>& replies,
                     WriteOutcome& outcome);
     // Gives the deliveries their times: none before an answer still held back.

@@ -29,6 +29,7 @@
 #include "platform/ui/UiFont.h"
 #include "q3app/Dialog/DialogFrame.h"
 #include "q3app/Dialog/DialogKeys.h"
+#include "q3app/KeyboardView/KeyboardWrites.h"
 
 namespace kalvero {
 namespace {
@@ -353,14 +354,19 @@ void DialogProfileManager::pushImport() {
     if (result == AppError::NoError) {
         static const std::map<ProfileEntry, bool> profileLoad = {{ProfileEntry::Apc, true},
                                                                  {ProfileEntry::KeyLock, true}};
-        result = UserProfile::Apply(*keyboard, profile, profileLoad);
+        // The main window keeps polling while this dialog is up: its reads
+        // must not run among the profile's writes, nor beside the panels
+        // reading the keyboard again.
+        q3::keyboardWrites::withPollingStopped([&] {
+            result = UserProfile::Apply(*keyboard, profile, profileLoad);
+            if (result == AppError::NoError && initControlPanel) {
+                initControlPanel();
+            }
+        });
     }
     if (result != AppError::NoError) {
         AppUtil::messageBox("ProfilemngrFailedToLoadTheProfile", "OK", "");
         return;
-    }
-    if (initControlPanel) {
-        initControlPanel();
     }
     DialogKeys::markSettingsChanged();
     DialogKeys::tellDeviceName(nowDeviceName, nowHardNumber);

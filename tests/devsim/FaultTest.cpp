@@ -58,6 +58,15 @@ TEST_F(FaultTest, ReplyFaultsChangeOnlyTheirFrames) {
     }
     EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
     EXPECT_FALSE(device->takeInputReport());
+
+    // A fault bound to a command lets other frames through and waits for it.
+    fault(kUsb, {"no-reply", "command=0x02", "count=2"});
+    EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
+    write(*device, 0x02);
+    write(*device, 0x02);
+    EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
+    EXPECT_FALSE(device->takeInputReport());
+    EXPECT_FALSE(SimRig::send(*device, false, 0x02, {}).empty());
 }
 
 TEST_F(FaultTest, LateReplyArrivesAfterItsDelay) {

@@ -1,10 +1,19 @@
+#include <QTableView>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "CommonSource/Controls/MainMenuViewController.h"
+#include "CommonSource/Controls/ZTButton.h"
+#include "CommonSource/Controls/ZTTableView.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/UserProfile.h"
 #include "devsim/Fault.h"
+#include "devsim/KeyboardQ3Model.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
+#include "q3app/Dialog/DialogProfileManager.h"
 #include "q3app/Q3WindowRig.h"
 #include "q3app/StandInDialog.h"
 
@@ -212,6 +221,106 @@ TEST_F(HubNotificationsTest, ANotificationDuringASlowTransactionWaitsForIt) {
         EXPECT_TRUE(exits.empty());
         EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
     }
+}
+
+TEST_F(HubNotificationsTest, AnImportedProfileGoesOntoTheKeyboardAndTheHubIsTold) {
+    namespace fs = std::filesystem;
+    namespace input = kalvero::test::input;
+    constexpr int kSet1 = 56;  // APC set 1: one level byte a key
+    constexpr int kSet2 = 60;
+    serve({kQ4Line});
+    // The dashboard reads all the time behind the dialog.
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
+    AppParam::KeyboardRefreshRate = 0;
+    start();
+    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
+    const fs::path folder = fs::path(std::getenv("HOME")) / "import-profiles";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    AppParam::userProfileFilePath = folder.string() + "/";
+
+    // A profile saved while a key had another APC level, which the keyboard
+    // has since dropped.
+    const KeytopEntryQ3& key = *std::find_if(
+        keyboard->keytopList.begin(), keyboard->keytopList.end(), [](const KeytopEntryQ3& entry) {
+            return entry.type == KeytopEntryType::Button && entry.tableIndex() >= 0;
+        });
+    // The key's byte in APC sets 1 and 2: two pages for the import to write.
+    const std::vector<int> pages = {kSet1 + key.tableIndex() / 32, kSet2 + key.tableIndex() / 32};
+    const int offset = key.tableIndex() % 32;
+    controller->stopDevicePolling();
+    const std::uint8_t stored = keyboard->RefMemoryMapByte(Q3_MemorySurface::ROM, pages[0], offset);
+    const std::uint8_t saved = stored == 7 ? 6 : 7;
+    for (const int page : pages) {
+        ASSERT_EQ(keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, page, offset, saved),
+                  AppError::NoError);
+        ASSERT_EQ(keyboard->_CMD_WriteWithUpdateROM(page), AppError::NoError);
+    }
+    ASSERT_EQ(keyboard->loadDeviceParam(), AppError::NoError);
+    ASSERT_EQ(
+        UserProfile::Write((folder / "Saved.prf").string(), keyboard->profileExt(), *keyboard, ""),
+        AppError::NoError);
+    ASSERT_EQ(keyboard->CMD_GeneralRequest(2), AppError::NoError);
+    ASSERT_EQ(keyboard->loadDeviceParam(), AppError::NoError);
+    controller->startDevicePolling();
+    const auto level = [&](int page) {
+        std::uint8_t byte = 0;
+        sim->server->device(kQ4)->withModel([&](devsim::DeviceModel& model) {
+            const auto& rom = dynamic_cast<devsim::KeyboardQ3Model&>(model).workingRom();
+            byte = rom[static_cast<std::size_t>(page * 32 + offset)];
+        });
+        return byte;
+    };
+    ASSERT_NE(level(pages[0]), saved);
+    ASSERT_NE(level(pages[1]), saved);
+
+    std::vector<UserInfo> names;
+    struct Observer {
+        DistributedNotificationCenter::ObserverId id;
+        ~Observer() { DistributedNotificationCenter::defaultCenter().removeObserver(id); }
+    } observer{DistributedNotificationCenter::defaultCenter().addObserver(
+        "ChangeDeviceNameNotification",
+        [&](const std::string&, const UserInfo& info) { names.push_back(info); })};
+    std::vector<std::vector<std::uint8_t>> frames;
+    whileDialogUp = [&] {
+        auto& dialog = dynamic_cast<DialogProfileManager&>(*controller->dialogProfile());
+        QTableView& list = *dialog.listboxFileList;
+        ASSERT_TRUE(
+            input::click(*list.viewport(), list.visualRect(list.model()->index(0, 0)).center()));
+        // The log keeps its newest frames only: it starts afresh here.
+        sim->server->device(kQ4)->frameLog().clear();
+        ASSERT_TRUE(input::click(*dialog.importButton));
+        frames = hostFrames(kQ4);
+    };
+    ASSERT_TRUE(input::click(*openMoreMenu().rows().front()));
+    ASSERT_EQ(dialogsShown, 1);
+    ASSERT_TRUE(pumpUntil([&] { return !names.empty(); }));
+
+    // The profile's pages were written with polling stopped: no read of the
+    // loop among them.
+    const auto isWrite = [](const auto& frame) { return frame.size() > 6 && frame[3] == 0xC2; };
+    const auto first = std::find_if(frames.begin(), frames.end(), isWrite);
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), isWrite);
+    ASSERT_NE(first, frames.end());
+    for (const int page : pages) {
+        EXPECT_TRUE(std::any_of(first, frames.end(), [&](const auto& frame) {
+            return isWrite(frame) && frame[6] == page;
+        })) << page;
+        EXPECT_EQ(level(page), saved) << page;
+    }
+    EXPECT_TRUE(std::none_of(first, last.base(), [](const auto& frame) {
+        return frame.size() > 6 && frame[3] == 0xC3;
+    })) << "a poll read among the profile's writes";
+    EXPECT_TRUE(AppParam::keyboardSettingsChanged);
+    EXPECT_TRUE(controller->views().sendButton->isEnabled());
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_EQ(names[0].at("DeviceLocation"), std::to_string(kQ4));
+    EXPECT_EQ(names[0].at("DeviceName"), controller->nowDeviceName);
+    std::ifstream info(deviceInfoFile(kQ4));
+    std::stringstream text;
+    text << info.rdbuf();
+    EXPECT_EQ(text.str(), controller->nowDeviceName + "\n" + controller->nowHardNumber);
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppUtil.h"
+#include "devsim/Fault.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "platform/ui/Placement.h"
@@ -214,6 +215,55 @@ TEST_F(MainWindowTest, TheFirmwareNoticeComesOncePerConnectionOfAHybridKeyboard)
     EXPECT_EQ(dialogsShown, 0);
 }
 
+TEST_F(MainWindowTest, AMemoryMapThatAnswersLateConnectsAFailedOpenOrLoadLosesTheKeyboard) {
+    constexpr std::uint8_t kStart = 0x01;
+    constexpr std::uint8_t kReadRom = 0xC1;
+    struct Case {
+        const char* what;
+        std::uint8_t command;
+        int unanswered;  // frames; a failed read is the frame and its one resend
+        bool connects;
+    };
+    const std::vector<Case> cases = {
+        {"the third load answers", kReadRom, 4, true},
+        {"no load answers", kReadRom, 1000, false},
+        {"the open is not answered", kStart, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        serve({kQ4Line});
+        devsim::Fault fault{devsim::FaultKind::NoReply, c.unanswered};
+        fault.command = c.command;
+        sim->server->device(kQ4)->addFault(fault);
+        start();
+        if (c.connects) {
+            EXPECT_TRUE(exits.empty());
+            EXPECT_TRUE(shownBoxes.empty());
+            EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
+            EXPECT_FALSE(controller->views().keyboardErrorView->isVisible());
+            EXPECT_TRUE(fs::exists(deviceInfoFile(kQ4)));
+            // Two failed loads, each followed by its 3 s pause, came first.
+            const auto records = sim->server->device(kQ4)->frameLog().records();
+            std::vector<double> firstPageReads;
+            for (const auto& record : records) {
+                if (record.fromHost && record.bytes.size() > 6 && record.bytes[3] == kReadRom &&
+                    record.bytes[6] == 0) {
+                    firstPageReads.push_back(record.time);
+                }
+            }
+            ASSERT_GE(firstPageReads.size(), 3U);
+            EXPECT_GE(firstPageReads.back() - firstPageReads.front(), 6.0);
+        } else {
+            EXPECT_EQ(exits, std::vector<int>{0});
+            EXPECT_EQ(shownBoxes, std::vector<std::string>{"MsgLostRerirezionToDevice"});
+            EXPECT_FALSE(deviceInfoFolderExists());
+            EXPECT_TRUE(settingsWritten());
+        }
+    }
+}
+
 // ------------------------------------------------------------- plug events
 
 TEST_F(MainWindowTest, AKeyboardArrivingWithNoneConnectedIsConnected) {
@@ -226,6 +276,55 @@ TEST_F(MainWindowTest, AKeyboardArrivingWithNoneConnectedIsConnected) {
     EXPECT_FALSE(controller->views().keyboardErrorView->isVisible());
     EXPECT_EQ(controller->mainPanelController().panels.size(), 7U);
     EXPECT_TRUE(fs::exists(deviceInfoFile(kQ4)));
+}
+
+TEST_F(MainWindowTest, TheSelectedKeyboardConnectsAtOnceAnotherAfterTheArrivalWait) {
+    struct Case {
+        std::int64_t selected;
+        bool waits;
+    };
+    // Real seconds, so that the connection's own work on a loaded machine
+    // cannot pass for the wait.
+    struct RealTime {
+        double scale = platform::Clock::timeScale();
+        RealTime() { platform::Clock::setTimeScale(1.0); }
+        ~RealTime() { platform::Clock::setTimeScale(scale); }
+    } realTime;
+    for (const Case c : {Case{kQ4, false}, Case{kQ3S, true}}) {
+        SCOPED_TRACE(c.waits ? "another keyboard" : "the selected keyboard");
+        TearDown();
+        SetUp();
+        serve({});
+        AppParam::selectDeviceLocation = c.selected;
+        saveSettings();
+        start();
+        ASSERT_EQ(controller->conectDeviceLocation(), 0);
+        std::string error;
+        ASSERT_TRUE(sim->server->plug(*devsim::DeviceSpec::parseLine(kQ4Line, error), error));
+        ASSERT_TRUE(pumpUntil([&] { return controller->conectDeviceLocation() == kQ4; }));
+        // From the look at the arrived keyboard (its device information) to
+        // the start of the session.
+        double probed = -1;
+        double started = -1;
+        for (const auto& record : sim->server->device(kQ4)->frameLog().records()) {
+            if (!record.fromHost || record.bytes.size() < 7) {
+                continue;
+            }
+            if (record.bytes[3] == 0x02 && started < 0) {
+                probed = record.time;
+            } else if (record.bytes[3] == 0x01 && record.bytes[6] == 0 && started < 0) {
+                started = record.time;
+            }
+        }
+        ASSERT_GE(probed, 0);
+        ASSERT_GT(started, probed);
+        if (c.waits) {
+            EXPECT_GE(started - probed, 1.5);
+        } else {
+            EXPECT_LT(started - probed, 1.5);
+        }
+        EXPECT_EQ(AppParam::selectDeviceLocation, kQ4);
+    }
 }
 
 TEST_F(MainWindowTest, OtherKeyboardsComingAndGoingChangeNothing) {

@@ -15,7 +15,11 @@
 
 #include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Controls/ZTMenuPopover.h"
+#include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
@@ -28,6 +32,7 @@
 #include "q3app/AppDelegate.h"
 #include "q3app/MainViewController.h"
 #include "q3app/ProgramStartup.h"
+#include "support/WindowInput.h"
 
 namespace kalvero::q3::test {
 
@@ -148,6 +153,16 @@ class Q3WindowRig : public ::testing::Test {
     }
     bool deviceInfoFolderExists() const { return fs::exists(sharedPath(".infoDevices")); }
     bool settingsWritten() const { return fs::exists(sharedPath("Application.KVSW.ini")); }
+
+    // Opens the more menu by a click on its button and waits until it shows.
+    TabMenuView& openMoreMenu() {
+        EXPECT_TRUE(kalvero::test::input::click(*controller->views().moreButton));
+        EXPECT_TRUE(pumpUntil([&] {
+            const TabMenuView* menu = controller->otherMenuView();
+            return menu != nullptr && menu->popover && menu->popover->mPopoverWindow()->isVisible();
+        }));
+        return *controller->otherMenuView();
+    }
 
     // The frames the host sent to the device at `location` since `from`.
     std::vector<std::vector<std::uint8_t>> hostFrames(std::int64_t location, std::size_t from = 0) {

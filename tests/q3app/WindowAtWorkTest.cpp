@@ -1,7 +1,9 @@
+#include <QScreen>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "CommonSource/Controls/PopoverMaskView.h"
 #include "CommonSource/Controls/TabMenuSettingItemView.h"
 #include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/ZTButton.h"
@@ -9,14 +11,18 @@
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "devsim/Fault.h"
+#include "q3app/Dialog/DialogProfileManager.h"
 #include "q3app/Dialog/DialogSettings.h"
 #include "q3app/FunctionPanel/StandInPanel.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
+#include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
 
 namespace kalvero::q3::test {
 namespace {
+
+namespace input = kalvero::test::input;
 
 // Commands of the newer keyboard as the frame log shows them (USB: report ID,
 // AA AA, command, flag, length, data).
@@ -31,6 +37,18 @@ std::shared_ptr<KeyboardEntryQ3> keyboard() {
 class WindowAtWorkTest : public Q3WindowRig {
   protected:
     std::size_t frameCount() { return sim->server->device(kQ4)->frameLog().size(); }
+    // When the host asked for RAM item `item` (of any keyboard served), in
+    // scaled seconds, oldest first.
+    std::vector<double> itemReads(int item, std::int64_t location = kQ4) {
+        std::vector<double> times;
+        for (const auto& record : sim->server->device(location)->frameLog().records()) {
+            if (record.fromHost && record.bytes.size() > 6 && record.bytes[3] == kReadRam &&
+                record.bytes[6] == item) {
+                times.push_back(record.time);
+            }
+        }
+        return times;
+    }
     // The host frames of `command` since `from`, as (first data byte) values.
     std::vector<int> commands(std::uint8_t command, std::size_t from) {
         std::vector<int> data;
@@ -152,6 +170,98 @@ TEST_F(WindowAtWorkTest, AfterAStopReturnsNoFrameIsSentUntilTheNextStart) {
     }
 }
 
+// A stop with two starts before it is covered by the test above: after the
+// stop no frame is sent, which a second loop would break.
+
+TEST_F(WindowAtWorkTest, PollingInTheForegroundOnlyReadsNothingWhileInactiveAndStopsAtOnce) {
+    serve({kQ4Line});
+    AppParam::KeyboardRefreshRate = 0;
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Forground;
+    start();
+    constexpr int kFirstCounterItem = 128;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    const std::size_t before = frameCount();
+    ASSERT_TRUE(pumpUntil([&] { return !commands(kReadRam, before).empty(); }));
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    // A pass under way when the state changed may still read; once a stop has
+    // waited for it, only the ten-second device check reads.
+    controller->stopDevicePolling();
+    const double settled = platform::Clock::now();
+    controller->startDevicePolling();
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto checks = itemReads(160);
+        return !checks.empty() && checks.back() > settled;
+    }));
+    for (const auto& record : sim->server->device(kQ4)->frameLog().records()) {
+        if (record.fromHost && record.time > settled && record.bytes.size() > 6) {
+            EXPECT_EQ(record.bytes[3], kReadRam);
+            EXPECT_EQ(record.bytes[6], 160) << "a read while the program is inactive";
+        }
+    }
+    const auto counters = itemReads(kFirstCounterItem);
+    EXPECT_TRUE(
+        std::none_of(counters.begin(), counters.end(), [&](double at) { return at > settled; }));
+
+    // Nothing is in progress for long, so the stop does not run into its limit.
+    const double stopping = platform::Clock::now();
+    controller->stopDevicePolling();
+    EXPECT_LT(platform::Clock::now() - stopping, 10.0);
+    EXPECT_FALSE(controller->polling().isResume);
+}
+
+TEST_F(WindowAtWorkTest, OnlyAWirelessKeyboardHasItsBatteryReadEachMinuteAndItsSlotEachTenSeconds) {
+    constexpr int kBatteryItem = 159;
+    constexpr int kLastSlotItem = 160;
+    constexpr int kFirstCounterItem = 128;
+    struct Case {
+        std::string line;
+        std::int64_t location;
+        bool wireless;
+    };
+    const std::vector<Case> cases = {{kQ4Line, kQ4, true}, {kQ3SLine, kQ3S, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TearDown();
+        SetUp();
+        serve({c.line});
+        AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
+        // A wired keyboard's counter reads show the time passing; a wireless
+        // one's would read the slot item themselves, so they wait.
+        AppParam::KeyboardRefreshRate = c.wireless ? 100'000'000 : 5'000;
+        const double constructed = platform::Clock::now();
+        start();
+        ASSERT_EQ(AppParam::functionTabSelect.load(), FunctionTab::MyKalvero);
+        // What the connection itself read is left out.
+        const double connected = platform::Clock::now();
+        const auto since = [connected](std::vector<double> times) {
+            std::erase_if(times, [connected](double at) { return at < connected; });
+            return times;
+        };
+        if (c.wireless) {
+            ASSERT_TRUE(pumpUntil(
+                [&] { return since(itemReads(kBatteryItem, c.location)).size() >= 2; }, 600.0));
+            const auto battery = since(itemReads(kBatteryItem, c.location));
+            const auto slot = since(itemReads(kLastSlotItem, c.location));
+            EXPECT_GE(battery.front() - constructed, 60.0);
+            EXPECT_GE(battery[1] - battery[0], 60.0);
+            ASSERT_GE(slot.size(), 6U);
+            for (std::size_t i = 1; i < slot.size(); ++i) {
+                EXPECT_GE(slot[i] - slot[i - 1], 10.0) << i;
+            }
+        } else {
+            ASSERT_TRUE(pumpUntil(
+                [&] {
+                    const auto counters = itemReads(kFirstCounterItem, c.location);
+                    return !counters.empty() && counters.back() > constructed + 70.0;
+                },
+                600.0));
+            EXPECT_TRUE(since(itemReads(kBatteryItem, c.location)).empty());
+            EXPECT_TRUE(since(itemReads(kLastSlotItem, c.location)).empty());
+        }
+    }
+}
+
 TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
     serve({kQ4Line});
     AppParam::KeyboardRefreshRate = 0;
@@ -255,6 +365,7 @@ TEST_F(WindowAtWorkTest, AFailedStoreOrDiscardIsALostKeyboard) {
 
 TEST_F(WindowAtWorkTest, UndoDiscardsReloadsAndAnnouncesARevertedName) {
     serve({kQ4Line});
+    AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
     start();
     heatmap();
     wireless();
@@ -265,11 +376,20 @@ TEST_F(WindowAtWorkTest, UndoDiscardsReloadsAndAnnouncesARevertedName) {
     controller->setKeyboardSettingsChanged(true);
     const int inits = heatmap().initCount;
 
-    boxAnswer = [](const std::string&) { return 0; };
+    // Declined: nothing is sent, and polling runs on throughout.
+    bool pollingWhileAsked = false;
+    boxAnswer = [&](const std::string&) {
+        pollingWhileAsked = controller->polling().doPoling;
+        return 0;
+    };
     std::size_t before = frameCount();
     controller->pushUndoButton();
+    EXPECT_TRUE(pollingWhileAsked);
+    EXPECT_TRUE(controller->polling().doPoling);
     EXPECT_TRUE(commands(kGeneralRequest, before).empty());
     EXPECT_FALSE(controller->hasMaskView());
+    const int counted = heatmap().keyCountUpdates;
+    EXPECT_TRUE(pumpUntil([&] { return heatmap().keyCountUpdates > counted; }));
 
     boxAnswer = [](const std::string&) { return 1; };
     before = frameCount();
@@ -327,6 +447,61 @@ TEST_F(WindowAtWorkTest, TheMoreMenuFollowsTheKeyboard) {
         EXPECT_EQ(accessory.rows().back()->isEnable, c.printEnabled);
         controller->mouseDownPopoverMaskView(nullptr);
     }
+}
+
+TEST_F(WindowAtWorkTest, TheMoreMenuOpensOnTheScreenAtItsButtonOrShiftedFromTheEdge) {
+    serve({kQ4Line});
+    start();
+    MainWindow& window = controller->window();
+    ZTIconButton& more = *controller->views().moreButton;
+    const QRect screen = window.screen()->availableGeometry();
+    struct Case {
+        const char* where;
+        int buttonCentre;  // screen x
+        bool atTheButton;
+    };
+    const std::vector<Case> cases = {
+        {"far from the edge", screen.left() + 100, true},
+        {"at the right edge", screen.right() - 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QPoint centre = more.mapTo(&window, input::centreOf(more));
+        window.move(c.buttonCentre - centre.x(), window.y());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return more.mapToGlobal(input::centreOf(more)).x() == c.buttonCentre; }));
+        TabMenuView& menu = openMoreMenu();
+        const QRect shown = menu.popover->mPopoverWindow()->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        if (c.atTheButton) {
+            EXPECT_NEAR(shown.left(), c.buttonCentre, 1);
+        } else {
+            EXPECT_LT(shown.left(), c.buttonCentre);
+        }
+        // A click beside the menu closes it.
+        ASSERT_TRUE(input::click(*menu.popoverMaskView, QPoint(1, 1)));
+        EXPECT_TRUE(pumpUntil([&] { return !menu.popover->mPopoverWindow()->isVisible(); }));
+    }
+}
+
+TEST_F(WindowAtWorkTest, AQuitIsRefusedWhileTheProfileManagerIsOpen) {
+    serve({kQ4Line});
+    start();
+    std::optional<bool> refused;
+    whileDialogUp = [&] {
+        delegate.terminate();
+        refused = exits.empty();
+    };
+    TabMenuView& menu = openMoreMenu();
+    ASSERT_TRUE(input::click(*menu.rows().front()));
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_NE(dynamic_cast<DialogProfileManager*>(controller->dialogProfile().get()), nullptr);
+    EXPECT_EQ(refused, true);
+    EXPECT_TRUE(shownBoxes.empty());
+    // Once it is closed the same quit goes through.
+    delegate.terminate();
+    EXPECT_EQ(exits, std::vector<int>{0});
 }
 
 TEST_F(WindowAtWorkTest, TheResetDialogMarksChangesOnlyWhenItReset) {

@@ -9,7 +9,7 @@ add_dependencies(test_q3_startup kalvero_definitions)
 kalvero_test(test_q3_main_window LABELS s05 UI SHARDS 12
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
-  LIBS kv_q3app kv_devsim)
+  LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_images kv_strings)
 
 kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
@@ -29,6 +29,14 @@ kalvero_test(test_q3_window_texts LABELS s05 UI SHARDS 4
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_texts kalvero_definitions kalvero_pictures kv_images kv_strings)
 
+# A program of its own: these tests click panes the strip scrolls to by an
+# animation, and after the dashboard suite's preview tests a later
+# QApplication of the same process was seen never to run that animation.
+kalvero_test(test_q3_apc_in_window LABELS s06 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ApcInWindowTest.cpp
+  LIBS kv_q3app kv_devsim Qt6::Test)
+add_dependencies(test_q3_apc_in_window kalvero_definitions kalvero_pictures kv_images kv_strings)
+
 kalvero_test(test_q3_program LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_xml kv_devsim Qt6::Core
@@ -38,5 +46,5 @@ add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions k
 
 kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp
-  LIBS kv_q3app kv_devsim)
+  LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_strings)
