@@ -314,7 +314,7 @@ TEST(ServerProcess, TwoProcessesShareDevicesAndSeeTheUnplug) {
             }
         });
         manager.open();
-        report(waitFor([&] { return arrived == 8; }) ? 'S' : 's');
+        report(waitFor([&] { return arrived == 9; }) ? 'S' : 's');
         report(waitFor([&] { return removed.load(); }) ? 'R' : 'r');
     };
     const pid_t child = fork();

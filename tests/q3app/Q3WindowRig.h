@@ -6,10 +6,15 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
+#include <QWidget>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,7 @@
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/XML/ApplicationQ3Profile.h"
+#include "devsim/DeviceSpec.h"
 #include "devsim/SimRig.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
@@ -90,6 +96,57 @@ class Q3WindowRig : public ::testing::Test {
     void serve(const std::vector<std::string>& lines) {
         sim = std::make_unique<devsim::test::SimRig>(lines);
         platform::HidBackend::setCurrent(sim->backend);
+    }
+
+    // The simulator's default devices, as scripts/run serves them.
+    static std::vector<std::string> defaultDevices() {
+        std::ifstream file(std::string(std::getenv("KALVERO_SOURCE_DIR")) +
+                           "/devsim/default-devices.txt");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<devsim::DeviceSpec> specs;
+        std::string error;
+        EXPECT_TRUE(devsim::DeviceSpec::parseFile(text.str(), specs, error)) << error;
+        std::vector<std::string> lines;
+        for (const devsim::DeviceSpec& spec : specs) {
+            lines.push_back(spec.toLine());
+        }
+        return lines;
+    }
+
+    // Runs `body` on a fresh rig in each theme and language ("en", "ja");
+    // `look` names the pair, as in "dark-ja".
+    using LookBody =
+        std::function<void(AppTheme theme, const std::string& language, const std::string& look)>;
+    void inEachLook(const LookBody& body) {
+        for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+            for (const std::string language : {"en", "ja"}) {
+                const std::string look =
+                    std::string(theme == AppTheme::Dark ? "dark" : "light") + "-" + language;
+                SCOPED_TRACE(look);
+                TearDown();
+                SetUp();
+                body(theme, language, look);
+            }
+        }
+    }
+
+    // Starts the program on the simulator's default devices with the keyboard
+    // at `location` as the user's choice, as the hub leaves it after a click
+    // on that keyboard's card.
+    void startOnDefaults(std::int64_t location, AppTheme theme, const std::string& language) {
+        serve(defaultDevices());
+        AppParam::selectDeviceLocation = location;
+        AppParam::appTheme = theme;
+        saveSettings();
+        start(true, language);
+    }
+
+    // Saves what a window shows when KALVERO_Q3_RENDER names a folder.
+    static void render(QWidget& window, const std::string& name) {
+        if (const char* folder = std::getenv("KALVERO_Q3_RENDER")) {
+            window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+        }
     }
 
     // Writes the settings file from AppParam, as a previous run left it.

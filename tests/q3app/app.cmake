@@ -16,6 +16,7 @@ kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PrintFromTheMenuTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FirmwareNoticeOnTheY1Test.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
 
