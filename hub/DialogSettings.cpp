@@ -137,6 +137,7 @@ void DialogSettings::buildLayout() {
     QObject::connect(buttonOK, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(buttonCancel, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(settingCloseBtn, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(buttonOK, buttonCancel);
     QObject::connect(supportButton, &QAbstractButton::clicked, this,
                      [this] { pushSupportButton(); });
 }

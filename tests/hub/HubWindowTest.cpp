@@ -382,15 +382,20 @@ TEST_F(HubWindow, SettingsOkPostsTheNameBeforeCommonIniAndRefusesA17thCharacter)
 TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
     MainViewController& hub = start();
     const std::string picture = DialogSettings::userImagePath();
-    const auto runCancelled = [&](const std::function<void()>& duringDialog) {
+    // Cancel by its button, or by Escape as the desktop's dialogs take it.
+    const auto runCancelled = [&](const std::function<void()>& duringDialog, bool byEscape) {
         when(
             [&] {
                 return hub.dialogSettings && hub.dialogSettings->window() &&
                        hub.dialogSettings->window()->isVisible();
             },
-            [&, duringDialog] {
+            [&, duringDialog, byEscape] {
                 duringDialog();
-                hub.dialogSettings->buttonCancel->click();
+                if (byEscape) {
+                    QTest::keyClick(hub.dialogSettings->window(), Qt::Key_Escape);
+                } else {
+                    hub.dialogSettings->buttonCancel->click();
+                }
             });
         hub.settingsMenu_Click();
     };
@@ -400,14 +405,14 @@ TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
     runCancelled([&] {
         writePng(picture, Qt::blue);
         AppParam::appUserImagePath = "/home/u/new.png";
-    });
+    }, false);
     EXPECT_EQ(readAll(picture), original);
     EXPECT_EQ(AppParam::appUserImagePath, "/home/u/old.png");
     EXPECT_FALSE(fs::exists(DialogSettings::userImageBackupPath()));
     EXPECT_EQ(hub.ApplyUserIcon(), AppError::NoError);
 
     fs::remove(picture);
-    runCancelled([&] { writePng(picture, Qt::blue); });
+    runCancelled([&] { writePng(picture, Qt::blue); }, true);
     EXPECT_FALSE(fs::exists(picture));
     EXPECT_EQ(hub.ApplyUserIcon(), AppError::FileNotExist);
 }
