@@ -17,6 +17,14 @@ std::vector<FrameLog::Record> FrameLog::records() const {
     return {records_.begin(), records_.end()};
 }
 
+std::optional<FrameLog::Record> FrameLog::record(std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    if (index >= records_.size()) {
+        return std::nullopt;
+    }
+    return records_[index];
+}
+
 std::vector<std::vector<std::uint8_t>> FrameLog::hostFrames(std::size_t from) const {
     std::lock_guard lock(mutex_);
     std::vector<std::vector<std::uint8_t>> frames;

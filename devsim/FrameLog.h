@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class FrameLog {
 
     void append(bool fromHost, std::vector<std::uint8_t> bytes, std::string note = {});
     std::vector<Record> records() const;
+    // The record at `index`, oldest first; none past the end.
+    std::optional<Record> record(std::size_t index) const;
     // The bytes of the frames the host sent, from record `from` on.
     std::vector<std::vector<std::uint8_t>> hostFrames(std::size_t from = 0) const;
     std::size_t size() const;

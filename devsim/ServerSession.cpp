@@ -253,15 +253,17 @@ bool ServerSession::handleControl(std::string_view verb, std::string_view rest) 
         if (!index || index->size() != 1) {
             return false;
         }
-        const auto records =
-            device ? device->frameLog().records() : std::vector<FrameLog::Record>();
-        if ((*index)[0] < 0 || static_cast<std::size_t>((*index)[0]) >= records.size()) {
+        // One record is copied, not the whole log: tests read a long log
+        // frame by frame while the device keeps being polled.
+        const auto record = device && (*index)[0] >= 0
+                                ? device->frameLog().record(static_cast<std::size_t>((*index)[0]))
+                                : std::nullopt;
+        if (!record) {
             reply(device ? HidStatus::BadArgument : HidStatus::NoDevice);
         } else {
-            const auto& record = records[static_cast<std::size_t>((*index)[0])];
-            reply(HidStatus::Success, std::string(record.fromHost ? "host " : "device ") +
-                                          SimProtocol::toHex(record.bytes) +
-                                          (record.note.empty() ? "" : " # " + record.note));
+            reply(HidStatus::Success, std::string(record->fromHost ? "host " : "device ") +
+                                          SimProtocol::toHex(record->bytes) +
+                                          (record->note.empty() ? "" : " # " + record->note));
         }
     } else {
         return false;

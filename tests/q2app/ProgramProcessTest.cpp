@@ -182,11 +182,7 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
             return;
         }
         display_->click(window, kSurfaceB.x(), kSurfaceB.y());
-        EXPECT_TRUE(waitForReal([&] {
-            const auto frames = log.frames(kMouse);
-            return std::any_of(frames.begin(), frames.end(),
-                               [](const auto& f) { return isHostCommand(f, "13"); });
-        }));
+        EXPECT_TRUE(kalvero::test::waitForHostCommand(log, kMouse, "13"));
     }
 
     // The user updates the keyboard's firmware as the window offers it: the

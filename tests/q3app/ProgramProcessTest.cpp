@@ -132,11 +132,7 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
                 display_->keys(dialog, {"BackSpace", "x"});
                 display_->click(dialog, kDialogOk.x(), kDialogOk.y());
                 // The new name is in the keyboard's working copy, not stored.
-                EXPECT_TRUE(waitForReal([&] {
-                    const auto frames = log.frames(kQ4);
-                    return std::any_of(frames.begin(), frames.end(),
-                                       [](const auto& f) { return isHostCommand(f, "c2"); });
-                }));
+                EXPECT_TRUE(test::waitForHostCommand(log, kQ4, "c2"));
                 return;
             }
         }

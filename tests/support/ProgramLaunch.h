@@ -165,6 +165,23 @@ inline bool waitForReal(const std::function<bool()>& done, int seconds = 120) {
     return done();
 }
 
+// Waits until the host has sent the device at `location` a frame with
+// `command` (see isHostCommand). Each frame is read once: the device keeps
+// being polled meanwhile, so its log grows while this waits.
+inline bool waitForHostCommand(SimulatorLog& log, std::int64_t location,
+                               const std::string& command) {
+    std::size_t scanned = 0;
+    bool sent = false;
+    return waitForReal([&] {
+        const auto frames = log.frames(location, scanned);
+        scanned += frames.size();
+        sent = sent || std::any_of(frames.begin(), frames.end(), [&](const std::string& f) {
+                   return isHostCommand(f, command);
+               });
+        return sent;
+    });
+}
+
 // Whether another program holds the simulated device at `location` (it
 // cannot be seized from here).
 inline bool heldByAnother(const std::string& simSocket, std::int64_t location) {
