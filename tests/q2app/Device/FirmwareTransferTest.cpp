@@ -36,11 +36,17 @@ class Q2FirmwareTransfer : public ::testing::Test {
         rig.device()->frameLog().clear();
     }
 
-    // Waits until the keyboard is back on the bus after a restart and opens it.
-    void reopenKeyboard() {
-        for (int i = 0; i < 200 && !rig.sim.server->device(kKeyboardLocation); ++i) {
+    // Waits until the device at `location` is back on the bus after a
+    // restart. The host learns of its return a moment after the simulator has
+    // it back, so the wait is for what the host sees.
+    void awaitReturn(std::int64_t location) {
+        for (int i = 0; i < 1200 && !rig.sim.device(location); ++i) {
             platform::pump(0.1);
         }
+    }
+    // Waits until the keyboard is back after a restart and opens it.
+    void reopenKeyboard() {
+        awaitReturn(kKeyboardLocation);
         ASSERT_EQ(keyboard->open(kKeyboardLocation), kalvero::AppError::NoError);
     }
 
@@ -167,9 +173,7 @@ TEST_F(Q2FirmwareTransfer, AMouseIsGivenFifteenSecondsAndRestartsWithTheImage) {
               FirmwareTransfer::kMouseRebootWait + FirmwareTransfer::kSettleWait);
 
     // Back from its restart, the mouse runs the image's version.
-    for (int i = 0; i < 200 && !rig.sim.server->device(test::kNewerMouseLocation); ++i) {
-        platform::pump(0.1);
-    }
+    awaitReturn(test::kNewerMouseLocation);
     auto restarted = std::make_shared<MouseEntry>();
     ASSERT_EQ(restarted->open(test::kNewerMouseLocation), kalvero::AppError::NoError);
     EXPECT_EQ(restarted->modelNumber(), "KM10A14B");
