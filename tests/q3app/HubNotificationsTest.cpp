@@ -139,9 +139,7 @@ TEST_F(HubNotificationsTest, ALaunchWithAnotherWindowUpIsIgnored) {
 TEST_F(HubNotificationsTest, ASwitchWithUnsentChangesOffersToStoreThemFirst) {
     for (const int answer : {1, 0}) {
         SCOPED_TRACE(answer);
-        TearDown();
-        SetUp();
-        serve({kQ4Line, kQ3SLine});
+        serveAfresh({kQ4Line, kQ3SLine});
         AppParam::selectDeviceLocation = kQ4;
         saveSettings();
         start();
@@ -196,9 +194,7 @@ TEST_F(HubNotificationsTest, ANotificationDuringASlowTransactionWaitsForIt) {
     // either way the read is the main thread's own.
     for (const bool passUnderWay : {false, true}) {
         SCOPED_TRACE(passUnderWay);
-        TearDown();
-        SetUp();
-        serve({kQ4Line});
+        serveAfresh({kQ4Line});
         start();
         auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
         controller->nowHardNumber.clear();  // the request has to read the keyboard

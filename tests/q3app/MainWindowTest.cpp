@@ -54,9 +54,7 @@ TEST_F(MainWindowTest, ConnectsTheSelectedKeyboardElseTheFirstListedElseShowsNon
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
-        TearDown();
-        SetUp();
-        serve(c.devices);
+        serveAfresh(c.devices);
         AppParam::selectDeviceLocation = c.selected;
         saveSettings();
         start();
@@ -96,9 +94,7 @@ TEST_F(MainWindowTest, KeyboardsThatAreNotOfferedStayUnconnected) {
     EXPECT_EQ(controller->conectDeviceLocation(), kQ3S);
 
     // A keyboard that can only be found shows the no-keyboard view.
-    TearDown();
-    SetUp();
-    serve({"keyboard-q3 Q4HA1E1182 0x01100000 usb 01.05"});
+    serveAfresh({"keyboard-q3 Q4HA1E1182 0x01100000 usb 01.05"});
     start();
     EXPECT_EQ(controller->conectDeviceLocation(), 0);
     EXPECT_TRUE(controller->views().keyboardErrorView->isVisible());
@@ -136,9 +132,7 @@ TEST_F(MainWindowTest, SeriesDecideFeaturesPanesAndTheApcEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        TearDown();
-        SetUp();
-        serve({c.line});
+        serveAfresh({c.line});
         AppParam::functionTabSelect = FunctionTab::ApcSetting;
         saveSettings();
         start();
@@ -166,9 +160,7 @@ TEST_F(MainWindowTest, TheSavedTabOpensItsGroup) {
         {FunctionTab::OtherSetting, FunctionTab::MyKalvero, 0},
     };
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        serve({kQ4Line});
+        serveAfresh({kQ4Line});
         AppParam::functionTabSelect = c.saved;
         saveSettings();
         start();
@@ -206,9 +198,7 @@ TEST_F(MainWindowTest, TheFirmwareNoticeComesOncePerConnectionOfAHybridKeyboard)
     pumpUntil([] { return false; }, 1.0);
     EXPECT_EQ(dialogsShown, 1);
 
-    TearDown();
-    SetUp();
-    serve({kQ4Line});
+    serveAfresh({kQ4Line});
     start();
     EXPECT_FALSE(controller->doneShowFirmwareUpdateMassage());
     pumpUntil([] { return false; }, 1.0);
@@ -231,9 +221,7 @@ TEST_F(MainWindowTest, AMemoryMapThatAnswersLateConnectsAFailedOpenOrLoadLosesTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        serve({kQ4Line});
+        serveAfresh({kQ4Line});
         devsim::Fault fault{devsim::FaultKind::NoReply, c.unanswered};
         fault.command = c.command;
         sim->server->device(kQ4)->addFault(fault);
@@ -292,9 +280,7 @@ TEST_F(MainWindowTest, TheSelectedKeyboardConnectsAtOnceAnotherAfterTheArrivalWa
     } realTime;
     for (const Case c : {Case{kQ4, false}, Case{kQ3S, true}}) {
         SCOPED_TRACE(c.waits ? "another keyboard" : "the selected keyboard");
-        TearDown();
-        SetUp();
-        serve({});
+        serveAfresh({});
         AppParam::selectDeviceLocation = c.selected;
         saveSettings();
         start();

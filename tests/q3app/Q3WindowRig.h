@@ -98,6 +98,14 @@ class Q3WindowRig : public ::testing::Test {
         platform::HidBackend::setCurrent(sim->backend);
     }
 
+    // Ends the test's window and simulator and starts again on `lines`: one
+    // case of a table.
+    void serveAfresh(const std::vector<std::string>& lines) {
+        TearDown();
+        SetUp();
+        serve(lines);
+    }
+
     // The simulator's default devices, as scripts/run serves them.
     static std::vector<std::string> defaultDevices() {
         std::ifstream file(std::string(std::getenv("KALVERO_SOURCE_DIR")) +

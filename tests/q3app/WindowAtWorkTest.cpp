@@ -222,9 +222,7 @@ TEST_F(WindowAtWorkTest, OnlyAWirelessKeyboardHasItsBatteryReadEachMinuteAndItsS
     const std::vector<Case> cases = {{kQ4Line, kQ4, true}, {kQ3SLine, kQ3S, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        TearDown();
-        SetUp();
-        serve({c.line});
+        serveAfresh({c.line});
         AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
         // A wired keyboard's counter reads show the time passing; a wireless
         // one's would read the slot item themselves, so they wait.
@@ -346,9 +344,7 @@ TEST_F(WindowAtWorkTest, SendWritesAgainAPageWhoseWriteFailedBeforeStoring) {
 TEST_F(WindowAtWorkTest, AFailedStoreOrDiscardIsALostKeyboard) {
     for (const bool undo : {false, true}) {
         SCOPED_TRACE(undo ? "undo" : "send");
-        TearDown();
-        SetUp();
-        serve({kQ4Line});
+        serveAfresh({kQ4Line});
         start();
         controller->setKeyboardSettingsChanged(true);
         fault(devsim::FaultKind::NoReply, 200);
@@ -431,9 +427,7 @@ TEST_F(WindowAtWorkTest, TheMoreMenuFollowsTheKeyboard) {
         {{"keyboard-q3 Q3UA1A1002 0x01100000 usb 01.05"}, {true, true, true, true}, 2, true},
     };
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        serve(c.devices);
+        serveAfresh(c.devices);
         start();
         controller->buttonMoreClick();
         TabMenuView& menu = *controller->otherMenuView();

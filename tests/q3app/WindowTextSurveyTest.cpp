@@ -288,9 +288,7 @@ TEST_P(WindowTextSurveyTest, EveryWindowWithAQ4OrAQ3ShowsItsTextsWhole) {
     } keyboards[] = {{kQ4Line, kQ4, "q4"},
                      {"keyboard-q3 Q3UD1A1201 0x01700000 usb 01.03", 0x01700000, "q3"}};
     for (const auto& keyboard : keyboards) {
-        TearDown();
-        SetUp();
-        serve({keyboard.line});
+        serveAfresh({keyboard.line});
         start(true, GetParam().language);
         ASSERT_EQ(controller->conectDeviceLocation(), keyboard.location);
         const std::string name = keyboard.name;

@@ -1,42 +1,39 @@
 # Tests of the main window library and the kalvero-q3 program.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
+# A test program that opens the main window on the simulator, with the
+# definitions, pictures, images and strings the window shows.
+function(q3_window_test target)
+  kalvero_test(${target} ${ARGN} LIBS kv_q3app kv_devsim Qt6::Test)
+  add_dependencies(${target} kalvero_definitions kalvero_pictures kv_images kv_strings)
+endfunction()
+
 kalvero_test(test_q3_startup LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramStartupTest.cpp
   LIBS kv_q3app kv_resgen)
 add_dependencies(test_q3_startup kalvero_definitions)
 
-kalvero_test(test_q3_main_window LABELS s05 UI SHARDS 12
+q3_window_test(test_q3_main_window LABELS s05 UI SHARDS 12
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PanelStripTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp
-  LIBS kv_q3app kv_devsim Qt6::Test)
-add_dependencies(test_q3_main_window kalvero_definitions kalvero_pictures kv_images kv_strings)
+          ${CMAKE_CURRENT_LIST_DIR}/KeyboardInWindowTest.cpp)
 
-kalvero_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
+q3_window_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowAtWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DashboardInWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PrintFromTheMenuTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/FirmwareNoticeOnTheY1Test.cpp
-  LIBS kv_q3app kv_devsim Qt6::Test)
-add_dependencies(test_q3_window_at_work kalvero_definitions kalvero_pictures kv_images kv_strings)
+          ${CMAKE_CURRENT_LIST_DIR}/FirmwareNoticeOnTheY1Test.cpp)
 
-kalvero_test(test_q3_window_by_hand LABELS s05 UI
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowByHandTest.cpp
-  LIBS kv_q3app kv_devsim Qt6::Test)
-add_dependencies(test_q3_window_by_hand kalvero_definitions kalvero_pictures kv_images kv_strings)
+q3_window_test(test_q3_window_by_hand LABELS s05 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowByHandTest.cpp)
 
-kalvero_test(test_q3_window_texts LABELS s05 UI SHARDS 4
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTextSurveyTest.cpp
-  LIBS kv_q3app kv_devsim Qt6::Test)
-add_dependencies(test_q3_window_texts kalvero_definitions kalvero_pictures kv_images kv_strings)
+q3_window_test(test_q3_window_texts LABELS s05 UI SHARDS 4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTextSurveyTest.cpp)
 
 # A program of its own: these tests click panes the strip scrolls to by an
 # animation, and after the dashboard suite's preview tests a later
 # QApplication of the same process was seen never to run that animation.
-kalvero_test(test_q3_apc_in_window LABELS s06 UI
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ApcInWindowTest.cpp
-  LIBS kv_q3app kv_devsim Qt6::Test)
-add_dependencies(test_q3_apc_in_window kalvero_definitions kalvero_pictures kv_images kv_strings)
+q3_window_test(test_q3_apc_in_window LABELS s06 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ApcInWindowTest.cpp)
 
 kalvero_test(test_q3_program LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
