@@ -359,7 +359,8 @@ TEST_F(HubWindow, SettingsOkPostsTheNameBeforeCommonIniAndRefusesA17thCharacter)
             typed = dialog.appUserName->text().toStdString();
             dialog.comboBoxTheme->setCurrentIndex(1);
             dialog.comboBoxLanguage->setCurrentIndex(0);
-            dialog.buttonOK->click();
+            // Return in the name field stands for Save, as in the desktop's dialogs.
+            input::key(*dialog.appUserName, Qt::Key_Return);
             // OK has posted; the opener writes Common.ini only after the run ends.
             commonHadName = fs::exists(shared() + "/Common.ini");
         });
@@ -392,9 +393,9 @@ TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
             [&, duringDialog, byEscape] {
                 duringDialog();
                 if (byEscape) {
-                    QTest::keyClick(hub.dialogSettings->window(), Qt::Key_Escape);
+                    input::key(*hub.dialogSettings->window(), Qt::Key_Escape);
                 } else {
-                    hub.dialogSettings->buttonCancel->click();
+                    EXPECT_TRUE(input::click(*hub.dialogSettings->buttonCancel));
                 }
             });
         hub.settingsMenu_Click();
