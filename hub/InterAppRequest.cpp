@@ -1,7 +1,6 @@
 #include "hub/InterAppRequest.h"
 
 #include "CommonSource/Device/InterAppNotification.h"
-#include "CommonSource/XML/ProfileText.h"
 #include "hub/HubActivity.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
@@ -45,11 +44,7 @@ std::string InterAppRequest::text(const platform::UserInfo& userInfo, const std:
 
 std::optional<std::int64_t> InterAppRequest::decimal(const platform::UserInfo& userInfo,
                                                      const std::string& key, std::int64_t missing) {
-    const auto found = userInfo.find(key);
-    if (found == userInfo.end()) {
-        return missing;
-    }
-    return ProfileText::parseInteger(found->second);
+    return InterAppNotification::decimal(userInfo, key, {.acceptsPlus = true, .missing = missing});
 }
 
 }  // namespace kalvero::hub

@@ -1,8 +1,11 @@
 #include "CommonSource/Device/InterAppNotification.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <map>
+#include <string_view>
 
 namespace kalvero {
 namespace {
@@ -50,6 +53,27 @@ platform::PayloadLimits InterAppNotification::limits(const std::string& name) {
     };
     const auto found = table.find(name);
     return found == table.end() ? platform::PayloadLimits{} : found->second;
+}
+
+std::optional<std::int64_t> InterAppNotification::decimal(const platform::UserInfo& userInfo,
+                                                          const std::string& key,
+                                                          const DecimalRules& rules) {
+    const auto found = userInfo.find(key);
+    if (found == userInfo.end()) {
+        return rules.missing;
+    }
+    std::string_view text = found->second;
+    // Only a sign before a digit: "+-1" and "++1" stay texts of another form.
+    if (rules.acceptsPlus && text.size() > 1 && text.front() == '+' &&
+        std::isdigit(static_cast<unsigned char>(text[1])) != 0) {
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace kalvero
