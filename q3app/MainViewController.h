@@ -3,12 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
 #include "CommonSource/Controls/PopoverMaskViewDelegate.h"
@@ -17,7 +15,6 @@
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Device/DeviceEnumerator.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/DevicePollingLoop.h"
 #include "q3app/FunctionPanel/FunctionPanelFactory.h"
 #include "q3app/IMainViewControllerQ3.h"
@@ -27,11 +24,8 @@
 class QTimer;
 class QPointF;
 
-namespace kalvero::platform {
-class MenuTrackingWatch;
-}
-
 namespace kalvero {
+class MenuDeviceWatch;
 class KeyboardEntryQ3;
 class KeyboardProfile;
 class MaskView;
@@ -42,7 +36,10 @@ class ThemedDialog;
 namespace kalvero::q3 {
 
 class AppDelegate;
+class DeviceConnection;
+class HubLink;
 class MainPanelController;
+class MoreMenu;
 class MainWindow;
 
 // The controller of KALVERO Q3 Software's one main window and the owner of the
@@ -95,7 +92,7 @@ class MainViewController : public QObject,
     // ---- IMainViewControllerQ3
     QLabel* labelDeviceName() const override;
     QLabel* connectionTypeImage() const override;
-    std::int64_t conectDeviceLocation() const override { return conectDeviceLocation_; }
+    std::int64_t conectDeviceLocation() const override;
     void setRerirezedDeviceError(std::int64_t location) override;
     void initControlPanel() override;
     void setPollingRun(bool run) override { polling_->doPoling = run; }
@@ -118,12 +115,16 @@ class MainViewController : public QObject,
     void buttonMoreClick();
     void clickTabMenuItem(QWidget* id, FunctionItem function) override;
     void settingsMenu_Click();
+    void createButtomMenu();
+    std::shared_ptr<TabMenuView> createAccessoryMenu(ButtonNo buttonNo, TabMenuView* parentMenu);
 
     // ---- the hub's notifications
     void launchNotification(const platform::UserInfo& info);
     void getDeviceInfoNotification(const platform::UserInfo& info);
     void changeSettingNotification(const platform::UserInfo& info);
     void firmUpCompletedNotification(const platform::UserInfo& info);
+    // Runs `work` now, or once the transaction the main thread waits in has ended.
+    void whenDeviceIdle(std::function<void()> work);
 
     // ---- closing
     // The closing checks (unless `force`) and the final saving; true when the
@@ -136,35 +137,62 @@ class MainViewController : public QObject,
     void menuWiiShowNotification();
     void menuDidHideNotification();
     void polingDeviceCheckTimer();
+    // The keyboard count taken when the menu opened, and the watch's timer.
+    const std::optional<std::size_t>& showMenuDeviceListCount() const;
+    QTimer* pollingTimer() const;
 
+    // ---- the connection (DeviceConnection)
+    void initKeyboardEnum();
+    void updateDevicePathList();
+    bool isInValidateFirmVersion(const DeviceEnumerator::DeviceEnumEntry& entry) const;
+    void keyboardListChanged(bool autoDetect);
+    void plugInOffKeyboard();
+    void appFourceTerminate();
+    void rerirezDevice(int index, bool deviceChange);
+    void rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
+                               const KeyboardProfile& keyProfile);
+    void disconnectDevice(bool reflectUi);
     // Asks and makes the keyboard store its settings: NoError (stored),
     // UiCancel (declined, nothing sent) or the device error.
     AppError onSaveTheKeyboard();
-
+    void checkFirmwareUpdata();
     // The firmware notice (reached 0.5 s after the check asked for it).
     void showFirmwareCheckDialog();
+    // Announces the name to the hub and rewrites the device-information file.
+    void announceDeviceName(const std::string& name);
+    // Writes again the pages whose earlier write failed; false when one fails again.
+    bool writePendingPages(KeyboardEntryQ3& keyboard);
+
+    // ---- what the window's collaborators use of it
+    AppDelegate& appDelegate() const { return appDelegate_; }
+    void setApcMenuEnabled();
+    void setHeaderButtonsForConnection();
+    // Send and undo disabled, without their tool tips.
+    void disableSendAndUndo();
+    void restoreSavedTab();
+    void changePanelSelect();
 
     // ---- state, for the window's parts and for tests
     const MainWindowViews& views() const { return views_; }
     MainWindow& window() const { return *window_; }
     MainPanelController& mainPanelController() const { return *mainPanelController_; }
     FunctionPanels& panels() { return panels_; }
-    const EntryList& deviceList() const { return deviceList_; }
-    const EntryList& planeDeviceList() const { return planeDeviceList_; }
-    const std::shared_ptr<DeviceEnumerator>& keyEnum() const { return keyEnum_; }
+    const EntryList& deviceList() const;
+    const EntryList& planeDeviceList() const;
+    const std::shared_ptr<DeviceEnumerator>& keyEnum() const;
     bool doneLaunchWillAppear() const { return doneLaunchWillAppear_; }
-    bool doneShowFirmwareUpdateMassage() const { return doneShowFirmwareUpdateMassage_; }
-    const std::shared_ptr<ThemedDialog>& dialogFwCheck() const { return dialogFwCheck_; }
-    const std::shared_ptr<ThemedDialog>& dialogProfile() const { return dialogProfile_; }
+    bool doneShowFirmwareUpdateMassage() const;
+    const std::shared_ptr<ThemedDialog>& dialogFwCheck() const;
+    const std::shared_ptr<ThemedDialog>& dialogProfile() const;
 
     DevicePollingLoop& polling() const { return *polling_; }
-    const std::shared_ptr<ThemedDialog>& dialogSettings() const { return dialogSettings_; }
-    const std::shared_ptr<ThemedDialog>& dialogDeviceReset() const { return dialogDeviceReset_; }
-    const std::shared_ptr<ThemedDialog>& dialogPrint() const { return dialogPrint_; }
-    const std::shared_ptr<ThemedDialog>& dialogAccessorySettings() const {
-        return dialogAccessorySettings_;
-    }
-    TabMenuView* otherMenuView() const { return otherMenuView_.get(); }
+    const std::shared_ptr<ThemedDialog>& dialogSettings() const;
+    const std::shared_ptr<ThemedDialog>& dialogDeviceReset() const;
+    const std::shared_ptr<ThemedDialog>& dialogPrint() const;
+    const std::shared_ptr<ThemedDialog>& dialogAccessorySettings() const;
+    TabMenuView* otherMenuView() const;
+    // The click catcher behind open pop-up menus, none while none is open.
+    PopoverMaskView* popoverMaskView() const;
 
   private:
     void connectRemapPanel();
@@ -173,90 +201,23 @@ class MainViewController : public QObject,
     void dressMenu();
     void windowSourceInitialized();
     void placeWindow();
-    void restoreSavedTab();
-    void changePanelSelect();
-    void setApcMenuEnabled();
-    void setHeaderButtonsForConnection();
-
-    // Device list and plug events.
-    void initKeyboardEnum();
-    void updateDevicePathList();
-    bool isInValidateFirmVersion(const DeviceEnumerator::DeviceEnumEntry& entry) const;
-    void keyboardListChanged(bool autoDetect);
-    void plugInOffKeyboard();
-    void appFourceTerminate();
-    int indexOfLocation(const EntryList& list, std::int64_t location) const;
-
-    // Connection.
-    void rerirezDevice(int index, bool deviceChange);
-    void rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
-                               const KeyboardProfile& keyProfile);
-    bool readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
-    void disconnectDevice(bool reflectUi);
-    void checkFirmwareUpdata();
-    // Shows the connected keyboard's picture with its keys placed on it.
-    void showKeyboardView(KeyboardEntryQ3& keyboard);
-    void showKeyboardErrorView();
-    // Writes the saved name back into the keyboard being left and announces it.
-    AppError restoreSavedName();
-
-    // Announces the name to the hub and rewrites the device-information file.
-    void announceDeviceName(const std::string& name);
-    // Writes again the pages whose earlier write failed; false when one fails again.
-    bool writePendingPages(KeyboardEntryQ3& keyboard);
-
-    // More menu.
-    std::unique_ptr<TabMenuView> makeMenu(ButtonNo buttonNo, TabMenuView* parentMenu);
-    void appendRow(TabMenuView& menu, FunctionItem function, const char* titleKey,
-                   const char* icon = nullptr);
-    static void setRowEnabled(TabMenuView& menu, FunctionItem function, bool enabled);
-    std::shared_ptr<TabMenuView> createAccessoryMenu(ButtonNo buttonNo, TabMenuView* parentMenu);
-    void createButtomMenu();
-    QPointF moreMenuAnchor() const;
-    void applyMacKeymap();
-    int runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind);
-
-    // Hub notifications: registration, one handler at a time, the re-read.
-    void observeHub(const char* name,
-                    void (MainViewController::*handler)(const platform::UserInfo&));
-    void runHubHandler(std::function<void()> handler);
-    // Runs `work` now, or once the transaction the main thread waits in has ended.
-    void whenDeviceIdle(std::function<void()> work);
-    bool isOtherWindowUp() const;
-    std::string rereadDeviceInfo(KeyboardEntryQ3& keyboard);
 
     AppDelegate& appDelegate_;
     std::unique_ptr<MainWindow> window_;
     MainWindowViews views_;
     std::unique_ptr<MainPanelController> mainPanelController_;
     FunctionPanels panels_;
-    std::unique_ptr<platform::MenuTrackingWatch> menuWatch_;
+    std::unique_ptr<MenuDeviceWatch> menuWatch_;
 
     std::shared_ptr<DialogMessageBox> dialogMessageBox_;
-    std::shared_ptr<ThemedDialog> dialogFwCheck_;
-    std::shared_ptr<ThemedDialog> dialogProfile_;
-    std::shared_ptr<ThemedDialog> dialogDeviceReset_;
-    std::shared_ptr<ThemedDialog> dialogAccessorySettings_;
-    std::shared_ptr<ThemedDialog> dialogPrint_;
-    std::shared_ptr<ThemedDialog> dialogSettings_;
     QPointer<MaskView> maskView_;
     QPointer<PopoverMaskView> popoverMaskView_;
-    std::unique_ptr<TabMenuView> otherMenuView_;
-
-    EntryList deviceList_;
-    EntryList planeDeviceList_;
-    std::shared_ptr<DeviceEnumerator> keyEnum_;
-    std::int64_t conectDeviceLocation_ = -1;
-
-    std::unique_ptr<QTimer> pollingTimer_;
-    std::optional<std::size_t> showMenuDeviceListCount_;
 
     bool doneLaunchWillAppear_ = false;
-    bool doneShowFirmwareUpdateMassage_ = false;
 
-    std::vector<platform::DistributedNotificationCenter::ObserverId> hubObservers_;
-    std::deque<std::function<void()>> pendingHubHandlers_;
-    bool hubHandlerRunning_ = false;
+    std::unique_ptr<DeviceConnection> connection_;
+    std::unique_ptr<HubLink> hubLink_;
+    std::unique_ptr<MoreMenu> moreMenu_;
 
     // Last: the polling loop ends before anything it reads goes.
     std::unique_ptr<DevicePollingLoop> polling_;

@@ -1,0 +1,193 @@
+#include "q3app/HubLink.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "CommonSource/Controls/LayerImageView.h"
+#include "CommonSource/Controls/MainMenuViewController.h"
+#include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/Device/InterAppNotification.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/Utility/UiParts/AppUtilImages.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Pump.h"
+#include "platform/core/TimerInterval.h"
+#include "platform/ui/OtherWindows.h"
+#include "q3app/DeviceConnection.h"
+#include "q3app/MainViewController.h"
+#include "q3app/MainWindow.h"
+
+namespace kalvero::q3 {
+
+namespace {
+
+// The re-read of the device information waits this long for the polling
+// pass to end, looking again every step; work for an idle keyboard looks
+// again after one step.
+constexpr double kPollingStopLimit = 10.0;
+constexpr double kPollingStopStep = 0.01;
+
+}  // namespace
+
+HubLink::HubLink(MainViewController& main) : main_(main) {}
+
+HubLink::~HubLink() {
+    for (const auto id : hubObservers_) {
+        platform::DistributedNotificationCenter::defaultCenter().removeObserver(id);
+    }
+}
+
+void HubLink::observeHub(const char* name,
+                         void (MainViewController::*handler)(const platform::UserInfo&)) {
+    const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
+        name,
+        [this, handler](const std::string&, const platform::UserInfo& info) {
+            whenDeviceIdle([this, handler, info] {
+                runHubHandler([this, handler, info] { (main_.*handler)(info); });
+            });
+        },
+        InterAppNotification::limits(name));
+    if (id != platform::DistributedNotificationCenter::kNoObserver) {
+        hubObservers_.push_back(id);
+    }
+}
+
+void HubLink::whenDeviceIdle(std::function<void()> work) {
+    // A transaction waiting for its replies pumps the main loop; device work
+    // started from inside that wait would fail at once and look like a lost
+    // keyboard. Such work waits until the transaction has ended. Whose the
+    // running transaction is is asked, not guessed from the polling loop: a
+    // pass may be under way, waiting for the main thread's transaction.
+    const std::shared_ptr<IDeviceEntry> device = AppParam::device();
+    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(device);
+    if (keyboard && keyboard->isRunRerirezingHere()) {
+        QTimer::singleShot(
+            platform::timerInterval(kPollingStopStep), &main_,
+            [this, work = std::move(work)]() mutable { whenDeviceIdle(std::move(work)); });
+        return;
+    }
+    work();
+}
+
+void HubLink::runHubHandler(std::function<void()> handler) {
+    // A notification arriving while a handler waits (its device work pumps
+    // the main loop) runs after that handler, never inside it.
+    pendingHubHandlers_.push_back(std::move(handler));
+    if (hubHandlerRunning_) {
+        return;
+    }
+    hubHandlerRunning_ = true;
+    while (!pendingHubHandlers_.empty()) {
+        const std::function<void()> next = std::move(pendingHubHandlers_.front());
+        pendingHubHandlers_.pop_front();
+        next();
+    }
+    hubHandlerRunning_ = false;
+}
+
+bool HubLink::isOtherWindowUp() const {
+    return platform::OtherWindows::areUp(&main_.window());
+}
+
+void HubLink::launchNotification(const platform::UserInfo& info) {
+    if (isOtherWindowUp()) {
+        return;
+    }
+    const auto location = InterAppNotification::decimal(info, "DeviceLocation");
+    if (location && *location != AppParam::selectDeviceLocation) {
+        main_.stopDevicePolling();
+        main_.updateDevicePathList();
+        for (std::size_t i = 0; i < main_.deviceList().size(); ++i) {
+            if (main_.deviceList()[i]->deviceLocation == *location) {
+                main_.rerirezDevice(static_cast<int>(i), true);
+            }
+        }
+        main_.startDevicePolling();
+    }
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        InterAppNotification::kResponseDeviceInfo);
+}
+
+void HubLink::getDeviceInfoNotification(const platform::UserInfo&) {
+    if (AppParam::selectDeviceLocation == 0) {
+        return;
+    }
+    if (main_.nowDeviceName.empty()) {
+        main_.nowDeviceName = main_.views().labelDeviceName->text().toStdString();
+    }
+    const auto keyboard = DeviceConnection::connectedKeyboard();
+    if (!keyboard || keyboard->profilePath.empty()) {
+        return;
+    }
+    std::string firmVersion;
+    if (main_.nowDeviceName.empty() || main_.nowHardNumber.empty()) {
+        firmVersion = rereadDeviceInfo(*keyboard);
+    }
+    const auto text = [](std::uint32_t value) { return std::to_string(value); };
+    platform::DistributedNotificationCenter::defaultCenter().post(
+        InterAppNotification::kResponseDeviceInfo,
+        {{"DeviceLocation", std::to_string(AppParam::selectDeviceLocation)},
+         {"productID", text(keyboard->productID())},
+         {"vendorID", text(keyboard->vendorID())},
+         {"hardNumber", main_.nowHardNumber},
+         {"firmVersion", firmVersion},
+         {"DeviceName", main_.nowDeviceName},
+         {"ModelNumber", keyboard->modelNumber().value_or("")},
+         {"findDeviceOnly", keyboard->firmwareSupport_findDeviceOnly ? "true" : "false"}});
+}
+
+std::string HubLink::rereadDeviceInfo(KeyboardEntryQ3& keyboard) {
+    const double end = platform::Clock::now() + kPollingStopLimit;
+    while (keyboard.isRunRerirezing()) {
+        if (platform::Clock::now() >= end) {
+            return {};
+        }
+        platform::pump(kPollingStopStep);
+    }
+    // The re-reads run with polling stopped, so none of them is skipped.
+    main_.stopDevicePolling();
+    keyboard.hidWait();
+    std::string name;
+    if (keyboard.Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true) == AppError::NoError &&
+        !name.empty()) {
+        main_.nowDeviceName = name;
+    }
+    std::string hardNumber;
+    keyboard.Q3_GetInfo(Q3_FirmwareInfo::HardNumber, hardNumber, false);
+    main_.nowHardNumber = hardNumber;
+    // Model number and firmware through a separate open of the keyboard, so
+    // the connected session stays open.
+    IDeviceEntry::Text model = std::string();
+    IDeviceEntry::Text firmware = std::string();
+    IDeviceEntry::Text compare = std::string();
+    KeyboardEntryQ3 probe;
+    const bool read = probe.kkGetKeyBoardInfo(AppParam::selectDeviceLocation, model, firmware,
+                                              compare) == AppError::NoError;
+    keyboard.setModelNumber(read ? model : std::string());
+    keyboard.setFirmwareVersion(read ? firmware : std::string());
+    keyboard.setFirmwareVersionCompare(read ? compare : std::string());
+    main_.startDevicePolling();
+    return read ? firmware.value_or("") : std::string();
+}
+
+void HubLink::changeSettingNotification(const platform::UserInfo& info) {
+    if (const auto name = info.find("UserName"); name != info.end()) {
+        AppParam::userName = name->second;
+        main_.views().mainMenu->labelUserName->setText(QString::fromStdString(name->second));
+    }
+    if (auto picture = AppUtil::getUserImage()) {
+        main_.views().mainMenu->userImage->setPixmap(QPixmap::fromImage(*picture));
+    } else if (auto placeholder = AppUtil::getImageLightOrDark("user-photo-copy@2x.png")) {
+        main_.views().mainMenu->userImage->setPixmap(QPixmap::fromImage(*placeholder));
+    }
+}
+
+void HubLink::firmUpCompletedNotification(const platform::UserInfo&) {
+    if (main_.deviceList().empty()) {
+        main_.keyboardListChanged(true);
+    }
+}
+
+}  // namespace kalvero::q3

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+
+namespace kalvero {
+class KeyboardEntryQ3;
+}
+
+namespace kalvero::q3 {
+
+class MainViewController;
+
+// The window's link to the hub: registers the controller's handlers for the
+// hub's notifications, runs them one at a time and only while no transaction
+// waits on the main thread, and answers the hub's questions about the
+// connected keyboard. The controller owns it and keeps the handlers' names.
+class HubLink {
+  public:
+    explicit HubLink(MainViewController& main);
+    ~HubLink();
+
+    // Registers `handler` of the controller for the hub's notification `name`.
+    void observeHub(const char* name,
+                    void (MainViewController::*handler)(const platform::UserInfo&));
+    // Runs `work` now, or once the transaction the main thread waits in has ended.
+    void whenDeviceIdle(std::function<void()> work);
+    // Runs `handler` after any handler that is running now.
+    void runHubHandler(std::function<void()> handler);
+
+    void launchNotification(const platform::UserInfo& info);
+    void getDeviceInfoNotification(const platform::UserInfo& info);
+    void changeSettingNotification(const platform::UserInfo& info);
+    void firmUpCompletedNotification(const platform::UserInfo& info);
+
+  private:
+    bool isOtherWindowUp() const;
+    // Reads the keyboard's name, number, model and firmware again; the firmware.
+    std::string rereadDeviceInfo(KeyboardEntryQ3& keyboard);
+
+    MainViewController& main_;
+    std::vector<platform::DistributedNotificationCenter::ObserverId> hubObservers_;
+    std::deque<std::function<void()>> pendingHubHandlers_;
+    bool hubHandlerRunning_ = false;
+};
+
+}  // namespace kalvero::q3

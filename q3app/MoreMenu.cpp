@@ -1,0 +1,212 @@
+#include "q3app/MoreMenu.h"
+
+#include <QTimer>
+
+#include "CommonSource/Controls/MainView.h"
+#include "CommonSource/Controls/PopoverMaskView.h"
+#include "CommonSource/Controls/TabMenuSettingItemView.h"
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Controls/ZTHeaderBarView.h"
+#include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Controls/ZTMenuPopover.h"
+#include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/MacKeymapExecutor.h"
+#include "CommonSource/Utility/AppUtil.h"
+#include "CommonSource/Utility/UiParts/AppUtilImages.h"
+#include "platform/core/TimerInterval.h"
+#include "platform/ui/Placement.h"
+#include "platform/ui/UrlOpener.h"
+#include "q3app/DeviceConnection.h"
+#include "q3app/KeyboardView/KeyboardViewController.h"
+#include "q3app/MainViewController.h"
+#include "q3app/MainWindow.h"
+
+namespace kalvero::q3 {
+
+namespace {
+
+// The pop-up menus are this much wider than the more button.
+constexpr int kMenuExtraWidth = 150;
+constexpr double kMoreMenuDelay = 0.1;
+
+}  // namespace
+
+MoreMenu::MoreMenu(MainViewController& main) : main_(main) {}
+
+std::unique_ptr<TabMenuView> MoreMenu::makeMenu(ButtonNo buttonNo, TabMenuView* parentMenu) {
+    return std::make_unique<TabMenuView>(
+        main_.views().mainView, main_.views().popoverView->geometry(), QPointF(0, 0),
+        main_.views().moreButton->width() + kMenuExtraWidth, false, buttonNo, parentMenu);
+}
+
+void MoreMenu::appendRow(TabMenuView& menu, FunctionItem function, const char* titleKey,
+                         const char* icon) {
+    TabMenuEntry entry;
+    entry.function = function;
+    entry.titile = Theme::localized(titleKey);
+    if (icon != nullptr) {
+        if (auto image = AppUtil::getImageLightOrDark(icon)) {
+            entry.leftIcon = *image;
+        }
+    }
+    entry.parentListView = menu.mParentMenu;
+    menu.items.push_back(std::move(entry));
+    menu.updateMenu();
+}
+
+void MoreMenu::setRowEnabled(TabMenuView& menu, FunctionItem function, bool enabled) {
+    const auto rows = menu.rows();
+    for (std::size_t i = 0; i < rows.size() && i < menu.items.size(); ++i) {
+        if (menu.items[i].function == function) {
+            rows[i]->isEnable = enabled;
+            rows[i]->update();
+        }
+    }
+}
+
+std::shared_ptr<TabMenuView> MoreMenu::createAccessoryMenu(ButtonNo buttonNo,
+                                                           TabMenuView* parentMenu) {
+    std::shared_ptr<TabMenuView> menu = makeMenu(buttonNo, parentMenu);
+    appendRow(*menu, FunctionItem::MainAccessorySubKeySpacer, "MainKeySpacer");
+    const auto keyboard = DeviceConnection::connectedKeyboard();
+    if (keyboard && keyboard->keyboardSeries == Q3_KeyboardSeries::Q4) {
+        appendRow(*menu, FunctionItem::MainAccessorySubMacKeymap, "MainMacKeymap");
+    }
+    appendRow(*menu, FunctionItem::MainAccessorySubPrint, "MainPrintPanelSheet");
+    menu->delegate = &main_;
+    menu->createPopover();
+    if (!AppParam::KeyboardTopPanelCustomSupport) {
+        setRowEnabled(*menu, FunctionItem::MainAccessorySubPrint, false);
+    }
+    return menu;
+}
+
+void MoreMenu::createButtomMenu() {
+    otherMenuView_ = makeMenu(ButtonNo::None, nullptr);
+    TabMenuView& menu = *otherMenuView_;
+    const std::shared_ptr<TabMenuView> accessory = createAccessoryMenu(ButtonNo::None, &menu);
+    appendRow(menu, FunctionItem::MainProfileManager, "MainProfileManager");
+    appendRow(menu, FunctionItem::MainAccessorySettings, "MainAccessorySettings");
+    menu.items.back().hasSubMenu = true;
+    menu.items.back().subMenuListView = accessory;
+    menu.updateMenu();
+    appendRow(menu, FunctionItem::MainResetSettings, "MainResetSettings");
+    appendRow(menu, FunctionItem::MainOpenSupprotPage, "MainOpenSupprotPage",
+              "icon_question-01.png");
+    menu.delegate = &main_;
+    menu.createPopover();
+    if (!AppParam::device()->isEnable()) {
+        setRowEnabled(menu, FunctionItem::MainProfileManager, false);
+        setRowEnabled(menu, FunctionItem::MainAccessorySettings, false);
+        setRowEnabled(menu, FunctionItem::MainResetSettings, false);
+        setRowEnabled(menu, FunctionItem::MainOpenSupprotPage, true);
+    }
+}
+
+QPointF MoreMenu::moreMenuAnchor() const {
+    const QRect header = main_.views().mainHeaderView->geometry();
+    const QRect more = main_.views().moreButton->geometry();
+    // Window coordinates with y upwards, as the pop-over takes them.
+    const double height = main_.window().height();
+    QPointF anchor(header.x() + more.x() + more.width() / 2.0,
+                   height - (header.y() + more.y() + more.height()));
+    // Keep the menu inside the visible frame of the window's screen.
+    const QRectF visible = platform::Placement::visibleFrame(&main_.window());
+    const QPointF screen = platform::Placement::frame(main_.window()).topLeft() + anchor;
+    const double overflow = screen.x() + more.width() + kMenuExtraWidth - visible.right();
+    if (overflow > 0) {
+        anchor.rx() -= overflow + 10;
+    }
+    return anchor;
+}
+
+void MoreMenu::buttonMoreClick() {
+    createButtomMenu();
+    const QPointF anchor = moreMenuAnchor();
+    otherMenuView_->closeAllPopover();
+    main_.setPopoverMask(true);
+    otherMenuView_->popoverMaskView = main_.popoverMaskView();
+    QTimer::singleShot(platform::timerInterval(kMoreMenuDelay), &main_, [this, anchor] {
+        if (otherMenuView_ && main_.popoverMaskView()) {
+            otherMenuView_->popover->displayPopoverInWindow(&main_.window(), anchor, 1,
+                                                            main_.popoverMaskView());
+        }
+    });
+}
+
+void MoreMenu::clickTabMenuItem(FunctionItem function) {
+    main_.mouseDownPopoverMaskView(nullptr);
+    switch (function) {
+        case FunctionItem::MainProfileManager:
+            runMainDialog(dialogProfile_, MainDialog::ProfileManager);
+            break;
+        case FunctionItem::MainResetSettings:
+            if (runMainDialog(dialogDeviceReset_, MainDialog::DeviceReset) == 1) {
+                main_.setKeyboardSettingsChanged(true);
+            }
+            break;
+        case FunctionItem::MainOpenSupprotPage:
+            platform::UrlOpener::openWebAddress(Theme::localized("MainOpenSupprotPageUrl"));
+            break;
+        case FunctionItem::MainAccessorySubKeySpacer:
+            runMainDialog(dialogAccessorySettings_, MainDialog::AccessorySettings);
+            break;
+        case FunctionItem::MainAccessorySubMacKeymap:
+            applyMacKeymap();
+            break;
+        case FunctionItem::MainAccessorySubPrint:
+            AppParam::sendBuffTimeoutLoopFourceWait = true;
+            runMainDialog(dialogPrint_, MainDialog::Print);
+            AppParam::sendBuffTimeoutLoopFourceWait = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void MoreMenu::applyMacKeymap() {
+    const int response = AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel");
+    main_.removeMaskView();
+    const auto keyboard = DeviceConnection::connectedKeyboard();
+    if (response == 0 || !keyboard) {
+        return;
+    }
+    main_.stopDevicePolling();
+    MacKeymapExecutor().execute(*keyboard);
+    main_.startDevicePolling();
+    main_.setKeyboardSettingsChanged(true);
+    main_.views().keyboardViewController->updateView();
+}
+
+int MoreMenu::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
+    field =
+        MainDialogFactory::make(kind, MainDialogOpener{[this] { main_.initControlPanel(); },
+                                                       main_.nowDeviceName, main_.nowHardNumber});
+    if (!field || field->window() == nullptr) {
+        return 0;
+    }
+    return field->runFromMainWindow(true);
+}
+
+void MoreMenu::settingsMenu_Click() {
+    MainDialogOpener opener;
+    opener.keyboardViewController = main_.views().keyboardViewController;
+    opener.mainView = main_.views().mainView;
+    dialogSettings_ = MainDialogFactory::make(MainDialog::Settings, opener);
+    if (!dialogSettings_ || dialogSettings_->window() == nullptr) {
+        return;
+    }
+    const QRectF main = platform::Placement::frame(main_.window());
+    dialogSettings_->initPosition =
+        platform::Placement::centredBelowTop(main, QSizeF(dialogSettings_->window()->size()), 80);
+    main_.setDialogMask(true);
+    dialogSettings_->runModal();
+    // Whatever the dialog ended with, the pictures show as they now are.
+    main_.views().keyboardViewController->updateView();
+    main_.views().mainView->update();
+    dialogSettings_->closeWindow();
+    main_.removeMaskView();
+}
+
+}  // namespace kalvero::q3
