@@ -1,72 +1,49 @@
 #include "q2app/MainWindow/MainViewController.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
-#include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <future>
 #include <system_error>
 
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/MainView.h"
-#include "CommonSource/Controls/TabMenuSettingView.h"
+#include "CommonSource/Controls/MenuDeviceWatch.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
-#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/VersionInfo/DialogVersionInfo.h"
-#include "CommonSource/XML/KeyboardProfile.h"
-#include "CommonSource/XML/MouseProfile.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
 #include "platform/core/QuitSignals.h"
+#include "platform/core/TimerInterval.h"
 #include "platform/core/WindowPlacementRule.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/ZipArchive.h"
 #include "platform/ui/ImageLibrary.h"
-#include "platform/ui/MenuTrackingWatch.h"
-#include "platform/ui/OtherWindows.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtGeometry.h"
 #include "platform/ui/UiFont.h"
 #include "platform/ui/UrlOpener.h"
 #include "q2app/Controls/DialogMessageBox.h"
-#include "q2app/Controls/KeyboardListItem.h"
-#include "q2app/Controls/KeyboardListItemView.h"
-#include "q2app/Controls/KeyboardListView.h"
 #include "q2app/Controls/MainTabView.h"
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTIconButton.h"
 #include "q2app/Device/AppUtil.h"
-#include "q2app/Device/KalveroDevice.h"
-#include "q2app/Device/KeyboardEntry.h"
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/UiParts/AppUtilUi.h"
 #include "q2app/Dialog/DialogFirmwareUpdate.h"
 #include "q2app/Dialog/Q2Dialog.h"
-#include "q2app/FunctionTab/FunctionApcSettingController.h"
-#include "q2app/FunctionTab/FunctionGamingSettingController.h"
-#include "q2app/FunctionTab/FunctionMButtonSettingController.h"
-#include "q2app/FunctionTab/FunctionMLedSettingController.h"
-#include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
-#include "q2app/FunctionTab/FunctionOtherSettingController.h"
-#include "q2app/FunctionTab/MouseBodyImage.h"
-#include "q2app/FunctionTab/TabDropDownMenu.h"
-#include "q2app/KeyboardView/KeyboardCropView.h"
-#include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/AppDelegate.h"
-#include "q2app/MainWindow/DeviceLabels.h"
-#include "q2app/MainWindow/DeviceThumbnail.h"
+#include "q2app/MainWindow/DeviceConnection.h"
+#include "q2app/MainWindow/KeyboardPicker.h"
 #include "q2app/MainWindow/MainDialogFactory.h"
 #include "q2app/MainWindow/MainWindow.h"
+#include "q2app/MainWindow/TabRouting.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
 #include "q2app/XML/DefaultProfile.h"
@@ -77,79 +54,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// When the selected device went away and others remain, the replacement is
-// connected after this pause.
-constexpr double kAutoDetectWait = 1.5;
-// How often work that waits for a running command looks again.
-constexpr int kIdleRetryMs = 10;
-constexpr double kMenuWatchInterval = 0.1;
-
 const QColor kWhite(255, 255, 255);
-
-int milliseconds(double seconds) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::toReal(seconds))
-            .count());
-}
-
-// The location a launch request names: a decimal integer, nothing else.
-std::optional<std::int64_t> locationOf(const platform::UserInfo& info) {
-    const auto it = info.find("DeviceLocation");
-    if (it == info.end() || it->second.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const char* first = it->second.data();
-    const char* last = first + it->second.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<QImage> decodeBytes(const std::optional<std::string>& bytes) {
-    if (!bytes) {
-        return std::nullopt;
-    }
-    QImage picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
-                              static_cast<int>(bytes->size()))) {
-        return std::nullopt;
-    }
-    // In the form the screen takes, so that no tab's view converts it again.
-    if (picture.hasAlphaChannel()) {
-        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    }
-    return picture;
-}
 
 bool isKeyboardDevice() {
     return AppParam::device()->deviceType() == DeviceType::Keyboard;
-}
-
-// The mouse's tabs in their row's order.
-constexpr FunctionTab kMouseTabs[] = {FunctionTab::MButtonSetting, FunctionTab::MLedSetting,
-                                      FunctionTab::MSensorSetting, FunctionTab::MOtherSetting};
-
-// The position of a tab in the connected device's tab row.
-int tabPosition(FunctionTab tab) {
-    switch (tab) {
-        case FunctionTab::ApcSetting:
-        case FunctionTab::LedSetting:
-        case FunctionTab::MButtonSetting:
-            return 1;
-        case FunctionTab::GamingSetting:
-        case FunctionTab::MLedSetting:
-            return 2;
-        case FunctionTab::OtherSetting:
-        case FunctionTab::MSensorSetting:
-            return 3;
-        case FunctionTab::MOtherSetting:
-            return 4;
-        default:
-            return 0;
-    }
 }
 
 // A menu of the window in the dark panel of the tab menus: white titles on
@@ -173,93 +81,28 @@ void sizeToFitKeepingRightEdge(QAbstractButton& button, int extra) {
     button.setGeometry(right - width, button.y(), width, button.height());
 }
 
-void setTabState(MainTabView& tab, TabStatus status, TabGradient gradient) {
-    tab.tabGradient = gradient;
-    tab.setTabStatus(status);
-    tab.update();
-}
-
-void enableTab(MainTabView& tab, bool enabled) {
-    tab.tabEnabled = enabled;
-    tab.enable = enabled;
-    tab.update();
-}
-
 }  // namespace
-
-// The seven setting tabs; their pictures live in the window's picture area.
-struct MainViewController::Tabs {
-    explicit Tabs(QWidget* pictures)
-        : apcSettingContoller(pictures),
-          gamingSettingController(pictures),
-          otherSettingController(pictures),
-          mouseButtonSettingController(pictures),
-          mouseSensorSettingController(pictures),
-          mouseLedSettingController(pictures),
-          mouseOtherSettingController(pictures) {}
-
-    FunctionApcSettingController apcSettingContoller;
-    FunctionGamingSettingController gamingSettingController;
-    FunctionOtherSettingController otherSettingController;
-    FunctionMButtonSettingController mouseButtonSettingController;
-    FunctionMSensorSettingController mouseSensorSettingController;
-    FunctionMLedSettingController mouseLedSettingController;
-    FunctionMOtherSettingController mouseOtherSettingController;
-};
 
 MainViewController::MainViewController(AppDelegate& appDelegate)
     : appDelegate_(appDelegate), window_(std::make_unique<MainWindow>()) {
     views_ = MainWindowBuilder::build(*window_);
-    tabs_ = std::make_unique<Tabs>(views_.pictureParent);
-    tabs_->mouseButtonSettingController.customKeyCapture = [this](std::vector<std::int64_t> keys) {
-        return MainDialogFactory::captureCustomKey(dialogCustomKeySetting, std::move(keys));
-    };
-    keyboardList_ = std::make_unique<KeyboardListView>(views_.keyboardListHolder);
+    tabRouting_ = std::make_unique<TabRouting>(*this, views_);
+    picker_ = std::make_unique<KeyboardPicker>(*this, views_);
     AppParam::mainController = this;
+    connection_ = std::make_unique<DeviceConnection>(*this, views_);
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
-    menuWatch_ = std::make_unique<platform::MenuTrackingWatch>(
-        [this] {
-            if (!keyEnum_) {
-                return;
-            }
-            showMenuDeviceListCount_ = keyEnum_->GetDevicePathList().size();
-            pollingTimer_ = std::make_unique<QTimer>();
-            QObject::connect(pollingTimer_.get(), &QTimer::timeout, this, [this] {
-                if (!showMenuDeviceListCount_ || !keyEnum_ ||
-                    keyEnum_->GetDevicePathList().size() == *showMenuDeviceListCount_) {
-                    return;
-                }
-                if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                    menu->close();
-                }
-                showMenuDeviceListCount_.reset();
-                pollingTimer_.reset();
-            });
-            pollingTimer_->start(milliseconds(kMenuWatchInterval));
-        },
-        [this] {
-            showMenuDeviceListCount_.reset();
-            pollingTimer_.reset();
-        });
-    const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        InterAppNotification::kAppLaunch,
-        [this](const std::string&, const platform::UserInfo& info) {
-            whenDeviceIdle([this, info] { launchNotification(info); });
-        },
-        InterAppNotification::limits(InterAppNotification::kAppLaunch));
-    if (id != platform::DistributedNotificationCenter::kNoObserver) {
-        hubObservers_.push_back(id);
-    }
+    // Every device counts: the picker offers keyboards and mice alike.
+    menuWatch_ = std::make_unique<MenuDeviceWatch>([this]() -> std::optional<std::size_t> {
+        const auto& keyEnum = connection_->keyEnum();
+        if (!keyEnum) {
+            return std::nullopt;
+        }
+        return keyEnum->GetDevicePathList().size();
+    });
 }
 
 MainViewController::~MainViewController() {
-    for (const auto id : hubObservers_) {
-        platform::DistributedNotificationCenter::defaultCenter().removeObserver(id);
-    }
-    if (keyEnum_) {
-        keyEnum_->plugInDeviceCallback = nullptr;
-        keyEnum_->plugOffDeviceCallback = nullptr;
-    }
+    connection_.reset();
     if (AppParam::mainController == this) {
         AppParam::mainController = nullptr;
     }
@@ -273,7 +116,7 @@ bool MainViewController::viewDidLoad() {
     const AppError loaded = DefaultProfile::load();
     ApplicationProfile::load();
     dressWindow();
-    initializeTabSetting();
+    tabRouting_->initializeTabSetting();
     initDialogItem();
     return loaded == AppError::NoError;
 }
@@ -327,46 +170,6 @@ void MainViewController::dressWindow() {
                      [this] { pushKeylistReturn(); });
 }
 
-void MainViewController::initializeTabSetting() {
-    struct Row {
-        MainTabView* view;
-        FunctionTab function;
-        const char* caption;
-        const char* icon;
-        bool menu;
-    };
-    const Row rows[] = {
-        {views_.apcTabView, FunctionTab::ApcSetting, "APC", "APC TAB", true},
-        {views_.keylockTabView, FunctionTab::GamingSetting, "KeyLock", "Key Lock TAB", false},
-        {views_.settingTabView, FunctionTab::OtherSetting, "OtherSetting", "Setting", true},
-        {views_.mouseButtonTabView, FunctionTab::MButtonSetting, "ButtonTabCaption", "Button TAB",
-         true},
-        {views_.mouseLedTabView, FunctionTab::MLedSetting, "LEDTabCaption", "LED TAB", false},
-        {views_.mouseSensorTabView, FunctionTab::MSensorSetting, "SensorTabCaption", "Sensor TAB",
-         false},
-        {views_.mouseOtherTabView, FunctionTab::MOtherSetting, "OtherSetting", "Setting", true},
-    };
-    const QImage triangle =
-        platform::ImageLibrary::themed("TriangleDown.png", true).value_or(QImage());
-    for (const Row& row : rows) {
-        MainTabView& tab = *row.view;
-        tab.setFunction(row.function);
-        tab.title = Theme::localized(row.caption);
-        tab.delegate = this;
-        const std::string icon = std::string("TAB_Icon_") + row.icon;
-        tab.activeIcon =
-            platform::ImageLibrary::themed(icon + " active.png", true).value_or(QImage());
-        tab.notActiveIcon =
-            platform::ImageLibrary::themed(icon + " not active.png", true).value_or(QImage());
-        if (row.menu) {
-            tab.setTriangleIcon(triangle);
-        }
-        const bool first = row.view == views_.apcTabView;
-        setTabState(tab, first ? TabStatus::active : TabStatus::notActive,
-                    first ? TabGradient::none : TabGradient::left);
-    }
-}
-
 void MainViewController::initDialogItem() {
     views_.mainFooterView->delegate = this;
     views_.mainFooterView->isMoveWindow = false;
@@ -376,15 +179,11 @@ void MainViewController::initDialogItem() {
     AppUtilUi::setAlignmentButton(*views_.keyboardListReturnButton,
                                   Qt::AlignRight | Qt::AlignVCenter, kWhite);
     sizeToFitKeepingRightEdge(*views_.keyboardListReturnButton, 10);
-    keyboardList_->_viewingItems = 2;
-    keyboardList_->leftButton->setEnabled(false);
-    keyboardList_->rightButton->setEnabled(false);
-    keyboardList_->delegate = this;
+    picker_->initKeyboardList();
 }
 
 void MainViewController::viewWillAppear() {
-    currentKeyboardView_ = tabs_->apcSettingContoller.keyboardView();
-    selectFunctionTab(AppParam::functionTabSelect);
+    tabRouting_->selectFirstTab(AppParam::functionTabSelect);
     windowSourceInitialized();
     window_->show();
 }
@@ -429,36 +228,6 @@ QWidget* MainViewController::tabBarView() const {
     return views_.tabBarView;
 }
 
-QWidget* MainViewController::tabView(FunctionTab tab) const {
-    switch (tab) {
-        case FunctionTab::ApcSetting:
-            return views_.apcTabView;
-        case FunctionTab::GamingSetting:
-            return views_.keylockTabView;
-        case FunctionTab::OtherSetting:
-            return views_.settingTabView;
-        case FunctionTab::MButtonSetting:
-            return views_.mouseButtonTabView;
-        case FunctionTab::MLedSetting:
-            return views_.mouseLedTabView;
-        case FunctionTab::MSensorSetting:
-            return views_.mouseSensorTabView;
-        case FunctionTab::MOtherSetting:
-            return views_.mouseOtherTabView;
-        default:
-            return nullptr;
-    }
-}
-
-void MainViewController::setApcTabMenuSelectTitle(const std::string& title) {
-    views_.apcTabMenuSelectItem->titleString = QString::fromStdString(title);
-    views_.apcTabMenuSelectItem->update();
-}
-
-KeyboardView* MainViewController::currentKeyboardView() const {
-    return currentKeyboardView_.data();
-}
-
 QWidget* MainViewController::maskView() const {
     return maskView_.data();
 }
@@ -467,230 +236,60 @@ bool MainViewController::hasMaskView() const {
     return !maskView_.isNull();
 }
 
-FunctionTabController& MainViewController::tabController(FunctionTab tab) const {
-    const bool keyboard = isKeyboardDevice();
-    switch (tabPosition(tab)) {
-        case 1:
-            return keyboard ? static_cast<FunctionTabController&>(tabs_->apcSettingContoller)
-                            : tabs_->mouseButtonSettingController;
-        case 2:
-            return keyboard ? static_cast<FunctionTabController&>(tabs_->gamingSettingController)
-                            : tabs_->mouseLedSettingController;
-        case 3:
-            if (!keyboard) {
-                return tabs_->mouseSensorSettingController;
-            }
-            break;
-        default:
-            break;
-    }
-    return keyboard ? static_cast<FunctionTabController&>(tabs_->otherSettingController)
-                    : tabs_->mouseOtherSettingController;
-}
-
 // ------------------------------------------------------------------ tabs
 
-void MainViewController::setTabRow(const std::vector<MainTabView*>& row, int chosen) {
-    for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-        const int position = i + 1;
-        if (position == chosen) {
-            setTabState(*row[i], TabStatus::active, TabGradient::none);
-        } else {
-            setTabState(*row[i], TabStatus::notActive,
-                        position < chosen ? TabGradient::right : TabGradient::left);
-        }
-    }
+QWidget* MainViewController::tabView(FunctionTab tab) const {
+    return tabRouting_->tabView(tab);
+}
+
+FunctionTabController& MainViewController::tabController(FunctionTab tab) const {
+    return tabRouting_->tabController(tab);
 }
 
 void MainViewController::selectFunctionTab(FunctionTab tab) {
-    AppParam::functionTabSelect = tab;
-    KeyboardView* next = nullptr;
-    const DeviceType type = AppParam::device()->deviceType();
-    if (type == DeviceType::Keyboard || type == DeviceType::Mouse) {
-        const bool keyboard = type == DeviceType::Keyboard;
-        views_.apcTabMenuSelectView->hide();
-        int position = tabPosition(tab);
-        if (keyboard) {
-            position = position == 1 || position == 2 ? position : 3;
-            const auto row = views_.keyboardTabs();
-            setTabRow({row.begin(), row.end()}, position);
-        } else {
-            position = position >= 1 && position <= 3 ? position : 4;
-            const auto row = views_.mouseTabs();
-            setTabRow({row.begin(), row.end()}, position);
-            putFirstMousePicture(kMouseTabs[position - 1]);
-        }
-        FunctionTabController& controller = tabController(tab);
-        if (currentTab_ != &controller) {
-            if (currentTab_ != nullptr) {
-                currentTab_->viewWillDisappear();
-            }
-            currentTab_ = &controller;
-            controller.viewWillAppear();
-        }
-        controller.initSetting();
-        if (keyboard && position == 1) {
-            views_.apcTabMenuSelectView->show();
-            views_.apcTabMenuSelectView->raise();
-        }
-        next = controller.keyboardView();
-    }
-    if (!currentKeyboardView_.isNull() && currentKeyboardView_ != next) {
-        currentKeyboardView_->hide();
-    }
-    currentKeyboardView_ = next;
-    if (!views_.keyboardErrorView->isHidden() || currentKeyboardView_.isNull()) {
-        return;
-    }
-    currentKeyboardView_->clearPick();
-    putPictureUnderHeader();
-    fixKeyViewOrder();
-}
-
-void MainViewController::putPictureUnderHeader() {
-    if (currentKeyboardView_.isNull()) {
-        return;
-    }
-    currentKeyboardView_->setGeometry(views_.pictureParent->rect());
-    currentKeyboardView_->show();
-    views_.pictureParent->show();
-    views_.mainHeaderView->raise();
-    views_.mainFooterView->raise();
+    tabRouting_->selectFunctionTab(tab);
 }
 
 void MainViewController::clickTab(QWidget* id) {
-    FunctionTab tab = FunctionTab::None;
-    if (id == views_.apcTabView || id == views_.keylockTabView) {
-        tab = id == views_.apcTabView ? FunctionTab::ApcSetting : FunctionTab::GamingSetting;
-        selectOtherSetting_ = false;
-    } else if (id == views_.settingTabView) {
-        tab = FunctionTab::OtherSetting;
-        selectOtherSetting_ = true;
-    } else if (id == views_.mouseButtonTabView || id == views_.mouseLedTabView ||
-               id == views_.mouseSensorTabView) {
-        tab = id == views_.mouseButtonTabView ? FunctionTab::MButtonSetting
-              : id == views_.mouseLedTabView  ? FunctionTab::MLedSetting
-                                              : FunctionTab::MSensorSetting;
-        selectMOtherSetting_ = false;
-    } else if (id == views_.mouseOtherTabView) {
-        tab = FunctionTab::MOtherSetting;
-        selectMOtherSetting_ = true;
-    }
-    selectFunctionTab(tab);
+    tabRouting_->clickTab(id);
 }
 
 void MainViewController::clickTabMenuIcon(QWidget* id) {
-    const bool isDevice = !deviceList_.empty();
-    if (id == views_.apcTabView) {
-        tabs_->apcSettingContoller.showMenuView();
-    } else if (id == views_.settingTabView) {
-        tabs_->otherSettingController.showMenuView(isDevice);
-    } else if (id == views_.mouseButtonTabView) {
-        tabs_->mouseButtonSettingController.showMenuView(isDevice);
-    } else if (id == views_.mouseOtherTabView) {
-        tabs_->mouseOtherSettingController.showMenuView(isDevice);
-    }
-}
-
-void MainViewController::closeMousePopovers() {
-    tabs_->mouseButtonSettingController.allPopoverMenuClose();
-    if (TabMenuView* menu = tabs_->mouseSensorSettingController.reportDiscriptorMenuView) {
-        menu->closeAllPopover();
-    }
+    tabRouting_->clickTabMenuIcon(id);
 }
 
 void MainViewController::closeTabMenus(bool currentOnly) {
-    const FunctionTab tab = AppParam::functionTabSelect;
-    if (!currentOnly || tab == FunctionTab::ApcSetting) {
-        tabs_->apcSettingContoller.closeMenuViews();
-    }
-    if (!currentOnly || tab == FunctionTab::OtherSetting) {
-        tabs_->otherSettingController.closeMenuViews();
-    }
-    if (!currentOnly || tab == FunctionTab::MOtherSetting) {
-        // The mouse's drop-down menu closes with its rows plain again.
-        TabMenuView* menu = tabs_->mouseOtherSettingController.menuView;
-        if (menu != nullptr && !menu->isHidden()) {
-            TabDropDownMenu::clearRows(menu);
-            menu->hide();
-        }
-    }
-    if (!currentOnly) {
-        closeMousePopovers();
-    }
+    tabRouting_->closeTabMenus(currentOnly);
+}
+
+void MainViewController::setApcTabMenuSelectTitle(const std::string& title) {
+    tabRouting_->setApcTabMenuSelectTitle(title);
+}
+
+KeyboardView* MainViewController::currentKeyboardView() const {
+    return tabRouting_->currentKeyboardView();
+}
+
+void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
+    tabRouting_->setMSensorTabBodyImage(inLoD);
+}
+
+void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
+    tabRouting_->metMLedTabBodyImage(inColor, inIndicator, inLogo);
+}
+
+FunctionTab MainViewController::beforeTab() const {
+    return tabRouting_->beforeTab();
+}
+
+const MouseBodyImage& MainViewController::mouseImages() const {
+    return tabRouting_->mouseImages();
 }
 
 void MainViewController::fixKeyViewOrder() {
     QWidget* next = views_.sendButton->isHidden() ? static_cast<QWidget*>(views_.saveProfileButton)
                                                   : views_.sendButton;
     QWidget::setTabOrder(views_.closeButton, next);
-}
-
-void MainViewController::putFirstMousePicture(FunctionTab tab) {
-    if (firstMousePictures_.count(tab) == 0) {
-        return;
-    }
-    const auto& files = mouseImages_.imagefiles();
-    switch (tab) {
-        case FunctionTab::MButtonSetting:
-            setBodyPicture(tab, mouseImages_.picture(files.buttonTab));
-            break;
-        case FunctionTab::MLedSetting:
-            metMLedTabBodyImage(LedColor::Off, Indicator::Disable, Logo::Disable);
-            break;
-        case FunctionTab::MSensorSetting:
-            setBodyPicture(tab, mouseImages_.imageSensorTab(LoD::LoD_2mm));
-            break;
-        default:
-            setBodyPicture(tab, mouseImages_.picture(files.settingTab));
-            break;
-    }
-}
-
-void MainViewController::setBodyPicture(FunctionTab tab, const std::optional<QImage>& picture) {
-    firstMousePictures_.erase(tab);
-    FunctionTabController* controller = &tabs_->mouseOtherSettingController;
-    if (tab == FunctionTab::MButtonSetting) {
-        controller = &tabs_->mouseButtonSettingController;
-    } else if (tab == FunctionTab::MLedSetting) {
-        controller = &tabs_->mouseLedSettingController;
-    } else if (tab == FunctionTab::MSensorSetting) {
-        controller = &tabs_->mouseSensorSettingController;
-    }
-    KeyboardView* view = controller->keyboardView();
-    if (view == nullptr) {
-        return;
-    }
-    // The tabs' re-reads put the same picture every second: only a new one
-    // is worth drawing the whole picture again.
-    const bool same = picture && view->bodyImage
-                          ? picture->cacheKey() == view->bodyImage->cacheKey()
-                          : !picture && !view->bodyImage;
-    if (!same) {
-        view->setBodyImage(picture);
-        view->update();
-    }
-}
-
-void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
-    const LedPicture state{inColor, inIndicator, inLogo};
-    if (shownLedPicture_ == state) {
-        return;
-    }
-    const auto picture = mouseImages_.composesLedPicture()
-                             ? mouseImages_.imageLedAlpha(inColor, inIndicator, inLogo)
-                             : mouseImages_.imageLedIntegrated(inColor, inIndicator, inLogo);
-    setBodyPicture(FunctionTab::MLedSetting, picture);
-    shownLedPicture_ = state;
-}
-
-void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
-    const int index = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
-    if (!keyEnum_ || index < 0 ||
-        !dynamic_cast<const MouseProfile*>(deviceList_[index]->profile.get())) {
-        return;
-    }
-    setBodyPicture(FunctionTab::MSensorSetting, mouseImages_.imageSensorTab(inLoD));
 }
 
 // ------------------------------------------------------------------ the mask
@@ -764,578 +363,118 @@ std::optional<platform::Rect> MainViewController::baseWindowFrame() const {
     return platform::fromQRectF(platform::Placement::frame(*window_));
 }
 
-// ------------------------------------------------------------------ device list
-
-int MainViewController::indexOfLocation(const EntryList& list, std::int32_t location) const {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->deviceLocation == location) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-void MainViewController::initKeyboardEnum() {
-    keyEnum_ = std::make_shared<DeviceEnumerator>();
-    keyEnum_->enumDeviceProfile(false);
-    updateDevicePathList();
-    keyEnum_->startPolling();
-    int index = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
-    if (index < 0) {
-        index = deviceList_.empty() ? -1 : 0;
-    }
-    if (index >= 0 && !deviceList_[index]->profile) {
-        for (std::size_t i = 0; i < deviceList_.size(); ++i) {
-            if (deviceList_[i]->profile) {
-                index = static_cast<int>(i);
-                break;
-            }
-        }
-    }
-    rerirezDevice(index);
-    keyEnum_->plugInDeviceCallback = [] {
-        if (AppParam::mainController) {
-            AppParam::mainController->PlugInKeyboard();
-        }
-    };
-    keyEnum_->plugOffDeviceCallback = [] {
-        if (AppParam::mainController) {
-            AppParam::mainController->PlugOffKeyboard();
-        }
-    };
-}
-
-void MainViewController::updateDevicePathList() {
-    if (!keyEnum_) {
-        return;
-    }
-    EntryList paths = keyEnum_->GetDevicePathList();
-    planeDeviceList_ = keyEnum_->syncDeviceList(paths, planeDeviceList_);
-    deviceList_.clear();
-    for (const auto& entry : planeDeviceList_) {
-        if (entry->isEnable) {
-            deviceList_.push_back(entry);
-        }
-    }
-}
-
-bool MainViewController::dropUnshownEntries() {
-    const int generation = listPassGeneration_;
-    std::size_t i = 0;
-    while (i < deviceList_.size()) {
-        const auto entry = deviceList_[i];
-        if (thumbnails_.shows(entry->profile)) {
-            ++i;
-            continue;
-        }
-        if (entry->deviceLocation == conectDeviceLocation_) {
-            conectDeviceLocation_ = -1;
-            keyEnum_->enumDeviceProfile(true);
-            keyboardListChanged(true);
-        }
-        if (generation != listPassGeneration_) {
-            // A nested pass rebuilt the list; this scan is over.
-            return true;
-        }
-        deviceList_.erase(deviceList_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return false;
-}
-
-void MainViewController::keyboardListChanged(bool autoDetect) {
-    if (isFirmupdating_ || isFirmupdateEnding_) {
-        return;
-    }
-    ++listPassGeneration_;
-    ++listPassDepth_;
-    const std::int32_t connected = conectDeviceLocation_;
-    const int previous = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
-    updateDevicePathList();
-    if (dropUnshownEntries()) {
-        --listPassDepth_;
-        return;
-    }
-    int index = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
-    if (index < 0 && autoDetect && !deviceList_.empty()) {
-        platform::Clock::sleep(kAutoDetectWait);
-        index = std::clamp(previous, 0, static_cast<int>(deviceList_.size()) - 1);
-    }
-    if (index >= 0 && deviceList_[index]->deviceLocation == blockedLocation_) {
-        index = -1;
-    }
-    rerirezDevice(index);
-    updateKeyboardListView(false);
-    if (conectDeviceLocation_ != connected) {
-        plugInOffKeyboard();
-    }
-    --listPassDepth_;
-}
-
-void MainViewController::whenDeviceIdle(std::function<void()> work) {
-    // A command waiting for its reply runs the event loop; a list pass started
-    // from inside that wait would close or replace the entry whose command is
-    // still on the stack. Such work waits until the command (or the pass
-    // around it) has ended.
-    const auto* device = dynamic_cast<const KalveroDevice*>(AppParam::device().get());
-    if ((device && device->isRunRerirezing()) || listPassDepth_ > 0) {
-        QTimer::singleShot(kIdleRetryMs, this, [this, work = std::move(work)]() mutable {
-            whenDeviceIdle(std::move(work));
-        });
-        return;
-    }
-    work();
-}
-
-void MainViewController::PlugInKeyboard() {
-    whenDeviceIdle([this] {
-        blockedLocation_.reset();
-        keyboardListChanged(true);
-    });
-}
-
-void MainViewController::PlugOffKeyboard() {
-    whenDeviceIdle([this] {
-        blockedLocation_.reset();
-        keyboardListChanged(true);
-        isFirmupdateEnding_ = false;
-    });
-}
-
-void MainViewController::setRerirezedDeviceError(std::int32_t location) {
-    if (indexOfLocation(deviceList_, location) < 0) {
-        return;
-    }
-    if (failurePathLocation_ == location) {
-        // It failed again as soon as this path connected it: it waits for the
-        // next plug event or the user's choice instead of looping here.
-        blockedLocation_ = location;
-    }
-    const int plane = indexOfLocation(planeDeviceList_, location);
-    if (plane >= 0) {
-        planeDeviceList_.erase(planeDeviceList_.begin() + plane);
-    }
-    plugInOffKeyboard();
-    disconnectDevice(false);
-    const std::optional<std::int32_t> outer = failurePathLocation_;
-    failurePathLocation_ = location;
-    keyboardListChanged(true);
-    failurePathLocation_ = outer;
-}
-
-void MainViewController::plugInOffKeyboard() {
-    if (dialogMessageBox_ && dialogMessageBox_->window() != nullptr) {
-        if (dialogMessageBox_->cancelButton->isHidden()) {
-            dialogMessageBox_->pushOK();
-        } else {
-            dialogMessageBox_->pushCancel();
-        }
-    }
-    for (auto* field :
-         {&dialogProfileSave, &dialogMProfileSave, &dialogProfileLoad, &dialogMProfileLoad,
-          &dialogFwCheck_, &dialogIndicatorLedSettings, &dialogFirmwareFileSelect,
-          &dialogProfileFolderSelect, &dialogAppendKeyboard, &dialogCustomKeySetting}) {
-        if (*field && (*field)->window() != nullptr) {
-            MainDialogFactory::closeAllWindow(**field);
-        }
-    }
-}
-
-bool MainViewController::isOtherWindowUp() const {
-    return platform::OtherWindows::areUp(window_.get());
-}
-
-void MainViewController::launchNotification(const platform::UserInfo& info) {
-    if (isOtherWindowUp()) {
-        return;
-    }
-    const auto location = locationOf(info);
-    if (!location || *location == AppParam::selectDeviceLocation) {
-        return;
-    }
-    for (int i = static_cast<int>(deviceList_.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(deviceList_.size()) ||
-            deviceList_[i]->deviceLocation != *location) {
-            continue;
-        }
-        if (AppParam::device()->deviceType() == DeviceType::Mouse) {
-            // The shown mouse tab stops reading the mouse before it goes.
-            if (auto& timer = tabs_->mouseLedSettingController.pollingTimer) {
-                timer->stop();
-            }
-        }
-        rerirezDevice(i);
-    }
-}
-
-bool MainViewController::isExistSameDeviceType() const {
-    const int index = indexOfLocation(planeDeviceList_, conectDeviceLocation_);
-    if (index < 0 || planeDeviceList_[index]->modelNumber.empty()) {
-        return false;
-    }
-    const std::string& model = planeDeviceList_[index]->modelNumber;
-    return std::count_if(planeDeviceList_.begin(), planeDeviceList_.end(),
-                         [&model](const auto& entry) { return entry->modelNumber == model; }) > 1;
-}
-
 // ------------------------------------------------------------------ picker
 
 bool MainViewController::isPickerShown() const {
-    return views_.keyboardSelectView->y() < window_->height();
+    return picker_->isPickerShown();
 }
 
 void MainViewController::updateKeyboardListView(bool openView) {
-    keyboardList_->removeAllItem();
-    // A picker below the window's edge gets its items when it opens: every
-    // pass over the device list would otherwise decode and scale each
-    // device's picture for nobody to see.
-    if (!dropUnshownEntries() && (openView || isPickerShown())) {
-        for (std::size_t i = 0; i < deviceList_.size(); ++i) {
-            auto item = std::make_unique<KeyboardListItem>();
-            item->labelText->setText(QStringLiteral("Entry_%1").arg(i));
-            item->labelName->setText(QString::fromStdString(deviceList_[i]->profile->name));
-            if (auto picture = thumbnails_.of(deviceList_[i]->profile)) {
-                item->defaultImage = *picture;
-            }
-            item->setSelected(deviceList_[i]->deviceLocation == conectDeviceLocation_);
-            keyboardList_->addItem(std::move(item));
-        }
-        keyboardList_->DisplayItemAtIndexCheck(openView);
-    }
-    if (deviceList_.empty()) {
-        disconnectDevice(true);
-    }
+    picker_->updateKeyboardListView(openView);
 }
 
 void MainViewController::pushKeylist() {
-    closeMousePopovers();
-    updateKeyboardListView(true);
-    displayKeyboardList(true);
+    picker_->pushKeylist();
 }
 
 void MainViewController::pushKeylistReturn() {
-    displayKeyboardList(false);
+    picker_->pushKeylistReturn();
 }
 
 void MainViewController::displayKeyboardList(bool listDisplay) {
-    QWidget& panel = *views_.keyboardSelectView;
-    const int shown = window_->height() - panel.height();
-    if (listDisplay) {
-        setDialogMask(true);
-        maskView_->delegate = this;
-        panel.raise();
-        panel.move(0, shown);
-        return;
-    }
-    if (panel.y() != shown) {
-        return;
-    }
-    panel.move(0, window_->height());
-    if (!maskView_.isNull()) {
-        maskView_->delegate = nullptr;
-    }
-    if (!(dialogAppendKeyboard && dialogAppendKeyboard->window() != nullptr)) {
-        removeMaskView();
-    }
-    fixKeyViewOrder();
+    picker_->displayKeyboardList(listDisplay);
 }
 
 void MainViewController::backgroundViewMouseDown(QWidget*) {
-    if (isPickerShown()) {
-        displayKeyboardList(false);
-    }
-    closeMousePopovers();
+    picker_->backgroundViewMouseDown();
 }
 
-// ------------------------------------------------------------------ connection
+KeyboardListView& MainViewController::keyboardList() const {
+    return picker_->keyboardList();
+}
+
+void MainViewController::closeMousePopovers() {
+    tabRouting_->closeMousePopovers();
+}
+
+void MainViewController::setMaskDelegate(BackgroundViewDelegate* delegate) {
+    if (!maskView_.isNull()) {
+        maskView_->delegate = delegate;
+    }
+}
+
+// ------------------------------------------------------------------ the connection
+
+void MainViewController::initKeyboardEnum() {
+    connection_->initKeyboardEnum();
+}
+
+void MainViewController::updateDevicePathList() {
+    connection_->updateDevicePathList();
+}
+
+void MainViewController::keyboardListChanged(bool autoDetect) {
+    connection_->keyboardListChanged(autoDetect);
+}
+
+void MainViewController::PlugInKeyboard() {
+    connection_->PlugInKeyboard();
+}
+
+void MainViewController::PlugOffKeyboard() {
+    connection_->PlugOffKeyboard();
+}
+
+void MainViewController::setRerirezedDeviceError(std::int32_t location) {
+    connection_->setRerirezedDeviceError(location);
+}
+
+void MainViewController::plugInOffKeyboard() {
+    connection_->plugInOffKeyboard();
+}
+
+void MainViewController::launchNotification(const platform::UserInfo& info) {
+    connection_->launchNotification(info);
+}
+
+bool MainViewController::isExistSameDeviceType() const {
+    return connection_->isExistSameDeviceType();
+}
 
 void MainViewController::rerirezDevice(int index) {
-    if (listPassDepth_ == 0) {
-        // The user's choice (the picker, the hub) tries a blocked device again.
-        blockedLocation_.reset();
-    }
-    if (index < 0 || index >= static_cast<int>(deviceList_.size())) {
-        disconnectDevice(true);
-        return;
-    }
-    const auto entry = deviceList_[index];
-    if (entry->deviceLocation == conectDeviceLocation_) {
-        return;
-    }
-    const bool stillListed = !keyEnum_ || indexOfLocation(deviceList_, conectDeviceLocation_) >= 0;
-    if (AppParam::keyboardSettingsChanged && stillListed) {
-        const AppError saved = onSaveTheKeyboard();
-        if (saved == AppError::UiCancel) {
-            AppParam::keyboardSettingsChanged = false;
-            updateKeyboardSettingsChanged();
-            keyboardList_->select(indexOfLocation(deviceList_, entry->deviceLocation));
-        } else if (saved != AppError::NoError) {
-            return;
-        }
-    }
-    if (!entry->profile) {
-        KALVERO_LOG_INFO("keybord profile not found.");
-        return;
-    }
-    closeTabMenus(false);
-    if (const auto* keyProfile = dynamic_cast<const KeyboardProfile*>(entry->profile.get())) {
-        rerirezKeyboardDevice(*entry, *keyProfile);
-    } else if (const auto* mouseProfile = dynamic_cast<const MouseProfile*>(entry->profile.get())) {
-        rerirezMouseDevice(*entry, *mouseProfile);
-    }
-}
-
-void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
-                                               const KeyboardProfile& keyProfile) {
-    auto keyboard = std::make_shared<KeyboardEntry>();
-    if (!openForConnect(*keyboard, keyProfile.profilePath, entry.deviceLocation,
-                        "keyboard open error.")) {
-        return;
-    }
-    const KeyboardProfile::KeyboardImage images = keyProfile.getKeyboardImage();
-    // Two large pictures: the key caps are decoded beside the body.
-    auto decodingKeys =
-        std::async(std::launch::async, [&images] { return decodeBytes(images.keyButton); });
-    const auto body = decodeBytes(images.keyBody);
-    const auto keys = decodingKeys.get();
-    if (!body || !keys) {
-        KALVERO_LOG_INFO("keybord image not found.");
-        keyboard->close(true);
-        return;
-    }
-    views_.keyboardErrorView->hide();
-    takeConnectedDevice(keyboard, entry.deviceLocation);
-    for (FunctionTabController* tab :
-         {static_cast<FunctionTabController*>(&tabs_->apcSettingContoller),
-          static_cast<FunctionTabController*>(&tabs_->gamingSettingController),
-          static_cast<FunctionTabController*>(&tabs_->otherSettingController)}) {
-        if (KeyboardView* view = tab->keyboardView()) {
-            view->setBodyImage(body);
-            view->setButtonImage(keys);
-        }
-    }
-    showDeviceLabels(*keyboard);
-    enableTab(*views_.apcTabView, keyboard->supportAPC);
-    enableTab(*views_.keylockTabView, true);
-    enableTab(*views_.settingTabView, true);
-    for (auto* tab : views_.keyboardTabs()) {
-        setTabState(*tab, TabStatus::notActive, tab->tabGradient);
-    }
-    setApcTabMenuSelectTitle("");
-    restoreTabOnConnect(true);
-    if (!keyboard->supportAPC && (AppParam::functionTabSelect == FunctionTab::ApcSetting ||
-                                  AppParam::functionTabSelect == FunctionTab::MButtonSetting)) {
-        AppParam::functionTabSelect = FunctionTab::GamingSetting;
-    }
-    selectFunctionTab(AppParam::functionTabSelect);
-    updateDialogMask(DeviceType::Keyboard);
-    showTabRow(true);
-    putPictureUnderHeader();
-    if (!loadConnectedParams(*keyboard)) {
-        return;
-    }
-}
-
-void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
-                                            const MouseProfile& mouseProfile) {
-    auto mouse = std::make_shared<MouseEntry>();
-    if (!openForConnect(*mouse, mouseProfile.profilePath, entry.deviceLocation,
-                        "mouse open error.")) {
-        return;
-    }
-    MouseImage images;
-    if (mouseProfile.LoadMouseTabImages(images) != kalvero::AppError::NoError) {
-        KALVERO_LOG_INFO("mouse image not found.");
-        mouse->close(true);
-        return;
-    }
-    mouseImages_ = MouseBodyImage(std::move(images));
-    views_.keyboardErrorView->hide();
-    takeConnectedDevice(mouse, entry.deviceLocation);
-    // Each tab gets its first picture of this mouse when it is first shown,
-    // so a connection decodes only the pictures someone looks at.
-    for (const FunctionTab tab : kMouseTabs) {
-        setBodyPicture(tab, std::nullopt);
-    }
-    shownLedPicture_.reset();
-    firstMousePictures_ = {std::begin(kMouseTabs), std::end(kMouseTabs)};
-    showDeviceLabels(*mouse);
-    for (auto* tab : views_.mouseTabs()) {
-        enableTab(*tab, true);
-        setTabState(*tab, TabStatus::notActive, tab->tabGradient);
-    }
-    restoreTabOnConnect(false);
-    selectFunctionTab(AppParam::functionTabSelect);
-    updateDialogMask(DeviceType::Mouse);
-    selectOtherSetting_ = false;
-    showTabRow(false);
-    putPictureUnderHeader();
-    if (!loadConnectedParams(*mouse)) {
-        return;
-    }
-    checkFirmwareUpdata();
-}
-
-bool MainViewController::openForConnect(IDeviceEntry& device, const std::string& profilePath,
-                                        std::int64_t location, const char* openError) {
-    if (device.loadProfile(profilePath) != kalvero::AppError::NoError) {
-        return false;
-    }
-    const kalvero::AppError opened = device.open(location);
-    if (opened == kalvero::AppError::AbortFirmwareUpdate) {
-        kalvero::AppUtil::messageBox("RetryFirmwareUpdate", "OK", "");
-    } else if (opened != kalvero::AppError::NoError) {
-        KALVERO_LOG_INFO(openError);
-        setRerirezedDeviceError(location);
-        return false;
-    }
-    return true;
-}
-
-void MainViewController::takeConnectedDevice(std::shared_ptr<IDeviceEntry> device,
-                                             std::int64_t location) {
-    disconnectDevice(false);
-    const DeviceType type = device->deviceType();
-    AppParam::setDevice(std::move(device));
-    AppParam::selectDeviceLocation = location;
-    AppParam::selectDeviceType = type;
-    conectDeviceLocation_ = location;
-    AppParam::functionApcSettingSelect = FunctionItem::None;
-    AppParam::functionLedSettingSelect = FunctionItem::None;
-    AppParam::keyDrawMode = KeyDrawFrom::None;
-    AppParam::appCropMode = CropMode::None;
-    AppParam::appKeyAnimation = KeyAnimation::None;
-}
-
-bool MainViewController::loadConnectedParams(IDeviceEntry& device) {
-    if (device.loadDeviceParam() != kalvero::AppError::NoError &&
-        AppParam::selectDeviceLocation != 0) {
-        setRerirezedDeviceError(AppParam::selectDeviceLocation);
-        return false;
-    }
-    selectFunctionTab(AppParam::functionTabSelect);
-    return true;
-}
-
-void MainViewController::showDeviceLabels(const IDeviceEntry& device) {
-    const bool mouse = device.deviceType() == DeviceType::Mouse;
-    const DeviceLabels labels(device.modelName(), device.modelNumber(), device.firmwareVersion(),
-                              mouse);
-    if (labels.modelName) {
-        views_.modelNameLabel->setText(*labels.modelName);
-    }
-    views_.selectKeybordButton->show();
-    views_.keyboardNameLabel->setText(QString::fromStdString(device.modelName()));
-    if (labels.modelNumber) {
-        views_.keyboardModelLabel->setText(*labels.modelNumber);
-    }
-    if (labels.firmware) {
-        views_.keyboardFirmwareLabel->setText(*labels.firmware);
-    }
-    views_.sendButton->hide();
-    views_.saveProfileButton->setEnabled(true);
-    views_.loadProfileButton->setEnabled(true);
-}
-
-void MainViewController::showTabRow(bool keyboard) {
-    for (auto* tab : views_.keyboardTabs()) {
-        tab->setVisible(keyboard);
-    }
-    for (auto* tab : views_.mouseTabs()) {
-        tab->setVisible(!keyboard);
-    }
-}
-
-void MainViewController::convertDeviceTabSelect() {
-    if (isKeyboardDevice()) {
-        if (selectMOtherSetting_ && AppParam::functionTabSelect > FunctionTab::MSensorSetting) {
-            AppParam::functionTabSelect = FunctionTab::OtherSetting;
-            beforeTab_ = FunctionTab::None;
-        }
-        selectMOtherSetting_ = false;
-    } else {
-        selectOtherSetting_ = false;
-    }
-}
-
-void MainViewController::restoreTabOnConnect(bool keyboard) {
-    convertDeviceTabSelect();
-    bool& flag = keyboard ? selectOtherSetting_ : selectMOtherSetting_;
-    if (flag) {
-        AppParam::functionTabSelect =
-            keyboard ? FunctionTab::OtherSetting : FunctionTab::MOtherSetting;
-        beforeTab_ = FunctionTab::None;
-        flag = false;
-    } else if (beforeTab_ != FunctionTab::None) {
-        AppParam::functionTabSelect = beforeTab_;
-        beforeTab_ = FunctionTab::None;
-    }
+    connection_->rerirezDevice(index);
 }
 
 void MainViewController::disconnectDevice(bool reflectUi) {
-    AppParam::device()->close(AppUtil::isRerirezedDevice(conectDeviceLocation_));
-    conectDeviceLocation_ = -1;
-    if (AppParam::selectDeviceType == DeviceType::Mouse) {
-        AppParam::setDevice(std::make_shared<MouseEntry>());
-    } else {
-        AppParam::setDevice(std::make_shared<KeyboardEntry>());
-    }
-    AppParam::keyboardSettingsChanged = false;
-    if (!reflectUi || isFirmupdateEnding_) {
-        return;
-    }
-    if (deviceList_.empty() && !currentKeyboardView_.isNull()) {
-        currentKeyboardView_->setBodyImage(std::nullopt);
-        currentKeyboardView_->setButtonImage(std::nullopt);
-        currentKeyboardView_->hide();
-    }
-    showNoDevice();
-    displayKeyboardList(false);
-    views_.modelNameLabel->clear();
-    views_.keyboardNameLabel->clear();
-    views_.selectKeybordButton->hide();
-    views_.keyboardModelLabel->setText(Theme::localized("ModelNumber"));
-    views_.keyboardFirmwareLabel->setText(Theme::localized("FirmwareVersion"));
-    views_.sendButton->hide();
-    views_.saveProfileButton->setEnabled(false);
-    views_.loadProfileButton->setEnabled(false);
-    closeTabMenus(false);
-    const FunctionTab current = AppParam::functionTabSelect;
-    if (AppParam::selectDeviceType != DeviceType::Mouse) {
-        AppParam::functionApcSettingSelect = FunctionItem::None;
-        AppParam::functionLedSettingSelect = FunctionItem::None;
-        enableTab(*views_.apcTabView, false);
-        enableTab(*views_.keylockTabView, false);
-        enableTab(*views_.settingTabView, true);
-        showTabRow(true);
-        setApcTabMenuSelectTitle("");
-        if (current != FunctionTab::OtherSetting) {
-            beforeTab_ = current;
-            selectFunctionTab(FunctionTab::OtherSetting);
-        }
-        tabs_->otherSettingController.enableMenuItem(false);
-    } else {
-        AppParam::functionMouseButtonSettingSelect = FunctionItem::None;
-        closeMousePopovers();
-        for (auto* tab : views_.mouseTabs()) {
-            enableTab(*tab, tab == views_.mouseOtherTabView);
-        }
-        showTabRow(false);
-        if (current != FunctionTab::MOtherSetting) {
-            beforeTab_ = current;
-            selectFunctionTab(FunctionTab::MOtherSetting);
-        }
-    }
-    updateKeyboardSettingsChanged();
+    connection_->disconnectDevice(reflectUi);
 }
 
-void MainViewController::showNoDevice() {
-    const QRectF body = views_.mainView->bodyRect;
-    views_.keyboardErrorView->setGeometry(body.toRect());
-    views_.keyboardErrorView->show();
-    views_.keyboardErrorView->raise();
-    views_.pictureParent->hide();
-    views_.mainHeaderView->raise();
-    views_.mainFooterView->raise();
+void MainViewController::checkFirmwareUpdata() {
+    connection_->checkFirmwareUpdata();
+}
+
+void MainViewController::showFirmwareCheckDialog() {
+    connection_->showFirmwareCheckDialog();
+}
+
+const MainViewController::EntryList& MainViewController::deviceList() const {
+    return connection_->deviceList();
+}
+
+const MainViewController::EntryList& MainViewController::planeDeviceList() const {
+    return connection_->planeDeviceList();
+}
+
+const std::shared_ptr<DeviceEnumerator>& MainViewController::keyEnum() const {
+    return connection_->keyEnum();
+}
+
+std::int32_t MainViewController::conectDeviceLocation() const {
+    return connection_->conectDeviceLocation();
+}
+
+std::size_t MainViewController::deviceListCount() const {
+    return connection_->deviceList().size();
 }
 
 // ------------------------------------------------------------------ sending, dialogs, quitting
@@ -1378,7 +517,7 @@ AppError MainViewController::onSaveTheKeyboard() {
 }
 
 void MainViewController::pushSendButton() {
-    closeMousePopovers();
+    tabRouting_->closeMousePopovers();
     if (!AppParam::device()->isEnable() || !AppParam::keyboardSettingsChanged) {
         return;
     }
@@ -1388,7 +527,7 @@ void MainViewController::pushSendButton() {
 }
 
 int MainViewController::runProfileDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
-    closeMousePopovers();
+    tabRouting_->closeMousePopovers();
     const auto dialog = std::dynamic_pointer_cast<Q2Dialog>(MainDialogFactory::make(kind));
     if (!dialog) {
         return 0;
@@ -1439,8 +578,8 @@ void MainViewController::appendKeyboardProfileList() {
         KALVERO_LOG_INFO("Error: create profile copy directory");
         return;
     }
-    if (keyEnum_) {
-        keyEnum_->enumDeviceProfile(true);
+    if (keyEnum()) {
+        keyEnum()->enumDeviceProfile(true);
     }
     keyboardListChanged(true);
 }
@@ -1457,45 +596,24 @@ void MainViewController::execFirmwareUpdate() {
     }
     isFirmupdating_ = false;
     if (result != AppError::NoError) {
-        setRerirezedDeviceError(conectDeviceLocation_);
+        setRerirezedDeviceError(conectDeviceLocation());
         return;
     }
     const std::int32_t location = AppParam::selectDeviceLocation;
     isFirmupdateEnding_ = true;
     disconnectDevice(false);
     const double wait = AppParam::device()->deviceType() == DeviceType::Mouse ? 1.0 : 0.5;
-    QTimer::singleShot(milliseconds(wait), this, [this, location] {
+    QTimer::singleShot(platform::timerInterval(wait), this, [this, location] {
         if (!isFirmupdateEnding_ && !AppUtil::isRerirezedDevice(location)) {
             setRerirezedDeviceError(location);
         }
     });
 }
 
-void MainViewController::checkFirmwareUpdata() {
-    const auto mouse = std::dynamic_pointer_cast<MouseEntry>(AppParam::device());
-    if (!mouse || doneShowFirmwareUpdateMassage_ || conectDeviceLocation_ < 0) {
-        return;
-    }
-    if (mouse->isOldFirmwareNeedUpdate()) {
-        doneShowFirmwareUpdateMassage_ = true;
-        QTimer::singleShot(milliseconds(0.5), this, [this] { showFirmwareCheckDialog(); });
-    }
-}
-
-void MainViewController::showFirmwareCheckDialog() {
-    const auto dialog =
-        std::dynamic_pointer_cast<Q2Dialog>(MainDialogFactory::make(MainDialog::FirmwareCheck));
-    if (!dialog) {
-        return;
-    }
-    dialogFwCheck_ = dialog;
-    dialog->runFromMainWindow();
-}
-
 void MainViewController::pushAboutMenu() {
     closeTabMenus(true);
     if (AppParam::functionTabSelect == FunctionTab::MButtonSetting) {
-        closeMousePopovers();
+        tabRouting_->closeMousePopovers();
     }
     DialogVersionInfo::show(dialogVersionInfo_);
 }
@@ -1515,7 +633,7 @@ bool MainViewController::isAnyDialogUp() const {
 }
 
 bool MainViewController::windowClosing() {
-    closeMousePopovers();
+    tabRouting_->closeMousePopovers();
     // A quit on a signal has ended the dialogs and waited for the transfer,
     // and drops unsent changes as "Yes" does, without asking.
     const bool asks = !platform::QuitSignals::isQuitting();
@@ -1526,13 +644,13 @@ bool MainViewController::windowClosing() {
         kalvero::AppUtil::messageBox("ApplicationExitCheck", "Yes", "No") != 1) {
         return false;
     }
-    if (keyEnum_) {
+    if (keyEnum()) {
         AppParam::device()->close(true);
     }
     AppParam::windowPlacement.normalPosition =
         platform::fromQRectF(platform::Placement::frame(*window_));
-    if (beforeTab_ != FunctionTab::None) {
-        AppParam::functionTabSelect = beforeTab_;
+    if (beforeTab() != FunctionTab::None) {
+        AppParam::functionTabSelect = beforeTab();
     }
     ApplicationProfile::save();
     return true;
