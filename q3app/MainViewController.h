@@ -48,6 +48,11 @@ class MainWindow;
 // strip and the side menu, lays the dialog mask for the dialogs, and decides
 // whether the program may quit.
 //
+// It is the entry point of each of these operations; the bodies of three
+// concerns live in collaborators it owns: DeviceConnection (device list,
+// plug events, connecting, saving, the firmware notice), HubLink (the hub's
+// notifications) and MoreMenu (the more menu and its dialogs).
+//
 // Where the other parts plug in:
 // - panels: FunctionPanelFactory (q3app/FunctionPanel) makes the seven panel
 //   controllers, which the window reaches only through their interfaces;
