@@ -75,6 +75,8 @@ class DeviceLockFile {
     void unlockMarker();
     enum class Take { Taken, Busy, Failed };
     Take takeMarker(const std::string& path);
+    // Opens the marker at `path`, made when missing; `flags` adds to the open's flags.
+    static int createMarker(const std::string& path, int flags);
     // Passes of the lock wait until `free` holds; false when it never did by
     // the last pass or by `deadline`.
     static bool waitPasses(const std::function<bool()>& free, double deadline);
