@@ -29,11 +29,14 @@ SystemLogSocket::~SystemLogSocket() {
 }
 
 void SystemLogSocket::send(std::string_view line) {
-    const std::string text = datagram(line);
     std::lock_guard lock(mutex_);
+    std::string text;
     for (int pass = 0; pass < 2; ++pass) {
         if (fd_ < 0 && !connect()) {
             return;
+        }
+        if (text.empty()) {
+            text = datagram(line);
         }
         if (::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) >= 0) {
             return;
@@ -64,6 +67,7 @@ bool SystemLogSocket::connect() {
         disconnect();
         return false;
     }
+    pid_ = ::getpid();
     return true;
 }
 
@@ -82,7 +86,7 @@ std::string SystemLogSocket::datagram(std::string_view line) const {
         std::strftime(stamp, sizeof(stamp), "%h %e %T", &local);
     }
     std::string text = "<" + std::to_string(LOG_USER | LOG_NOTICE) + ">" + stamp + " ";
-    text.append(program_invocation_short_name).append("[").append(std::to_string(::getpid()));
+    text.append(program_invocation_short_name).append("[").append(std::to_string(pid_));
     text.append("]: ").append(line);
     return text;
 }

@@ -23,8 +23,8 @@ class SystemLogSocket {
     SystemLogSocket(const SystemLogSocket&) = delete;
     SystemLogSocket& operator=(const SystemLogSocket&) = delete;
 
-    // Sends `line` with notice priority of the user facility, stamped and
-    // tagged with the program's name and process ID as syslog() does.
+    // Sends `line` (formed only when a daemon listens) with notice priority of the user facility,
+    // stamped and tagged with the program's name and process ID as syslog() does.
     void send(std::string_view line);
 
   private:
@@ -35,6 +35,7 @@ class SystemLogSocket {
     const std::string socketPath_;
     std::mutex mutex_;
     int fd_ = -1;
+    int pid_ = 0;  // this process's, taken when the connection is made
     std::chrono::steady_clock::time_point nextTry_{};
 };
 
