@@ -85,7 +85,9 @@ DeviceLockFile::DeviceLockFile(std::int64_t deviceLocation)
     : DeviceLockFile(kDevicePrefix, deviceLocation) {}
 
 DeviceLockFile::DeviceLockFile(std::string filenamePrefix, std::int64_t deviceLocation)
-    : filenamePrefix_(std::move(filenamePrefix)), deviceLocation_(deviceLocation) {}
+    : filenamePrefix_(std::move(filenamePrefix)),
+      deviceLocation_(deviceLocation),
+      filePath_(namePath()) {}
 
 DeviceLockFile::~DeviceLockFile() {
     unlockMarker();
@@ -102,7 +104,17 @@ std::optional<std::string> DeviceLockFile::folderPath() {
     return *shared + "/" + kFolderName;
 }
 
-std::optional<std::string> DeviceLockFile::filePath() const {
+void DeviceLockFile::setFilenamePrefix(std::string prefix) {
+    filenamePrefix_ = std::move(prefix);
+    filePath_ = namePath();
+}
+
+void DeviceLockFile::setDeviceLocation(std::int64_t location) {
+    deviceLocation_ = location;
+    filePath_ = namePath();
+}
+
+std::optional<std::string> DeviceLockFile::namePath() const {
     const std::optional<std::string> folder = folderPath();
     if (!folder) {
         return std::nullopt;
@@ -154,7 +166,7 @@ void DeviceLockFile::unlock() {
 }
 
 bool DeviceLockFile::isLock() const {
-    const std::optional<std::string> path = filePath();
+    const std::optional<std::string>& path = filePath();
     return path && markerHeld(*path);
 }
 
@@ -163,7 +175,7 @@ std::optional<DeviceLockError> DeviceLockFile::wait(double deadline) {
         KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
         return DeviceLockError::LockStillPresent;
     }
-    const std::optional<std::string> path = filePath();
+    const std::optional<std::string>& path = filePath();
     if (!path || waitPasses([&] { return !markerHeld(*path); }, deadline)) {
         return std::nullopt;
     }
@@ -189,7 +201,7 @@ bool DeviceLockFile::lockMarker(double deadline) {
     if (markerFd_ >= 0) {
         return true;
     }
-    const std::optional<std::string> path = filePath();
+    const std::optional<std::string>& path = filePath();
     if (!path) {
         return true;
     }
