@@ -13,6 +13,9 @@ namespace kalvero {
 // writes over is one the program could not read, instead of reading and
 // parsing the file again; the hub rewrites these files while the programs
 // run, so the answer holds only while the very file read still stands there.
+// The suite's writers always put a new file (a new inode) in place; only a
+// rewrite in place that keeps the size, within one tick of a file system
+// that stamps times coarsely, could pass unseen.
 class SettingsFileMemory {
   public:
     // A file as stat() tells it apart: device, inode, size, and the
