@@ -122,6 +122,10 @@ class HidDevice {
     bool linkLost() const;
 
   protected:
+    // The transaction body sends frames and keeps the link in step through
+    // the members below.
+    friend class CommandTransaction;
+
     // The open platform device, or none.
     std::shared_ptr<platform::HidInterface> openDevice() const;
     // hidWrite() for a frame that `answers` input reports answer (the
