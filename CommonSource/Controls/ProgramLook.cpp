@@ -64,6 +64,11 @@ void dressPopup(QWidget& popup) {
     colours.setColor(QPalette::Disabled, QPalette::Window, ground);
     colours.setColor(QPalette::Disabled, QPalette::Base, ground);
     popup.setPalette(colours);
+    // A drop-down's list draws its rows as menu items, from the colours set
+    // on the list itself over the menus' own.
+    for (QAbstractItemView* list : popup.findChildren<QAbstractItemView*>()) {
+        list->setPalette(colours);
+    }
 }
 
 }  // namespace
