@@ -97,8 +97,9 @@ bool ProgramLook::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr) {
         return false;
     }
-    // Dressed each time it opens, so a change of theme shows at the next.
-    if (type == QEvent::Show && isPopup(*widget)) {
+    // Dressed each time it opens, so a change of theme shows at the next; a
+    // pop-up its owner dressed with a style sheet keeps that look.
+    if (type == QEvent::Show && isPopup(*widget) && widget->styleSheet().isEmpty()) {
         dressPopup(*widget);
     }
     // A window is shaped when shown and when resized while shown.
