@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     MessageBoxPresenter::install();
+    ProgramLook::install();
     int status = 0;
     {
         hub::MainViewController controller;

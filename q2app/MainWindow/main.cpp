@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     application.setQuitOnLastWindowClosed(false);
     q2::MessageBoxPresenter::install();
+    ProgramLook::install();
     // Before anything connects or shows (connecting may already put a box
     // up); a quit before the window exists ends at once.
     q2::AppDelegate delegate;

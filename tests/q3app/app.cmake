@@ -46,3 +46,6 @@ kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_strings)
+
+q3_window_test(test_q3_popup_look LABELS s04 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PopupLookTest.cpp)
