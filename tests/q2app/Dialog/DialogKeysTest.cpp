@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "q2app/Dialog/DialogProfileLoad.h"
 #include "q2app/Dialog/DialogProfileSave.h"
 #include "q2app/Dialog/Q2DialogTestSupport.h"
+#include "support/DialogUnderSignal.h"
 #include "support/WindowInput.h"
 
 namespace kalvero::q2::test {
@@ -45,6 +47,7 @@ enum class Pressed { None, Ok, Cancel };
 
 struct KeyCase {
     std::string name;
+    std::string className;
     Device device;
     std::function<Opened()> open;
     // What Return and Escape press.
@@ -56,19 +59,22 @@ std::string caseName(const ::testing::TestParamInfo<KeyCase>& info) {
     return info.param.name;
 }
 
-class DialogKeys : public Q2DialogTest, public ::testing::WithParamInterface<KeyCase> {
+class EveryDialog : public Q2DialogTest, public ::testing::WithParamInterface<KeyCase> {
   protected:
-    // Opens the case's dialog, presses `key` in it where the user's keys go,
-    // and says which of its buttons that pressed; a dialog still up then is
-    // ended.
-    Pressed press(Qt::Key key) {
-        const KeyCase& c = GetParam();
-        if (c.device == Device::Keyboard) {
+    void connectDevice() {
+        if (GetParam().device == Device::Keyboard) {
             connectKeyboard();
         } else {
             connectMouse();
         }
-        Opened opened = c.open();
+    }
+
+    // Opens the case's dialog, presses `key` in it where the user's keys go,
+    // and says which of its buttons that pressed; a dialog still up then is
+    // ended.
+    Pressed press(Qt::Key key) {
+        connectDevice();
+        Opened opened = GetParam().open();
         Pressed pressed = Pressed::None;
         QObject::connect(opened.ok, &QAbstractButton::clicked, [&] { pressed = Pressed::Ok; });
         QObject::connect(opened.cancel, &QAbstractButton::clicked,
@@ -91,49 +97,62 @@ class DialogKeys : public Q2DialogTest, public ::testing::WithParamInterface<Key
     bool stillUp = false;
 };
 
-TEST_P(DialogKeys, ReturnPressesTheDefaultButtonAndEscapeTheCancelOne) {
+TEST_P(EveryDialog, ReturnPressesTheDefaultButtonAndEscapeTheCancelOne) {
     EXPECT_EQ(press(Qt::Key_Return), GetParam().onReturn);
     EXPECT_EQ(press(Qt::Key_Escape), GetParam().onEscape);
 }
 
+TEST_P(EveryDialog, SigtermEndsItAsCancelAndTheProgramQuits) {
+    connectDevice();
+    const KeyCase& c = GetParam();
+    kalvero::test::expectEndsAsCancelOnSigterm({c.name, [&c] { return c.open().dialog; }});
+}
+
 // Every dialog and message box of the program. The key capture takes
 // Return and Escape as keys: only its buttons end it.
-INSTANTIATE_TEST_SUITE_P(
-    EveryDialog, DialogKeys,
-    ::testing::Values(
-        KeyCase{"FirmwareNotice", Device::Keyboard, [] { return open<DialogFirmwareCheck>(); },
-                // One answer: Escape dismisses it too.
-                Pressed::Ok, Pressed::Ok},
-        KeyCase{"IndicatorLedSettings", Device::Keyboard,
-                [] { return open<DialogIndicatorLedSettings>(); }, Pressed::Ok, Pressed::Cancel},
-        KeyCase{"SaveTheProfile", Device::Keyboard, [] { return open<DialogProfileSave>(); },
-                Pressed::Ok, Pressed::Cancel},
-        KeyCase{"SaveTheMouseProfile", Device::Mouse, [] { return open<DialogMProfileSave>(); },
-                Pressed::Ok, Pressed::Cancel},
-        // OK waits for a chosen profile.
-        KeyCase{"LoadTheProfile", Device::Keyboard, [] { return open<DialogProfileLoad>(); },
-                Pressed::None, Pressed::Cancel},
-        KeyCase{"LoadTheMouseProfile", Device::Mouse, [] { return open<DialogMProfileLoad>(); },
-                Pressed::None, Pressed::Cancel},
-        KeyCase{"FirmwareFile", Device::Keyboard,
-                [] { return open<DialogFirmwareFileSelect>(std::string()); }, Pressed::Ok,
-                Pressed::Cancel},
-        KeyCase{"ProfileFolder", Device::Keyboard,
-                [] { return open<DialogProfileFolderSelect>(std::string()); }, Pressed::Ok,
-                Pressed::Cancel},
-        KeyCase{"AppendKeyboard", Device::Keyboard,
-                [] { return open<DialogAppendKeyboard>(std::string()); }, Pressed::Ok,
-                Pressed::Cancel},
-        KeyCase{"CustomKeyCapture", Device::Mouse, [] { return open<DialogCustomKeySetting>(); },
-                Pressed::None, Pressed::None},
-        KeyCase{"YesNoQuestion", Device::Keyboard,
-                [] { return open<DialogMessageBox>("ApplicationExitCheck", "Yes", "No"); },
-                Pressed::Ok, Pressed::Cancel},
-        // OK alone: Escape has no button to press.
-        KeyCase{"Message", Device::Keyboard,
-                [] { return open<DialogMessageBox>("FailedToAccessFile", "OK", ""); }, Pressed::Ok,
-                Pressed::None}),
-    caseName);
+const std::vector<KeyCase> kEveryDialog = {
+    {"FirmwareNotice", "DialogFirmwareCheck", Device::Keyboard,
+     [] { return open<DialogFirmwareCheck>(); },
+     // One answer: Escape dismisses it too.
+     Pressed::Ok, Pressed::Ok},
+    {"IndicatorLedSettings", "DialogIndicatorLedSettings", Device::Keyboard,
+     [] { return open<DialogIndicatorLedSettings>(); }, Pressed::Ok, Pressed::Cancel},
+    {"SaveTheProfile", "DialogProfileSave", Device::Keyboard,
+     [] { return open<DialogProfileSave>(); }, Pressed::Ok, Pressed::Cancel},
+    {"SaveTheMouseProfile", "DialogMProfileSave", Device::Mouse,
+     [] { return open<DialogMProfileSave>(); }, Pressed::Ok, Pressed::Cancel},
+    // OK waits for a chosen profile.
+    {"LoadTheProfile", "DialogProfileLoad", Device::Keyboard,
+     [] { return open<DialogProfileLoad>(); }, Pressed::None, Pressed::Cancel},
+    {"LoadTheMouseProfile", "DialogMProfileLoad", Device::Mouse,
+     [] { return open<DialogMProfileLoad>(); }, Pressed::None, Pressed::Cancel},
+    {"FirmwareFile", "DialogFirmwareFileSelect", Device::Keyboard,
+     [] { return open<DialogFirmwareFileSelect>(std::string()); }, Pressed::Ok, Pressed::Cancel},
+    {"ProfileFolder", "DialogProfileFolderSelect", Device::Keyboard,
+     [] { return open<DialogProfileFolderSelect>(std::string()); }, Pressed::Ok, Pressed::Cancel},
+    {"AppendKeyboard", "DialogAppendKeyboard", Device::Keyboard,
+     [] { return open<DialogAppendKeyboard>(std::string()); }, Pressed::Ok, Pressed::Cancel},
+    {"CustomKeyCapture", "DialogCustomKeySetting", Device::Mouse,
+     [] { return open<DialogCustomKeySetting>(); }, Pressed::None, Pressed::None},
+    {"YesNoQuestion", "DialogMessageBox", Device::Keyboard,
+     [] { return open<DialogMessageBox>("ApplicationExitCheck", "Yes", "No"); }, Pressed::Ok,
+     Pressed::Cancel},
+    // OK alone: Escape has no button to press.
+    {"Message", "DialogMessageBox", Device::Keyboard,
+     [] { return open<DialogMessageBox>("FailedToAccessFile", "OK", ""); }, Pressed::Ok,
+     Pressed::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryDialog, ::testing::ValuesIn(kEveryDialog), caseName);
+
+// A dialog class added to the program joins the table, or this fails.
+TEST(EveryDialogTable, HoldsEveryDialogClassOfTheProgram) {
+    std::set<std::string> classes;
+    for (const KeyCase& c : kEveryDialog) {
+        classes.insert(c.className);
+    }
+    EXPECT_EQ(classes, kalvero::test::dialogClassesIn({"q2app"}));
+}
 
 // The capture shows the keys it took.
 TEST_F(Q2DialogTest, TheCustomKeyCaptureShowsReturnAndEscapeAsKeys) {
