@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     // Before anything connects or shows: a quit before the window exists
     // ends at once, with nothing loaded to write back.
     q3::AppDelegate delegate;
-    const platform::QuitOnSignal quitOnSignal(
-        {.isBusy = {}, .quit = [&delegate] { delegate.terminate(); }});
+    const platform::QuitOnSignal quitOnSignal([&delegate] { delegate.terminate(); });
 
     q3::ProgramStartup startup;
     if (!startup.run()) {

@@ -10,7 +10,6 @@
 #include "CommonSource/XML/DefaultProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
 #include "hub/AppDelegate.h"
-#include "hub/HubActivity.h"
 #include "hub/MainViewController.h"
 #include "platform/core/SystemLocale.h"
 #include "platform/ipc/BundleIdentifier.h"
@@ -41,11 +40,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         hub::MainViewController controller;
-        // A firmware update runs to its end; every other wait of the hub
+        // A firmware transfer runs to its end; every other wait of the hub
         // ends early once a signal came. The quit is the close button's.
-        const platform::QuitOnSignal quitOnSignal(
-            {.isBusy = [] { return hub::HubActivity::isBusy(); },
-             .quit = [&controller] { controller.pushCloseButton(); }});
+        const platform::QuitOnSignal quitOnSignal([&controller] { controller.pushCloseButton(); });
         controller.viewDidLoad();
         controller.viewWillAppear();
         status = QApplication::exec();

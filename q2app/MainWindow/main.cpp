@@ -28,13 +28,7 @@ int main(int argc, char** argv) {
     // Before anything connects or shows (connecting may already put a box
     // up); a quit before the window exists ends at once.
     q2::AppDelegate delegate;
-    const platform::QuitOnSignal quitOnSignal(
-        {.isBusy =
-             [&delegate] {
-                 return delegate.mainController != nullptr &&
-                        delegate.mainController->isFirmupdating();
-             },
-         .quit = [&delegate] { delegate.terminate(); }});
+    const platform::QuitOnSignal quitOnSignal([&delegate] { delegate.terminate(); });
 
     q2::ProgramStartup startup;
     startup.run();

@@ -26,6 +26,9 @@ q3_window_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
 q3_window_test(test_q3_window_by_hand LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowByHandTest.cpp)
 
+q3_window_test(test_q3_dialogs_under_signal LABELS s05 s07 s08 s09 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Dialog/DialogsUnderSignalTest.cpp)
+
 q3_window_test(test_q3_window_texts LABELS s05 UI SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTextSurveyTest.cpp)
 
