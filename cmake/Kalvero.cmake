@@ -8,6 +8,7 @@ function(kalvero_library target)
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  set_property(GLOBAL APPEND PROPERTY KALVERO_LIBRARIES ${target})
 endfunction()
 
 # kalvero_test(<target> LABELS ... SOURCES ... LIBS ... [UI] [DBUS] [FIXTURES ...] [ENV ...]

@@ -104,6 +104,7 @@ void DeviceInfoController::buildLayout() {
     buttonFWUpdate = platform::makeChild<ZTIconButton>(itemView);
     buttonFWUpdate->setGeometry(kWidth - 96, 22, 36, 36);
     buttonFWUpdate->isDarkMode = Theme::isDark();
+    buttonFWUpdate->restingColor = QColor(Qt::transparent);
     buttonFWUpdate->layer().backgroundColor = Qt::transparent;
     imageArrow = platform::makeChild<QLabel>(itemView);
     imageArrow->setGeometry(kWidth - 48, 28, 24, 24);

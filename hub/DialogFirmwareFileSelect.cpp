@@ -93,6 +93,7 @@ void DialogFirmwareFileSelect::buildLayout() {
     QObject::connect(updateButton, &QAbstractButton::clicked, this, [this] { pushUpdate(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(updateButton, cancelButton);
 }
 
 void DialogFirmwareFileSelect::pushSelect() {

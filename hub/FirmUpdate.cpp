@@ -18,6 +18,7 @@
 #include "hub/FirmwareFile.h"
 #include "hub/HubActivity.h"
 #include "hub/MainViewController.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/files/OutsideFile.h"
 
 namespace kalvero::hub {
@@ -93,6 +94,9 @@ AppError FirmUpdate::execFirmwareUpdate() {
 }
 
 AppError FirmUpdate::doFirmtUpdate() {
+    // A signal's quit waits for the transfer, never for the questions
+    // before it or the answer after it.
+    const platform::QuitSignals::Hold transfer;
     // The file must still hold exactly the bytes that passed the check (and
     // still be a file that can be read without waiting).
     std::string bytes;

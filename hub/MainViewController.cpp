@@ -577,8 +577,9 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     if (firmwareUpdating_ || AppUtil::checkAndShowErrorIfQ3AlreadyRunning()) {
         return;
     }
-    // The count timer, the menu watch, card clicks and quitting wait for the
-    // update; only an unplug while the file dialog is up is acted on at once.
+    // The count timer, the menu watch and card clicks wait for the update;
+    // only an unplug while the file dialog is up is acted on at once. A
+    // signal's quit waits for the transfer alone (FirmUpdate).
     HubActivity::Busy busy;
     firmwareUpdating_ = true;
     const std::optional<AppError> result = runLockedUpdate(deviceLocation);

@@ -4,6 +4,7 @@
 #include <QSessionManager>
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -23,11 +24,11 @@ int main(int argc, char** argv) {
     }
     application.setQuitOnLastWindowClosed(false);
     MessageBoxPresenter::install();
+    ProgramLook::install();
     // Before anything connects or shows: a quit before the window exists
     // ends at once, with nothing loaded to write back.
     q3::AppDelegate delegate;
-    const platform::QuitOnSignal quitOnSignal(
-        {.isBusy = {}, .quit = [&delegate] { delegate.terminate(); }});
+    const platform::QuitOnSignal quitOnSignal([&delegate] { delegate.terminate(); });
 
     q3::ProgramStartup startup;
     if (!startup.run()) {

@@ -1,10 +1,13 @@
 #include "CommonSource/Controls/DropShadow.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <list>
+#include <mutex>
 #include <vector>
 
 namespace kalvero {
@@ -139,15 +142,9 @@ QImage coloured(const Mask& mask, const QColor& colour) {
     return image;
 }
 
-}  // namespace
-
-int DropShadow::padding(double radius, double ratio) {
-    return static_cast<int>(std::ceil(2 * radius * ratio));
-}
-
-QImage DropShadow::of(const QImage& image, const QColor& colour, double radius) {
+QImage make(const QImage& image, const QColor& colour, double radius) {
     const double ratio = image.devicePixelRatio();
-    const int pad = padding(radius, ratio);
+    const int pad = DropShadow::padding(radius, ratio);
     const double blurRadius = 2 * radius * ratio;
     const int shrink = blurRadius < kHalveFrom ? 1 : 2;
     Mask mask = coverageOf(image, pad, shrink);
@@ -167,6 +164,70 @@ QImage DropShadow::of(const QImage& image, const QColor& colour, double radius) 
     }
     shadow.setDevicePixelRatio(ratio);
     return shadow;
+}
+
+// What a shadow is made from: the picture's coverage (by a hash of its
+// pixels), its size and ratio, the colour and the radius.
+struct Inputs {
+    std::size_t pixels = 0;
+    QSize size;
+    double ratio = 1;
+    QRgb colour = 0;
+    double radius = 0;
+    bool operator==(const Inputs&) const = default;
+};
+
+Inputs inputsOf(const QImage& image, const QColor& colour, double radius) {
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    const auto* bits = source.constBits();
+    return Inputs{qHashBits(bits, static_cast<std::size_t>(source.sizeInBytes())), image.size(),
+                  image.devicePixelRatio(), colour.rgba(), radius};
+}
+
+// The shadows made so far, the latest used first: windows and views of the
+// same look are built again and again (each dialog that opens, each window a
+// test builds), and the blur is the costly part. Bounded by the bytes held.
+class ShadowCache {
+  public:
+    QImage get(const QImage& image, const QColor& colour, double radius) {
+        const Inputs inputs = inputsOf(image, colour, radius);
+        {
+            const std::lock_guard lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (it->first == inputs) {
+                    entries_.splice(entries_.begin(), entries_, it);
+                    return it->second;
+                }
+            }
+        }
+        QImage shadow = make(image, colour, radius);
+        const std::lock_guard lock(mutex_);
+        entries_.emplace_front(inputs, shadow);
+        held_ += shadow.sizeInBytes();
+        while (held_ > kMostBytes && entries_.size() > 1) {
+            held_ -= entries_.back().second.sizeInBytes();
+            entries_.pop_back();
+        }
+        return shadow;
+    }
+
+  private:
+    static constexpr qsizetype kMostBytes = qsizetype{64} << 20;
+    std::mutex mutex_;
+    std::list<std::pair<Inputs, QImage>> entries_;
+    qsizetype held_ = 0;
+};
+
+}  // namespace
+
+int DropShadow::padding(double radius, double ratio) {
+    return static_cast<int>(std::ceil(2 * radius * ratio));
+}
+
+QImage DropShadow::of(const QImage& image, const QColor& colour, double radius) {
+    // One per process: a shadow depends on nothing but its inputs.
+    static ShadowCache cache;
+    return cache.get(image, colour, radius);
 }
 
 }  // namespace kalvero

@@ -6,7 +6,8 @@
 namespace kalvero {
 
 // The blurred silhouette of a picture in a colour, as a layer's drop shadow
-// draws it, made once per picture so repaints only copy it. The result is
+// draws it, made once per process for each picture, colour and radius (the
+// same picture drawn again gets the shadow already made). The result is
 // `padding(radius, ratio)` pixels larger than the picture on every side and
 // has the picture's pixel ratio.
 class DropShadow {

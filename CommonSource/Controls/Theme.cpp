@@ -1,7 +1,7 @@
 #include "CommonSource/Controls/Theme.h"
 
-#include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/ConnectedDevice.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/QtColor.h"
 
@@ -25,12 +25,7 @@ QString Theme::localized(const std::string& key) {
 }
 
 bool Theme::keyboardModelLoaded() {
-    const std::shared_ptr<IDeviceEntry> device = AppParam::device();
-    if (const auto* keyboard = dynamic_cast<const KeyboardEntryQ3*>(device.get())) {
-        return !keyboard->keyboardType.empty();
-    }
-    // Another kind of entry (a mouse) counts once it is bound to a definition.
-    return device != nullptr && device->isEnable();
+    return ConnectedDevice::traits().modelLoaded;
 }
 
 }  // namespace kalvero

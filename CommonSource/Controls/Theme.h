@@ -20,8 +20,9 @@ class Theme {
     static QColor color(const platform::Color& color);
     // The text of `key` in AppParam::appLanguage; the key itself when missing.
     static QString localized(const std::string& key);
-    // Whether the connected device entry has a keyboard model loaded (a non-empty
-    // keyboardType); the hover rules of the newer application depend on it.
+    // Whether the connected device has a keyboard model loaded, read afresh
+    // through ConnectedDevice at every call; the hover rules of the newer
+    // application ask it at every draw.
     static bool keyboardModelLoaded();
 };
 

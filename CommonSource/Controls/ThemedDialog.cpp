@@ -1,14 +1,13 @@
 #include "CommonSource/Controls/ThemedDialog.h"
 
-#include <QAbstractButton>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 
+#include "CommonSource/Controls/KeyButtons.h"
 #include "CommonSource/Controls/WindowShadow.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/core/Clock.h"
@@ -37,6 +36,7 @@ ThemedDialog::ThemedDialog(const QSize& size, Options options)
                       QPoint(size.width() / 2, size.height() / 2));
     }
     window_->installEventFilter(this);
+    keyButtons_ = std::make_unique<KeyButtons>(*window_);
     if (options_.castsShadow) {
         shadow_ = std::make_unique<WindowShadow>(*window_);
     }
@@ -150,38 +150,11 @@ void ThemedDialog::stopListening() {
 }
 
 void ThemedDialog::setKeyButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton) {
-    defaultButton_ = defaultButton;
-    cancelButton_ = cancelButton;
-}
-
-bool ThemedDialog::pressKeyButton(const QKeyEvent& event) {
-    QAbstractButton* button = nullptr;
-    switch (event.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            button = defaultButton_;
-            break;
-        case Qt::Key_Escape:
-            button = cancelButton_;
-            break;
-        default:
-            return false;
-    }
-    // A key that stands for no usable button is still the dialog's: it
-    // neither reaches the window behind nor ends the dialog otherwise.
-    if (button != nullptr && button->isEnabled() && button->isVisibleTo(window_.get())) {
-        button->click();
-    }
-    return true;
+    keyButtons_->set(defaultButton, cancelButton);
 }
 
 bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && watched == window_.get()) {
-        // Keys a control of the dialog did not take reach the window here.
-        if (event->type() == QEvent::KeyPress && (defaultButton_ || cancelButton_) &&
-            pressKeyButton(*static_cast<QKeyEvent*>(event))) {
-            return true;
-        }
         if (event->type() == QEvent::WindowActivate) {
             windowDidBecomeKey();
         } else if (event->type() == QEvent::Close) {

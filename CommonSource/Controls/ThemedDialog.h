@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <functional>
@@ -12,13 +11,13 @@
 #include "platform/core/NotificationCenter.h"
 
 class QAbstractButton;
-class QKeyEvent;
 class QTimer;
 class QWidget;
 
 namespace kalvero {
 
 class IDialogHost;
+class KeyButtons;
 class WindowShadow;
 
 // What every modal dialog of the programs shares: a frameless window with a
@@ -69,9 +68,8 @@ class ThemedDialog : public QObject {
 
     bool isListeningForUnplug() const { return unplugObserver_.has_value(); }
 
-    // The buttons Return and Escape press; either may be none. A key whose
-    // button is hidden or disabled does nothing. Set by the dialog once its
-    // buttons exist.
+    // The buttons Return and Escape press (see KeyButtons); either may be
+    // none. Set by the dialog once its buttons exist.
     void setKeyButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton);
 
   protected:
@@ -87,9 +85,6 @@ class ThemedDialog : public QObject {
 
   private:
     void stopListening();
-    // Presses the button `event` stands for; true when the key was one of
-    // the two.
-    bool pressKeyButton(const QKeyEvent& event);
 
     Options options_;
     std::unique_ptr<QWidget> window_;
@@ -97,8 +92,8 @@ class ThemedDialog : public QObject {
     std::unique_ptr<WindowShadow> shadow_;
     std::unique_ptr<QTimer> pollingTimer_;
     std::optional<platform::NotificationCenter::ObserverId> unplugObserver_;
-    QPointer<QAbstractButton> defaultButton_;
-    QPointer<QAbstractButton> cancelButton_;
+    // Declared after the window, so it lets go of the window first.
+    std::unique_ptr<KeyButtons> keyButtons_;
 };
 
 }  // namespace kalvero

@@ -1,11 +1,13 @@
 #include "CommonSource/Controls/WindowShadow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 
 #include "CommonSource/Controls/DropShadow.h"
 #include "CommonSource/Controls/SystemColor.h"
 #include "CommonSource/Controls/Theme.h"
+#include "platform/ui/CompositorWatch.h"
 
 namespace kalvero {
 namespace {
@@ -28,6 +30,7 @@ WindowShadow::WindowShadow(QWidget& window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     window.installEventFilter(this);
+    platform::CompositorWatch::of(*qApp).observe(*this, [this] { compositingChanged(); });
     follow(true);
 }
 
@@ -38,7 +41,8 @@ WindowShadow::~WindowShadow() {
 }
 
 void WindowShadow::follow(bool remake) {
-    if (!window_ || !window_->isVisible()) {
+    // Without a compositor its clear pixels would show black.
+    if (!window_ || !window_->isVisible() || !platform::CompositorWatch::of(*qApp).compositing()) {
         hide();
         return;
     }
@@ -50,6 +54,17 @@ void WindowShadow::follow(bool remake) {
         update();
     }
     show();
+}
+
+void WindowShadow::compositingChanged() {
+    const bool wasShown = isVisible();
+    follow(true);
+    // Shown over a window already up: the window goes back on top of it.
+    // Boxes over the window come back above it in turn, their shadows being
+    // made after it.
+    if (!wasShown && isVisible()) {
+        window_->raise();
+    }
 }
 
 bool WindowShadow::eventFilter(QObject* watched, QEvent* event) {
@@ -79,8 +94,8 @@ void WindowShadow::paintEvent(QPaintEvent*) {
         // What the window paints, clear where it is clear (its rounded
         // corners), gives the outline.
         const QImage outline = window_->grab().toImage();
-        shadow_ = DropShadow::of(outline, Theme::color(SystemColor::gray, SystemColor::black),
-                                 kRadius);
+        shadow_ =
+            DropShadow::of(outline, Theme::color(SystemColor::gray, SystemColor::black), kRadius);
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -13,7 +13,8 @@ namespace kalvero {
 // that it stacks below, and moved, resized, shown and hidden with it. It
 // takes no input and never becomes active. The shadow is the window's painted
 // outline blurred, in the themed views' shadow look: grey on light, black on
-// dark, 3 points down, blur radius 3.
+// dark, 3 points down, blur radius 3. It shows only while the window system
+// composites: without a compositor its clear pixels would be drawn black.
 class WindowShadow : public QWidget {
   public:
     // `window` is a top-level window; the shadow stops following it when it
@@ -34,6 +35,7 @@ class WindowShadow : public QWidget {
     // Takes the window's place and visibility; `remake` draws the outline
     // again (the window was shown or resized).
     void follow(bool remake);
+    void compositingChanged();
 
     QPointer<QWidget> window_;
     QImage shadow_;

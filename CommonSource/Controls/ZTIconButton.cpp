@@ -34,7 +34,7 @@ void ZTIconButton::enterEvent(QEnterEvent* event) {
 
 void ZTIconButton::leaveEvent(QEvent* event) {
     ThemedButton::leaveEvent(event);
-    setLayerColor(HoverLayerColor::resting(isDarkMode));
+    rest();
     setToolTip(QString());
 }
 
@@ -44,9 +44,15 @@ void ZTIconButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void ZTIconButton::mouseReleaseEvent(QMouseEvent* event) {
+    // Resting, not hovered, even with the pointer still inside; set before
+    // the click's action, which may open a dialog over the window and keep
+    // the button as it is until the dialog ends.
+    rest();
     ThemedButton::mouseReleaseEvent(event);
-    // Resting, not hovered, even with the pointer still inside.
-    setLayerColor(HoverLayerColor::resting(isDarkMode));
+}
+
+void ZTIconButton::rest() {
+    setLayerColor(restingColor.value_or(HoverLayerColor::resting(isDarkMode)));
 }
 
 }  // namespace kalvero

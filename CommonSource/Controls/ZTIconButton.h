@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <optional>
 
 #include "CommonSource/Controls/ThemedButton.h"
 
@@ -16,6 +18,9 @@ class ZTIconButton : public ThemedButton {
     bool toolTipDisplay = false;
     QString toolTipString;
     bool isRerirez = false;
+    // The layer's colour while neither lit nor pressed; the theme's resting
+    // colour when none (a button on a card of its own colour keeps clear).
+    std::optional<QColor> restingColor;
 
   protected:
     void enterEvent(QEnterEvent* event) override;
@@ -25,6 +30,7 @@ class ZTIconButton : public ThemedButton {
 
   private:
     void setLayerColor(const QColor& color);
+    void rest();
 };
 
 }  // namespace kalvero

@@ -1,5 +1,5 @@
-// The keyboard picture lookup reads the connected keyboard, so it lives with
-// the device model.
+#include "CommonSource/Device/AppUtilKeyboardImages.h"
+
 #include <memory>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"

@@ -158,7 +158,7 @@ int DeviceEnumerator::isTargetDevice(std::int32_t productID, std::int32_t vendor
     return -1;
 }
 
-bool DeviceEnumerator::isBLEKeyboard(const platform::HidDevice& device) const {
+bool DeviceEnumerator::isBLEKeyboard(const platform::HidInterface& device) const {
     const auto transport = device.textProperty(platform::kHidTransportKey);
     return transport && (*transport == "Bluetooth" || *transport == "BluetoothLowEnergy" ||
                          *transport == "Bluetooth Low Energy");

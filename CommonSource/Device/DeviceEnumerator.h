@@ -10,7 +10,7 @@
 #include "CommonSource/Utility/EnumTable.h"
 
 namespace kalvero::platform {
-class HidDevice;
+class HidInterface;
 class HidManager;
 }  // namespace kalvero::platform
 
@@ -78,7 +78,7 @@ class DeviceEnumerator : public std::enable_shared_from_this<DeviceEnumerator> {
     // The devices present now that a definition of the given families claims.
     EntryList GetDevicePathList(const std::vector<EnumDeviceType>& deviceType);
     // The "Transport" property is a Bluetooth one.
-    bool isBLEKeyboard(const platform::HidDevice& device) const;
+    bool isBLEKeyboard(const platform::HidInterface& device) const;
     // The index of the entry with the location, or -1.
     int getDeviceListIndex(const EntryList& searchList, std::int64_t location) const;
     int getDeviceListIndex(const EntryList& searchList, std::uint32_t location) const;

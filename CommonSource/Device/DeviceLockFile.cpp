@@ -85,7 +85,9 @@ DeviceLockFile::DeviceLockFile(std::int64_t deviceLocation)
     : DeviceLockFile(kDevicePrefix, deviceLocation) {}
 
 DeviceLockFile::DeviceLockFile(std::string filenamePrefix, std::int64_t deviceLocation)
-    : filenamePrefix_(std::move(filenamePrefix)), deviceLocation_(deviceLocation) {}
+    : filenamePrefix_(std::move(filenamePrefix)),
+      deviceLocation_(deviceLocation),
+      filePath_(namePath()) {}
 
 DeviceLockFile::~DeviceLockFile() {
     unlockMarker();
@@ -102,7 +104,17 @@ std::optional<std::string> DeviceLockFile::folderPath() {
     return *shared + "/" + kFolderName;
 }
 
-std::optional<std::string> DeviceLockFile::filePath() const {
+void DeviceLockFile::setFilenamePrefix(std::string prefix) {
+    filenamePrefix_ = std::move(prefix);
+    filePath_ = namePath();
+}
+
+void DeviceLockFile::setDeviceLocation(std::int64_t location) {
+    deviceLocation_ = location;
+    filePath_ = namePath();
+}
+
+std::optional<std::string> DeviceLockFile::namePath() const {
     const std::optional<std::string> folder = folderPath();
     if (!folder) {
         return std::nullopt;
@@ -154,7 +166,7 @@ void DeviceLockFile::unlock() {
 }
 
 bool DeviceLockFile::isLock() const {
-    const std::optional<std::string> path = filePath();
+    const std::optional<std::string>& path = filePath();
     return path && markerHeld(*path);
 }
 
@@ -163,7 +175,7 @@ std::optional<DeviceLockError> DeviceLockFile::wait(double deadline) {
         KALVERO_LOG_INFO(" Error: Device lock already held by this thread");
         return DeviceLockError::LockStillPresent;
     }
-    const std::optional<std::string> path = filePath();
+    const std::optional<std::string>& path = filePath();
     if (!path || waitPasses([&] { return !markerHeld(*path); }, deadline)) {
         return std::nullopt;
     }
@@ -189,22 +201,15 @@ bool DeviceLockFile::lockMarker(double deadline) {
     if (markerFd_ >= 0) {
         return true;
     }
-    const std::optional<std::string> folder = folderPath();
-    if (!folder) {
-        return true;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(*folder, error);
-    if (error) {
-        KALVERO_LOG_INFO(" Error: Device lock file create");
+    const std::optional<std::string>& path = filePath();
+    if (!path) {
         return true;
     }
     // Another process may have taken the marker between our wait() and now.
-    const std::string path = *filePath();
     Take outcome = Take::Busy;
     waitPasses(
         [&] {
-            outcome = takeMarker(path);
+            outcome = takeMarker(*path);
             return outcome != Take::Busy;
         },
         deadline);
@@ -215,26 +220,42 @@ bool DeviceLockFile::lockMarker(double deadline) {
 }
 
 DeviceLockFile::Take DeviceLockFile::takeMarker(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // The usual case, nobody's marker there: a file of our own making that no
+    // one else can have open, so it needs no further check.
+    int fd = createMarker(path, O_EXCL);
+    if (fd < 0 && errno == ENOENT) {
+        // The last program to quit removes the folder, also while we run.
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        fd = createMarker(path, O_EXCL);
+    }
+    const bool ours = fd >= 0;
+    if (!ours && errno == EEXIST) {
+        fd = createMarker(path, 0);
+    }
     if (fd < 0) {
         return Take::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return errno == EWOULDBLOCK ? Take::Busy : Take::Failed;
+        return error == EWOULDBLOCK ? Take::Busy : Take::Failed;
     }
-    // The previous holder may have removed the file between our open and our
-    // flock; a lock on a removed file guards nothing, so try again.
+    // A marker left by someone else may have been removed by its holder
+    // between our open and our flock; a lock on a removed file guards
+    // nothing, so try again.
     struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0 ||
-        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    if (!ours && (::fstat(fd, &opened) != 0 || opened.st_nlink == 0)) {
         ::close(fd);
         return Take::Busy;
     }
     markerFd_ = fd;
     markerPath_ = path;
     return Take::Taken;
+}
+
+int DeviceLockFile::createMarker(const std::string& path, int flags) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | flags, 0644);
 }
 
 void DeviceLockFile::unlockMarker() {

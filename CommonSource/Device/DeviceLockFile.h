@@ -33,9 +33,9 @@ class DeviceLockFile {
     DeviceLockFile& operator=(const DeviceLockFile&) = delete;
 
     const std::string& filenamePrefix() const { return filenamePrefix_; }
-    void setFilenamePrefix(std::string prefix) { filenamePrefix_ = std::move(prefix); }
+    void setFilenamePrefix(std::string prefix);
     std::int64_t deviceLocation() const { return deviceLocation_; }
-    void setDeviceLocation(std::int64_t location) { deviceLocation_ = location; }
+    void setDeviceLocation(std::int64_t location);
 
     // Removes the whole lock folder (when the last of the programs quits).
     static void deletefolder();
@@ -61,7 +61,9 @@ class DeviceLockFile {
     std::optional<DeviceLockError> wait(double deadline = kNoDeadline);
 
     static std::optional<std::string> folderPath();
-    std::optional<std::string> filePath() const;
+    // The marker's path, named when the object is made (or its name changed):
+    // none without a user folder.
+    const std::optional<std::string>& filePath() const { return filePath_; }
 
   protected:
     DeviceLockFile(std::string filenamePrefix, std::int64_t deviceLocation);
@@ -75,12 +77,18 @@ class DeviceLockFile {
     void unlockMarker();
     enum class Take { Taken, Busy, Failed };
     Take takeMarker(const std::string& path);
+    // Opens the marker at `path`, made when missing; `flags` adds to the open's flags.
+    static int createMarker(const std::string& path, int flags);
     // Passes of the lock wait until `free` holds; false when it never did by
     // the last pass or by `deadline`.
     static bool waitPasses(const std::function<bool()>& free, double deadline);
 
+    // The marker's path from the user folder, the prefix and the location.
+    std::optional<std::string> namePath() const;
+
     std::string filenamePrefix_;
     std::int64_t deviceLocation_;
+    std::optional<std::string> filePath_;
     int markerFd_ = -1;  // open and flocked while this object holds the marker
     std::string markerPath_;
     std::optional<std::int64_t> heldLocation_;  // the in-process lock lock() took

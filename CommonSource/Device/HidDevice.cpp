@@ -68,7 +68,7 @@ void HidDevice::setWait(const SmartWait& wait) {
     Wait_ = wait;
 }
 
-std::shared_ptr<platform::HidDevice> HidDevice::openDevice() const {
+std::shared_ptr<platform::HidInterface> HidDevice::openDevice() const {
     std::lock_guard lock(mutex_);
     return mDevice_ ? mDevice_->device_handle : nullptr;
 }
@@ -88,7 +88,7 @@ AppError HidDevice::hidOpen(std::int64_t location) {
         return AppError::Error;
     }
     // Another interface of the same device at this location is not ours.
-    const std::shared_ptr<platform::HidDevice>& device = devices.front();
+    const std::shared_ptr<platform::HidInterface>& device = devices.front();
     const auto option = hidGetDeviceTranceport(device) == EnumDeviceTrancePort::Bluetooth
                             ? platform::HidOpenOption::None
                             : platform::HidOpenOption::Seize;
@@ -102,7 +102,7 @@ AppError HidDevice::hidOpen(std::int64_t location) {
     return NewDeviceDetection(device);
 }
 
-AppError HidDevice::NewDeviceDetection(const std::shared_ptr<platform::HidDevice>& device) {
+AppError HidDevice::NewDeviceDetection(const std::shared_ptr<platform::HidInterface>& device) {
     HIDDevice record;
     record.device_handle = device;
     record.max_input_report_len = device->maxInputReportSize();
@@ -139,8 +139,8 @@ bool HidDevice::hidIsOpened() const {
 }
 
 EnumDeviceTrancePort HidDevice::hidGetDeviceTranceport(
-    const std::shared_ptr<platform::HidDevice>& device) const {
-    const std::shared_ptr<platform::HidDevice> subject = device ? device : openDevice();
+    const std::shared_ptr<platform::HidInterface>& device) const {
+    const std::shared_ptr<platform::HidInterface> subject = device ? device : openDevice();
     if (subject && isBluetoothTransport(subject->transport())) {
         return EnumDeviceTrancePort::Bluetooth;
     }
@@ -181,7 +181,7 @@ OwedAnswers::Arrival HidDevice::noteReport(const platform::HidInputReport& repor
 
 AppError HidDevice::readyToSend(const std::optional<Data>& frame, ReplyHandler responseCallBack) {
     setCompletionRoutine(std::move(responseCallBack));
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    const std::shared_ptr<platform::HidInterface> device = openDevice();
     if (!device || !frame) {
         return AppError::NoError;  // nothing goes out; the caller reports why
     }
@@ -189,7 +189,7 @@ AppError HidDevice::readyToSend(const std::optional<Data>& frame, ReplyHandler r
     return bringInStep(device, *frame);
 }
 
-AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& device,
+AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidInterface>& device,
                                 const Data& frame) {
     bool underWay = false;
     bool lost = false;
@@ -220,7 +220,7 @@ AppError HidDevice::bringInStep(const std::shared_ptr<platform::HidDevice>& devi
     return awaitInStepAnswer(device, lost ? answerBound() : kInStepWait);
 }
 
-AppError HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device,
+AppError HidDevice::awaitInStepAnswer(const std::shared_ptr<platform::HidInterface>& device,
                                       double silence) {
     double heard = platform::Clock::now();
     // Another command's answer came where the in-step answer was due: an
@@ -267,7 +267,7 @@ std::int32_t HidDevice::sendReport(const Data& frame) {
 }
 
 std::int32_t HidDevice::sendReport(const Data& frame, std::size_t answers) {
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    const std::shared_ptr<platform::HidInterface> device = openDevice();
     if (!device || frame.empty()) {
         return statusCode(HidStatus::NotOpen);
     }
@@ -295,7 +295,8 @@ std::int32_t HidDevice::retrySetReport(const std::optional<Data>& frame) {
     return frame ? sendReport(*frame) : statusCode(HidStatus::Error);
 }
 
-void HidDevice::collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds) {
+void HidDevice::collectReplies(const std::shared_ptr<platform::HidInterface>& device,
+                               double seconds) {
     const double end = platform::Clock::now() + seconds;
     const ReplyHandler handler = CompletionRoutine();
     while (!isCompletion_) {
@@ -327,7 +328,7 @@ AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler resp
         ready != AppError::NoError) {
         return ready;
     }
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    const std::shared_ptr<platform::HidInterface> device = openDevice();
     std::int32_t status = frame ? sendReport(*frame) : statusCode(HidStatus::Error);
     if (status == statusCode(HidStatus::Success) && device) {
         double start = platform::Clock::now();
@@ -360,7 +361,7 @@ AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler resp
 }
 
 AppError HidDevice::hidRead(Data& buffer) {
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    const std::shared_ptr<platform::HidInterface> device = openDevice();
     if (!device || buffer.empty()) {
         return AppError::DevceWrite;
     }

@@ -16,7 +16,7 @@
 #include "CommonSource/Utility/SmartWait.h"
 
 namespace kalvero::platform {
-class HidDevice;
+class HidInterface;
 class HidManager;
 struct HidInputReport;
 }  // namespace kalvero::platform
@@ -28,7 +28,7 @@ enum class EnumDeviceTrancePort { USB, Bluetooth };
 
 // The open device as the transport keeps it.
 struct HIDDevice {
-    std::shared_ptr<platform::HidDevice> device_handle;
+    std::shared_ptr<platform::HidInterface> device_handle;
     int blocking = 1;
     int uses_numbered_reports = 0;
     // Set by the main window when it drops an unplugged device; the transport never reads it.
@@ -97,7 +97,7 @@ class HidDevice {
     virtual AppError hidOpen(std::int64_t location);
     virtual void hidClose();
     // Adopts an opened device as mDevice.
-    virtual AppError NewDeviceDetection(const std::shared_ptr<platform::HidDevice>& device);
+    virtual AppError NewDeviceDetection(const std::shared_ptr<platform::HidInterface>& device);
     // Sends one frame and waits until the reply handler has what it needs:
     // NoError, DeviceReadTimeout (no answer after one re-send) or DevceWrite.
     // When the device still owes answers to other frames, the link is first
@@ -112,7 +112,7 @@ class HidDevice {
     virtual bool hidIsOpened() const;
     // The transport of `device`, or of the open device when none is given.
     virtual EnumDeviceTrancePort hidGetDeviceTranceport(
-        const std::shared_ptr<platform::HidDevice>& device = nullptr) const;
+        const std::shared_ptr<platform::HidInterface>& device = nullptr) const;
     // The next command is sent no earlier than 0.06 s from now.
     virtual void hidWait();
 
@@ -122,8 +122,12 @@ class HidDevice {
     bool linkLost() const;
 
   protected:
+    // The transaction body sends frames and keeps the link in step through
+    // the members below.
+    friend class CommandTransaction;
+
     // The open platform device, or none.
-    std::shared_ptr<platform::HidDevice> openDevice() const;
+    std::shared_ptr<platform::HidInterface> openDevice() const;
     // hidWrite() for a frame that `answers` input reports answer (the
     // transactions' way in; hidWrite() alone expects one).
     AppError writeFrame(const std::optional<Data>& frame, ReplyHandler responseCallBack,
@@ -137,7 +141,7 @@ class HidDevice {
     // Sends one frame as the open device's transport carries it; the report's status.
     std::int32_t sendReport(const Data& frame);
     // Hands the reports arriving within `seconds` to the handler until isCompletion.
-    void collectReplies(const std::shared_ptr<platform::HidDevice>& device, double seconds);
+    void collectReplies(const std::shared_ptr<platform::HidInterface>& device, double seconds);
     // A reply did not fit its command: the link is out of step until the
     // in-step command's answer shows otherwise.
     void markOutOfStep();
@@ -155,10 +159,11 @@ class HidDevice {
     // command's answer came in its place and no in-step answer followed
     // (the link stays in doubt); DeviceReadTimeout when no answer came (the
     // link is lost).
-    AppError bringInStep(const std::shared_ptr<platform::HidDevice>& device, const Data& frame);
+    AppError bringInStep(const std::shared_ptr<platform::HidInterface>& device, const Data& frame);
     // Drops reports until the in-step answer has come, as bringInStep()
     // tells; lost after `silence` seconds without an answer.
-    AppError awaitInStepAnswer(const std::shared_ptr<platform::HidDevice>& device, double silence);
+    AppError awaitInStepAnswer(const std::shared_ptr<platform::HidInterface>& device,
+                               double silence);
 
     std::unique_ptr<platform::HidManager> hidManager_;
     mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_

@@ -2,75 +2,44 @@
 
 #include <algorithm>
 
+#include "CommonSource/Device/CommandTransaction.h"
 #include "CommonSource/Device/DeviceText.h"
 #include "CommonSource/Device/DeviceWait.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Pump.h"
 
 namespace kalvero {
-namespace {
 
-// Spacing before the next attempt after a reply with a bad signature or echo.
-constexpr double kBadReplySpacing = 0.1;
-// Pause after a read time-out before the next attempt (and per step of the forced wait).
-constexpr double kReadTimeoutPause = 1.0;
-// get-report normally ends the drain at once; this only bounds a device that
-// keeps answering.
-constexpr int kDrainLimit = 64;
-
-// Checks the replies in order; the first failure decides.
-AppError checkReplies(const HidDevice::Data& frame, const std::vector<HidDevice::Data>& replies,
-                      const std::vector<int>& recvCount) {
-    for (std::size_t i = 0; i < recvCount.size(); ++i) {
-        // A callback that reported an error status (an unplug, a read error)
-        // ends the wait before every reply has come.
-        if (i >= replies.size()) {
-            return AppError::DevceRead;
-        }
-        const HidDevice::Data& reply = replies[i];
-        if (reply[1] != KalveroDevice::SIG_RCV || reply[2] != KalveroDevice::SIG_RCV ||
-            reply[KalveroDevice::SDO_CMD] != frame[KalveroDevice::SDO_CMD]) {
-            return AppError::RecvBadParamStore;
-        }
-        if (reply[KalveroDevice::RDO_STS] != KalveroDevice::RCV_STS_NORMAL) {
-            return AppError::RecvErrorStore;
-        }
-        if (recvCount[i] < 0 || reply[KalveroDevice::RDO_LEN] != recvCount[i]) {
-            return AppError::RecvBadLengthStore;
-        }
-    }
-    return AppError::NoError;
+std::uint8_t KalveroDevice::reportID() const {
+    return hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth ? kBluetoothReportID : 0x00;
 }
-
-void putLittleEndian(HidDevice::Data& frame, int offset, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        frame[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-}  // namespace
-
-// One attempt's replies; shared with the reply handler, which the transport
-// keeps after the attempt has ended.
-struct KalveroDevice::Attempt {
-    std::size_t expected = 0;
-    bool bluetooth = false;
-    std::int32_t lastStatus = 0;
-    std::vector<Data> replies;
-};
 
 HidDevice::Data KalveroDevice::makeFrame(std::uint8_t command, std::uint8_t length) const {
-    Data frame(SSZ_TOTAL, 0);
-    frame[SDO_HEAD] =
-        hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth ? kBluetoothReportID : 0x00;
-    frame[SDO_SIG_L] = SIG_SEND;
-    frame[SDO_SIG_H] = SIG_SEND;
-    frame[SDO_CMD] = command;
-    frame[SDO_FLG] = SRF_NOT_CONTINUE;
-    frame[SDO_LEN] = length;
+    return CommandTransaction::frame(reportID(), command, length);
+}
+
+HidDevice::Data KalveroDevice::startUpdateFrame(std::uint8_t reportID, std::int64_t size,
+                                                std::int64_t addInfo) {
+    Data frame = CommandTransaction::frame(reportID, CMDC_STARTUPDATE, 8);
+    CommandTransaction::putLittleEndian(frame, SDO_DAT_1, static_cast<std::uint32_t>(size), 4);
+    CommandTransaction::putLittleEndian(frame, SDO_DAT_5, static_cast<std::uint32_t>(addInfo), 4);
     return frame;
+}
+
+HidDevice::Data KalveroDevice::firmwareBlockFrame(std::uint8_t reportID, std::int64_t index,
+                                                  std::span<const std::uint8_t> block) {
+    Data frame = CommandTransaction::frame(reportID, CMDC_SENDFWDATAE,
+                                           static_cast<std::uint8_t>(block.size() + 2));
+    CommandTransaction::putLittleEndian(frame, SDO_DAT_1, static_cast<std::uint32_t>(index), 2);
+    std::copy(block.begin(), block.end(), frame.begin() + SDO_DAT_3);
+    return frame;
+}
+
+AppError KalveroDevice::blockEchoed(const std::vector<Data>& replies, std::int64_t index) {
+    // An index the device cannot echo never matches.
+    const std::int64_t echoed = replies.front()[RDO_DAT] | (replies.front()[RDO_DAT_2] << 8);
+    return echoed == index ? AppError::NoError : AppError::RecvBadParamStore;
 }
 
 AppError KalveroDevice::sendCommand(std::string_view label, const Data& frame, int replyLength,
@@ -115,7 +84,7 @@ void KalveroDevice::releaseTurn() {
 AppError KalveroDevice::KalveroIoControl(std::string_view, const std::optional<Data>& sendBuffer,
                                          std::vector<Data>& recvBuffer,
                                          const std::vector<int>& recvCount) {
-    if (!sendBuffer || sendBuffer->size() != SSZ_TOTAL || recvCount.empty()) {
+    if (!CommandTransaction::accepts(sendBuffer, recvCount)) {
         setIsCompletion(true);
         endPollingSuspend();
         return AppError::BadParam;
@@ -132,7 +101,8 @@ AppError KalveroDevice::KalveroIoControl(std::string_view, const std::optional<D
     const std::shared_ptr<DeviceLockFile> lock = lockfile();
     AppError result = AppError::DeviceWriteTimeout;
     if ((!lock || !lock->wait(deadline)) && (!lock || lock->lock(deadline))) {
-        result = runAttempts(*sendBuffer, recvBuffer, recvCount);
+        result = CommandTransaction(*this, CommandTransaction::kNewerSeries)
+                     .run(sendBuffer, recvBuffer, recvCount);
         endPollingSuspend();
         if (lock) {
             lock->unlock();
@@ -146,95 +116,6 @@ void KalveroDevice::endPollingSuspend() {
     if (IMainViewController* controller = AppParam::mainController.load()) {
         controller->isPolingSuspend = false;
     }
-}
-
-AppError KalveroDevice::runAttempts(const Data& frame, std::vector<Data>& recvBuffer,
-                                    const std::vector<int>& recvCount) {
-    AppError result = AppError::NoError;
-    for (int attempt = 0; attempt < RetryMaxCount; ++attempt) {
-        result = runAttempt(frame, recvBuffer, recvCount);
-        if (result == AppError::RecvBadLengthStore && frame[SDO_CMD] == CMDC_STARTEND) {
-            return AppError::NoError;
-        }
-        if (result == AppError::DeviceReadTimeout) {
-            // A lost link has already waited out its bound: no attempt can help.
-            if (linkLost()) {
-                return result;
-            }
-            recoverFromReadTimeout();
-        } else if (result == AppError::RecvBadParamStore) {
-            if (hidIsOpened()) {
-                SmartWait spacing;
-                spacing.Set(kBadReplySpacing);
-                setWait(spacing);
-            }
-        } else {
-            return result;
-        }
-    }
-    return result;
-}
-
-AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuffer,
-                                   const std::vector<int>& recvCount) {
-    auto attempt = std::make_shared<Attempt>();
-    attempt->expected = recvCount.size();
-    attempt->bluetooth = hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth;
-    setIsCompletion(false);
-    Wait().Wait();
-    AppError result = writeFrame(
-        frame,
-        [this, attempt](std::int32_t status, const std::uint8_t* report, std::size_t length) {
-            attempt->lastStatus = status;
-            if (status != 0) {
-                setIsCompletion(true);
-                return;
-            }
-            // Over Bluetooth the keyboard's own input reports share the interface.
-            if (attempt->bluetooth && length > 0 && report[0] >= 1 && report[0] <= 5) {
-                return;
-            }
-            if (attempt->replies.size() < attempt->expected) {
-                const std::size_t skip = attempt->bluetooth && length > 0 ? 1 : 0;
-                Data stored{0x00};
-                stored.insert(stored.end(), report + skip, report + length);
-                // A short report reads as zeros, never past its end.
-                stored.resize(std::max<std::size_t>(stored.size(), RSZ_TOTAL), 0);
-                attempt->replies.push_back(std::move(stored));
-            }
-            if (attempt->replies.size() >= attempt->expected) {
-                setIsCompletion(true);
-            }
-        },
-        recvCount.size());
-    if (attempt->lastStatus == kTimeoutStatus) {
-        result = AppError::DeviceWriteTimeout;
-    }
-    if (result == AppError::NoError) {
-        result = checkReplies(frame, attempt->replies, recvCount);
-        recvBuffer = attempt->replies;
-        if (result == AppError::RecvBadParamStore) {
-            markOutOfStep();
-        }
-    }
-    return result;
-}
-
-void KalveroDevice::recoverFromReadTimeout() {
-    KALVERO_LOG_INFO("Device Read error - retry!");
-    // Only the main thread clears the flag: waiting for it there would never
-    // end, so on the main thread the transaction retries as usual.
-    while (AppParam::sendBuffTimeoutLoopFourceWait && !platform::isMainThread()) {
-        KALVERO_LOG_INFO(
-            "   DeviceReadTimeout loop - waitting sendBuffTimeoutLoopFourceWait=false!");
-        platform::Clock::sleep(kReadTimeoutPause);
-    }
-    platform::Clock::sleep(kReadTimeoutPause);
-    Data buffer(RSZ_TOTAL, 0);
-    for (int i = 0; i < kDrainLimit && hidRead(buffer) == AppError::NoError; ++i) {
-        std::fill(buffer.begin(), buffer.end(), 0);
-    }
-    discardStaleReplies();
 }
 
 AppError KalveroDevice::kdGetDeviceInfo(std::int64_t location, Text& modelNumber,
@@ -252,11 +133,11 @@ AppError KalveroDevice::kdGetDeviceInfo(std::int64_t location, Text& modelNumber
 AppError KalveroDevice::CMD_StartEnd(eAppStEd value) {
     const std::uint8_t data[] = {static_cast<std::uint8_t>(value)};
     const AppError result = sendWithoutReplyData("StartEnd", CMDC_STARTEND, data);
-    // The device refuses a start while it runs its firmware updater.
-    if (value == eAppStEd::start && result == AppError::RecvErrorStore) {
-        return AppError::AbortFirmwareUpdate;
-    }
-    return result;
+    return startRefused(value, result) ? AppError::AbortFirmwareUpdate : result;
+}
+
+bool KalveroDevice::startRefused(eAppStEd value, AppError result) {
+    return value == eAppStEd::start && result == AppError::RecvErrorStore;
 }
 
 AppError KalveroDevice::CMD_GetDeviceInfo(Text& modelNumber, Text& firmwareVersion,
@@ -330,11 +211,8 @@ AppError KalveroDevice::CMD_StartUpdate(std::int64_t size, std::int64_t addInfo)
     if (!hidIsOpened()) {
         return AppError::NoError;
     }
-    Data frame = makeFrame(CMDC_STARTUPDATE, 8);
-    putLittleEndian(frame, SDO_DAT_1, static_cast<std::uint32_t>(size), 4);
-    putLittleEndian(frame, SDO_DAT_5, static_cast<std::uint32_t>(addInfo), 4);
     std::vector<Data> replies;
-    return sendCommand("StartUpdate", frame, 0, replies);
+    return sendCommand("StartUpdate", startUpdateFrame(reportID(), size, addInfo), 0, replies);
 }
 
 AppError KalveroDevice::CMD_SendFwData(std::int64_t index,
@@ -346,17 +224,11 @@ AppError KalveroDevice::CMD_SendFwData(std::int64_t index,
     if (!hidIsOpened()) {
         return AppError::NoError;
     }
-    Data frame = makeFrame(CMDC_SENDFWDATAE, static_cast<std::uint8_t>(writeBuffer.size() + 2));
-    putLittleEndian(frame, SDO_DAT_1, static_cast<std::uint32_t>(index), 2);
-    std::copy(writeBuffer.begin(), writeBuffer.end(), frame.begin() + SDO_DAT_3);
     std::vector<Data> replies;
-    const AppError result = sendCommand("SendFwData", frame, 2, replies);
-    if (result != AppError::NoError) {
-        return result;
-    }
-    // The device echoes the block index; an index it cannot echo never matches.
-    const std::int64_t echoed = replies.front()[RDO_DAT] | (replies.front()[RDO_DAT_2] << 8);
-    return echoed == index ? AppError::NoError : AppError::RecvBadParamStore;
+    const AppError result =
+        sendCommand("SendFwData", firmwareBlockFrame(reportID(), index, writeBuffer), 2, replies);
+    // The device echoes the block index.
+    return result == AppError::NoError ? blockEchoed(replies, index) : result;
 }
 
 AppError KalveroDevice::CMD_EndUpdate() {

@@ -107,6 +107,18 @@ class KalveroDevice : public HidDevice {
     virtual AppError CMD_SendFwData(std::int64_t index, std::span<const std::uint8_t> writeBuffer);
     virtual AppError CMD_EndUpdate();
 
+    // A communication start answered with an error status: the device runs
+    // its firmware updater (AbortFirmwareUpdate to the caller).
+    static bool startRefused(eAppStEd value, AppError result);
+    // The firmware transfer's frames, shared with the older series (which
+    // always puts report ID 0): the image announcement (size and its
+    // CRC-16), and one block of at most kFirmwareBlockMax bytes.
+    static Data startUpdateFrame(std::uint8_t reportID, std::int64_t size, std::int64_t addInfo);
+    static Data firmwareBlockFrame(std::uint8_t reportID, std::int64_t index,
+                                   std::span<const std::uint8_t> block);
+    // NoError when the first reply echoes the block index, else RecvBadParamStore.
+    static AppError blockEchoed(const std::vector<Data>& replies, std::int64_t index);
+
     // Decodes a device-information reply as CMD_GetDeviceInfo does, given the
     // transaction's result: NoError for the current form, RecvBadLengthStore or
     // RecvErrorStore for the older forms. Returns the command's result.
@@ -118,6 +130,8 @@ class KalveroDevice : public HidDevice {
     // A zero-filled frame for `command` with `length` data bytes announced;
     // the report ID follows the open device's transport.
     Data makeFrame(std::uint8_t command, std::uint8_t length) const;
+    // The report ID of frames to the open device: by its transport.
+    std::uint8_t reportID() const;
     // Sends a frame that expects one reply with `replyLength` data bytes.
     AppError sendCommand(std::string_view label, const Data& frame, int replyLength,
                          std::vector<Data>& replies);
@@ -127,16 +141,10 @@ class KalveroDevice : public HidDevice {
                                   std::span<const std::uint8_t> data = {});
 
   private:
-    struct Attempt;
     // Waits until no other transaction of this object runs; false when it is
     // this thread's own (nested) or it does not end by `deadline`.
     bool takeTurn(double deadline);
     void releaseTurn();
-    AppError runAttempts(const Data& frame, std::vector<Data>& recvBuffer,
-                         const std::vector<int>& recvCount);
-    AppError runAttempt(const Data& frame, std::vector<Data>& recvBuffer,
-                        const std::vector<int>& recvCount);
-    void recoverFromReadTimeout();
     // The main window's polling may go on: the transaction has ended.
     static void endPollingSuspend();
 

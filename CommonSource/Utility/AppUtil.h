@@ -6,13 +6,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "CommonSource/Utility/AppEnums.h"
-#include "CommonSource/Utility/DrawPanelArea.h"
 #include "CommonSource/Utility/KeyboardEnums.h"
-#include "CommonSource/Utility/KeyboardImages.h"
 #include "platform/core/Color.h"
 
 // Static helpers every window and file operation uses. A namespace rather than
@@ -77,12 +74,5 @@ std::string showCustomText(std::vector<std::int64_t>& customKeyCodeList, bool JI
 // Whether a keyboard takes JIS punctuation labels: its own layout language is Japanese.
 bool isJisKeyboardLayout(std::uint32_t productID, std::uint32_t vendorID,
                          Q3_KeyboardLanguagType deviceLanguagType);
-
-// ---- The pictures of the connected newer keyboard (defined with the device
-// model): body, panel and keytops (without legends when `mapping`, since the
-// key assignments are drawn over them), and the panel area a user picture
-// fills, if the keyboard has one. Falls back to black where a colour has no
-// picture and records that colour on the keyboard.
-std::pair<KeyboardImages, std::optional<DrawPanelArea>> getKeyboardImagePath(bool mapping);
 
 }  // namespace kalvero::AppUtil

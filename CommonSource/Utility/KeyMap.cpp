@@ -1,11 +1,16 @@
 #include "CommonSource/Utility/KeyMap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "CommonSource/Utility/ConnectedDevice.h"
 #include "CommonSource/Utility/KeyCodeConstants.h"
 
 namespace kalvero {
@@ -189,6 +194,117 @@ std::vector<KeyMapItem> buildItems() {
     return table.take();
 }
 
+// ---- The vendor functions and labels, which depend on the connected keyboard.
+
+using Series = Q3_KeyboardSeries;
+using Rerirez = Q3_KeyboardRerirezType;
+using Traits = ConnectedDevice::Traits;
+
+bool hybrid(const Traits& t) {
+    return t.rerirez == Rerirez::Hybrid;
+}
+
+bool q4(const Traits& t) {
+    return t.series == Series::Q4;
+}
+
+// Brightness by key: wired keyboards other than W1 and Y1, and the Q4.
+bool ledRule(const Traits& t) {
+    if (t.rerirez == Rerirez::Wired) {
+        return t.series != Series::W1 && t.series != Series::Y1;
+    }
+    return q4(t);
+}
+
+// One row of the vendor table: consecutive codes from `first`, one per label,
+// offered together when `offered` holds.
+struct VendorRow {
+    std::uint16_t first;
+    std::vector<std::string> labels;
+    std::function<bool(const Traits&)> offered;
+};
+
+const std::vector<VendorRow>& vendorRows() {
+    const auto always = [](const Traits&) { return true; };
+    const auto thirdGen = [](const Traits& t) { return t.thirdGenApc; };
+    static const std::vector<VendorRow> rows = {
+        {0x1000, {"Fn"}, always},
+        {0x1001, {"Save"}, always},
+        {0x100A, {"Num Link"}, [](const Traits& t) { return t.series == Series::Y1; }},
+        {0x1013, {"Keymap+"}, thirdGen},
+        {0x1014,
+         {"Keymap1 Select", "Keymap2 Select", "Keymap3 Select", "Keymap4 Select"},
+         thirdGen},
+        {0x1018,
+         {"Map1_Momentary", "Map2_Momentary"},
+         [](const Traits& t) { return t.shortcut16; }},
+        {0x101A,
+         {"Map3_Momentary", "Map4_Momentary"},
+         [](const Traits& t) { return t.shortcut16 && t.thirdGenApc; }},
+        {0x101C,
+         {"Map1Fn_Momentary", "Map2Fn_Momentary"},
+         [](const Traits& t) { return t.shortcut16; }},
+        {0x101E,
+         {"Map3Fn_Momentary", "Map4Fn_Momentary"},
+         [](const Traits& t) { return t.shortcut16 && t.thirdGenApc; }},
+        {0x1020, {"APC+"}, always},
+        {0x1021, {"APC-"}, thirdGen},
+        {0x1023, {"APC1 Select", "APC2 Select", "APC3 Select", "APC4 Select"}, thirdGen},
+        {0x1023, {"APC Custom1", "APC Custom2"}, [](const Traits& t) { return !t.thirdGenApc; }},
+        {0x1030,
+         {"Mouse L-Click", "Mouse R-Click", "Mouse M-Click", "Mouse Back", "Mouse Fwrd",
+          "Mouse Y-Up", "Mouse Y-Dn", "Mouse X-Up", "Mouse X-Dn", "Mouse Whl-Up", "Mouse Whl-Dn",
+          "Mouse L-Tilt", "Mouse R-Tilt"},
+         q4},
+        {0x1040, {"LED Brt"}, ledRule},
+        {0x1043, {"LED Col"}, [](const Traits& t) { return ledRule(t) && !q4(t); }},
+        {0x1050, {"Stroke Clear"}, always},
+        {0x1080, {"Slot1", "Slot2", "Slot3", "Slot4"}, hybrid},
+        {0x1084, {"USB"}, hybrid},
+        {0x1099, {"Pair Del"}, hybrid},
+        {0x10A0, {"Pair Run"}, hybrid},
+        {0x10A1, {"Pair Esc"}, [](const Traits& t) { return hybrid(t) && !q4(t); }},
+        {0x10A2, {"Pair Chk"}, hybrid},
+        {0x10B0, {"Eco"}, hybrid},
+        {0x10B3, {"Batt Chk"}, hybrid},
+        {0x10E0,
+         {"Shortcut1", "Shortcut2", "Shortcut3", "Shortcut4", "Shortcut5", "Shortcut6", "Shortcut7",
+          "Shortcut8"},
+         [](const Traits& t) { return t.shortcutKeys; }},
+        {0x10E8,
+         {"Shortcut9", "Shortcut10", "Shortcut11", "Shortcut12", "Shortcut13", "Shortcut14",
+          "Shortcut15", "Shortcut16"},
+         [](const Traits& t) { return t.shortcutKeys && t.shortcut16; }},
+    };
+    return rows;
+}
+
+std::vector<KeyMapItem> functionItemsOf(const Traits& traits) {
+    std::vector<KeyMapItem> items;
+    for (const VendorRow& row : vendorRows()) {
+        if (!row.offered(traits)) {
+            continue;
+        }
+        std::uint16_t code = row.first;
+        for (const std::string& label : row.labels) {
+            items.emplace_back(KeyType::FUNCTION, code++, label, label, label, label);
+        }
+    }
+    return items;
+}
+
+std::string nameFor(const Traits& keyboard, const KeyMapItem& item) {
+    if (!keyboard.definitionBound) {
+        return item.nameUS;
+    }
+    return keyboard.jis ? item.nameMacJP : item.nameMacUS;
+}
+
+std::string hexText(std::uint16_t usage) {
+    char text[8];
+    std::snprintf(text, sizeof text, usage < 256 ? "%02X" : "%04X", usage);
+    return text;
+}
 }  // namespace
 
 const std::vector<KeyMapItem>& KeyMap::Items() {
@@ -207,6 +323,32 @@ std::vector<std::uint16_t> KeyMap::modikey2usages(std::int64_t mask) {
         }
     }
     return usages;
+}
+
+std::vector<KeyMapItem> KeyMap::functionItems() {
+    return functionItemsOf(ConnectedDevice::traits());
+}
+
+std::string KeyMap::keyButtonName(const KeyMapItem& item) {
+    return nameFor(ConnectedDevice::traits(), item);
+}
+
+std::string KeyMap::usage2text(std::uint16_t usage) {
+    const Traits keyboard = ConnectedDevice::traits();
+    const auto named = [usage](const KeyMapItem& item) { return item.usage == usage; };
+    const std::vector<KeyMapItem>& table = Items();
+    auto found = std::find_if(table.begin(), table.end(), named);
+    std::vector<KeyMapItem> functions;
+    if (found == table.end()) {
+        functions = functionItemsOf(keyboard);
+        found = std::find_if(functions.begin(), functions.end(), named);
+        if (found == functions.end()) {
+            return hexText(usage);
+        }
+    }
+    const bool hidden = (keyboard.rerirez == Rerirez::Hybrid && found->type == KeyType::WIRED) ||
+                        (keyboard.rerirez == Rerirez::Wired && found->type == KeyType::WIRELESS);
+    return hidden ? hexText(usage) : nameFor(keyboard, *found);
 }
 
 }  // namespace kalvero

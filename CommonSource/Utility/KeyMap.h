@@ -16,8 +16,8 @@ class KeyMap {
     static const std::vector<KeyMapItem>& Items();
 
     // The vendor function codes and shortcut slots the connected keyboard
-    // offers, in list order; new items on every call. (Defined with the
-    // device model, which knows the connected keyboard.)
+    // offers, in list order; new items on every call. These three read the
+    // connected keyboard through ConnectedDevice.
     static std::vector<KeyMapItem> functionItems();
     // The label of an item for the connected keyboard: the US label while no
     // definition is bound, else the Mac JIS or Mac US label.

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "CommonSource/Controls/BackgroundView.h"
+#include "CommonSource/Controls/KeyButtons.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Utility/AppParam.h"
@@ -97,6 +98,8 @@ void DialogVersionInfo::buildLayout() {
     okButton->highlightColor = AppParam::OKButtonHighlightColor;
     okButton->isDarkMode = true;
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
+    keyButtons_ = std::make_unique<KeyButtons>(*window_);
+    keyButtons_->set(okButton, okButton);
 }
 
 void DialogVersionInfo::pushOK() {

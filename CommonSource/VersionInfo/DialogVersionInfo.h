@@ -9,11 +9,13 @@ class QWidget;
 namespace kalvero {
 
 class BackgroundView;
+class KeyButtons;
 class ZTButton;
 
 // The About window: the program's picture, name, version and copyright with
-// an OK button that closes it. An ordinary window, not run modally; the
-// opener keeps the dialog and raises its window while it is open.
+// an OK button that closes it, also on Return or Escape. An ordinary window,
+// not run modally; the opener keeps the dialog and raises its window while
+// it is open.
 class DialogVersionInfo : public QObject {
   public:
     // Builds and fills the window without showing it.
@@ -42,6 +44,8 @@ class DialogVersionInfo : public QObject {
     void buildLayout();
 
     std::unique_ptr<QWidget> window_;
+    // Declared after the window, so it lets go of the window first.
+    std::unique_ptr<KeyButtons> keyButtons_;
 };
 
 }  // namespace kalvero

@@ -9,7 +9,7 @@ namespace kalvero::AppUtil {
 AppError loadProfile(const std::string& path, KeyboardProfile& profile,
                      const std::string& readFile) {
     return loadRecord<KeyboardProfileXML, &KeyboardProfileXML::keyboardProfile>(
-        path, profile, readFile, ReadRules{MemberLookup::IgnoreCase, false});
+        path, profile, readFile, ReadRules{MemberLookup::IgnoreCase, false, false});
 }
 
 AppError loadProfile(const std::string& path, MouseProfile& profile, const std::string& readFile) {

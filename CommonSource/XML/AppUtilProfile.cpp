@@ -18,8 +18,8 @@ namespace kalvero::AppUtil {
 namespace {
 
 constexpr const char* kIndexName = "index.xml";
-constexpr ReadRules kSettingsFile{MemberLookup::ExactName, true};
-constexpr ReadRules kStrict{MemberLookup::ExactName, false};
+constexpr ReadRules kSettingsFile{MemberLookup::ExactName, true, true};
+constexpr ReadRules kStrict{MemberLookup::ExactName, false, false};
 
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -76,6 +76,15 @@ AppError readSignedMember(const std::string& path, const std::string& readFile,
     }
     bytes = std::move(data);
     return AppError::NoError;
+}
+
+void rememberSettingsRead(const std::string& path, const std::string& member,
+                          const SettingsFileMemory::Identity& before, bool readable) {
+    if (SettingsFileMemory::Identity::of(path) == before) {
+        SettingsFileMemory::shared().remember(path, member, before, readable);
+    } else {
+        SettingsFileMemory::shared().forget(path, member);
+    }
 }
 
 bool acceptParse(bool parsed, const std::string& path, const std::string& readFile,

@@ -5,6 +5,7 @@
 
 #include "CommonSource/Utility/AppError.h"
 #include "CommonSource/XML/ProfileText.h"
+#include "CommonSource/XML/SettingsFileMemory.h"
 #include "CommonSource/XML/ZipUtil.h"
 
 namespace kalvero {
@@ -71,6 +72,9 @@ struct ReadRules {
     // it is, and a document that does not parse yields what was read before
     // the fault, both with NoError.
     bool lenient = false;
+    // Settings files: whether the file read whole is remembered for the
+    // next save over it (SettingsFileMemory).
+    bool remember = false;
 };
 
 enum class OnWriteFailure { Silent, ShowMessage };
@@ -78,6 +82,11 @@ enum class OnWriteFailure { Silent, ShowMessage };
 // Finds, reads and checks the member. NoError with no bytes: nothing to read.
 AppError readSignedMember(const std::string& path, const std::string& readFile,
                           const ReadRules& rules, std::optional<std::string>& bytes);
+// Remembers whether the settings file at `path`, which stood there as
+// `before` when its reading began, read whole; nothing when another file
+// stands there now.
+void rememberSettingsRead(const std::string& path, const std::string& member,
+                          const SettingsFileMemory::Identity& before, bool readable);
 // Whether a parse result is acceptable under the rules (logs a failure).
 bool acceptParse(bool parsed, const std::string& path, const std::string& readFile,
                  const ReadRules& rules);
@@ -98,13 +107,19 @@ AppError writeNewArchive(const std::string& path, const std::optional<std::strin
 template <typename Reader, auto Field, typename Record>
 AppError loadRecord(const std::string& path, Record& profile, const std::string& readFile,
                     const ReadRules& rules = {}) {
+    const std::optional<SettingsFileMemory::Identity> before =
+        rules.remember ? SettingsFileMemory::Identity::of(path) : std::nullopt;
     std::optional<std::string> bytes;
     const AppError error = readSignedMember(path, readFile, rules, bytes);
+    Reader reader;
+    const bool parsed = error == AppError::NoError && bytes && reader.parse(*bytes);
+    if (before) {
+        rememberSettingsRead(path, readFile, *before, parsed);
+    }
     if (error != AppError::NoError || !bytes) {
         return error;
     }
-    Reader reader;
-    if (!acceptParse(reader.parse(*bytes), path, readFile, rules)) {
+    if (!acceptParse(parsed, path, readFile, rules)) {
         return AppError::FileRead;
     }
     profile = std::move(reader.*Field);
@@ -134,6 +149,22 @@ bool isUnreadableSettingsFile(const std::string& path, const std::string& member
     return !reader.parse(*bytes);
 }
 
+// Whether the file at `path` is an unreadable settings file, as this
+// program's own reading of it found when the same file still stands there,
+// else as reading it again finds.
+template <typename Xml>
+bool settingsFileUnreadable(const std::string& path, const std::string& member) {
+    const std::optional<SettingsFileMemory::Identity> now = SettingsFileMemory::Identity::of(path);
+    if (!now) {
+        return false;
+    }
+    if (const std::optional<bool> readable =
+            SettingsFileMemory::shared().readable(path, member, *now)) {
+        return !*readable;
+    }
+    return isUnreadableSettingsFile<Xml>(path, member);
+}
+
 // A settings file: a file there that the programs could not read is kept
 // beside the new one as "<name>.unreadable" (the newest only), so the
 // defaults written over it lose nothing of the user's; a failure shows
@@ -141,10 +172,13 @@ bool isUnreadableSettingsFile(const std::string& path, const std::string& member
 template <typename Xml, typename Record>
 AppError saveSettingsRecord(const std::string& path, const Record& profile,
                             const std::string& appendName) {
-    if (isUnreadableSettingsFile<Xml>(path, appendName) && !keepAsUnreadable(path)) {
+    if (settingsFileUnreadable<Xml>(path, appendName) && !keepAsUnreadable(path)) {
         reportWriteFailure(OnWriteFailure::ShowMessage);
         return AppError::FileNotExist;
     }
+    // What stands there next is another file: the next save reads it again
+    // unless a load has read it first.
+    SettingsFileMemory::shared().forget(path, appendName);
     return saveRecord<Xml>(path, profile, appendName, OnWriteFailure::ShowMessage);
 }
 

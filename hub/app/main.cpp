@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/XML/DefaultProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
 #include "hub/AppDelegate.h"
-#include "hub/HubActivity.h"
 #include "hub/MainViewController.h"
 #include "platform/core/SystemLocale.h"
 #include "platform/ipc/BundleIdentifier.h"
@@ -36,14 +36,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     MessageBoxPresenter::install();
+    ProgramLook::install();
     int status = 0;
     {
         hub::MainViewController controller;
-        // A firmware update runs to its end; every other wait of the hub
+        // A firmware transfer runs to its end; every other wait of the hub
         // ends early once a signal came. The quit is the close button's.
-        const platform::QuitOnSignal quitOnSignal(
-            {.isBusy = [] { return hub::HubActivity::isBusy(); },
-             .quit = [&controller] { controller.pushCloseButton(); }});
+        const platform::QuitOnSignal quitOnSignal([&controller] { controller.pushCloseButton(); });
         controller.viewDidLoad();
         controller.viewWillAppear();
         status = QApplication::exec();

@@ -1,10 +1,10 @@
 #include "platform/core/LogSink.h"
 
-#include <syslog.h>
-
 #include <cstdio>
 #include <mutex>
 #include <string>
+
+#include "platform/core/SystemLogSocket.h"
 
 namespace kalvero::platform {
 namespace {
@@ -22,8 +22,7 @@ void LogSink::standardOutput(std::string_view line) {
 }
 
 void LogSink::systemLog(std::string_view line) {
-    const std::string text(line);
-    ::syslog(LOG_NOTICE, "%s", text.c_str());
+    SystemLogSocket::shared().send(line);
 }
 
 }  // namespace kalvero::platform

@@ -24,7 +24,30 @@ std::atomic<bool>& quitting() {
     return received;
 }
 
+int& holdDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Whether the program was started with `signal` ignored.
+bool startedIgnoring(int signal) {
+    struct sigaction current {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
+
+QuitSignals::Hold::Hold() {
+    ++holdDepth();
+}
+
+QuitSignals::Hold::~Hold() {
+    --holdDepth();
+}
+
+bool QuitSignals::isHeld() {
+    return holdDepth() > 0;
+}
 
 bool QuitSignals::isQuitting() {
     return quitting();
@@ -43,11 +66,18 @@ QuitSignals::QuitSignals(std::function<void()> onQuit) : onQuit_(std::move(onQui
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    handlesHangUp_ = !startedIgnoring(SIGHUP);
+    if (handlesHangUp_) {
+        ::sigaction(SIGHUP, &action, nullptr);
+    }
 }
 
 QuitSignals::~QuitSignals() {
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
+    if (handlesHangUp_) {
+        ::signal(SIGHUP, SIG_DFL);
+    }
     notifier_.reset();
     auto& fds = signalPipe();
     for (int& fd : fds) {

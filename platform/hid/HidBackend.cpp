@@ -50,7 +50,7 @@ std::vector<std::pair<int, HidBackend::Listener>> HidBackend::listenersCopy() {
     return listeners_;
 }
 
-void HidBackend::notifyAdded(const std::shared_ptr<HidDevice>& device) {
+void HidBackend::notifyAdded(const std::shared_ptr<HidInterface>& device) {
     for (const auto& [id, listener] : listenersCopy()) {
         if (listener.added) {
             listener.added(device);
@@ -58,7 +58,7 @@ void HidBackend::notifyAdded(const std::shared_ptr<HidDevice>& device) {
     }
 }
 
-void HidBackend::notifyRemoved(const std::shared_ptr<HidDevice>& device) {
+void HidBackend::notifyRemoved(const std::shared_ptr<HidInterface>& device) {
     device->markRemoved();
     for (const auto& [id, listener] : listenersCopy()) {
         if (listener.removed) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hid/HidDevice.h"
+#include "platform/hid/HidInterface.h"
 
 namespace kalvero::platform {
 
@@ -23,14 +23,14 @@ class HidBackend : public std::enable_shared_from_this<HidBackend> {
   public:
     // Observers of plug events; called on a backend thread, in order.
     struct Listener {
-        std::function<void(const std::shared_ptr<HidDevice>&)> added;
-        std::function<void(const std::shared_ptr<HidDevice>&)> removed;
+        std::function<void(const std::shared_ptr<HidInterface>&)> added;
+        std::function<void(const std::shared_ptr<HidInterface>&)> removed;
     };
 
     virtual ~HidBackend() = default;
 
     // The devices present now.
-    virtual std::vector<std::shared_ptr<HidDevice>> devices() = 0;
+    virtual std::vector<std::shared_ptr<HidInterface>> devices() = 0;
     // A short name for logs ("hidraw", "sim:<socket>").
     virtual std::string name() const = 0;
 
@@ -55,8 +55,8 @@ class HidBackend : public std::enable_shared_from_this<HidBackend> {
     // Called once, when the first listener is added (from that caller's
     // thread); false, with the reason logged, when plug events cannot be had.
     virtual bool startWatching() { return true; }
-    void notifyAdded(const std::shared_ptr<HidDevice>& device);
-    void notifyRemoved(const std::shared_ptr<HidDevice>& device);
+    void notifyAdded(const std::shared_ptr<HidInterface>& device);
+    void notifyRemoved(const std::shared_ptr<HidInterface>& device);
 
   private:
     std::vector<std::pair<int, Listener>> listenersCopy();

@@ -10,7 +10,7 @@
 namespace kalvero::platform {
 
 // The raw input and output of one device, provided by a backend (hidraw, the
-// simulator). Only HidDevice calls it, and never two calls at once, except
+// simulator). Only HidInterface calls it, and never two calls at once, except
 // awaitInput(), which may run beside the others.
 class HidDeviceIo {
   public:

@@ -20,16 +20,16 @@ struct HidManager::State : std::enable_shared_from_this<HidManager::State> {
     bool open = false;
     // Devices whose arrival has been delivered, so each is announced once and
     // only announced devices are reported removed.
-    std::set<const HidDevice*> announced;
+    std::set<const HidInterface*> announced;
 
-    bool matches(const HidDevice& device) const {
+    bool matches(const HidInterface& device) const {
         std::lock_guard lock(mutex);
         return matching.empty() ||
                std::any_of(matching.begin(), matching.end(),
                            [&](const HidMatching& m) { return m.matches(device.properties()); });
     }
 
-    void postArrival(const std::shared_ptr<HidDevice>& device) {
+    void postArrival(const std::shared_ptr<HidInterface>& device) {
         runOnMain([weak = weak_from_this(), device] {
             if (auto self = weak.lock()) {
                 self->deliverArrival(device);
@@ -37,7 +37,7 @@ struct HidManager::State : std::enable_shared_from_this<HidManager::State> {
         });
     }
 
-    void postRemoval(const std::shared_ptr<HidDevice>& device) {
+    void postRemoval(const std::shared_ptr<HidInterface>& device) {
         runOnMain([weak = weak_from_this(), device] {
             if (auto self = weak.lock()) {
                 self->deliverRemoval(device);
@@ -45,7 +45,7 @@ struct HidManager::State : std::enable_shared_from_this<HidManager::State> {
         });
     }
 
-    void deliverArrival(const std::shared_ptr<HidDevice>& device) {
+    void deliverArrival(const std::shared_ptr<HidInterface>& device) {
         DeviceCallback callback;
         {
             std::lock_guard lock(mutex);
@@ -58,7 +58,7 @@ struct HidManager::State : std::enable_shared_from_this<HidManager::State> {
         callback(device);
     }
 
-    void deliverRemoval(const std::shared_ptr<HidDevice>& device) {
+    void deliverRemoval(const std::shared_ptr<HidInterface>& device) {
         DeviceCallback callback;
         {
             std::lock_guard lock(mutex);
@@ -107,12 +107,12 @@ HidStatus HidManager::open() {
     }
     std::weak_ptr<State> weak = state_;
     HidBackend::Listener listener;
-    listener.added = [weak](const std::shared_ptr<HidDevice>& device) {
+    listener.added = [weak](const std::shared_ptr<HidInterface>& device) {
         if (auto state = weak.lock(); state && state->matches(*device)) {
             state->postArrival(device);
         }
     };
-    listener.removed = [weak](const std::shared_ptr<HidDevice>& device) {
+    listener.removed = [weak](const std::shared_ptr<HidInterface>& device) {
         if (auto state = weak.lock()) {
             state->postRemoval(device);
         }
@@ -149,8 +149,8 @@ bool HidManager::isOpen() const {
     return state_->open;
 }
 
-std::vector<std::shared_ptr<HidDevice>> HidManager::copyDevices() const {
-    std::vector<std::shared_ptr<HidDevice>> result;
+std::vector<std::shared_ptr<HidInterface>> HidManager::copyDevices() const {
+    std::vector<std::shared_ptr<HidInterface>> result;
     for (const auto& device : state_->backend->devices()) {
         if (state_->matches(*device)) {
             result.push_back(device);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/hid/HidBackend.h"
-#include "platform/hid/HidDevice.h"
+#include "platform/hid/HidInterface.h"
 
 namespace kalvero::platform {
 
@@ -23,7 +23,7 @@ namespace kalvero::platform {
 // the manager's destruction; a call already posted is then dropped.
 class HidManager {
   public:
-    using DeviceCallback = std::function<void(const std::shared_ptr<HidDevice>& device)>;
+    using DeviceCallback = std::function<void(const std::shared_ptr<HidInterface>& device)>;
 
     // Uses the process's backend (HidBackend::current()).
     HidManager();
@@ -41,7 +41,7 @@ class HidManager {
     bool isOpen() const;
 
     // The present devices that match, in the backend's order.
-    std::vector<std::shared_ptr<HidDevice>> copyDevices() const;
+    std::vector<std::shared_ptr<HidInterface>> copyDevices() const;
 
     void setDeviceMatchingCallback(DeviceCallback callback);
     void setDeviceRemovalCallback(DeviceCallback callback);

@@ -89,8 +89,8 @@ std::vector<LinuxHidBackend::Found> LinuxHidBackend::enumerate() {
 void LinuxHidBackend::rescan() {
     std::lock_guard scanLock(scanMutex_);
     std::vector<Found> found = enumerate();
-    std::vector<std::shared_ptr<HidDevice>> added;
-    std::vector<std::shared_ptr<HidDevice>> removed;
+    std::vector<std::shared_ptr<HidInterface>> added;
+    std::vector<std::shared_ptr<HidInterface>> removed;
     {
         std::lock_guard lock(mutex_);
         std::vector<Entry> next;
@@ -105,7 +105,7 @@ void LinuxHidBackend::rescan() {
             const HidDeviceProperties& p = item.properties;
             auto io = std::make_unique<HidrawDeviceIo>(
                 p.path, p.numberedReports, static_cast<std::size_t>(p.maxInputReportSize));
-            next.push_back(Entry{item.key, std::make_shared<HidDevice>(p, std::move(io))});
+            next.push_back(Entry{item.key, std::make_shared<HidInterface>(p, std::move(io))});
             added.push_back(next.back().device);
         }
         for (Entry& gone : entries_) {
@@ -121,10 +121,10 @@ void LinuxHidBackend::rescan() {
     }
 }
 
-std::vector<std::shared_ptr<HidDevice>> LinuxHidBackend::devices() {
+std::vector<std::shared_ptr<HidInterface>> LinuxHidBackend::devices() {
     rescan();
     std::lock_guard lock(mutex_);
-    std::vector<std::shared_ptr<HidDevice>> result;
+    std::vector<std::shared_ptr<HidInterface>> result;
     for (const Entry& entry : entries_) {
         result.push_back(entry.device);
     }

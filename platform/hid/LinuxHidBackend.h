@@ -24,7 +24,7 @@ class LinuxHidBackend : public HidBackend {
     LinuxHidBackend();
     ~LinuxHidBackend() override;
 
-    std::vector<std::shared_ptr<HidDevice>> devices() override;
+    std::vector<std::shared_ptr<HidInterface>> devices() override;
     std::string name() const override { return "hidraw"; }
 
   protected:
@@ -37,7 +37,7 @@ class LinuxHidBackend : public HidBackend {
     };
     struct Entry {
         std::string key;
-        std::shared_ptr<HidDevice> device;
+        std::shared_ptr<HidInterface> device;
     };
 
     std::vector<Found> enumerate();

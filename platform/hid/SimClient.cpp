@@ -119,10 +119,10 @@ void SimClient::watch() {
     ensureConnected();
 }
 
-std::vector<std::shared_ptr<HidDevice>> SimClient::devices() {
+std::vector<std::shared_ptr<HidInterface>> SimClient::devices() {
     ensureConnected();
     std::lock_guard lock(stateMutex_);
-    std::vector<std::shared_ptr<HidDevice>> result;
+    std::vector<std::shared_ptr<HidInterface>> result;
     result.reserve(devices_.size());
     for (const auto& [handle, device] : devices_) {
         result.push_back(device);
@@ -225,7 +225,7 @@ void SimClient::onLine(std::string_view line) {
 }
 
 void SimClient::onClosed() {
-    std::vector<std::shared_ptr<HidDevice>> lost;
+    std::vector<std::shared_ptr<HidInterface>> lost;
     {
         std::lock_guard lock(stateMutex_);
         connected_ = false;
@@ -252,7 +252,7 @@ void SimClient::onAdded(std::string_view words) {
     }
     auto io = std::make_unique<SimDeviceIo>(weak_from_this(), handle, generation(),
                                             properties.numberedReports);
-    auto device = std::make_shared<HidDevice>(std::move(properties), std::move(io));
+    auto device = std::make_shared<HidInterface>(std::move(properties), std::move(io));
     {
         std::lock_guard lock(stateMutex_);
         devices_.emplace_back(handle, device);
@@ -262,7 +262,7 @@ void SimClient::onAdded(std::string_view words) {
 
 void SimClient::onRemoved(std::string_view words) {
     const auto handle = SimProtocol::parseNumber(words);
-    std::shared_ptr<HidDevice> device;
+    std::shared_ptr<HidInterface> device;
     {
         std::lock_guard lock(stateMutex_);
         if (!handle) {

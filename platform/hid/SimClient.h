@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hid/HidDevice.h"
+#include "platform/hid/HidInterface.h"
 #include "platform/hid/SimLink.h"
 
 namespace kalvero::platform {
@@ -30,7 +30,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
         HidStatus status = HidStatus::Error;
         std::string payload;  // the text after "OK "
     };
-    using DeviceHandler = std::function<void(const std::shared_ptr<HidDevice>&)>;
+    using DeviceHandler = std::function<void(const std::shared_ptr<HidInterface>&)>;
 
     explicit SimClient(std::shared_ptr<SimLink> link);
     ~SimClient();
@@ -49,7 +49,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
     // Connects, and from now on reconnects by itself (once a second) when the
     // server goes away, so that plug events resume when it comes back.
     void watch();
-    std::vector<std::shared_ptr<HidDevice>> devices();
+    std::vector<std::shared_ptr<HidInterface>> devices();
     std::string linkName() const { return link_->name(); }
 
     // One request line and its reply; Error when the link is down.
@@ -70,7 +70,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
   private:
     struct Event {
         bool added;
-        std::shared_ptr<HidDevice> device;
+        std::shared_ptr<HidInterface> device;
     };
 
     void onLine(std::string_view line);
@@ -103,7 +103,7 @@ class SimClient : public std::enable_shared_from_this<SimClient> {
     std::condition_variable stateChanged_;
     bool connected_ = false;
     bool ready_ = false;
-    std::vector<std::pair<std::int64_t, std::shared_ptr<HidDevice>>> devices_;
+    std::vector<std::pair<std::int64_t, std::shared_ptr<HidInterface>>> devices_;
     std::map<std::int64_t, HidDeviceIo::ReportSink> sinks_;
     std::set<std::int64_t> gone_;
     std::uint64_t generation_ = 0;

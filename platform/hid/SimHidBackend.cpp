@@ -14,12 +14,12 @@ SimHidBackend::SimHidBackend(std::shared_ptr<SimLink> link)
     // listener may drop the last reference to the backend while it is told
     // of a device, so each call holds the backend until it returns.
     client_->setHandlers(
-        [this](const std::shared_ptr<HidDevice>& device) {
+        [this](const std::shared_ptr<HidInterface>& device) {
             if (const auto self = weak_from_this().lock()) {
                 notifyAdded(device);
             }
         },
-        [this](const std::shared_ptr<HidDevice>& device) {
+        [this](const std::shared_ptr<HidInterface>& device) {
             if (const auto self = weak_from_this().lock()) {
                 notifyRemoved(device);
             }
@@ -31,7 +31,7 @@ SimHidBackend::~SimHidBackend() {
     client_->shutdown();
 }
 
-std::vector<std::shared_ptr<HidDevice>> SimHidBackend::devices() {
+std::vector<std::shared_ptr<HidInterface>> SimHidBackend::devices() {
     return client_->devices();
 }
 

@@ -21,7 +21,7 @@ class SimHidBackend : public HidBackend {
     explicit SimHidBackend(std::shared_ptr<SimLink> link);
     ~SimHidBackend() override;
 
-    std::vector<std::shared_ptr<HidDevice>> devices() override;
+    std::vector<std::shared_ptr<HidInterface>> devices() override;
     std::string name() const override;
 
   protected:

@@ -41,8 +41,8 @@ bool KeyCapture::isModifierKey(int keyCode) {
     return modifierBit(keyCode) != 0;
 }
 
-KeyCapture::KeyCapture(QWidget& window, KeyCaptureReceiver& receiver, Mode mode)
-    : window_(&window), receiver_(receiver), mode_(mode) {
+KeyCapture::KeyCapture(QWidget& window, KeyCaptureReceiver& receiver)
+    : window_(&window), receiver_(receiver) {
     qApp->installEventFilter(this);
 }
 
@@ -62,17 +62,6 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
         type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
     if (!keyEvent || !addressedToWindow(watched)) {
         return QObject::eventFilter(watched, event);
-    }
-    if (mode_ == Mode::watch) {
-        // A key its first receiver leaves goes on to the parents: count it once.
-        QWidget* first = QApplication::focusWidget();
-        if (watched != (first != nullptr ? static_cast<QObject*>(first) : window_.data())) {
-            return false;
-        }
-        if (type != QEvent::ShortcutOverride && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-            deliver(static_cast<const QKeyEvent&>(*event));
-        }
-        return false;
     }
     if (type == QEvent::ShortcutOverride) {
         // The key is ours: no shortcut of the window acts on it.

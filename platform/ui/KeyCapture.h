@@ -21,10 +21,9 @@ class KeyCaptureReceiver {
 };
 
 // Takes the keyboard for a dialog while that dialog is the active window:
-// every key event addressed to it is handed to the handler and, when taking,
-// consumed, so Escape, Return and the Delete keys never reach its controls;
-// when watching, the keys go on to the controls as well. Keys of other
-// windows pass unchanged. Modifier keys become modifier changes with their
+// every key event addressed to it is handed to the handler and consumed, so
+// Escape, Return and the Delete keys never reach its controls nor end the
+// dialog. Keys of other windows pass unchanged. Modifier keys become modifier changes with their
 // device bits (left and right apart), Caps Lock a change of its own key, and
 // auto-repeat is dropped. Lives in the application's event filter chain from
 // construction to destruction.
@@ -35,10 +34,8 @@ class KeyCapture : public QObject {
     static std::uint32_t modifierBit(int keyCode);
     static bool isModifierKey(int keyCode);
 
-    enum class Mode { take, watch };
-
     // The receiver outlives the capture.
-    KeyCapture(QWidget& window, KeyCaptureReceiver& receiver, Mode mode = Mode::take);
+    KeyCapture(QWidget& window, KeyCaptureReceiver& receiver);
     ~KeyCapture() override;
 
     KeyCapture(const KeyCapture&) = delete;
@@ -53,7 +50,6 @@ class KeyCapture : public QObject {
 
     QPointer<QWidget> window_;
     KeyCaptureReceiver& receiver_;
-    Mode mode_;
     std::uint32_t heldModifiers_ = 0;
 };
 

@@ -47,8 +47,8 @@ void endOpenWindows() {
 
 }  // namespace
 
-QuitOnSignal::QuitOnSignal(Program program)
-    : program_(std::move(program)), signals_([this] { begin(); }) {
+QuitOnSignal::QuitOnSignal(std::function<void()> quit)
+    : quit_(std::move(quit)), signals_([this] { begin(); }) {
     steps_.setInterval(kStepInterval);
     connect(&steps_, &QTimer::timeout, this, [this] { step(); });
 }
@@ -62,7 +62,7 @@ void QuitOnSignal::begin() {
 }
 
 void QuitOnSignal::step() {
-    if (isMainThreadWaiting() || (program_.isBusy && program_.isBusy())) {
+    if (isMainThreadWaiting() || QuitSignals::isHeld()) {
         return;
     }
     endOpenWindows();
@@ -70,7 +70,7 @@ void QuitOnSignal::step() {
         return;
     }
     steps_.stop();
-    program_.quit();
+    quit_();
 }
 
 bool QuitOnSignal::mayQuitNow() const {

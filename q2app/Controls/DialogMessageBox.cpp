@@ -69,6 +69,7 @@ void DialogMessageBox::buildLayout() {
     cancelButton->highlightColor = AppParam::CancelButtonHighlightColor;
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
+    setKeyButtons(okButton, cancelButton);
 }
 
 void DialogMessageBox::applyTexts(const std::string& messageKey, const std::string& okKey,

@@ -8,6 +8,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/core/QuitSignals.h"
 #include "q2app/Device/FirmwareFile.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/Utility/IMainController.h"
@@ -44,6 +45,8 @@ FirmwareTransfer::FirmwareTransfer(std::shared_ptr<IDeviceEntry> device, StatusC
     : device_(std::move(device)), status_(std::move(status)) {}
 
 FirmwareTransfer::Outcome FirmwareTransfer::startUpdate() {
+    // A signal's quit waits for the transfer, not for the message after it.
+    const platform::QuitSignals::Hold transfer;
     status_("KeyboardFirmwareUpdate");
     AppError result = AppError::NoError;
     // Only a file that still passes its check is sent.

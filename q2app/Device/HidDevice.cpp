@@ -19,7 +19,7 @@ kalvero::AppError HidDevice::hidOpen(std::int64_t location) {
     bool opened = false;
     // One device per location is expected; should several open, the last one
     // is kept and the ones before it are closed again.
-    for (const std::shared_ptr<platform::HidDevice>& device : hidManager_->copyDevices()) {
+    for (const std::shared_ptr<platform::HidInterface>& device : hidManager_->copyDevices()) {
         if (device->open(platform::HidOpenOption::Seize) == platform::HidStatus::Success) {
             NewDeviceDetection(device);
             opened = true;
@@ -34,7 +34,7 @@ kalvero::AppError HidDevice::hidWrite(const std::optional<Data>& frame,
         ready != kalvero::AppError::NoError) {
         return ready;
     }
-    const std::shared_ptr<platform::HidDevice> device = openDevice();
+    const std::shared_ptr<platform::HidInterface> device = openDevice();
     std::int32_t status =
         frame ? sendReport(*frame) : static_cast<std::int32_t>(platform::HidStatus::Error);
     if (status == 0 && device) {

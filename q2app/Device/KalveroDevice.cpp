@@ -2,51 +2,16 @@
 
 #include <algorithm>
 
+#include "CommonSource/Device/CommandTransaction.h"
 #include "CommonSource/Device/IDeviceEntry.h"
-#include "CommonSource/Utility/Logger.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2 {
 namespace {
 
-// get-report answers with a report one byte shorter than the drain's buffer,
-// which ends the drain at once; this only bounds a device that keeps answering.
-constexpr int kDrainLimit = 64;
-constexpr std::size_t kFirmwareBlockMax = kalvero::KalveroDevice::kFirmwareBlockMax;
-
 using Data = HidDevice::Data;
-
-// Checks the expected replies in order; the first failure decides. A reply
-// that never came (the exchange ended early on a failing report) is a failed read.
-AppError checkReplies(const Data& frame, const std::vector<Data>& replies,
-                      const std::vector<int>& recvCount) {
-    using K = KalveroDevice;
-    for (std::size_t k = 0; k < recvCount.size(); ++k) {
-        if (k >= replies.size()) {
-            return AppError::DevceRead;
-        }
-        const Data& reply = replies[k];
-        if (reply[1] != K::SIG_RCV || reply[2] != K::SIG_RCV || reply[3] != frame[K::SDO_CMD]) {
-            return AppError::RecvBadParamStore;
-        }
-        if (reply[K::RDO_STS] != K::RCV_STS_NORMAL ||
-            reply[K::RDO_FLG] != K::packetFlag(k, recvCount.size())) {
-            return AppError::RecvErrorStore;
-        }
-        if (recvCount[k] < 0 || reply[K::RDO_LEN] != recvCount[k]) {
-            return AppError::RecvBadLengthStore;
-        }
-    }
-    return AppError::NoError;
-}
-
-void putLittleEndian(Data& frame, int offset, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        frame[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
+using kalvero::CommandTransaction;
 
 // Empty texts stand for values the reply did not give.
 void absentWhenEmpty(KalveroDevice::Text& text) {
@@ -57,32 +22,12 @@ void absentWhenEmpty(KalveroDevice::Text& text) {
 
 }  // namespace
 
-// One attempt's replies; shared with the reply handler, which the transport
-// keeps after the attempt has ended.
-struct KalveroDevice::Attempt {
-    std::size_t expected = 0;
-    std::int32_t lastStatus = 0;
-    std::vector<Data> replies;
-};
-
 std::uint8_t KalveroDevice::packetFlag(std::size_t index, std::size_t count) {
-    if (count <= 1) {
-        return SRF_NOT_CONTINUE;
-    }
-    const std::uint8_t position = index == 0           ? SRF_CONTINUE_1ST
-                                  : index + 1 == count ? SRF_CONTINUE_END
-                                                       : SRF_CONTINUE_PRG;
-    return static_cast<std::uint8_t>(position + index + 1);
+    return CommandTransaction::packetFlag(index, count);
 }
 
 HidDevice::Data KalveroDevice::makeFrame(std::uint8_t command, std::uint8_t length) {
-    Data frame(SSZ_TOTAL, 0);
-    frame[SDO_SIG_L] = SIG_SEND;
-    frame[SDO_SIG_H] = SIG_SEND;
-    frame[SDO_CMD] = command;
-    frame[SDO_FLG] = SRF_NOT_CONTINUE;
-    frame[SDO_LEN] = length;
-    return frame;
+    return CommandTransaction::frame(0x00, command, length);
 }
 
 AppError KalveroDevice::sendSingle(std::string_view label, const Data& frame, int replyLength,
@@ -122,88 +67,16 @@ AppError KalveroDevice::KalveroIoControl(std::string_view, const std::optional<D
     if (!isRunRerirezing_.compare_exchange_strong(idle, true)) {
         return AppError::Skipped;
     }
-    const AppError result = runBody(sendBuffer ? *sendBuffer : Data(), recvBuffer, recvCount);
+    const AppError result = fromShared(CommandTransaction(*this, CommandTransaction::kOlderSeries)
+                                           .run(sendBuffer, recvBuffer, recvCount));
     isRunRerirezing_ = false;
     return result;
-}
-
-AppError KalveroDevice::runBody(const Data& frame, std::vector<Data>& recvBuffer,
-                                const std::vector<int>& recvCount) {
-    if (frame.size() != SSZ_TOTAL || recvCount.empty()) {
-        setIsCompletion(true);
-        return AppError::BadParam;
-    }
-    AppError result = AppError::NoError;
-    for (int attempt = 0; attempt < RetryMaxCount; ++attempt) {
-        result = runAttempt(frame, recvBuffer, recvCount);
-        // The start-or-end command's reply length varies between firmwares.
-        if (result == AppError::RecvBadLengthStore && frame[SDO_CMD] == CMDC_STARTEND) {
-            return AppError::NoError;
-        }
-        // A lost link has already waited out its bound: no attempt can help.
-        if (result != AppError::DeviceReadTimeout || linkLost()) {
-            return result;
-        }
-        recoverFromReadTimeout();
-    }
-    return result;
-}
-
-AppError KalveroDevice::runAttempt(const Data& frame, std::vector<Data>& recvBuffer,
-                                   const std::vector<int>& recvCount) {
-    auto attempt = std::make_shared<Attempt>();
-    attempt->expected = recvCount.size();
-    setIsCompletion(false);
-    Wait().Wait();
-    AppError result = fromShared(writeFrame(
-        frame,
-        [this, attempt](std::int32_t status, const std::uint8_t* report, std::size_t length) {
-            attempt->lastStatus = status;
-            if (status != 0) {
-                setIsCompletion(true);
-                return;
-            }
-            Data stored{0x00};
-            stored.insert(stored.end(), report, report + length);
-            // A short report reads as zeros, never past its end.
-            stored.resize(std::max<std::size_t>(stored.size(), RSZ_TOTAL), 0);
-            attempt->replies.push_back(std::move(stored));
-            if (attempt->replies.size() >= attempt->expected) {
-                setIsCompletion(true);
-            }
-        },
-        recvCount.size()));
-    if (attempt->lastStatus == kTimeoutStatus) {
-        result = AppError::DeviceWriteTimeout;
-    }
-    if (result == AppError::NoError) {
-        result = checkReplies(frame, attempt->replies, recvCount);
-        recvBuffer = attempt->replies;
-        if (result == AppError::RecvBadParamStore) {
-            markOutOfStep();
-        }
-    }
-    return result;
-}
-
-void KalveroDevice::recoverFromReadTimeout() {
-    KALVERO_LOG_INFO("Device Read error - retry!");
-    platform::Clock::sleep(kReadTimeoutPause);
-    Data buffer(RSZ_TOTAL, 0);
-    for (int i = 0; i < kDrainLimit && hidRead(buffer) == kalvero::AppError::NoError; ++i) {
-        std::fill(buffer.begin(), buffer.end(), 0);
-    }
-    discardStaleReplies();
 }
 
 AppError KalveroDevice::CMD_StartEnd(eAppStEd value) {
     const std::uint8_t data[] = {static_cast<std::uint8_t>(static_cast<std::uint8_t>(value) & 1)};
     const AppError result = sendWithoutReplyData("StartEnd", CMDC_STARTEND, data);
-    // A device left in its firmware updater refuses the start.
-    if (value == eAppStEd::start && result == AppError::RecvErrorStore) {
-        return AppError::AbortFirmwareUpdate;
-    }
-    return result;
+    return Shared::startRefused(value, toShared(result)) ? AppError::AbortFirmwareUpdate : result;
 }
 
 AppError KalveroDevice::CMD_GetDeviceInfo(Text& modelNumber, Text& firmwareVersion,
@@ -226,47 +99,25 @@ AppError KalveroDevice::CMD_GetDeviceInfo(Text& modelNumber, Text& firmwareVersi
     return result;
 }
 
-AppError KalveroDevice::CMD_FactorySetting() {
-    return sendWithoutReplyData("FactorySetting", CMDC_SETINITIAL);
-}
-
-AppError KalveroDevice::CMD_RegistSetting() {
-    return sendWithoutReplyData("RegistSetting", CMDC_SAVESETTING);
-}
-
-AppError KalveroDevice::CMD_RebootForUpdate() {
-    return sendWithoutReplyData("RebootForUpdate", CMDC_REBOOTFORUPDATE);
-}
-
 AppError KalveroDevice::CMD_StartUpdate(std::int64_t size, std::int64_t addInfo) {
-    Data frame = makeFrame(CMDC_STARTUPDATE, 8);
-    putLittleEndian(frame, SDO_DAT_1, static_cast<std::uint32_t>(size), 4);
-    putLittleEndian(frame, SDO_DAT_1 + 4, static_cast<std::uint32_t>(addInfo), 4);
     std::vector<Data> replies;
-    return sendSingle("StartUpdate", frame, 0, replies);
+    return sendSingle("StartUpdate", Shared::startUpdateFrame(0x00, size, addInfo), 0, replies);
 }
 
 AppError KalveroDevice::CMD_SendFwData(std::int64_t index,
                                        std::span<const std::uint8_t> writeBuffer) {
     // A longer block would run past the end of the frame.
-    if (writeBuffer.size() > kFirmwareBlockMax) {
+    if (writeBuffer.size() > Shared::kFirmwareBlockMax) {
         return AppError::BadParam;
     }
-    Data frame = makeFrame(CMDC_SENDFWDATAE, static_cast<std::uint8_t>(writeBuffer.size() + 2));
-    putLittleEndian(frame, SDO_DAT_1, static_cast<std::uint32_t>(index), 2);
-    std::copy(writeBuffer.begin(), writeBuffer.end(), frame.begin() + SDO_DAT_1 + 2);
     std::vector<Data> replies;
-    const AppError result = sendSingle("SendFwData", frame, 2, replies);
+    const AppError result =
+        sendSingle("SendFwData", Shared::firmwareBlockFrame(0x00, index, writeBuffer), 2, replies);
     if (result != AppError::NoError || replies.empty()) {
         return result;
     }
-    // The device echoes the block index; an index it cannot echo never matches.
-    const std::int64_t echoed = replies.front()[RDO_DAT] | (replies.front()[RDO_DAT_2] << 8);
-    return echoed == index ? AppError::NoError : AppError::RecvBadParamStore;
-}
-
-AppError KalveroDevice::CMD_EndUpdate() {
-    return sendWithoutReplyData("EndUpdate", CMDC_ENDUPDATE);
+    // The device echoes the block index.
+    return fromShared(Shared::blockEchoed(replies, index));
 }
 
 AppError KalveroDevice::beginUse(std::int64_t location, std::optional<Identity>& identity) {

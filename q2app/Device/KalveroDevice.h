@@ -87,13 +87,18 @@ class KalveroDevice : public HidDevice {
     // Model number, firmware version and its comparable form; all absent
     // unless the reply is understood.
     AppError CMD_GetDeviceInfo(Text& modelNumber, Text& firmwareVersion, Text& firmwareVersionCmp);
-    AppError CMD_FactorySetting();
-    AppError CMD_RegistSetting();
-    AppError CMD_RebootForUpdate();
+    // Commands whose reply carries no data.
+    AppError CMD_FactorySetting() {
+        return sendWithoutReplyData("FactorySetting", CMDC_SETINITIAL);
+    }
+    AppError CMD_RegistSetting() { return sendWithoutReplyData("RegistSetting", CMDC_SAVESETTING); }
+    AppError CMD_RebootForUpdate() {
+        return sendWithoutReplyData("RebootForUpdate", CMDC_REBOOTFORUPDATE);
+    }
     AppError CMD_StartUpdate(std::int64_t size, std::int64_t addInfo);
     // At most 57 bytes; the device must echo the block index.
     AppError CMD_SendFwData(std::int64_t index, std::span<const std::uint8_t> writeBuffer);
-    AppError CMD_EndUpdate();
+    AppError CMD_EndUpdate() { return sendWithoutReplyData("EndUpdate", CMDC_ENDUPDATE); }
     // Opens the device at `location` just long enough to read its information;
     // closed afterwards whatever happened.
     AppError kdGetDeviceInfo(std::uint32_t location, Text& modelNumber, Text& firmwareVersion,
@@ -124,12 +129,6 @@ class KalveroDevice : public HidDevice {
                                   std::span<const std::uint8_t> data = {});
 
   private:
-    struct Attempt;
-    AppError runBody(const Data& frame, std::vector<Data>& recvBuffer,
-                     const std::vector<int>& recvCount);
-    AppError runAttempt(const Data& frame, std::vector<Data>& recvBuffer,
-                        const std::vector<int>& recvCount);
-    void recoverFromReadTimeout();
     // A mouse on its sensor tab lets a running command end first (bounded).
     void waitForSensorTab();
 

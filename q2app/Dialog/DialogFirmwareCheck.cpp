@@ -37,6 +37,8 @@ DialogFirmwareCheck::DialogFirmwareCheck() : Q2Dialog(kSize, std::string(), "OK"
     downloadURLView->delegate = this;
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushClose(); });
+    // A notice with one answer: Escape dismisses it as OK does.
+    setKeyButtons(okButton, okButton);
 }
 
 DialogFirmwareCheck::~DialogFirmwareCheck() = default;

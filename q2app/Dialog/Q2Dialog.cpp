@@ -61,6 +61,7 @@ Q2Dialog::Q2Dialog(const QSize& size, const std::string& titleKey, const std::st
     cancelButton->setText(Theme::localized("Cancel"));
     cancelButton->backgroundColor = AppParam::CancelButtonColor;
     cancelButton->highlightColor = AppParam::CancelButtonHighlightColor;
+    setKeyButtons(okButton, cancelButton);
 }
 
 Q2Dialog::~Q2Dialog() = default;

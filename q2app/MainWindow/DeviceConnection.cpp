@@ -359,7 +359,6 @@ void DeviceConnection::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumE
         AppParam::functionTabSelect = FunctionTab::GamingSetting;
     }
     main_.selectFunctionTab(AppParam::functionTabSelect);
-    main_.updateDialogMask(DeviceType::Keyboard);
     main_.tabRouting().showTabRow(true);
     main_.tabRouting().putPictureUnderHeader();
     if (!loadConnectedParams(*keyboard)) {
@@ -387,7 +386,6 @@ void DeviceConnection::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntr
     main_.tabRouting().enableConnectedTabs(false, true);
     main_.tabRouting().restoreTabOnConnect(false);
     main_.selectFunctionTab(AppParam::functionTabSelect);
-    main_.updateDialogMask(DeviceType::Mouse);
     main_.tabRouting().showTabRow(false);
     main_.tabRouting().putPictureUnderHeader();
     if (!loadConnectedParams(*mouse)) {

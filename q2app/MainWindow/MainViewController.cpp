@@ -91,6 +91,7 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     AppParam::mainController = this;
     connection_ = std::make_unique<DeviceConnection>(*this, views_);
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
+    window_->onBlocked = [this](bool blocked) { maskOverPicker(blocked); };
     // Every device counts: the picker offers keyboards and mice alike.
     menuWatch_ = std::make_unique<MenuDeviceWatch>([this]() -> std::optional<std::size_t> {
         const auto& keyEnum = connection_->keyEnum();
@@ -300,50 +301,29 @@ void MainViewController::setDialogMask(bool enableMask) {
         return;
     }
     if (maskView_.isNull()) {
-        const QRect main = views_.mainView->geometry();
+        // One grey over everything below the title row, tabs and footer
+        // alike, so the window reads evenly dimmed under a dialog.
         const int tabTop = views_.mainHeaderView->y() + views_.tabBarView->y();
         auto* mask = platform::makeChild<BackgroundView>(
-            views_.baseWindowView, QRect(0, tabTop, main.width(), main.height() - tabTop));
-        mask->backgroundColor = platform::Color{0, 0, 0, 0};
+            views_.baseWindowView,
+            QRect(0, tabTop, MainWindow::kWidth, MainWindow::kHeight - tabTop));
+        mask->backgroundColor = platform::Color::fromBytes(56, 56, 56, 160.0 / 255.0);
         mask->isMouseEvenThrough = false;
         mask->isMoveWindow = false;
-        const auto strip = [mask](const QRect& frame, const platform::Color& colour,
-                                  const char* name) {
-            auto* view = platform::makeChild<BackgroundView>(mask, frame);
-            view->backgroundColor = colour;
-            view->isMoveWindow = false;
-            view->isMouseEvenThrough = true;
-            view->setAttribute(Qt::WA_TransparentForMouseEvents);
-            view->nameInfo = name;
-        };
-        const platform::Color grey = platform::Color::fromBytes(56, 56, 56, 160.0 / 255.0);
-        strip(QRect(0, 0, 0, views_.tabBarView->height()), grey, "tabAreaView");
-        const QRect send = views_.sendButton->geometry();
-        const QRect load = views_.loadProfileButton->geometry();
-        const int footerTop = views_.mainFooterView->y() - tabTop;
-        strip(QRect(send.left(), footerTop + load.top(), load.right() - send.left() + 1,
-                    load.height()),
-              platform::Color{0, 0, 0, 0.6}, "buttonStrip");
-        strip(QRect(0, views_.tabBarView->height(), main.width(),
-                    main.height() - tabTop - views_.tabBarView->height()),
-              grey, "bodyStrip");
         maskView_ = mask;
-        updateDialogMask(AppParam::device()->deviceType());
     }
     maskView_->show();
     maskView_->raise();
 }
 
-void MainViewController::updateDialogMask(DeviceType deviceType) {
-    if (maskView_.isNull()) {
+void MainViewController::maskOverPicker(bool dialogUp) {
+    if (maskView_.isNull() || !isPickerShown()) {
         return;
     }
-    const QWidget* last =
-        deviceType == DeviceType::Keyboard ? views_.settingTabView : views_.mouseOtherTabView;
-    for (auto* child : maskView_->findChildren<BackgroundView*>()) {
-        if (child->nameInfo == "tabAreaView") {
-            child->setGeometry(0, 0, last->x() + last->width(), last->height());
-        }
+    if (dialogUp) {
+        maskView_->raise();
+    } else {
+        views_.keyboardSelectView->raise();
     }
 }
 

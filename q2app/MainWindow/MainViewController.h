@@ -109,7 +109,9 @@ class MainViewController : public QObject,
     void displayKeyboardList(bool listDisplay);
     // Whether the picker panel is up in the window.
     bool isPickerShown() const;
-    void updateDialogMask(DeviceType deviceType);
+    // A dialog over the open picker dims it with the rest of the window (the
+    // mask goes over it); once the dialog has gone it comes back on top.
+    void maskOverPicker(bool dialogUp);
     void pushAboutMenu();
 
     // ---- the hub, the device list, quitting (the connection: DeviceConnection)

@@ -50,6 +50,14 @@ MainWindow::MainWindow() {
     setFixedSize(kWidth, kHeight);
 }
 
+bool MainWindow::event(QEvent* event) {
+    const bool blocked = event->type() == QEvent::WindowBlocked;
+    if ((blocked || event->type() == QEvent::WindowUnblocked) && onBlocked) {
+        onBlocked(blocked);
+    }
+    return QWidget::event(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The window stays until the quit path has agreed and ended the program.
     event->ignore();

@@ -15,9 +15,13 @@ class MainWindow : public QWidget {
     static constexpr int kHeight = 680;
 
     std::function<void()> onCloseRequest;
+    // Told when an application-modal window starts (true) or stops (false)
+    // blocking this one.
+    std::function<void(bool blocked)> onBlocked;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 }  // namespace kalvero::q2

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -23,16 +24,11 @@ int main(int argc, char** argv) {
     }
     application.setQuitOnLastWindowClosed(false);
     q2::MessageBoxPresenter::install();
+    ProgramLook::install();
     // Before anything connects or shows (connecting may already put a box
     // up); a quit before the window exists ends at once.
     q2::AppDelegate delegate;
-    const platform::QuitOnSignal quitOnSignal(
-        {.isBusy =
-             [&delegate] {
-                 return delegate.mainController != nullptr &&
-                        delegate.mainController->isFirmupdating();
-             },
-         .quit = [&delegate] { delegate.terminate(); }});
+    const platform::QuitOnSignal quitOnSignal([&delegate] { delegate.terminate(); });
 
     q2::ProgramStartup startup;
     startup.run();

@@ -129,9 +129,9 @@ void DialogMacroEditorEvent::buildKeyForm() {
     updateOKButton();
     timeEditText->hide();
     timeUnitPopup->hide();
-    // Pressing a key chooses it; the key goes on to the dialog as well.
-    keyMonitor_ =
-        std::make_unique<platform::KeyCapture>(*window(), *this, platform::KeyCapture::Mode::watch);
+    // Pressing a key chooses it, Return and Escape included: they are the
+    // event's keys here, not answers, so only the buttons end this form.
+    keyMonitor_ = std::make_unique<platform::KeyCapture>(*window(), *this);
 }
 
 void DialogMacroEditorEvent::createSubMenu(QMenu& menu, const std::vector<KeyMapItem>& items) {

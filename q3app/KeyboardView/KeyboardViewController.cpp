@@ -10,6 +10,7 @@
 #include "CommonSource/Controls/ZTCheckBox.h"
 #include "CommonSource/Controls/ZTPanelButton.h"
 #include "CommonSource/Controls/ZTTextField.h"
+#include "CommonSource/Device/AppUtilKeyboardImages.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"

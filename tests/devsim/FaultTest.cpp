@@ -24,7 +24,7 @@ class FaultTest : public ::testing::Test {
         ASSERT_TRUE(f) << error;
         rig.server->device(location)->addFault(*f);
     }
-    void write(platform::HidDevice& device, std::uint8_t command) {
+    void write(platform::HidInterface& device, std::uint8_t command) {
         const Bytes f = SimRig::frame(false, command, {});
         ASSERT_EQ(device.setOutputReport(0, std::span(f).subspan(1, 64)), HidStatus::Success);
     }
@@ -121,7 +121,7 @@ TEST_F(FaultTest, UnplugAndReplugAtTheSameLocation) {
     EXPECT_FALSE(device->isPresent());
     EXPECT_EQ(device->setOutputReport(0, Bytes(64, 0)), HidStatus::NoDevice);
 
-    std::shared_ptr<platform::HidDevice> back;
+    std::shared_ptr<platform::HidInterface> back;
     for (const double end = platform::Clock::now() + 200; !back && platform::Clock::now() < end;) {
         platform::Clock::sleep(0.05);
         back = rig.device(kUsb);

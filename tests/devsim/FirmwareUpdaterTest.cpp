@@ -59,7 +59,7 @@ struct Updater : ::testing::Test {
         return (sim.server->device(kLocation) != nullptr) == present;
     }
     // Reboots into the updater and opens the keyboard there.
-    std::shared_ptr<platform::HidDevice> rebootIntoUpdater() {
+    std::shared_ptr<platform::HidInterface> rebootIntoUpdater() {
         auto device = sim.open(kLocation);
         const Bytes answer = SimRig::send(*device, false, 0xE0, {});
         EXPECT_EQ(answer.at(3), 0) << "the reboot is answered before the keyboard leaves";
@@ -81,7 +81,7 @@ struct Updater : ::testing::Test {
         return data;
     }
     // Sends the whole image in 57-byte blocks; false at the first refused block.
-    bool sendImage(platform::HidDevice& device, const Bytes& bytes) {
+    bool sendImage(platform::HidInterface& device, const Bytes& bytes) {
         const Bytes start = {static_cast<std::uint8_t>(bytes.size()),
                              static_cast<std::uint8_t>(bytes.size() >> 8),
                              static_cast<std::uint8_t>(bytes.size() >> 16),

@@ -130,7 +130,7 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
     }
 
     SimRig sim;
-    std::shared_ptr<platform::HidDevice> device = sim.open(kLocation);
+    std::shared_ptr<platform::HidInterface> device = sim.open(kLocation);
 };
 
 TEST_P(InStepCommand, IsAnsweredInEveryStateAndChangesNothing) {

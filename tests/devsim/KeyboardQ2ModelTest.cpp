@@ -54,7 +54,7 @@ class KeyboardQ2Frames : public ::testing::Test {
     }
 
     SimRig sim{{"keyboard-q2 TX1234AB 0x01400000 usb 12.10"}};
-    std::shared_ptr<platform::HidDevice> device = sim.open(kLocation);
+    std::shared_ptr<platform::HidInterface> device = sim.open(kLocation);
 };
 
 TEST_F(KeyboardQ2Frames, FramesOffTheProtocolGetNoAnswer) {

@@ -46,7 +46,7 @@ class KeyboardQ3Test : public ::testing::TestWithParam<bool> {
     }
 
     SimRig rig;
-    std::shared_ptr<platform::HidDevice> device;
+    std::shared_ptr<platform::HidInterface> device;
 };
 
 TEST_P(KeyboardQ3Test, InterfaceFollowsTheTransport) {

@@ -31,7 +31,7 @@ class MouseTest : public ::testing::TestWithParam<bool> {
     }
 
     SimRig rig;
-    std::shared_ptr<platform::HidDevice> device;
+    std::shared_ptr<platform::HidInterface> device;
 };
 
 TEST_P(MouseTest, SetCommandsAnswerAndStore) {

@@ -214,7 +214,7 @@ TEST(SimBackend, WaitingThreadsReadTheirOwnAnswersBesideThePlugEvents) {
     PlugCounter plugs(backend);
     ASSERT_TRUE(waitFor([&] { return plugs.arrived == 2; }));
 
-    const auto exchange = [](platform::HidDevice& device, int page) {
+    const auto exchange = [](platform::HidInterface& device, int page) {
         const Bytes f = SimRig::frame(false, 0xC1, {static_cast<std::uint8_t>(page)});
         EXPECT_EQ(device.setOutputReport(0, std::span(f).subspan(1, 64)),
                   platform::HidStatus::Success);

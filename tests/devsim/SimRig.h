@@ -32,14 +32,14 @@ struct SimRig {
             std::make_shared<platform::SimHidBackend>(std::make_shared<InProcessLink>(server));
     }
 
-    std::shared_ptr<platform::HidDevice> device(std::int64_t location) {
+    std::shared_ptr<platform::HidInterface> device(std::int64_t location) {
         platform::HidManager manager(backend);
         manager.setDeviceMatching({platform::HidMatching{.locationID = location}});
         auto devices = manager.copyDevices();
         return devices.empty() ? nullptr : devices.front();
     }
 
-    std::shared_ptr<platform::HidDevice> open(std::int64_t location) {
+    std::shared_ptr<platform::HidInterface> open(std::int64_t location) {
         auto d = device(location);
         EXPECT_TRUE(d);
         if (d) {
@@ -51,7 +51,7 @@ struct SimRig {
     // Waits until the open `device` is told that it went away (a report with
     // status NoDevice), however briefly it stays away; false when that did not
     // come within `seconds` (scaled time, a bound generous for a busy machine).
-    static bool awaitRemoval(platform::HidDevice& device, double seconds = 600.0) {
+    static bool awaitRemoval(platform::HidInterface& device, double seconds = 600.0) {
         const double end = platform::Clock::now() + seconds;
         for (double left = seconds; left > 0; left = end - platform::Clock::now()) {
             const auto report = device.waitInputReport(left);
@@ -77,7 +77,7 @@ struct SimRig {
 
     // Sends a frame as the transport does (USB: bytes 1-64 as report 0;
     // Bluetooth: bytes 0-63) and returns the reply report, empty when none came.
-    static Bytes send(platform::HidDevice& device, bool bluetooth, std::uint8_t command,
+    static Bytes send(platform::HidInterface& device, bool bluetooth, std::uint8_t command,
                       const Bytes& data, int length = -1) {
         const Bytes f = frame(bluetooth, command, data, length);
         const auto status = bluetooth ? device.setOutputReport(0x12, std::span(f).subspan(0, 64))

@@ -53,6 +53,7 @@
 #include "platform/ipc/IpcProbeProcess.h"
 #include "platform/ui/FilePanel.h"
 #include "support/ScriptedFilePanel.h"
+#include "support/WindowInput.h"
 
 namespace kalvero::hub {
 namespace {
@@ -776,6 +777,25 @@ TEST_F(FirmwareUpdate, TheFileDialogStaysUntilACheckedFileIsConfirmed) {
                             "FailedToAccessFile", "CheckKeyboardFirmwareUpdate",
                             "CheckKeyboardFirmwareUpdate", "CheckNotDisconnectUSBCacle"}));
     EXPECT_EQ(upAfterEach, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(anyUpdateCommand());
+}
+
+// Return presses Update and Escape Cancel, as in the desktop's dialogs.
+TEST_F(FirmwareUpdate, TheFileDialogTakesReturnAsUpdateAndEscapeAsCancel) {
+    writeFirmware();
+    MainViewController& hub = start();
+    // The remembered folder is no file: Update says so and the dialog stays.
+    AppParam::firmwareFilePath = fs::path(firmwarePath).parent_path().string() + "/";
+    keyboard->frameLog().clear();
+    bool upAfterReturn = false;
+    update(hub, [&](DialogFirmwareFileSelect& dialog) {
+        kalvero::test::input::key(*dialog.window(), Qt::Key_Return);
+        upAfterReturn = dialog.window()->isVisible();
+        kalvero::test::input::key(*dialog.window(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"FailedToAccessFile"});
+    EXPECT_TRUE(upAfterReturn);
+    EXPECT_FALSE(hub.dialogFirmSelect);
     EXPECT_FALSE(anyUpdateCommand());
 }
 

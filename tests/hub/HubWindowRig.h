@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Utility/AppParam.h"
@@ -53,6 +54,7 @@ class HubWindowRig : public ::testing::Test {
         static char name[] = "kalvero-voziduv-test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        ProgramLook::install();
         RerirezProfile::setLocalizedText(
             [](const std::string& key) { return Theme::localized(key).toStdString(); });
     }

@@ -101,6 +101,17 @@ TEST_F(ProgramProcessTest, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
     EXPECT_TRUE(fs::is_regular_file(settingsFile()));
 }
 
+// Started under nohup, a closed terminal leaves it running; a quit later
+// saves and ends as always.
+TEST_F(ProgramProcessTest, StartedWithHangUpIgnoredItKeepsRunningOnSighup) {
+    auto program = kalvero::test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(),
+                                                env("KALVERO_RESOURCES"), {}, true);
+    ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
+    kalvero::test::expectHangUpIgnored(*program);
+    kalvero::test::endBySignal(*program, SIGTERM);
+    EXPECT_TRUE(fs::is_regular_file(settingsFile()));
+}
+
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
     auto program = launch(kalvero::test::resourcesWithoutDefaults());
     kalvero::test::expectEndsNamingMissingDefaults(*program);
@@ -354,7 +365,7 @@ TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheDeviceEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
-                         ::testing::ValuesIn(kalvero::test::underBothSignals(
+                         ::testing::ValuesIn(kalvero::test::underEachSignal(
                              {Doing::Idle, Doing::MessageBox, Doing::Dialog, Doing::UnsentChanges,
                               Doing::UnwritableFolder, Doing::CommandWaiting,
                               Doing::FirmwareTransfer})),

@@ -93,6 +93,18 @@ TEST_F(ProgramProcessTest, NamedPipesInPlaceOfItsFilesDoNotHoldTheStart) {
     EXPECT_TRUE(fs::is_regular_file(shared() + "/Application.KVSW.ini"));
 }
 
+// Started under nohup, a closed terminal leaves it running; a quit later
+// saves and ends as always.
+TEST_F(ProgramProcessTest, StartedWithHangUpIgnoredItKeepsRunningOnSighup) {
+    auto program = test::launchProgram(env("KALVERO_Q3_BIN"), server->socketPath(),
+                                       env("KALVERO_RESOURCES"), {}, true);
+    ASSERT_TRUE(waitForReal([] { return fs::exists(infoFile()); }))
+        << program->readAll().toStdString();
+    test::expectHangUpIgnored(*program);
+    test::endBySignal(*program, SIGTERM);
+    EXPECT_TRUE(fs::is_regular_file(shared() + "/Application.KVSW.ini"));
+}
+
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {
     auto program = launch(test::resourcesWithoutDefaults());
     test::expectEndsNamingMissingDefaults(*program);
@@ -176,7 +188,7 @@ TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheKeyboardEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
-                         ::testing::ValuesIn(test::underBothSignals(test::kEveryProgramsStates)),
+                         ::testing::ValuesIn(test::underEachSignal(test::kEveryProgramsStates)),
                          test::signalCaseName);
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/MessageBoxPresenter.h"
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTIconButton.h"
@@ -66,6 +67,7 @@ class Q3WindowRig : public ::testing::Test {
         static char name[] = "kalvero-q3-test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        ProgramLook::install();
     }
     static void TearDownTestSuite() { app_.reset(); }
 

@@ -26,6 +26,9 @@ q3_window_test(test_q3_window_at_work LABELS s05 UI SHARDS 10
 q3_window_test(test_q3_window_by_hand LABELS s05 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowByHandTest.cpp)
 
+q3_window_test(test_q3_dialogs_under_signal LABELS s05 s07 s08 s09 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Dialog/DialogsUnderSignalTest.cpp)
+
 q3_window_test(test_q3_window_texts LABELS s05 UI SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTextSurveyTest.cpp)
 
@@ -46,3 +49,6 @@ kalvero_test(test_q3_hub_notifications LABELS s05 UI DBUS SHARDS 4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubNotificationsTest.cpp
   LIBS kv_q3app kv_devsim Qt6::Test)
 add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_strings)
+
+q3_window_test(test_q3_popup_look LABELS s04 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PopupLookTest.cpp)

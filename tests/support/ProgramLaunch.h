@@ -122,9 +122,10 @@ inline std::string endBySignal(QProcess& program, int signal) {
 // Starts a program as users do, on the simulator's socket and with the
 // given resources; its output and errors come as one stream. `adjust` may
 // change its environment further (a display, another settings folder).
+// `hangUpIgnored` starts it with SIGHUP ignored, as nohup does.
 inline std::unique_ptr<QProcess> launchProgram(
     const std::string& program, const std::string& simSocket, const std::string& resources,
-    const std::function<void(QProcessEnvironment&)>& adjust = {}) {
+    const std::function<void(QProcessEnvironment&)>& adjust = {}, bool hangUpIgnored = false) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KALVERO_HID", QString::fromStdString("sim:" + simSocket));
@@ -134,6 +135,9 @@ inline std::unique_ptr<QProcess> launchProgram(
     }
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    if (hangUpIgnored) {
+        process->setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    }
     process->start(QString::fromStdString(program), {});
     EXPECT_TRUE(process->waitForStarted(120000));
     return process;
@@ -175,9 +179,8 @@ inline bool waitForHostCommand(SimulatorLog& log, std::int64_t location,
     return waitForReal([&] {
         const auto frames = log.frames(location, scanned);
         scanned += frames.size();
-        sent = sent || std::any_of(frames.begin(), frames.end(), [&](const std::string& f) {
-                   return isHostCommand(f, command);
-               });
+        sent = sent || std::any_of(frames.begin(), frames.end(),
+                                   [&](const std::string& f) { return isHostCommand(f, command); });
         return sent;
     });
 }

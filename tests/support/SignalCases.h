@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/ProgramLaunch.h"
+
 namespace kalvero::test {
 
-// What a program is doing when SIGTERM or SIGINT comes: the rows of the
-// programs' tables of signals. Each program's test has its own way into
+// What a program is doing when SIGTERM, SIGINT or SIGHUP comes: the rows of
+// the programs' tables of signals. Each program's test has its own way into
 // each state.
 enum class Doing {
     Idle,
@@ -21,6 +24,8 @@ enum class Doing {
     UnwritableFolder,  // a folder stands where the settings file goes
     CommandWaiting,
     FirmwareTransfer,  // blocks of a firmware image on their way to the device
+    FirmwareDialog,    // the firmware file dialog up, before the transfer
+    FilePanel,         // a file chooser up over a dialog
 };
 
 // The states every program's table has.
@@ -49,22 +54,57 @@ inline std::string nameOf(Doing doing) {
             return "CommandWaiting";
         case Doing::FirmwareTransfer:
             return "FirmwareTransfer";
+        case Doing::FirmwareDialog:
+            return "FirmwareDialog";
+        case Doing::FilePanel:
+            return "FilePanel";
     }
     return "Unknown";
 }
 
-// Every state under SIGTERM and under SIGINT, named "Term<state>" and "Int<state>".
-inline std::vector<SignalCase> underBothSignals(const std::vector<Doing>& states) {
+// Every state under SIGTERM and under SIGINT, named "Term<state>" and
+// "Int<state>"; a closed terminal (SIGHUP, "Hup<state>") quits the same way,
+// shown with nothing open and with a dialog up.
+inline std::vector<SignalCase> underEachSignal(const std::vector<Doing>& states) {
     std::vector<SignalCase> cases;
     for (const Doing doing : states) {
         cases.push_back({"Term" + nameOf(doing), SIGTERM, doing});
         cases.push_back({"Int" + nameOf(doing), SIGINT, doing});
+        if (doing == Doing::Idle || doing == Doing::Dialog) {
+            cases.push_back({"Hup" + nameOf(doing), SIGHUP, doing});
+        }
     }
     return cases;
 }
 
 inline std::string signalCaseName(const ::testing::TestParamInfo<SignalCase>& info) {
     return info.param.name;
+}
+
+// Whether the running process `pid` has `signal` in one of the signal sets
+// the kernel shows for it ("SigCgt": caught, "SigIgn": ignored).
+inline bool inSignalSet(qint64 pid, const std::string& set, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(set + ":")) {
+            const unsigned long long bits = std::stoull(line.substr(set.size() + 1), nullptr, 16);
+            return ((bits >> (signal - 1)) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// A program started with SIGHUP ignored (as nohup starts it), once it has
+// set up its own signals (it catches SIGTERM): it left SIGHUP ignored, so a
+// closed terminal's SIGHUP, sent now, is dropped and the program goes on.
+inline void expectHangUpIgnored(QProcess& program) {
+    const qint64 pid = program.processId();
+    ASSERT_TRUE(waitForReal([&] { return inSignalSet(pid, "SigCgt", SIGTERM); }));
+    EXPECT_TRUE(inSignalSet(pid, "SigIgn", SIGHUP));
+    EXPECT_FALSE(inSignalSet(pid, "SigCgt", SIGHUP));
+    ::kill(static_cast<pid_t>(pid), SIGHUP);
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 // A folder, not empty, where a program writes its settings file.

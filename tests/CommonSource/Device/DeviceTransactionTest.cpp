@@ -278,28 +278,38 @@ TEST_F(TransactionTest, TransactionClearsThePollingSuspendFlag) {
 
 // ---- lock files
 
+// The lock folder may be gone before any command (the last program to quit
+// removes it, also while this one runs): the command makes it again.
 TEST_F(TransactionTest, LockFileExistsOnlyDuringTheTransaction) {
     EXPECT_EQ(markerPath(),
               *DeviceLockFile::folderPath() + "/.lock_device_" + std::to_string(kUsbLocation));
-    // The keyboard takes the frame only when the test lets it: the command is
-    // under way until then.
-    std::promise<void> holding;
-    std::promise<void> letGo;
-    std::thread device([&] {
-        rig.device(kUsbLocation)->withModel([&](devsim::DeviceModel&) {
-            holding.set_value();
-            letGo.get_future().wait();
+    for (const bool folderRemoved : {false, true, false}) {
+        SCOPED_TRACE(folderRemoved ? "folder removed before the command" : "folder in place");
+        if (folderRemoved) {
+            DeviceLockFile::deletefolder();
+            ASSERT_FALSE(std::filesystem::exists(*DeviceLockFile::folderPath()));
+        }
+        // The keyboard takes the frame only when the test lets it: the
+        // command is under way until then.
+        std::promise<void> holding;
+        std::promise<void> letGo;
+        std::thread device([&] {
+            rig.device(kUsbLocation)->withModel([&](devsim::DeviceModel&) {
+                holding.set_value();
+                letGo.get_future().wait();
+            });
         });
-    });
-    holding.get_future().wait();
-    Data read;
-    auto command = std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, read); });
-    EXPECT_TRUE(test::waitForPath(markerPath()));
-    EXPECT_NE(command.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    letGo.set_value();
-    device.join();
-    EXPECT_EQ(command.get(), AppError::NoError);
-    EXPECT_FALSE(std::filesystem::exists(markerPath()));
+        holding.get_future().wait();
+        Data read;
+        auto command =
+            std::async(std::launch::async, [&] { return keyboard->CMD_ReadROM(5, read); });
+        EXPECT_TRUE(test::waitForPath(markerPath()));
+        EXPECT_NE(command.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        letGo.set_value();
+        device.join();
+        EXPECT_EQ(command.get(), AppError::NoError);
+        EXPECT_FALSE(std::filesystem::exists(markerPath()));
+    }
 }
 
 TEST_F(TransactionTest, LiveHolderInAnotherProcessMakesAWorkerTransactionWait) {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "CommonSource/Device/AppUtilKeyboardImages.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
-#include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Folders.h"
 
 namespace kalvero {

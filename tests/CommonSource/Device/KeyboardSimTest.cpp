@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "CommonSource/Device/AppUtilKeyboardImages.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Device/UserProfile.h"
 #include "CommonSource/Utility/AppParam.h"

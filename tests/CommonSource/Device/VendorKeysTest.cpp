@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/MouseEntry.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "CommonSource/Utility/ConnectedDevice.h"
 #include "CommonSource/Utility/KeyMap.h"
 
 namespace kalvero {
@@ -13,20 +15,15 @@ namespace {
 using Series = Q3_KeyboardSeries;
 using Rerirez = Q3_KeyboardRerirezType;
 
-struct Traits {
-    Series series = Series::Q3;
-    Rerirez rerirez = Rerirez::Wired;
-    bool thirdGen = false;
-    bool shortcutKeys = false;
-    bool shortcut16 = false;
-};
+// Series, connection and the feature bits, in that order.
+using Traits = ConnectedDevice::Traits;
 
 // Puts a keyboard with these traits in the parameter store and returns it.
 std::shared_ptr<KeyboardEntryQ3> connect(const Traits& t) {
     auto keyboard = std::make_shared<KeyboardEntryQ3>();
     keyboard->keyboardSeries = t.series;
     keyboard->keyboardRerirezType = t.rerirez;
-    keyboard->keyboardSupport_3rdGenAPC = t.thirdGen;
+    keyboard->keyboardSupport_3rdGenAPC = t.thirdGenApc;
     keyboard->keyboardSupport_ShortcutKey = t.shortcutKeys;
     keyboard->keyboardSupport_Shortcut16 = t.shortcut16;
     AppParam::setDevice(keyboard);
@@ -189,6 +186,30 @@ TEST_F(VendorKeys, ButtonNamesNeverUseTheWindowsJapaneseLabel) {
     EXPECT_EQ(KeyMap::keyButtonName(item), "mac jp");
     keyboard->keyboardLanguagType = Q3_KeyboardLanguagType::English;
     EXPECT_EQ(KeyMap::keyButtonName(item), "mac us");
+}
+
+// What the layers below the device model read of the connected device follows
+// the entry as it changes, not as it was put in: the firmware's feature bits
+// and the definition arrive after the connection.
+TEST_F(VendorKeys, TheConnectedDeviceIsReadAfreshAtEveryCall) {
+    const std::shared_ptr<KeyboardEntryQ3> keyboard = connect({Series::Q3S, Rerirez::Wired});
+    const std::size_t plain = KeyMap::functionItems().size();
+    EXPECT_FALSE(ConnectedDevice::traits().modelLoaded);
+    keyboard->keyboardSupport_ShortcutKey = true;
+    keyboard->keyboardType = "KALVERO_TEST";
+    EXPECT_EQ(KeyMap::functionItems().size(), plain + 8);
+    EXPECT_TRUE(ConnectedDevice::traits().modelLoaded);
+
+    // Another kind of entry offers the plain keyboard's functions and counts
+    // as loaded once it is bound to a definition.
+    const auto mouse = std::make_shared<MouseEntry>();
+    AppParam::setDevice(mouse);
+    EXPECT_FALSE(ConnectedDevice::traits().modelLoaded);
+    mouse->profilePath = "mouse.mou";
+    EXPECT_TRUE(ConnectedDevice::traits().modelLoaded);
+    AppParam::setDevice(nullptr);
+    EXPECT_EQ(KeyMap::functionItems().size(), plain);
+    EXPECT_FALSE(ConnectedDevice::traits().modelLoaded);
 }
 
 }  // namespace

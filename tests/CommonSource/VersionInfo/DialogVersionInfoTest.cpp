@@ -54,6 +54,18 @@ TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Return and Escape close it as OK does.
+TEST_F(DialogVersionInfoTest, ReturnOrEscapeClosesIt) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        std::unique_ptr<DialogVersionInfo> about;
+        DialogVersionInfo::show(about);
+        ASSERT_TRUE(about && about->window());
+        input::key(*about->window(), key);
+        EXPECT_EQ(about->window(), nullptr) << key;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(DialogVersionInfoTest, DrawnWholeInBothThemesAndLanguages) {
     for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
         for (const AppLanguage language : {AppLanguage::English, AppLanguage::Japanese}) {

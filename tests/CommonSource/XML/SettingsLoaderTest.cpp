@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -358,5 +359,63 @@ TEST_F(SettingsLoaderTest, AnUnreadableSettingsFileIsKeptBesideTheNewOne) {
         std::filesystem::remove(path);
         ASSERT_EQ(writer.save(path), AppError::NoError);
         EXPECT_FALSE(std::filesystem::exists(kept));
+    }
+}
+
+// A save knows from the program's own load whether the file it writes over
+// read whole, as long as that very file still stands there; a file replaced
+// or rewritten since (the hub rewrites these files) is read again.
+TEST_F(SettingsLoaderTest, ASaveTrustsItsOwnLoadOnlyWhileTheSameFileStandsThere) {
+    enum class Change { None, ReplacedByDamaged, ReplacedByReadable, DamagedInPlace };
+    struct Case {
+        const char* what;
+        bool loadedReadable;
+        Change change;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"read whole, unchanged", true, Change::None, false},
+        {"unreadable, unchanged", false, Change::None, true},
+        {"read whole, then replaced by a damaged file", true, Change::ReplacedByDamaged, true},
+        {"unreadable, then replaced by a readable file", false, Change::ReplacedByReadable, false},
+        {"read whole, then damaged in place at the same size", true, Change::DamagedInPlace, true},
+    };
+    const std::string path = settingsFile();
+    const std::string kept = path + ".unreadable";
+    const auto damage = [&] {
+        std::filesystem::remove(path);
+        test::writeBytes(path, "the user's settings, damaged");
+    };
+    std::filesystem::create_directories(shared());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeBytes(kept, "an older unreadable file");
+        c.loadedReadable ? writeSettings("") : damage();
+        ApplicationQ3Profile loaded;
+        EXPECT_EQ(AppUtil::loadQ3Profile(path, loaded, "profile.xml") == AppError::NoError,
+                  c.loadedReadable);
+        switch (c.change) {
+            case Change::None:
+                break;
+            case Change::ReplacedByDamaged:
+                damage();
+                break;
+            case Change::ReplacedByReadable:
+                std::filesystem::remove(path);
+                writeSettings("");
+                break;
+            case Change::DamagedInPlace: {
+                const auto size = std::filesystem::file_size(path);
+                std::fstream(path, std::ios::in | std::ios::out | std::ios::binary)
+                    << std::string(size, 'x');
+                ASSERT_EQ(std::filesystem::file_size(path), size);
+                break;
+            }
+        }
+        const std::string before = test::readBytes(path);
+
+        ASSERT_EQ(AppUtil::saveQ3Profile(path, ApplicationQ3Profile{}, "profile.xml"),
+                  AppError::NoError);
+        EXPECT_EQ(test::readBytes(kept), c.kept ? before : "an older unreadable file");
     }
 }

@@ -4,6 +4,7 @@ kalvero_test(test_q2_setting_dialogs LABELS s15 UI
     ${CMAKE_CURRENT_LIST_DIR}/DialogProfileFolderSelectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogAppendKeyboardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogCustomKeySettingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DialogKeysTest.cpp
   LIBS kv_q2_dialog kv_devsim kv_resgen Qt6::Test)
 add_dependencies(test_q2_setting_dialogs kalvero_definitions kv_strings kv_images)
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/BackgroundView.h"
+#include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Controls/TabMenuSettingView.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -62,6 +63,7 @@ class Q2WindowRig : public ::testing::Test {
         static char name[] = "kalvero-q2-test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        kalvero::ProgramLook::install();
     }
     static void TearDownTestSuite() { app_.reset(); }
 

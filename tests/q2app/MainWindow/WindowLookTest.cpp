@@ -4,13 +4,22 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTColorButton.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/VersionInfo/DialogVersionInfo.h"
+#include "platform/ui/ModalSession.h"
 #include "q2app/Controls/DialogMessageBox.h"
+#include "q2app/Controls/KeyboardListItem.h"
+#include "q2app/Controls/KeyboardListItemView.h"
+#include "q2app/Controls/KeyboardListView.h"
 #include "q2app/Controls/MainTabView.h"
 #include "q2app/Controls/MessageBoxPresenter.h"
 #include "q2app/Controls/PulseImageView.h"
@@ -188,17 +197,56 @@ TEST_F(WindowLook, OneDarkLookWhateverTheThemes) {
     }
 }
 
-// Under a dialog the window stays to be seen, dimmed by the mask's grey.
-TEST_F(WindowLook, TheDialogMaskDimsTheWindowBelow) {
+// The mask's grey over a colour of the window.
+int dimmed(int channel) {
+    const double alpha = 160.0 / 255.0;
+    return static_cast<int>(std::lround(56 * alpha + channel * (1 - alpha)));
+}
+
+// The places of `points` (window coordinates) whose colour in `under` is
+// not `before`'s evenly dimmed by the mask, one a line; empty when none.
+std::string unevenlyDimmed(const QImage& before, const QImage& under,
+                           const std::vector<std::pair<std::string, QPoint>>& points) {
+    std::string uneven;
+    for (const auto& [name, point] : points) {
+        const QColor was = before.pixelColor(point);
+        const QColor is = under.pixelColor(point);
+        if (std::abs(is.red() - dimmed(was.red())) > 2 ||
+            std::abs(is.green() - dimmed(was.green())) > 2 ||
+            std::abs(is.blue() - dimmed(was.blue())) > 2) {
+            uneven += name + ": " + was.name().toStdString() + " became " +
+                      is.name().toStdString() + "\n";
+        }
+    }
+    return uneven;
+}
+
+// Under a dialog the window stays to be seen, dimmed evenly by the mask's
+// grey: the body, the tab row to its end, and the footer with its buttons
+// and the strips between them.
+TEST_F(WindowLook, TheDialogMaskDimsTheWindowBelowEvenly) {
     serve({kMouseLine});
     start();
     QWidget& window = controller->window();
-    const QPoint body = controller->views().pictureParent->mapTo(
-        &window, controller->views().pictureParent->rect().center());
-    const QColor before = window.grab().toImage().pixelColor(body);
-    QColor under;
+    const auto& v = controller->views();
+    const auto at = [&window](QWidget* control, QPoint offset = {}) {
+        return control->mapTo(&window, control->rect().center() + offset);
+    };
+    const QRect save = v.saveProfileButton->geometry();
+    const QRect load = v.loadProfileButton->geometry();
+    const std::vector<std::pair<std::string, QPoint>> points{
+        {"body", at(v.pictureParent)},
+        {"device list button", at(v.selectKeybordButton)},
+        {"strip left of Save", at(v.saveProfileButton, {-save.width() / 2 - 20, 0})},
+        {"strip between Save and Load",
+         at(v.saveProfileButton, {(load.left() - save.left()) - save.width() / 2 - 5, 0})},
+        {"footer right of Load", at(v.loadProfileButton, {load.width() / 2 + 8, 0})},
+        {"tab row's end", at(v.tabBarView, {v.tabBarView->width() / 2 - 20, 0})},
+    };
+    const QImage before = window.grab().toImage();
+    QImage under;
     input::WhenShown inSave([&](QWidget& dialog) {
-        under = window.grab().toImage().pixelColor(body);
+        under = window.grab().toImage();
         render(window, "look-mask");
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
             if (button->text() == Theme::localized("Cancel")) {
@@ -206,13 +254,45 @@ TEST_F(WindowLook, TheDialogMaskDimsTheWindowBelow) {
             }
         }
     });
-    ASSERT_TRUE(input::click(*controller->views().saveProfileButton));
+    ASSERT_TRUE(input::click(*v.saveProfileButton));
     ASSERT_TRUE(inSave.done());
-    const double alpha = 160.0 / 255.0;
-    const auto dimmed = [alpha](int channel) { return 56 * alpha + channel * (1 - alpha); };
-    EXPECT_NEAR(under.red(), dimmed(before.red()), 2);
-    EXPECT_NEAR(under.green(), dimmed(before.green()), 2);
-    EXPECT_NEAR(under.blue(), dimmed(before.blue()), 2);
+    EXPECT_EQ(unevenlyDimmed(before, under, points), "");
+}
+
+// The picker is up when a device chosen in it asks whether to save the
+// changes: the question dims the picker too, which comes back as it was
+// once the question is answered.
+TEST_F(WindowLook, AQuestionOverThePickerDimsThePickerToo) {
+    serve({kMouseLine, kPlainKeyboardLine});
+    q2::AppParam::selectDeviceLocation = kMouse;
+    start();
+    q2::MessageBoxPresenter::install();
+    QWidget& window = controller->window();
+    const auto& v = controller->views();
+    ASSERT_TRUE(input::click(*v.selectKeybordButton));
+    KeyboardListView& list = controller->keyboardList();
+    ASSERT_EQ(list.detailArray.size(), 2U);
+    const auto inWindow = [&window](QWidget* control) {
+        return control->mapTo(&window, control->rect().center());
+    };
+    const std::vector<std::pair<std::string, QPoint>> points{
+        {"picker's Return button", inWindow(v.keyboardListReturnButton)},
+        {"picker's ground", v.keyboardSelectView->mapTo(&window, QPoint(250, 8))},
+    };
+    const QImage before = window.grab().toImage();
+    AppParam::keyboardSettingsChanged = true;
+    QImage under;
+    input::WhenShown inQuestion([&](QWidget& question) {
+        under = window.grab().toImage();
+        render(window, "look-mask-over-picker");
+        platform::ModalSession::stop(question, 0);
+    });
+    QWidget* keyboard = list.detailArray[1]->view.data();
+    ASSERT_TRUE(input::click(*keyboard));
+    ASSERT_TRUE(inQuestion.done());
+    EXPECT_EQ(unevenlyDimmed(before, under, points), "");
+    EXPECT_FALSE(input::unreachable(*v.keyboardListReturnButton, {10, 10}).has_value())
+        << *input::unreachable(*v.keyboardListReturnButton, {10, 10});
 }
 
 class WindowTexts : public WindowLook, public ::testing::WithParamInterface<const char*> {

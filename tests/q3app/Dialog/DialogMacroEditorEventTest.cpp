@@ -8,6 +8,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "q3app/Dialog/DialogMacroEditorEvent.h"
 #include "q3app/Dialog/DialogTestSupport.h"
+#include "support/WindowInput.h"
 
 namespace kalvero::test {
 namespace {
@@ -96,6 +97,37 @@ TEST_F(DialogMacroEditorEventTest, KeyFormChoosesFromItsListsOrByPressing) {
         dialog.pushOK();
     });
     EXPECT_EQ(code, 1);
+}
+
+// The key form takes every key with a label as the event, Return and Escape
+// included, so only its buttons end it; the delay form answers Return with
+// OK and Escape with Cancel as every dialog does.
+TEST_F(DialogMacroEditorEventTest, ReturnAndEscapeAreKeysInTheKeyFormAndAnswersInTheDelayForm) {
+    DialogMacroEditorEvent keyForm(MacroEventType::down, std::nullopt, std::nullopt, Mode::add);
+    std::vector<QString> shown;
+    bool stillUp = true;
+    const int code = runWhileUp(keyForm, [&] {
+        for (const Qt::Key pressed : {Qt::Key_A, Qt::Key_Return, Qt::Key_Escape}) {
+            input::key(*keyForm.window(), pressed);
+            shown.push_back(keyForm.keycodePopup->cell().fixedTitle.value_or(QString()));
+            stillUp = stillUp && keyForm.window()->isVisible();
+        }
+        EXPECT_TRUE(input::click(*keyForm.cancelButton));
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(shown, (std::vector<QString>{"A", "Enter", "Esc"}));
+
+    const struct {
+        Qt::Key key;
+        int code;
+    } answers[] = {{Qt::Key_Return, 1}, {Qt::Key_Escape, 0}};
+    for (const auto& answer : answers) {
+        DialogMacroEditorEvent delayForm(MacroEventType::delay, 30, Unit::ms, Mode::add);
+        EXPECT_EQ(runWhileUp(delayForm, [&] { input::key(*delayForm.window(), answer.key); }),
+                  answer.code)
+            << answer.key;
+    }
 }
 
 TEST_F(DialogMacroEditorEventTest, UnplugEndsWithZero) {

@@ -1,4 +1,4 @@
-#include "platform/hid/HidDevice.h"
+#include "platform/hid/HidInterface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,24 +9,24 @@
 
 namespace kalvero::platform {
 
-struct HidDevice::CallbackSlot {
+struct HidInterface::CallbackSlot {
     std::mutex mutex;
     InputReportCallback callback;
 };
 
-HidDevice::HidDevice(HidDeviceProperties properties, std::unique_ptr<HidDeviceIo> io)
+HidInterface::HidInterface(HidDeviceProperties properties, std::unique_ptr<HidDeviceIo> io)
     : properties_(std::move(properties)),
       io_(std::move(io)),
       callback_(std::make_shared<CallbackSlot>()) {}
 
-HidDevice::~HidDevice() {
+HidInterface::~HidInterface() {
     std::lock_guard lock(ioMutex_);
     if (openCount_ > 0) {
         io_->close();
     }
 }
 
-std::optional<std::int64_t> HidDevice::numberProperty(std::string_view key) const {
+std::optional<std::int64_t> HidInterface::numberProperty(std::string_view key) const {
     const HidDeviceProperties& p = properties_;
     if (key == kHidLocationIDKey) {
         return p.locationID;
@@ -52,7 +52,7 @@ std::optional<std::int64_t> HidDevice::numberProperty(std::string_view key) cons
     return std::nullopt;
 }
 
-std::optional<std::string> HidDevice::textProperty(std::string_view key) const {
+std::optional<std::string> HidInterface::textProperty(std::string_view key) const {
     if (key == kHidTransportKey) {
         return properties_.transport;
     }
@@ -62,14 +62,14 @@ std::optional<std::string> HidDevice::textProperty(std::string_view key) const {
     return std::nullopt;
 }
 
-bool HidDevice::isPresent() const {
+bool HidInterface::isPresent() const {
     std::lock_guard lock(ioMutex_);
     return !removed_;
 }
 
 // A backend may hand over a report while the device goes away (a late answer
 // on the reader thread), so the sink holds the device only weakly.
-HidDeviceIo::ReportSink HidDevice::reportSink() {
+HidDeviceIo::ReportSink HidInterface::reportSink() {
     return [weak = weak_from_this()](HidInputReport report) {
         if (const auto self = weak.lock()) {
             self->deliver(std::move(report));
@@ -77,7 +77,7 @@ HidDeviceIo::ReportSink HidDevice::reportSink() {
     };
 }
 
-HidStatus HidDevice::open(HidOpenOption option) {
+HidStatus HidInterface::open(HidOpenOption option) {
     std::lock_guard lock(ioMutex_);
     if (removed_) {
         return HidStatus::NoDevice;
@@ -109,7 +109,7 @@ HidStatus HidDevice::open(HidOpenOption option) {
     return status;
 }
 
-void HidDevice::close() {
+void HidInterface::close() {
     std::lock_guard lock(ioMutex_);
     if (openCount_ == 0) {
         return;
@@ -122,12 +122,13 @@ void HidDevice::close() {
     }
 }
 
-bool HidDevice::isOpen() const {
+bool HidInterface::isOpen() const {
     std::lock_guard lock(ioMutex_);
     return openCount_ > 0;
 }
 
-HidStatus HidDevice::setOutputReport(std::uint8_t reportID, std::span<const std::uint8_t> report) {
+HidStatus HidInterface::setOutputReport(std::uint8_t reportID,
+                                        std::span<const std::uint8_t> report) {
     std::lock_guard lock(ioMutex_);
     if (removed_) {
         return HidStatus::NoDevice;
@@ -145,8 +146,8 @@ HidStatus HidDevice::setOutputReport(std::uint8_t reportID, std::span<const std:
     return io_->write(withID);
 }
 
-HidStatus HidDevice::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> report,
-                                    std::size_t& length) {
+HidStatus HidInterface::getInputReport(std::uint8_t reportID, std::span<std::uint8_t> report,
+                                       std::size_t& length) {
     length = 0;
     std::lock_guard lock(ioMutex_);
     if (removed_) {
@@ -172,12 +173,12 @@ HidStatus HidDevice::getInputReport(std::uint8_t reportID, std::span<std::uint8_
     return HidStatus::Success;
 }
 
-void HidDevice::setInputReportCallback(InputReportCallback callback) {
+void HidInterface::setInputReportCallback(InputReportCallback callback) {
     std::lock_guard lock(callback_->mutex);
     callback_->callback = std::move(callback);
 }
 
-std::optional<HidInputReport> HidDevice::takeInputReport() {
+std::optional<HidInputReport> HidInterface::takeInputReport() {
     std::lock_guard lock(queueMutex_);
     if (queue_.empty()) {
         return std::nullopt;
@@ -187,7 +188,7 @@ std::optional<HidInputReport> HidDevice::takeInputReport() {
     return report;
 }
 
-std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
+std::optional<HidInputReport> HidInterface::waitInputReport(double seconds) {
     const double end = Clock::now() + seconds;
     while (true) {
         // Taken before the check, so a report queued after it ends the pump at once.
@@ -208,7 +209,7 @@ std::optional<HidInputReport> HidDevice::waitInputReport(double seconds) {
     }
 }
 
-void HidDevice::markRemoved() {
+void HidInterface::markRemoved() {
     bool wasOpen = false;
     {
         std::lock_guard lock(ioMutex_);
@@ -228,7 +229,7 @@ void HidDevice::markRemoved() {
     }
 }
 
-void HidDevice::deliver(HidInputReport report) {
+void HidInterface::deliver(HidInputReport report) {
     {
         std::lock_guard lock(queueMutex_);
         if (queue_.size() >= kQueueLimit) {

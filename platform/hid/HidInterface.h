@@ -19,7 +19,7 @@
 namespace kalvero::platform {
 
 // One HID interface of a device (a hidraw node, or one simulated device), as a
-// manager finds it. There is one HidDevice object per present interface and
+// manager finds it. There is one HidInterface object per present interface and
 // process; every manager that matches it hands out the same shared object, and
 // it stays valid (reporting NoDevice) after the device is unplugged.
 //
@@ -39,7 +39,7 @@ namespace kalvero::platform {
 //
 // All members may be called from any thread. open() and close() nest: the
 // device stays open until every open() has been matched by a close().
-class HidDevice : public std::enable_shared_from_this<HidDevice> {
+class HidInterface : public std::enable_shared_from_this<HidInterface> {
   public:
     static constexpr std::size_t kQueueLimit = 64;
 
@@ -47,10 +47,10 @@ class HidDevice : public std::enable_shared_from_this<HidDevice> {
     using InputReportCallback = std::function<void(HidStatus status, std::uint8_t reportID,
                                                    std::span<const std::uint8_t> report)>;
 
-    HidDevice(HidDeviceProperties properties, std::unique_ptr<HidDeviceIo> io);
-    ~HidDevice();
-    HidDevice(const HidDevice&) = delete;
-    HidDevice& operator=(const HidDevice&) = delete;
+    HidInterface(HidDeviceProperties properties, std::unique_ptr<HidDeviceIo> io);
+    ~HidInterface();
+    HidInterface(const HidInterface&) = delete;
+    HidInterface& operator=(const HidInterface&) = delete;
 
     // ---- properties (fixed for the object's life)
     const HidDeviceProperties& properties() const { return properties_; }
