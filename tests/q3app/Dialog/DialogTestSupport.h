@@ -9,6 +9,7 @@
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Device/SimKeyboard.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Clock.h"
@@ -84,6 +85,22 @@ class DialogTest : public ControlsTest {
 
     UiMainController main;
     std::vector<std::string> messages;
+};
+
+// The dialogs over a connected simulated Q4 keyboard.
+class KeyboardDialogTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        sim.keyboard->profilePath = "loaded";
+        AppParam::setDevice(sim.keyboard);
+    }
+    void TearDown() override {
+        AppParam::setDevice(nullptr);
+        DialogTest::TearDown();
+    }
+
+    SimKeyboard sim{"Q4HA1E1102"};
 };
 
 }  // namespace kalvero::test
