@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include "CommonSource/Device/LaunchDeviceArgument.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -44,6 +45,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     q2::ProgramStartup::shareSettings();
+    // The device the hub started the program for comes before the one the
+    // settings remember; the window connects it when it appears.
+    if (const auto device =
+            LaunchDeviceArgument::parse(std::vector<std::string>(argv + 1, argv + argc),
+                                        {DeviceType::Keyboard, DeviceType::Mouse})) {
+        q2::AppParam::selectDeviceLocation = static_cast<std::int32_t>(device->location);
+        q2::AppParam::selectDeviceType = device->type;
+    }
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&delegate](QSessionManager& manager) {
                          // Returns only when the quit was refused.
