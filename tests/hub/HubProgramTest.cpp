@@ -14,7 +14,9 @@
 #include <QProcessEnvironment>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
@@ -177,8 +179,8 @@ class HubLaunch : public HubProgram {
     }
     void TearDown() override {
         // The programs first: they write to the hub's output.
-        endProgram(platform::BundleIdentifier::kQ2);
-        endProgram(platform::BundleIdentifier::kQ3);
+        endProgram(platform::BundleIdentifier::kQ2, kQ2Program);
+        endProgram(platform::BundleIdentifier::kQ3, kQ3Program);
         if (hub_) {
             test::endBySignal(*hub_, SIGTERM);
         }
@@ -238,13 +240,41 @@ class HubLaunch : public HubProgram {
         return pid;
     }
 
-    // Ends the program as a logout does and waits until it has gone.
-    static void endProgram(const char* bundleIdentifier) {
-        if (const qint64 pid = processOf(bundleIdentifier)) {
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
-            EXPECT_TRUE(test::waitForReal(
-                [&] { return !platform::ProgramInstance::isRunning(bundleIdentifier); }));
+    // Ends every copy of the program this test's hub started, and waits
+    // until they have gone: the running one ends on a signal, as at a
+    // logout. A second start still on its way ends by itself while the first
+    // runs, or takes over once the first has gone and is then ended too.
+    static void endProgram(const char* bundleIdentifier, const char* executable) {
+        std::set<qint64> signalled;
+        EXPECT_TRUE(test::waitForReal([&] {
+            const qint64 pid = processOf(bundleIdentifier);
+            if (pid != 0 && signalled.insert(pid).second) {
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
+            }
+            return pid == 0 && copiesOf(executable) == 0;
+        })) << executable;
+    }
+
+    // How many processes run the program `executable` (beside the hub) for
+    // this test: other tests run the same program at the same time.
+    static int copiesOf(const char* executable) {
+        const fs::path program =
+            fs::path(test::env("KALVERO_HUB_PROGRAM")).parent_path() / executable;
+        const std::string mark = "KALVERO_TEST_ROOT=" + test::env("KALVERO_TEST_ROOT");
+        int copies = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+            std::error_code linkError;
+            if (fs::read_symlink(entry.path() / "exe", linkError) != program) {
+                continue;
+            }
+            std::ifstream environ(entry.path() / "environ", std::ios::binary);
+            std::string variable;
+            while (std::getline(environ, variable, '\0')) {
+                copies += variable == mark ? 1 : 0;
+            }
         }
+        return copies;
     }
 
     // Whether KALVERO Q2 Software holds the device: it opens its devices
@@ -259,6 +289,8 @@ class HubLaunch : public HubProgram {
                           std::to_string(location));
     }
 
+    static constexpr const char* kQ2Program = "kalvero-q2";
+    static constexpr const char* kQ3Program = "kalvero-q3";
     // Where the hub's window draws its card list, and the distance of two cards.
     static constexpr QPoint kList{264, 132};
     static constexpr int kCardPitch = 95;
@@ -290,7 +322,7 @@ TEST_F(HubLaunch, TheOlderProgramOpensOnTheCardsDeviceAndComesForwardWithItsDial
         display_->waitForWindows(waitForProgram(platform::BundleIdentifier::kQ2), 1).empty());
     EXPECT_TRUE(q2Holds(kOlderKeyboard));
     EXPECT_FALSE(q2Holds(kNewerMouse));
-    endProgram(platform::BundleIdentifier::kQ2);
+    endProgram(platform::BundleIdentifier::kQ2, kQ2Program);
     forgetSettings();
 
     clickCard(2);
@@ -339,7 +371,7 @@ TEST_F(HubLaunch, TheNewerProgramOpensOnEitherCardsKeyboardAndComesForwardOnTheN
     std::string window;
     for (const auto& launch : firstLaunches) {
         SCOPED_TRACE(launch.row);
-        endProgram(platform::BundleIdentifier::kQ3);
+        endProgram(platform::BundleIdentifier::kQ3, kQ3Program);
         forgetSettings();
         clickCard(launch.row);
         const qint64 q3 = waitForProgram(platform::BundleIdentifier::kQ3);
