@@ -45,6 +45,7 @@
 #include "platform/core/QuitSignals.h"
 #include "platform/core/WindowPlacementRule.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/ui/FrontWindow.h"
 #include "platform/ui/MenuTrackingWatch.h"
 #include "platform/ui/OtherWindows.h"
 #include "platform/ui/Placement.h"
@@ -1226,10 +1227,15 @@ bool MainViewController::isOtherWindowUp() const {
 }
 
 void MainViewController::launchNotification(const platform::UserInfo& info) {
+    const auto location = locationOf(info);
+    if (location && indexOfLocation(deviceList_, *location) >= 0) {
+        // The hub starts the program for one of its keyboards: the user turns
+        // to it, so it comes forward before it asks anything.
+        platform::FrontWindow::bringForward(*window_);
+    }
     if (isOtherWindowUp()) {
         return;
     }
-    const auto location = locationOf(info);
     if (location && *location != AppParam::selectDeviceLocation) {
         stopDevicePolling();
         updateDevicePathList();

@@ -29,6 +29,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/OutsideFile.h"
 #include "platform/files/ZipArchive.h"
+#include "platform/ui/FrontWindow.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/MenuTrackingWatch.h"
 #include "platform/ui/OtherWindows.h"
@@ -925,10 +926,19 @@ bool MainViewController::isOtherWindowUp() const {
 }
 
 void MainViewController::launchNotification(const platform::UserInfo& info) {
+    const auto location = locationOf(info);
+    const bool listed =
+        location && std::any_of(deviceList_.begin(), deviceList_.end(), [&](const auto& entry) {
+            return entry->deviceLocation == *location;
+        });
+    if (listed) {
+        // The hub starts the program for one of its devices: the user turns
+        // to it, so it comes forward, also when it stays on its device.
+        platform::FrontWindow::bringForward(*window_);
+    }
     if (isOtherWindowUp()) {
         return;
     }
-    const auto location = locationOf(info);
     if (!location || *location == AppParam::selectDeviceLocation) {
         return;
     }

@@ -102,6 +102,17 @@ class ProgramDisplay {
         xdotool({"type", "--", text});
     }
 
+    // What an X tool (xdotool, xprop, import) run on this display writes.
+    std::string runTool(const QString& tool, const QStringList& arguments) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(name()));
+        process.setProcessEnvironment(environment);
+        process.start(tool, arguments);
+        process.waitForFinished(60000);
+        return process.readAllStandardOutput().toStdString();
+    }
+
   private:
     // Starts the server on `display`; its number once it serves, else empty.
     std::string tryDisplay(int display) {
@@ -124,13 +135,7 @@ class ProgramDisplay {
     }
 
     std::string xdotool(const QStringList& arguments) const {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(name()));
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", arguments);
-        tool.waitForFinished(60000);
-        return tool.readAllStandardOutput().toStdString();
+        return runTool("xdotool", arguments);
     }
 
     QProcess server_;
