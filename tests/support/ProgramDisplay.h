@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OutsideProgram.h"
 #include "support/ProgramLaunch.h"
 
 namespace kalvero::test {
@@ -26,11 +27,15 @@ class ProgramDisplay {
     ProgramDisplay() {
         // Display numbers far from the low ones people and scripts take for
         // their own servers; one that is taken makes the server end at once.
-        for (int attempt = 0; attempt < 50 && number_.empty(); ++attempt) {
+        for (int attempt = 0; attempt < 50 && number_.empty() && !serverMissing_; ++attempt) {
             const int display = 200 + static_cast<int>((::getpid() * 7 + attempt * 131) % 700);
             number_ = tryDisplay(display);
         }
-        EXPECT_FALSE(number_.empty()) << "no X server could start";
+        EXPECT_FALSE(number_.empty())
+            << "no X server could start (Xvfb, of the Debian package " << packageOf("Xvfb") << ")";
+        // Without xdotool no window can be found or clicked: say so once, at
+        // the start, and let the waits for windows end at once.
+        xdotool({"version"});
     }
     ~ProgramDisplay() {
         server_.terminate();
@@ -64,7 +69,7 @@ class ProgramDisplay {
         std::vector<std::string> windows;
         waitForReal([&] {
             windows = windowsOf(pid);
-            return windows.size() >= count;
+            return toolMissing_ || windows.size() >= count;
         });
         return windows.size() >= count ? windows.back() : std::string();
     }
@@ -78,7 +83,7 @@ class ProgramDisplay {
                     found = window;
                 }
             }
-            return !found.empty();
+            return toolMissing_ || !found.empty();
         });
         return found;
     }
@@ -105,9 +110,10 @@ class ProgramDisplay {
   private:
     // Starts the server on `display`; its number once it serves, else empty.
     std::string tryDisplay(int display) {
-        server_.start("Xvfb", {":" + QString::number(display), "-displayfd", "1", "-noreset",
-                               "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted(30000)) {
+        if (!startOutside(server_, "Xvfb",
+                          {":" + QString::number(display), "-displayfd", "1", "-noreset", "-screen",
+                           "0", "1600x1000x24", "-nolisten", "tcp"})) {
+            serverMissing_ = true;
             return {};
         }
         std::string said;
@@ -128,13 +134,18 @@ class ProgramDisplay {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromStdString(name()));
         tool.setProcessEnvironment(environment);
-        tool.start("xdotool", arguments);
+        if (toolMissing_ || !startOutside(tool, "xdotool", arguments)) {
+            toolMissing_ = true;
+            return {};
+        }
         tool.waitForFinished(60000);
         return tool.readAllStandardOutput().toStdString();
     }
 
     QProcess server_;
     std::string number_;
+    bool serverMissing_ = false;
+    mutable bool toolMissing_ = false;
 };
 
 }  // namespace kalvero::test
