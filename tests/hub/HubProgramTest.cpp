@@ -26,6 +26,7 @@
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/SignalCases.h"
+#include "support/TestApplication.h"
 #include "support/WindowManager.h"
 
 namespace kalvero {
@@ -35,13 +36,7 @@ namespace fs = std::filesystem;
 
 class HubProgram : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { kalvero::test::coreApplication(); }
     void SetUp() override {
         std::error_code ec;
         fs::remove_all(*platform::Folders::sharedFolder(), ec);
@@ -60,8 +55,6 @@ class HubProgram : public ::testing::Test {
         }
         return hub.exitStatus() == QProcess::NormalExit ? hub.exitCode() : -2;
     }
-
-    static inline std::unique_ptr<QCoreApplication> app_;
 };
 
 TEST_F(HubProgram, WithoutItsDefaultsFileTheHubEndsWithStatusZero) {

@@ -14,6 +14,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 
@@ -60,11 +61,8 @@ class DialogTest : public ControlsTest {
     // Pumps events until `done`, with a generous bound; whether it came true.
     template <typename Done>
     static bool waitFor(Done done, double seconds = 10) {
-        const double end = platform::Clock::now() + seconds / platform::Clock::timeScale();
-        while (!done() && platform::Clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return done();
+        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
+        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
     }
 
     // One key event to the active window's focus, as X delivers it: with its
