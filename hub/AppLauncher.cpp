@@ -4,6 +4,7 @@
 
 #include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/LaunchDeviceArgument.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/XML/AppUtilLaunchSettings.h"
 #include "CommonSource/XML/DeviceProfile.h"
@@ -29,15 +30,16 @@ void AppLauncher::startQ3(std::int64_t location, bool waitForAnswer) {
     AppParam::selectDeviceType = DeviceType::Keyboard;
     AppUtil::rewriteQ3SelectDevice(location);
     const std::string path = platform::ProgramLauncher::programPath(platform::ProgramLauncher::kQ3);
+    const auto arguments = LaunchDeviceArgument::arguments(location, DeviceType::Keyboard);
     if (waitForAnswer) {
-        platform::ProgramLauncher::launch(path);
+        platform::ProgramLauncher::launch(path, arguments);
         InterAppRequest::sendRequestSynchronously(InterAppNotification::kAppLaunch,
                                                   locationInfo(location), kLaunchAnswerSeconds);
         return;
     }
     platform::DistributedNotificationCenter::defaultCenter().post(InterAppNotification::kAppLaunch,
                                                                   locationInfo(location));
-    platform::ProgramLauncher::launch(path);
+    platform::ProgramLauncher::launch(path, arguments);
 }
 
 void AppLauncher::startQ2(std::int64_t location, DeviceType type) {
@@ -47,7 +49,8 @@ void AppLauncher::startQ2(std::int64_t location, DeviceType type) {
     platform::DistributedNotificationCenter::defaultCenter().post(InterAppNotification::kAppLaunch,
                                                                   locationInfo(location));
     platform::ProgramLauncher::launch(
-        platform::ProgramLauncher::programPath(platform::ProgramLauncher::kQ2));
+        platform::ProgramLauncher::programPath(platform::ProgramLauncher::kQ2),
+        LaunchDeviceArgument::arguments(location, type));
 }
 
 void AppLauncher::launch(const RerirezDeviceInfo& device) {

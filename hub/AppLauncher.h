@@ -8,8 +8,9 @@
 namespace kalvero::hub {
 
 // Hands a device to the program that configures it: the device goes into
-// that program's settings file, the program is started by its path and told
-// by "AppLaunchNotification".
+// that program's settings file, the program is started by its path with the
+// device on its command line (a program that was not running learns it
+// there) and told by "AppLaunchNotification" (one that runs learns it there).
 class AppLauncher {
   public:
     AppLauncher() = delete;

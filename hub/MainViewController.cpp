@@ -100,6 +100,8 @@ void MainViewController::buildLayout() {
     baseWindow_ = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Window);
     baseWindow_->setAttribute(Qt::WA_TranslucentBackground);
     baseWindow_->setWindowTitle("KALVERO Voziduv");
+    // The layout's size is the smallest that shows the menu and a card whole.
+    baseWindow_->setMinimumSize(kWindowSize);
     baseWindow_->resize(kWindowSize);
     baseWindow_->installEventFilter(this);
     mainView = platform::makeChild<MainView>(baseWindow_.get());

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 #include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/MainMenuViewController.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
 #include "platform/core/TimerInterval.h"
+#include "platform/ui/FrontWindow.h"
 #include "platform/ui/OtherWindows.h"
 #include "q3app/DeviceConnection.h"
 #include "q3app/MainViewController.h"
@@ -92,10 +94,18 @@ bool HubLink::isOtherWindowUp() const {
 }
 
 void HubLink::launchNotification(const platform::UserInfo& info) {
+    const auto location = InterAppNotification::decimal(info, "DeviceLocation");
+    const auto& list = main_.deviceList();
+    if (location && std::any_of(list.begin(), list.end(), [&](const auto& entry) {
+            return entry->deviceLocation == *location;
+        })) {
+        // The hub starts the program for one of its keyboards: the user turns
+        // to it, so it comes forward before it asks anything.
+        platform::FrontWindow::bringForward(main_.window());
+    }
     if (isOtherWindowUp()) {
         return;
     }
-    const auto location = InterAppNotification::decimal(info, "DeviceLocation");
     if (location && *location != AppParam::selectDeviceLocation) {
         main_.stopDevicePolling();
         main_.updateDevicePathList();

@@ -102,8 +102,9 @@ void MainWindowBuilder::layout(const MainWindowViews& v, QSize size) {
                                    (M::kKeyboardHeight - KeyboardViewController::kHeight) / 2);
     v.keyboardErrorView->setGeometry(0, 0, keyboardWidth, M::kKeyboardHeight);
     v.popoverView->setGeometry(0, 0, 220, M::kKeyboardHeight);
-    v.stripClip->setGeometry(0, M::kStripTop, width, M::kStripHeight);
-    const int scrollTop = M::kStripTop + (M::kStripHeight - M::kScrollButton.height()) / 2;
+    const int stripTop = M::stripTop(size.height());
+    v.stripClip->setGeometry(0, stripTop, width, M::kStripHeight);
+    const int scrollTop = stripTop + (M::kStripHeight - M::kScrollButton.height()) / 2;
     v.scrollLeftButton->setGeometry(M::kScrollButtonMargin, scrollTop, M::kScrollButton.width(),
                                     M::kScrollButton.height());
     v.scrollRightButton->setGeometry(width - M::kScrollButtonMargin - M::kScrollButton.width(),

@@ -8,7 +8,8 @@ namespace kalvero::q3 {
 // Sizes of the main window, in points, top-left origin. The window is laid
 // out for its minimum size; a wider window widens the header, the keyboard
 // area and the panel strip's clip, and the strip centres the selected pane in
-// the extra width (movePane).
+// the extra width (movePane); a taller one moves the strip down with the
+// window's bottom edge.
 struct MainWindowMetrics {
     static constexpr QSize kMinimumSize{1280, 820};
     static constexpr QSize kDefaultSize = kMinimumSize;
@@ -30,9 +31,14 @@ struct MainWindowMetrics {
     static constexpr int kKeyboardHeight = 432;
 
     // The panel strip: a clip across the window's width at the bottom, and
-    // inside it the panes side by side.
+    // inside it the panes side by side. A taller window keeps the space under
+    // the strip, so the panes end where the window does.
     static constexpr int kStripTop = 520;
     static constexpr int kStripHeight = 280;
+    static constexpr int kUnderStrip = kMinimumSize.height() - kStripTop - kStripHeight;
+    static constexpr int stripTop(int windowHeight) {
+        return windowHeight - kUnderStrip - kStripHeight;
+    }
     static constexpr int kFirstPaneX = 80;
     static constexpr int kPaneGap = 20;
     static constexpr QSize kSmallPane{360, 280};

@@ -5,6 +5,8 @@
 
 #include "CommonSource/Controls/MessageBoxPresenter.h"
 #include "CommonSource/Controls/ProgramLook.h"
+#include "CommonSource/Device/LaunchDeviceArgument.h"
+#include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -34,6 +36,13 @@ int main(int argc, char** argv) {
     if (!startup.run()) {
         KALVERO_LOG_INFO("Application.def could not be loaded; KALVERO Q3 Software ends.");
         return 0;
+    }
+    // The keyboard the hub started the program for comes before the one the
+    // settings remember; the window connects it as it loads.
+    if (const auto device = LaunchDeviceArgument::parse(
+            std::vector<std::string>(argv + 1, argv + argc), {DeviceType::Keyboard})) {
+        AppParam::selectDeviceLocation = device->location;
+        AppParam::selectDeviceType = device->type;
     }
 
     q3::MainViewController controller(delegate);

@@ -8,17 +8,19 @@
 namespace kalvero::platform {
 
 bool OtherWindows::areUp(const QWidget* mainWindow) {
-    if (ModalSession::depth() > 0) {
-        return true;
-    }
+    return ModalSession::depth() > 0 || !shown(mainWindow).empty();
+}
+
+std::vector<QWidget*> OtherWindows::shown(const QWidget* mainWindow) {
+    std::vector<QWidget*> windows;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = top->windowType();
         if (top != mainWindow && top->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
             type != Qt::Tool) {
-            return true;
+            windows.push_back(top);
         }
     }
-    return false;
+    return windows;
 }
 
 }  // namespace kalvero::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QWidget;
 
 namespace kalvero::platform {
@@ -10,6 +12,8 @@ namespace kalvero::platform {
 class OtherWindows {
   public:
     static bool areUp(const QWidget* mainWindow);
+    // The ordinary top-level windows on screen other than `mainWindow`.
+    static std::vector<QWidget*> shown(const QWidget* mainWindow);
 };
 
 }  // namespace kalvero::platform

@@ -15,6 +15,7 @@
 #include "CommonSource/XML/MouseProfile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TimerInterval.h"
+#include "platform/ui/FrontWindow.h"
 #include "platform/ui/OtherWindows.h"
 #include "q2app/Controls/DialogMessageBox.h"
 #include "q2app/Controls/KeyboardListView.h"
@@ -264,10 +265,19 @@ bool DeviceConnection::isOtherWindowUp() const {
 }
 
 void DeviceConnection::launchNotification(const platform::UserInfo& info) {
+    const auto location = InterAppNotification::decimal(info, "DeviceLocation");
+    const bool listed =
+        location && std::any_of(deviceList_.begin(), deviceList_.end(), [&](const auto& entry) {
+            return entry->deviceLocation == *location;
+        });
+    if (listed) {
+        // The hub starts the program for one of its devices: the user turns
+        // to it, so it comes forward, also when it stays on its device.
+        platform::FrontWindow::bringForward(main_.window());
+    }
     if (isOtherWindowUp()) {
         return;
     }
-    const auto location = InterAppNotification::decimal(info, "DeviceLocation");
     if (!location || *location == AppParam::selectDeviceLocation) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <QSessionManager>
 
 #include "CommonSource/Controls/ProgramLook.h"
+#include "CommonSource/Device/LaunchDeviceArgument.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     q2::ProgramStartup::shareSettings();
+    // The device the hub started the program for comes before the one the
+    // settings remember; the window connects it when it appears.
+    if (const auto device =
+            LaunchDeviceArgument::parse(std::vector<std::string>(argv + 1, argv + argc),
+                                        {DeviceType::Keyboard, DeviceType::Mouse})) {
+        q2::AppParam::selectDeviceLocation = static_cast<std::int32_t>(device->location);
+        q2::AppParam::selectDeviceType = device->type;
+    }
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&delegate](QSessionManager& manager) {
                          // Returns only when the quit was refused.

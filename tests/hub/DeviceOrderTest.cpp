@@ -13,6 +13,7 @@
 #include "hub/AppDelegate.h"
 #include "hub/HubDeviceList.h"
 #include "hub/InterAppRequest.h"
+#include "support/TestApplication.h"
 
 namespace kalvero::hub {
 namespace {
@@ -46,18 +47,11 @@ std::vector<std::string> models(const HubDeviceList::InfoList& list) {
 
 class DeviceOrder : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { kalvero::test::uiApplication(); }
     void SetUp() override {
         AppParam::resetForTesting();
         AppParam::appLanguage = AppLanguage::English;
     }
-    static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(DeviceOrder, SeriesGroupsThenModelThenUsbBeforeBluetoothThenLocation) {

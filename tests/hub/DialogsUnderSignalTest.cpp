@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <memory>
 #include <vector>
 
 #include "CommonSource/Utility/AppParam.h"
 #include "hub/DialogFirmwareFileSelect.h"
 #include "hub/DialogSettings.h"
+#include "platform/ui/UiTestSupport.h"
 #include "support/DialogUnderSignal.h"
 
 namespace kalvero::hub {
@@ -27,19 +27,11 @@ const std::vector<DialogRow> kEveryDialog = {
 
 class EveryDialog : public ::testing::TestWithParam<DialogRow> {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-voziduv-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    EveryDialog() { test::uiApplication(); }
     void SetUp() override {
         AppParam::resetForTesting();
         AppParam::appLanguage = AppLanguage::English;
     }
-
-    static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_P(EveryDialog, SigtermEndsItAsCancelAndTheProgramQuits) {

@@ -52,6 +52,7 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/IpcProbeProcess.h"
 #include "platform/ui/FilePanel.h"
+#include "support/QtMainLoop.h"
 #include "support/ScriptedFilePanel.h"
 #include "support/WindowInput.h"
 
@@ -65,11 +66,7 @@ using devsim::FrameLog;
 constexpr std::int64_t kLocation = 0x01100000;
 
 bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0) {
-    const double end = platform::Clock::now() + seconds;
-    while (!done() && platform::Clock::now() < end) {
-        platform::pump(0.05);
-    }
-    return done();
+    return kalvero::test::pumpUntil(done, seconds);
 }
 
 // Where the command sits in a host frame: "AA AA" first, then command, flag,
@@ -123,13 +120,7 @@ class ChoosingPanel : public platform::FilePanel {
 
 class FirmwareUpdate : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-voziduv-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { kalvero::test::uiApplication(); }
 
     void SetUp() override {
         AppParam::resetForTesting();
@@ -280,6 +271,38 @@ class FirmwareUpdate : public ::testing::Test {
         }
         return indices;
     }
+    // The block indices sent, in order, each once: a block sent again right
+    // after itself is what the transfer does when its reply came late, and is
+    // taken once only as often as `log` shows that retry. The last block
+    // (where a transfer ended) keeps its sends.
+    std::vector<std::uint32_t> blocksOnce(const std::string& log) {
+        std::vector<std::uint32_t> indices = blockIndices();
+        const std::uint32_t last = indices.empty() ? 0 : indices.back();
+        std::vector<std::uint32_t> once;
+        for (const std::uint32_t index : indices) {
+            if (once.empty() || once.back() != index || index == last) {
+                once.push_back(index);
+            }
+        }
+        const std::size_t retries = countOf(log, "keyboard not response! retry send report");
+        EXPECT_LE(indices.size() - once.size(), retries) << "a block went again without a retry";
+        return once;
+    }
+    static std::size_t countOf(const std::string& text, const std::string& line) {
+        std::size_t found = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            ++found;
+        }
+        return found;
+    }
+    // Runs update() with the log of the transfer kept for blocksOnce().
+    std::string updateLogged(MainViewController& hub) {
+        testing::internal::CaptureStdout();
+        update(hub);
+        const std::string log = testing::internal::GetCapturedStdout();
+        std::fputs(log.c_str(), stdout);
+        return log;
+    }
     // Adds `kind` to the keyboard's next frame once `block` blocks went out.
     void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
         auto* watch = new QTimer(qApp);
@@ -294,7 +317,7 @@ class FirmwareUpdate : public ::testing::Test {
         });
         watch->start(1);
     }
-    void expectAbortAtOneBlock(int sends);
+    void expectAbortAtOneBlock(const std::string& log, int sends);
     std::vector<Bytes> hostFrames() {
         std::vector<Bytes> frames;
         for (const auto& record : keyboard->frameLog().records()) {
@@ -314,7 +337,6 @@ class FirmwareUpdate : public ::testing::Test {
     bool lockSeenDuringDialog = false;
     int completed = 0;
     platform::DistributedNotificationCenter::ObserverId observer = 0;
-    static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(FirmwareUpdate, TheImageGoesOutInBlocksAndTheKeyboardComesBackWithItsNewVersion) {
@@ -421,7 +443,7 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     keyboard->frameLog().clear();
     // The keyboard goes away at block 100.
     faultAtBlock(100, devsim::FaultKind::Unplug);
-    update(hub);
+    const std::string log = updateLogged(hub);
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
@@ -429,7 +451,7 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     // The blocks up to the one it took with it, in order, and nothing after.
     EXPECT_FALSE(anyCommand(0xE3));
-    const std::vector<std::uint32_t> indices = blockIndices();
+    const std::vector<std::uint32_t> indices = blocksOnce(log);
     ASSERT_GT(indices.size(), 100U);
     for (std::uint32_t i = 0; i < indices.size(); ++i) {
         ASSERT_EQ(indices[i], i);
@@ -438,14 +460,14 @@ TEST_F(FirmwareUpdate, AnUnplugMidTransferAbortsClosesAndRefreshes) {
 
 // A wrong echo ends the transfer at that block; the keyboard stays in its
 // updater. `sends`: how often the failed block went out.
-void FirmwareUpdate::expectAbortAtOneBlock(int sends) {
+void FirmwareUpdate::expectAbortAtOneBlock(const std::string& log, int sends) {
     EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
     EXPECT_FALSE(lockHeld());
     EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
     EXPECT_FALSE(AppParam::device()->hidIsOpened());
     EXPECT_TRUE(model().isInUpdater());
     EXPECT_FALSE(anyCommand(0xE3)) << "nothing after the failed block";
-    const std::vector<std::uint32_t> indices = blockIndices();
+    const std::vector<std::uint32_t> indices = blocksOnce(log);
     ASSERT_GT(indices.size(), 100U);
     const std::uint32_t failed = indices.back();
     EXPECT_EQ(std::count(indices.begin(), indices.end(), failed), sends);
@@ -468,21 +490,21 @@ TEST_F(FirmwareUpdate, ABlockAnsweredWithAnotherIndexEndsTheUpdateThere) {
     MainViewController& hub = start();
     std::string error;
     ASSERT_TRUE(model().control("firmware-wrong-echo", std::vector<std::int64_t>{100}, error));
-    update(hub);
+    const std::string log = updateLogged(hub);
     // The index is checked after the transaction: the block is not sent again.
-    expectAbortAtOneBlock(1);
+    expectAbortAtOneBlock(log, 1);
 }
 
 TEST_F(FirmwareUpdate, AReplyToAnotherCommandOnEveryTryEndsTheUpdateThere) {
     writeFirmware();
     MainViewController& hub = start();
     faultAtBlock(100, devsim::FaultKind::WrongEcho, 5);
-    update(hub);
+    const std::string log = updateLogged(hub);
     // The transaction's own three tries, then the update ends. After the
     // first reply the link is in doubt, and the device-information command
     // that would bring it back in step is answered with a wrong echo too, so
     // the block itself goes out once.
-    expectAbortAtOneBlock(1);
+    expectAbortAtOneBlock(log, 1);
 }
 
 // A keyboard that does not come back: after the reboot the open's own error

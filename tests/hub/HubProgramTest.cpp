@@ -1,15 +1,22 @@
 // The hub program as a whole: it refuses to start without its defaults file
 // and when another hub runs, before any window and without touching the
-// shared folder; a signal ends it without asking, its settings written.
+// shared folder; a signal ends it without asking, its settings written; a
+// card click starts the program for that device on that device, and brings
+// it to the front when it runs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
@@ -19,6 +26,8 @@
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/SignalCases.h"
+#include "support/TestApplication.h"
+#include "support/WindowManager.h"
 
 namespace kalvero {
 namespace {
@@ -27,13 +36,7 @@ namespace fs = std::filesystem;
 
 class HubProgram : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { kalvero::test::coreApplication(); }
     void SetUp() override {
         std::error_code ec;
         fs::remove_all(*platform::Folders::sharedFolder(), ec);
@@ -52,8 +55,6 @@ class HubProgram : public ::testing::Test {
         }
         return hub.exitStatus() == QProcess::NormalExit ? hub.exitCode() : -2;
     }
-
-    static inline std::unique_ptr<QCoreApplication> app_;
 };
 
 TEST_F(HubProgram, WithoutItsDefaultsFileTheHubEndsWithStatusZero) {
@@ -209,6 +210,240 @@ INSTANTIATE_TEST_SUITE_P(
                                                Doing::UnwritableFolder, Doing::FirmwareDialog,
                                                Doing::FilePanel, Doing::MessageBox})),
     test::signalCaseName);
+
+// ---- Starting the program a card names
+
+// The hub on a private X server with a window manager, as on a desktop; the
+// programs it starts are the real ones beside it. No settings file exists
+// at the start of a test: the user's first launch.
+class HubLaunch : public HubProgram {
+  protected:
+    static void SetUpTestSuite() {
+        HubProgram::SetUpTestSuite();
+        display_ = std::make_unique<test::ProgramDisplay>();
+        manager_ = std::make_unique<test::WindowManager>(*display_);
+    }
+    static void TearDownTestSuite() {
+        manager_.reset();
+        display_.reset();
+        HubProgram::TearDownTestSuite();
+    }
+    void SetUp() override {
+        HubProgram::SetUp();
+        forgetSettings();
+    }
+    void TearDown() override {
+        // The programs first: they write to the hub's output.
+        endProgram(platform::BundleIdentifier::kQ2, kQ2Program);
+        endProgram(platform::BundleIdentifier::kQ3, kQ3Program);
+        if (hub_) {
+            test::endBySignal(*hub_, SIGTERM);
+        }
+    }
+
+    static void forgetSettings() {
+        std::error_code ec;
+        fs::remove_all(*platform::Folders::sharedFolder(), ec);
+        fs::remove_all(*platform::Folders::olderProgramFolder(), ec);
+    }
+
+    // Starts the hub on `devices` (one a line) and waits until it shows
+    // `cards` cards.
+    void startHub(const std::string& devices, int cards) {
+        server_ = test::startSimulator(devices);
+        ASSERT_TRUE(server_->running());
+        hub_ = test::launchProgram(test::env("KALVERO_HUB_PROGRAM"), server_->socketPath(),
+                                   test::env("KALVERO_RESOURCES"),
+                                   [](QProcessEnvironment& e) { display_->addTo(e); });
+        hubWindow_ = display_->waitForWindows(hub_->processId(), 1);
+        ASSERT_FALSE(hubWindow_.empty());
+        // A card is drawn where the list below the last one shows background.
+        ASSERT_TRUE(test::waitForReal([&] {
+            const QImage hub = grabHub();
+            const QPoint empty = cardPoint(cards);
+            return !hub.isNull() && hub.pixel(cardPoint(cards - 1)) != hub.pixel(empty);
+        }));
+    }
+
+    // A click on the card in `row` of the list (0: the top one), with the
+    // hub in front first, as the user turns to it.
+    void clickCard(int row) {
+        manager_->activate(hubWindow_);
+        const QPoint at = cardPoint(row);
+        display_->click(hubWindow_, at.x(), at.y());
+    }
+
+    // A point on the card in `row`, beside its pictures and texts.
+    static QPoint cardPoint(int row) { return {kList.x() + 98, kList.y() + row * kCardPitch + 12}; }
+
+    QImage grabHub() const {
+        const std::string png =
+            display_->runTool("import", {"-window", QString::fromStdString(hubWindow_), "png:-"});
+        return QImage::fromData(QByteArray::fromStdString(png), "PNG");
+    }
+
+    // The process of the running program, 0 when none runs.
+    static qint64 processOf(const char* bundleIdentifier) {
+        const auto reply = QDBusConnection::sessionBus().interface()->servicePid(bundleIdentifier);
+        return reply.isValid() ? reply.value() : 0;
+    }
+
+    // Waits until the hub has started the program; its process.
+    static qint64 waitForProgram(const char* bundleIdentifier) {
+        qint64 pid = 0;
+        test::waitForReal([&] { return (pid = processOf(bundleIdentifier)) != 0; });
+        return pid;
+    }
+
+    // Ends every copy of the program this test's hub started, and waits
+    // until they have gone: the running one ends on a signal, as at a
+    // logout. A second start still on its way ends by itself while the first
+    // runs, or takes over once the first has gone and is then ended too.
+    static void endProgram(const char* bundleIdentifier, const char* executable) {
+        std::set<qint64> signalled;
+        EXPECT_TRUE(test::waitForReal([&] {
+            const qint64 pid = processOf(bundleIdentifier);
+            if (pid != 0 && signalled.insert(pid).second) {
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
+            }
+            return pid == 0 && copiesOf(executable) == 0;
+        })) << executable;
+    }
+
+    // How many processes run the program `executable` (beside the hub) for
+    // this test: other tests run the same program at the same time.
+    static int copiesOf(const char* executable) {
+        const fs::path program =
+            fs::path(test::env("KALVERO_HUB_PROGRAM")).parent_path() / executable;
+        const std::string mark = "KALVERO_TEST_ROOT=" + test::env("KALVERO_TEST_ROOT");
+        int copies = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+            std::error_code linkError;
+            if (fs::read_symlink(entry.path() / "exe", linkError) != program) {
+                continue;
+            }
+            std::ifstream environ(entry.path() / "environ", std::ios::binary);
+            std::string variable;
+            while (std::getline(environ, variable, '\0')) {
+                copies += variable == mark ? 1 : 0;
+            }
+        }
+        return copies;
+    }
+
+    // Whether KALVERO Q2 Software holds the device: it opens its devices
+    // exclusively.
+    bool q2Holds(std::int64_t location) const {
+        return test::heldByAnother(server_->socketPath(), location);
+    }
+    // Whether KALVERO Q3 Software holds the keyboard: it publishes the one it
+    // holds for the hub.
+    static bool q3Holds(std::int64_t location) {
+        return fs::exists(*platform::Folders::sharedFolder() + "/.infoDevices/.deviceInfo_" +
+                          std::to_string(location));
+    }
+
+    static constexpr const char* kQ2Program = "kalvero-q2";
+    static constexpr const char* kQ3Program = "kalvero-q3";
+    // Where the hub's window draws its card list, and the distance of two cards.
+    static constexpr QPoint kList{264, 132};
+    static constexpr int kCardPitch = 95;
+
+    static inline std::unique_ptr<test::ProgramDisplay> display_;
+    static inline std::unique_ptr<test::WindowManager> manager_;
+    std::unique_ptr<devsim::ServerProcess> server_;
+    std::unique_ptr<QProcess> hub_;
+    std::string hubWindow_;
+};
+
+// The hub lists the older keyboard first, then the mice by model number;
+// KALVERO Q2 Software left to itself would take the KM10, the first it lists.
+constexpr std::int64_t kOlderKeyboard = 0x01500000;
+constexpr std::int64_t kNewerMouse = 0x01300000;
+constexpr std::int64_t kOlderMouse = 0x01600000;
+const std::string kOlderDevices =
+    "keyboard-q2 TX5678CD 0x01500000 usb 12.10 product=0x0251\n"
+    "mouse KM10A14B 0x01300000 usb 10.14 product=0x0203\n"
+    "mouse X04U0912 0x01600000 usb 10.09 product=0x0202\n";
+
+TEST_F(HubLaunch, TheOlderProgramOpensOnTheCardsDeviceAndComesForwardWithItsDialog) {
+    startHub(kOlderDevices, 3);
+    // First launches, each without a settings file: the keyboard's card,
+    // then the older mouse's.
+    // It shows its window once it has connected its first device.
+    clickCard(0);
+    ASSERT_FALSE(
+        display_->waitForWindows(waitForProgram(platform::BundleIdentifier::kQ2), 1).empty());
+    EXPECT_TRUE(q2Holds(kOlderKeyboard));
+    EXPECT_FALSE(q2Holds(kNewerMouse));
+    endProgram(platform::BundleIdentifier::kQ2, kQ2Program);
+    forgetSettings();
+
+    clickCard(2);
+    const qint64 q2 = waitForProgram(platform::BundleIdentifier::kQ2);
+    ASSERT_FALSE(display_->waitForWindows(q2, 1).empty());
+    EXPECT_TRUE(q2Holds(kOlderMouse));
+    EXPECT_FALSE(q2Holds(kNewerMouse));
+    // Its old firmware brings up the firmware notice over the main window.
+    ASSERT_FALSE(display_->waitForWindows(q2, 2).empty());
+    std::string window;
+    std::string notice;
+    for (const std::string& shown : display_->windowsOf(q2)) {
+        const bool main =
+            display_->runTool("xdotool", {"getwindowname", QString::fromStdString(shown)}) ==
+            "KALVERO Q2 Software\n";
+        (main ? window : notice) = shown;
+    }
+    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(notice.empty());
+
+    // The keyboard's card while the notice waits behind the hub: the notice
+    // comes to the front and takes the keyboard; the program stays on the
+    // mouse until the user has answered it.
+    clickCard(0);
+    EXPECT_TRUE(test::waitForReal([&] { return manager_->activeWindow() == notice; }))
+        << manager_->activeWindow();
+    EXPECT_TRUE(manager_->isAbove(notice, hubWindow_));
+    EXPECT_TRUE(manager_->isAbove(window, hubWindow_));
+    EXPECT_TRUE(q2Holds(kOlderMouse));
+}
+
+TEST_F(HubLaunch, TheNewerProgramOpensOnEitherCardsKeyboardAndComesForwardOnTheNextClick) {
+    constexpr std::int64_t kQ4 = 0x01100000;
+    constexpr std::int64_t kQ3S = 0x01200000;
+    // The hub lists the Q4 first; the program, left to itself, takes the
+    // Q3S, the first it lists (by model number).
+    startHub(
+        "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n"
+        "keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02\n",
+        2);
+    const struct {
+        int row;
+        std::int64_t chosen;
+        std::int64_t other;
+    } firstLaunches[] = {{0, kQ4, kQ3S}, {1, kQ3S, kQ4}};
+    std::string window;
+    for (const auto& launch : firstLaunches) {
+        SCOPED_TRACE(launch.row);
+        endProgram(platform::BundleIdentifier::kQ3, kQ3Program);
+        forgetSettings();
+        clickCard(launch.row);
+        const qint64 q3 = waitForProgram(platform::BundleIdentifier::kQ3);
+        EXPECT_TRUE(test::waitForReal([&] { return q3Holds(launch.chosen); }));
+        EXPECT_FALSE(q3Holds(launch.other));
+        window = display_->waitForWindows(q3, 1);
+        ASSERT_FALSE(window.empty());
+    }
+
+    // The Q4's card while the program is behind the hub: it comes to the
+    // front and switches to the Q4.
+    clickCard(0);
+    EXPECT_TRUE(test::waitForReal([&] { return manager_->activeWindow() == window; }))
+        << manager_->activeWindow();
+    EXPECT_TRUE(manager_->isAbove(window, hubWindow_));
+    EXPECT_TRUE(test::waitForReal([&] { return q3Holds(kQ4); }));
+}
 
 }  // namespace
 }  // namespace kalvero

@@ -25,6 +25,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/Pump.h"
 #include "platform/hid/HidBackend.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::hub::rig {
 
@@ -38,11 +39,7 @@ inline const std::vector<std::string> kDevices = {
     "keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05", "mouse KM1A 0x01300000 usb 01.10"};
 
 inline bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0) {
-    const double end = platform::Clock::now() + seconds;
-    while (!done() && platform::Clock::now() < end) {
-        platform::pump(0.05);
-    }
-    return done();
+    return kalvero::test::pumpUntil(done, seconds);
 }
 
 // The hub's window run in the test's process on the simulated devices above,
@@ -50,18 +47,12 @@ inline bool pumpUntil(const std::function<bool()>& done, double seconds = 400.0)
 class HubWindowRig : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-voziduv-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        kalvero::test::uiApplication();
         ProgramLook::install();
         RerirezProfile::setLocalizedText(
             [](const std::string& key) { return Theme::localized(key).toStdString(); });
     }
-    static void TearDownTestSuite() {
-        RerirezProfile::setLocalizedText(nullptr);
-        app_.reset();
-    }
+    static void TearDownTestSuite() { RerirezProfile::setLocalizedText(nullptr); }
 
     void SetUp() override {
         AppParam::resetForTesting();
@@ -104,7 +95,6 @@ class HubWindowRig : public ::testing::Test {
 
     devsim::test::SimRig sim{kDevices};
     std::unique_ptr<MainViewController> controller;
-    static inline std::unique_ptr<QApplication> app_;
 };
 
 }  // namespace kalvero::hub::rig

@@ -403,10 +403,12 @@ TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
     writePng(picture, Qt::red);
     const std::string original = readAll(picture);
     AppParam::appUserImagePath = "/home/u/old.png";
-    runCancelled([&] {
-        writePng(picture, Qt::blue);
-        AppParam::appUserImagePath = "/home/u/new.png";
-    }, false);
+    runCancelled(
+        [&] {
+            writePng(picture, Qt::blue);
+            AppParam::appUserImagePath = "/home/u/new.png";
+        },
+        false);
     EXPECT_EQ(readAll(picture), original);
     EXPECT_EQ(AppParam::appUserImagePath, "/home/u/old.png");
     EXPECT_FALSE(fs::exists(DialogSettings::userImageBackupPath()));
@@ -564,19 +566,20 @@ TEST_F(HubWindow, AKeyboardHeldByQ3DuringARebuildIsShownFromItsAnswerWithoutAVer
     AppUtil::createDeviceInfoFile(kQ3S, "KALVERO Keyboard", "Q3SB1A0001");
     auto& center = platform::DistributedNotificationCenter::defaultCenter();
     int answers = 0;
-    const auto answering = center.addObserver(
-        InterAppNotification::kRequestDeviceInfo, [&](const std::string&, const platform::UserInfo&) {
-            ++answers;
-            center.post(InterAppNotification::kResponseDeviceInfo,
-                        {{"DeviceLocation", std::to_string(kQ3S)},
-                         {"productID", "784"},
-                         {"vendorID", "19286"},
-                         {"hardNumber", "Q3SB1A0001"},
-                         {"firmVersion", ""},
-                         {"DeviceName", "KALVERO Keyboard"},
-                         {"ModelNumber", "Q3SB1A"},
-                         {"findDeviceOnly", "false"}});
-        });
+    const auto answering =
+        center.addObserver(InterAppNotification::kRequestDeviceInfo,
+                           [&](const std::string&, const platform::UserInfo&) {
+                               ++answers;
+                               center.post(InterAppNotification::kResponseDeviceInfo,
+                                           {{"DeviceLocation", std::to_string(kQ3S)},
+                                            {"productID", "784"},
+                                            {"vendorID", "19286"},
+                                            {"hardNumber", "Q3SB1A0001"},
+                                            {"firmVersion", ""},
+                                            {"DeviceName", "KALVERO Keyboard"},
+                                            {"ModelNumber", "Q3SB1A"},
+                                            {"findDeviceOnly", "false"}});
+                           });
     std::string error;
     const auto mouse = *devsim::DeviceSpec::parseLine("mouse KM1A 0x01500000 usb 01.10", error);
     ASSERT_TRUE(sim.server->plug(mouse, error));
@@ -681,7 +684,7 @@ class Launches : public HubWindow {
         fs::remove(bin_ / "started");
         for (const char* program : {"kalvero-q3", "kalvero-q2"}) {
             const fs::path path = bin_ / program;
-            std::ofstream(path) << "#!/bin/sh\necho \"$0\" >> \"" << (bin_ / "started").string()
+            std::ofstream(path) << "#!/bin/sh\necho \"$0 $*\" >> \"" << (bin_ / "started").string()
                                 << "\"\n";
             fs::permissions(path, fs::perms::owner_all);
         }
@@ -714,6 +717,11 @@ TEST_F(Launches, ACardClickRewritesTheSettingsStartsTheProgramAndTellsIt) {
     EXPECT_TRUE(pumpUntil([&] { return started().find("kalvero-q2") != std::string::npos; }));
     EXPECT_TRUE(pumpUntil([&] { return launches.size() == 1; }));
     EXPECT_EQ(launches.front(), std::to_string(kMouse));
+    // The device also on the command line, for a program that is not running yet.
+    EXPECT_NE(started().find("kalvero-q2 --select-device=" + std::to_string(kMouse) +
+                             " --select-device-type=Mouse"),
+              std::string::npos)
+        << started();
     ApplicationProfile read;
     ASSERT_EQ(AppUtil::loadProfile(AppUtil::q2SettingsFilePath(), read, "profile.xml"),
               AppError::NoError);
@@ -729,6 +737,10 @@ TEST_F(Launches, ACardClickRewritesTheSettingsStartsTheProgramAndTellsIt) {
     cards()[2]->backgroundViewMouseDown(cards()[2]->itemView);
     EXPECT_TRUE(told) << "the notification arrived during the click's own wait";
     EXPECT_TRUE(pumpUntil([&] { return started().find("kalvero-q3") != std::string::npos; }));
+    EXPECT_NE(started().find("kalvero-q3 --select-device=" + std::to_string(kQ3S) +
+                             " --select-device-type=Keyboard"),
+              std::string::npos)
+        << started();
     EXPECT_EQ(AppParam::selectDeviceLocation, kQ3S);
     EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
     center.removeObserver(responder);
@@ -748,6 +760,14 @@ TEST_F(Launches, AutoStartStartsEachProgramOnceAndLeavesTheKeyboardClosed) {
     EXPECT_EQ(s.find("kalvero-q3"), s.rfind("kalvero-q3"));
     EXPECT_EQ(s.find("kalvero-q2"), s.rfind("kalvero-q2"));
     // The enumerator lists the mouse (KM1A) first and the Q3S keyboard before the Q4.
+    EXPECT_NE(s.find("kalvero-q3 --select-device=" + std::to_string(kQ3S) +
+                     " --select-device-type=Keyboard"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("kalvero-q2 --select-device=" + std::to_string(kMouse) +
+                     " --select-device-type=Mouse"),
+              std::string::npos)
+        << s;
     EXPECT_EQ(AppParam::selectDeviceLocation, kQ3S);
     EXPECT_EQ(AppParam::selectDeviceType, DeviceType::Keyboard);
     // The probe closed the keyboard: another process can take it at once.

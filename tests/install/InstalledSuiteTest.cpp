@@ -25,6 +25,7 @@
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
 #include "support/ProgramLaunch.h"
+#include "support/TestApplication.h"
 
 namespace kalvero {
 namespace {
@@ -84,10 +85,7 @@ void endAll(const fs::path& program) {
 class InstalledSuite : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
+        kalvero::test::coreApplication();
         prefix_ = fs::path(env("KALVERO_TEST_ROOT")) / "prefix";
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
@@ -98,14 +96,12 @@ class InstalledSuite : public ::testing::Test {
                      install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
         installLog_ = install.readAll().toStdString();
     }
-    static void TearDownTestSuite() { app_.reset(); }
 
     void SetUp() override { ASSERT_TRUE(installed_) << installLog_; }
 
     static fs::path bin(const std::string& program) { return prefix_ / "bin" / program; }
     static fs::path share() { return prefix_ / "share"; }
 
-    static inline std::unique_ptr<QCoreApplication> app_;
     static inline fs::path prefix_;
     static inline bool installed_ = false;
     static inline std::string installLog_;

@@ -14,6 +14,7 @@
 #include "devsim/KeyboardQ3Model.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/Dialog/DialogProfileManager.h"
+#include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
 #include "q3app/StandInDialog.h"
 
@@ -134,6 +135,40 @@ TEST_F(HubNotificationsTest, ALaunchWithAnotherWindowUpIsIgnored) {
     post("AppLaunchNotification", {{"DeviceLocation", std::to_string(kQ3S)}});
     EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
     EXPECT_TRUE(responses.empty());
+}
+
+TEST_F(HubNotificationsTest, ALaunchForOneOfItsKeyboardsBringsItForwardItsDialogFirst) {
+    serve({kQ4Line, kQ3SLine});
+    AppParam::selectDeviceLocation = kQ4;
+    saveSettings();
+    start();
+    // Another program's window in front, as the hub's is when its card is clicked.
+    QWidget hub;
+    hub.show();
+    const auto bringHubForward = [&] {
+        hub.raise();
+        hub.activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &hub; }));
+    };
+    bringHubForward();
+
+    // A device it does not list (the older program's mouse): it stays behind.
+    post("AppLaunchNotification", {{"DeviceLocation", "19922944"}});
+    EXPECT_EQ(QApplication::activeWindow(), &hub);
+    // Its keyboard, also the one it is on already: it comes forward.
+    post("AppLaunchNotification", {{"DeviceLocation", std::to_string(kQ4)}});
+    EXPECT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &controller->window(); }));
+
+    // With a dialog open the dialog comes forward; the switch waits for it.
+    // (Modal to its own window only, so that the stand-in hub can still come
+    // forward in this one process.)
+    StandInDialog dialog("DialogSettings");
+    dialog.window()->setWindowModality(Qt::WindowModal);
+    dialog.window()->show();
+    bringHubForward();
+    post("AppLaunchNotification", {{"DeviceLocation", std::to_string(kQ3S)}});
+    EXPECT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == dialog.window(); }));
+    EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
 }
 
 TEST_F(HubNotificationsTest, ASwitchWithUnsentChangesOffersToStoreThemFirst) {

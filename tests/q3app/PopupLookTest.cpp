@@ -71,6 +71,12 @@ TEST_F(PopupLookTest, EveryPopupOpensInTheDarkThemesColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         serveAfresh({c.device});
+        // The rig ends the settings dialog once it is up: not before its
+        // pop-up has opened and closed again.
+        whileDialogUp = [] {
+            input::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
+            input::waitUntil([] { return QApplication::activePopupWidget() == nullptr; });
+        };
         AppParam::appTheme = AppTheme::Dark;
         start();
         AppParam::appTheme = AppTheme::Dark;

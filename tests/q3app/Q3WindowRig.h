@@ -39,6 +39,7 @@
 #include "q3app/AppDelegate.h"
 #include "q3app/MainViewController.h"
 #include "q3app/ProgramStartup.h"
+#include "support/QtMainLoop.h"
 #include "support/WindowInput.h"
 
 namespace kalvero::q3::test {
@@ -63,13 +64,9 @@ class Q3WindowRig : public ::testing::Test {
     using BoxAnswer = std::function<int(const std::string& key)>;
 
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-q3-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        kalvero::test::uiApplication();
         ProgramLook::install();
     }
-    static void TearDownTestSuite() { app_.reset(); }
 
     void SetUp() override {
         AppParam::resetForTesting();
@@ -181,26 +178,13 @@ class Q3WindowRig : public ::testing::Test {
     // also gives a loaded machine at least half a minute of real time.
     template <typename Done>
     static bool pumpUntil(Done done) {
-        const auto realEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        const double end = platform::Clock::now() + 20.0;
-        while (!done() &&
-               (platform::Clock::now() < end || std::chrono::steady_clock::now() < realEnd)) {
-            pumpOnce();
-        }
-        return done();
+        return kalvero::test::pumpUntil(done, {20.0, std::chrono::seconds(30)}, kWithInput);
     }
     template <typename Done>
     static bool pumpUntil(Done done, double seconds) {
-        const double end = platform::Clock::now() + seconds;
-        while (!done() && platform::Clock::now() < end) {
-            pumpOnce();
-        }
-        return done();
+        return kalvero::test::pumpUntil(done, seconds, kWithInput);
     }
-    static void pumpOnce() {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        platform::pump(0.01);
-    }
+    static constexpr kalvero::test::Rounds kWithInput = kalvero::test::Rounds::WithInput;
 
     // The main window's dialogs: how many were shown, what they end with, and
     // what the test does while one is up.
@@ -297,7 +281,6 @@ class Q3WindowRig : public ::testing::Test {
         }
     }
 
-    static inline std::unique_ptr<QApplication> app_;
     QTimer boxTimer_;
     std::weak_ptr<DialogMessageBox> answered_;
     const ThemedDialog* endedDialog_ = nullptr;

@@ -41,7 +41,9 @@ std::string nameOf(const Look& look) {
 
 // Every window and dialog the program opens on the default simulated
 // keyboards, in each theme and language, with no label's text cut. Each
-// window is also rendered to the snapshot folder, named after what it is.
+// window is also drawn, and written as a PNG file named after what it is to
+// the folder $KALVERO_UI_SNAPSHOTS names, only when it is set: the fit is
+// checked on the widgets, so the files are for a person to look at.
 class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInterface<Look> {
   protected:
     void SetUp() override {
@@ -96,7 +98,7 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
                                " cuts its long rows without \"…\"");
             }
         }
-        kalvero::test::renderToPng(window, name);
+        kalvero::test::renderForLooking(window, name);
         ++windowsSeen;
     }
 
@@ -241,8 +243,8 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
         openModal(
             keyboard + "-macro-editor", [&] { remap.showDialogMacroSettings(0); },
             [this, keyboard] {
-                auto* editor = dynamic_cast<DialogMacroEditor*>(
-                    controller->dialogMacroEditor.get());
+                auto* editor =
+                    dynamic_cast<DialogMacroEditor*>(controller->dialogMacroEditor.get());
                 ASSERT_NE(editor, nullptr);
                 // A timer of its own: the watcher's is busy until this returns.
                 QWidget* opener = editor->window();

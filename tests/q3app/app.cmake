@@ -52,3 +52,9 @@ add_dependencies(test_q3_hub_notifications kalvero_definitions kv_images kv_stri
 
 q3_window_test(test_q3_popup_look LABELS s04 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PopupLookTest.cpp)
+
+# On an offscreen screen of 1920 × 1200, larger than the window's minimum
+# size, for maximised and full screen (not UI: that sets the default screen).
+q3_window_test(test_q3_window_sizes LABELS s05
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowSizesTest.cpp
+  ENV "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen-1920x1200.json")

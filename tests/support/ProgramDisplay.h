@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/OutsideProgram.h"
 #include "support/ProgramLaunch.h"
 
 namespace kalvero::test {
@@ -26,11 +28,15 @@ class ProgramDisplay {
     ProgramDisplay() {
         // Display numbers far from the low ones people and scripts take for
         // their own servers; one that is taken makes the server end at once.
-        for (int attempt = 0; attempt < 50 && number_.empty(); ++attempt) {
+        for (int attempt = 0; attempt < 50 && number_.empty() && !serverMissing_; ++attempt) {
             const int display = 200 + static_cast<int>((::getpid() * 7 + attempt * 131) % 700);
             number_ = tryDisplay(display);
         }
-        EXPECT_FALSE(number_.empty()) << "no X server could start";
+        EXPECT_FALSE(number_.empty())
+            << "no X server could start (Xvfb, of the Debian package " << packageOf("Xvfb") << ")";
+        // Without xdotool no window can be found or clicked: say so once, at
+        // the start, and let the waits for windows end at once.
+        xdotool({"version"});
     }
     ~ProgramDisplay() {
         server_.terminate();
@@ -64,7 +70,7 @@ class ProgramDisplay {
         std::vector<std::string> windows;
         waitForReal([&] {
             windows = windowsOf(pid);
-            return windows.size() >= count;
+            return toolMissing_ || windows.size() >= count;
         });
         return windows.size() >= count ? windows.back() : std::string();
     }
@@ -78,7 +84,7 @@ class ProgramDisplay {
                     found = window;
                 }
             }
-            return !found.empty();
+            return toolMissing_ || !found.empty();
         });
         return found;
     }
@@ -102,12 +108,32 @@ class ProgramDisplay {
         xdotool({"type", "--", text});
     }
 
+    // What an X tool (xdotool, xprop, import) run on this display writes.
+    std::string runTool(const QString& tool, const QStringList& arguments) const {
+        return tryTool(tool, arguments).value_or(std::string{});
+    }
+
   private:
+    // What `tool` writes, or nothing when it could not start (its package is
+    // then named once by startOutside).
+    std::optional<std::string> tryTool(const QString& tool, const QStringList& arguments) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(name()));
+        process.setProcessEnvironment(environment);
+        if (!startOutside(process, tool, arguments)) {
+            return std::nullopt;
+        }
+        process.waitForFinished(60000);
+        return process.readAllStandardOutput().toStdString();
+    }
+
     // Starts the server on `display`; its number once it serves, else empty.
     std::string tryDisplay(int display) {
-        server_.start("Xvfb", {":" + QString::number(display), "-displayfd", "1", "-noreset",
-                               "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted(30000)) {
+        if (!startOutside(server_, "Xvfb",
+                          {":" + QString::number(display), "-displayfd", "1", "-noreset", "-screen",
+                           "0", "1600x1000x24", "-nolisten", "tcp"})) {
+            serverMissing_ = true;
             return {};
         }
         std::string said;
@@ -124,17 +150,18 @@ class ProgramDisplay {
     }
 
     std::string xdotool(const QStringList& arguments) const {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(name()));
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", arguments);
-        tool.waitForFinished(60000);
-        return tool.readAllStandardOutput().toStdString();
+        if (toolMissing_) {
+            return {};
+        }
+        std::optional<std::string> said = tryTool("xdotool", arguments);
+        toolMissing_ = !said;
+        return said.value_or(std::string{});
     }
 
     QProcess server_;
     std::string number_;
+    bool serverMissing_ = false;
+    mutable bool toolMissing_ = false;
 };
 
 }  // namespace kalvero::test

@@ -9,6 +9,7 @@
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Pump.h"
+#include "support/TestApplication.h"
 
 namespace kalvero {
 namespace {
@@ -21,13 +22,7 @@ using Data = HidDevice::Data;
 // thread: its waits keep the event loop turning, as in the programs.
 class ConcurrencyTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_device_concurrency";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { kalvero::test::coreApplication(); }
 
     void SetUp() override {
         ASSERT_TRUE(platform::isMainThread());
@@ -46,12 +41,9 @@ class ConcurrencyTest : public ::testing::Test {
         }
     }
 
-    static std::unique_ptr<QCoreApplication> app_;
     test::DeviceRig rig;
     std::shared_ptr<KalveroKeyboard> keyboard = std::make_shared<KalveroKeyboard>();
 };
-
-std::unique_ptr<QCoreApplication> ConcurrencyTest::app_;
 
 TEST_F(ConcurrencyTest, TwoThreadsOnOneObjectBothReachTheDevice) {
     constexpr int kCommands = 40;

@@ -23,6 +23,8 @@
 namespace kalvero {
 namespace {
 
+using test::pumpUntil;
+
 using Entry = DeviceEnumerator::DeviceEnumEntry;
 using EntryList = DeviceEnumerator::EntryList;
 using test::DefinitionSpec;

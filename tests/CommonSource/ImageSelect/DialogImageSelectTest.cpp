@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -21,6 +20,7 @@
 #include "platform/core/Pump.h"
 #include "platform/ui/ModalSession.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtMainLoop.h"
 #include "support/ScriptedFilePanel.h"
 #include "support/TestMainController.h"
 
@@ -54,11 +54,7 @@ QByteArray fileBytes(const std::string& path) {
 // Pumps events until `done`, within a generous bound of real time.
 template <typename Done>
 bool pumpUntil(Done done) {
-    const QDeadlineTimer bound(10000);
-    while (!done() && !bound.hasExpired()) {
-        platform::pump(0.01);
-    }
-    return done();
+    return kalvero::test::pumpUntil(done, {0, std::chrono::seconds(10)});
 }
 
 class DialogImageSelectTest : public ::testing::Test {

@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <QProcess>
 #include <csignal>
 #include <filesystem>
 
@@ -22,11 +21,13 @@
 #include "CommonSource/XML/UserProfileFile.h"
 #include "CommonSource/XML/ZipUtil.h"
 #include "platform/core/TempFolder.h"
+#include "support/OutsideProgram.h"
 #include "support/TestMainController.h"
 
 using namespace kalvero;
 using test::indexOf;
 using test::member;
+using test::runOutside;
 using test::writeArchive;
 
 namespace {
@@ -52,10 +53,7 @@ std::string commonDocumentWithCrc(std::uint16_t crc) {
 }
 
 bool unzipTestPasses(const std::string& path) {
-    QProcess unzip;
-    unzip.start("unzip", {"-tq", QString::fromStdString(path)});
-    unzip.waitForFinished(30000);
-    return unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0;
+    return runOutside("unzip", {"-tq", QString::fromStdString(path)}) == 0;
 }
 
 // Every line of the bytes ends in CR LF.
@@ -341,12 +339,11 @@ TEST_F(ProfileArchiveTest, ArchivesMadeByTheZipToolReadBack) {
     const std::string fixtures =
         std::string(std::getenv("KALVERO_SOURCE_DIR")) + "/tests/CommonSource/XML/fixtures/common";
     std::filesystem::copy(fixtures, path("src"));
-    QProcess zip;
-    zip.setWorkingDirectory(QString::fromStdString(path("src")));
-    zip.start("zip",
-              {"-q", QString::fromStdString(path("Common.ini")), "profile.xml", "index.xml"});
-    zip.waitForFinished(30000);
-    ASSERT_EQ(zip.exitCode(), 0);
+    ASSERT_EQ(
+        runOutside("zip",
+                   {"-q", QString::fromStdString(path("Common.ini")), "profile.xml", "index.xml"},
+                   path("src")),
+        0);
 
     CommonProfile profile;
     ASSERT_EQ(AppUtil::loadProfile(path("Common.ini"), profile, kProfile), AppError::NoError);

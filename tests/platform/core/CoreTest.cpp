@@ -17,32 +17,14 @@
 #include "platform/core/Pump.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/core/TempFolder.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::platform {
 namespace {
 
-// Each test that needs the main loop runs with one Qt application.
-class MainLoop : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_platform_core";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-    static inline std::unique_ptr<QCoreApplication> app_;
-};
-
-// Pumps until `done` or about `seconds` of scaled time pass.
-template <typename Done>
-bool pumpUntil(Done done, double seconds) {
-    const double end = Clock::now() + seconds;
-    while (!done() && Clock::now() < end) {
-        pump(0.01);
-    }
-    return done();
-}
+// Each test that needs the main loop runs with the test's Qt application.
+using MainLoop = kalvero::test::QtMainLoop;
+using kalvero::test::pumpUntil;
 
 TEST(Clock, ScaledWaitsFinishInMilliseconds) {
     EXPECT_DOUBLE_EQ(Clock::timeScale(), 0.05);  // set for every test by the build

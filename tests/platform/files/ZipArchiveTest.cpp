@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStringList>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/TempFolder.h"
 #include "platform/files/ZipArchive.h"
+#include "support/OutsideProgram.h"
 
 using kalvero::platform::TempFolder;
 using kalvero::platform::ZipArchive;
+using kalvero::test::runOutside;
 using Status = ZipArchive::Status;
 
 namespace {
@@ -21,16 +22,6 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-int run(const QString& program, const QStringList& arguments, const std::string& folder = {}) {
-    QProcess process;
-    if (!folder.empty()) {
-        process.setWorkingDirectory(QString::fromStdString(folder));
-    }
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 class ZipArchiveTest : public ::testing::Test {
@@ -47,7 +38,7 @@ TEST_F(ZipArchiveTest, WrittenMembersReadBackAndPassUnzipTest) {
     ASSERT_TRUE(ZipArchive::write(path("a.zip"),
                                   {{"index.xml", "<x/>\r\n"}, {"Profile.xml", binary}}, error))
         << error;
-    EXPECT_EQ(run("unzip", {"-tq", QString::fromStdString(path("a.zip"))}), 0);
+    EXPECT_EQ(runOutside("unzip", {"-tq", QString::fromStdString(path("a.zip"))}), 0);
 
     ZipArchive archive(path("a.zip"));
     ASSERT_EQ(archive.status(), Status::Ok) << archive.error();
@@ -68,8 +59,9 @@ TEST_F(ZipArchiveTest, ArchiveMadeByTheZipToolReadsBack) {
     writeFile(path("src/profile.xml"), "<CommonProfile>\r\n</CommonProfile>\r\n");
     writeFile(path("src/index.xml"), "<FileIndex/>");
     ASSERT_EQ(
-        run("zip", {"-q", QString::fromStdString(path("tool.zip")), "profile.xml", "index.xml"},
-            path("src")),
+        runOutside("zip",
+                   {"-q", QString::fromStdString(path("tool.zip")), "profile.xml", "index.xml"},
+                   path("src")),
         0);
     ZipArchive archive(path("tool.zip"));
     ASSERT_EQ(archive.status(), Status::Ok);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <atomic>
 #include <filesystem>
 
@@ -11,6 +10,7 @@
 #include "platform/hid/HidManager.h"
 #include "platform/hid/LinuxHidBackend.h"
 #include "platform/hid/SimHidBackend.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::platform {
 namespace {
@@ -44,6 +44,7 @@ TEST(HidBackendSetting, ChoosesTheBackend) {
 
 class ManagerTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { kalvero::test::coreApplication(); }
     ManagerTest() {
         plug("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05");
         plug("keyboard-q3 Q4HA1E1102 0x3A5B7C01 bluetooth 01.05");
@@ -56,17 +57,9 @@ class ManagerTest : public ::testing::Test {
     }
     // Runs the main loop until `condition` holds (callbacks come through it).
     static bool runUntil(const std::function<bool()>& condition) {
-        const double end = Clock::now() + 200;  // 2 s at the tests' time scale
-        while (!condition() && Clock::now() < end) {
-            pump(0.05);
-        }
-        return condition();
+        return kalvero::test::pumpUntil(condition, 200);  // 2 s at the tests' time scale
     }
 
-    int argc = 1;
-    char name[8] = "test";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
     std::shared_ptr<devsim::DeviceServer> server = std::make_shared<devsim::DeviceServer>();
     std::shared_ptr<SimHidBackend> backend;
 };

@@ -14,6 +14,7 @@ namespace kalvero::platform {
 namespace {
 
 using SessionBusTest = test::QtMainLoop;
+using test::pumpUntil;
 
 struct Received {
     std::string name;

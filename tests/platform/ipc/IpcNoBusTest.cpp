@@ -1,23 +1,19 @@
 // Runs without a session bus (the test environment clears its address).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "IpcProbeProcess.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "support/HangWatch.h"
 #include "support/OddFile.h"
+#include "support/TestApplication.h"
 
 namespace kalvero::platform {
 namespace {
 
 TEST(WithoutSessionBus, NotificationsDoNothingAndSaySo) {
-    int argc = 1;
-    char name[] = "test_platform_ipc_nobus";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    kalvero::test::coreApplication();
     auto& center = DistributedNotificationCenter::defaultCenter();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(center.post("AppLaunchNotification", {{"DeviceLocation", "1"}}));

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QElapsedTimer>
+#include <QMap>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,20 +39,35 @@ int post(int argc, char** argv) {
     return DistributedNotificationCenter::defaultCenter().post(argv[2], userInfo) ? 0 : 1;
 }
 
+// The centre's signal for a notification, as post() sends it.
+QDBusMessage posted(const std::string& name, const QMap<QString, QString>& userInfo) {
+    QDBusMessage signal = QDBusMessage::createSignal(DistributedNotificationCenter::kPath,
+                                                     DistributedNotificationCenter::kInterface,
+                                                     DistributedNotificationCenter::kSignal);
+    signal << QString::fromStdString(name) << QVariant::fromValue(userInfo);
+    return signal;
+}
+
+// Each large notification is built once and sent `count` times in all.
 int flood(const std::string& name, int count) {
-    const std::string text(20 * 1024 * 1024, '7');
-    const kalvero::platform::UserInfo longTexts = {{"DeviceLocation", text}, {"DeviceName", text}};
-    kalvero::platform::UserInfo manyKeys;
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    const QString text(20 * 1024 * 1024, QLatin1Char('7'));
+    QMap<QString, QString> manyKeys;
     for (int i = 0; i < 300000; ++i) {
-        manyKeys["key" + std::to_string(i)] = "1";
+        manyKeys.insert("key" + QString::number(i), "1");
     }
+    const QDBusMessage messages[] = {posted(name, {{"DeviceLocation", text}, {"DeviceName", text}}),
+                                     posted(name, manyKeys)};
+    QDBusConnection bus = QDBusConnection::sessionBus();
     for (int i = 0; i < count; ++i) {
-        if (!DistributedNotificationCenter::defaultCenter().post(
-                name, i % 2 == 0 ? longTexts : manyKeys)) {
+        if (!bus.send(messages[i % 2])) {
             return 1;
         }
     }
-    return 0;
+    // Sending only queues: one call answered by the bus comes after them.
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping"));
+    return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
 }
 
 int ping(const QString& busName) {

@@ -11,35 +11,13 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
-#include <memory>
 #include <string>
+
+#include "support/TestApplication.h"
 
 // Shared by the UI tests: one offscreen application, pictures rendered to PNG
 // files and read back for pixel probes, and pointer entry and exit.
 namespace kalvero::test {
-
-// The application ends when the tests end, before the program's statics go,
-// since Qt's own statics must still exist when it is destroyed.
-class UiApplicationEnvironment : public ::testing::Environment {
-  public:
-    static std::unique_ptr<QApplication>& application() {
-        static std::unique_ptr<QApplication> app;
-        return app;
-    }
-    void TearDown() override { application().reset(); }
-};
-
-inline QApplication& uiApplication() {
-    static int argc = 1;
-    static char name[] = "kalvero-ui-test";
-    static char* argv[] = {name, nullptr};
-    auto& app = UiApplicationEnvironment::application();
-    if (!app) {
-        app = std::make_unique<QApplication>(argc, argv);
-        ::testing::AddGlobalTestEnvironment(std::make_unique<UiApplicationEnvironment>().release());
-    }
-    return *app;
-}
 
 // Where the rendered pictures go: $KALVERO_UI_SNAPSHOTS when set (to keep
 // them), else the test's private folder.
@@ -53,10 +31,8 @@ inline QString snapshotFolder() {
     return folder;
 }
 
-// Renders the widget (with its children, without the window's ground behind
-// it) to a PNG file and returns the picture read back from that file.
-inline QImage renderToPng(QWidget& widget, const std::string& name) {
-    const QString path = snapshotFolder() + "/" + QString::fromStdString(name) + ".png";
+// The widget drawn with its children, without the window's ground behind it.
+inline QImage renderImage(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     // A widget's own shadow effect is drawn by its parent; the probes look at
@@ -69,10 +45,27 @@ inline QImage renderToPng(QWidget& widget, const std::string& name) {
     if (effect != nullptr) {
         effect->setEnabled(true);
     }
-    EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    return image;
+}
+
+// Renders the widget to a PNG file and returns the picture read back from
+// that file, as the pixel probes look at it.
+inline QImage renderToPng(QWidget& widget, const std::string& name) {
+    const QString path = snapshotFolder() + "/" + QString::fromStdString(name) + ".png";
+    EXPECT_TRUE(renderImage(widget).save(path, "PNG")) << path.toStdString();
     QImage loaded(path);
     EXPECT_FALSE(loaded.isNull()) << path.toStdString();
     return loaded.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Draws the widget; writes the picture to $KALVERO_UI_SNAPSHOTS only when
+// that is set, for a test that looks at the widgets rather than the pixels.
+inline void renderForLooking(QWidget& widget, const std::string& name) {
+    const QImage image = renderImage(widget);
+    if (std::getenv("KALVERO_UI_SNAPSHOTS") != nullptr) {
+        const QString path = snapshotFolder() + "/" + QString::fromStdString(name) + ".png";
+        EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    }
 }
 
 // The bare comparison, for scans over many pixels: a failed colourNear

@@ -25,6 +25,7 @@ namespace kalvero::q2 {
 namespace {
 
 namespace fs = std::filesystem;
+using kalvero::test::pumpUntil;
 
 struct Definition {
     std::string model;

@@ -13,6 +13,7 @@
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Device/Q2Firmware.h"
 #include "q2app/Device/Q2Rig.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -40,9 +41,7 @@ class Q2FirmwareTransfer : public ::testing::Test {
     // restart. The host learns of its return a moment after the simulator has
     // it back, so the wait is for what the host sees.
     void awaitReturn(std::int64_t location) {
-        for (int i = 0; i < 1200 && !rig.sim.device(location); ++i) {
-            platform::pump(0.1);
-        }
+        kalvero::test::pumpUntil([&] { return rig.sim.device(location) != nullptr; }, 120);
     }
     // Waits until the keyboard is back after a restart and opens it.
     void reopenKeyboard() {

@@ -37,6 +37,7 @@
 #include "q2app/Dialog/DialogFirmwareCheck.h"
 #include "q2app/Dialog/DialogFirmwareFileSelect.h"
 #include "q2app/Dialog/DialogFirmwareUpdate.h"
+#include "support/QtMainLoop.h"
 #include "support/ScriptedFilePanel.h"
 
 namespace kalvero::q2 {
@@ -46,11 +47,7 @@ using test::kKeyboardLocation;
 using test::kNewerMouseLocation;
 
 bool pumpUntil(const std::function<bool()>& done, double seconds = 60.0) {
-    const double end = platform::Clock::now() + seconds;
-    while (!done() && platform::Clock::now() < end) {
-        platform::pump(0.02);
-    }
-    return done();
+    return kalvero::test::pumpUntil(done, seconds);
 }
 
 void click(QAbstractButton* button) {

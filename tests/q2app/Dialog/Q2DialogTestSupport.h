@@ -21,6 +21,7 @@
 #include "q2app/Device/Q2Rig.h"
 #include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/Utility/AppParam.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::q2::test {
 
@@ -121,11 +122,8 @@ class Q2DialogTest : public ::testing::Test {
     // Pumps events until `done`, with a generous bound; whether it came true.
     template <typename Done>
     static bool waitFor(Done done, double seconds = 10) {
-        const double end = platform::Clock::now() + seconds / platform::Clock::timeScale();
-        while (!done() && platform::Clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return done();
+        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
+        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
     }
 
     // The command bytes the keyboard received.

@@ -12,6 +12,7 @@
 #include "q2app/Dialog/DialogIndicatorLedSettings.h"
 #include "q2app/Dialog/DialogProfileFolderSelect.h"
 #include "q2app/FunctionTab/KeyboardTabRig.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -49,12 +50,12 @@ class OtherTabTest : public test::KeyboardTabTest {
                           std::function<void(ThemedDialog&)> whileUp) {
         field.reset();
         QTimer::singleShot(0, [&field, whileUp] {
-            const double end = platform::Clock::now() + 10 / platform::Clock::timeScale();
-            while (!(field && field->window() != nullptr &&
-                     QApplication::activeWindow() == field->window()) &&
-                   platform::Clock::now() < end) {
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
+            kalvero::test::pumpUntil(
+                [&field] {
+                    return field && field->window() != nullptr &&
+                           QApplication::activeWindow() == field->window();
+                },
+                {0, std::chrono::seconds(10)}, kalvero::test::Rounds::WithInput);
             ASSERT_TRUE(field && field->window());
             whileUp(*field);
         });

@@ -21,6 +21,7 @@
 #include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::q2::test {
 
@@ -192,19 +193,10 @@ class MouseTabTest : public ::testing::Test {
         EXPECT_TRUE(device()->control(name, arguments, error)) << error;
     }
     // Runs the program's events for `seconds` of scaled time.
-    static void pumpFor(double seconds) {
-        const double end = platform::Clock::now() + seconds;
-        while (platform::Clock::now() < end) {
-            platform::pump(0.02);
-        }
-    }
+    static void pumpFor(double seconds) { kalvero::test::pumpFor(seconds); }
     template <typename Done>
     static bool pumpUntil(Done done, double seconds = 200.0) {
-        const double end = platform::Clock::now() + seconds;
-        while (!done() && platform::Clock::now() < end) {
-            platform::pump(0.02);
-        }
-        return done();
+        return kalvero::test::pumpUntil(done, seconds);
     }
     static void mouseEvent(QWidget* widget, QEvent::Type type, QPoint at,
                            Qt::MouseButtons held = Qt::LeftButton) {

@@ -12,6 +12,7 @@
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/KeyboardView/KeyboardViewDelegate.h"
 #include "q2app/Utility/AppParam.h"
+#include "support/TestApplication.h"
 
 namespace kalvero::q2::test {
 namespace {
@@ -50,13 +51,7 @@ KeytopEntry key(const std::string& name, const Rect& top,
 
 class KeyboardViewTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "keyboard-view-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { kalvero::test::uiApplication(); }
 
     void SetUp() override {
         AppParam::resetForTesting();
@@ -101,7 +96,6 @@ class KeyboardViewTest : public ::testing::Test {
         return QPoint(static_cast<int>(x), static_cast<int>(kHeight - y));
     }
 
-    static inline std::unique_ptr<QApplication> app_;
     std::shared_ptr<KeyboardEntry> keyboard;
     std::unique_ptr<KeyboardView> view;
     Recorder recorder;

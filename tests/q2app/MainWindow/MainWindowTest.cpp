@@ -162,14 +162,9 @@ TEST_F(Q2Window, TheMaskCoversBodyAndButtonsUnderTheTabRow) {
     const auto& v = controller->views();
     EXPECT_EQ(mask->geometry().top(), v.tabBarView->mapTo(&controller->window(), QPoint()).y());
     EXPECT_EQ(mask->geometry().bottom(), controller->window().height() - 1);
-    bool tabArea = false;
-    for (auto* child : mask->findChildren<BackgroundView*>()) {
-        if (child->nameInfo == "tabAreaView") {
-            tabArea = true;
-            EXPECT_EQ(child->geometry().right(), v.settingTabView->geometry().right());
-        }
-    }
-    EXPECT_TRUE(tabArea);
+    // Across the whole width, the tab row to its end included.
+    EXPECT_EQ(mask->geometry().left(), 0);
+    EXPECT_EQ(mask->geometry().right(), controller->window().width() - 1);
     render(controller->window(), "mask");
     controller->setDialogMask(false);
     EXPECT_EQ(controller->maskView(), nullptr);

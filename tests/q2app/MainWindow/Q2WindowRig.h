@@ -30,6 +30,7 @@
 #include "q2app/MainWindow/MainWindow.h"
 #include "q2app/MainWindow/ProgramStartup.h"
 #include "q2app/Utility/AppParam.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::q2::test {
 
@@ -59,13 +60,9 @@ inline const std::string kPlainKeyboardLine =
 class Q2WindowRig : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "kalvero-q2-test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        kalvero::test::uiApplication();
         kalvero::ProgramLook::install();
     }
-    static void TearDownTestSuite() { app_.reset(); }
 
     void SetUp() override {
         q2::AppParam::resetForTesting();
@@ -117,16 +114,11 @@ class Q2WindowRig : public ::testing::Test {
 
     template <typename Done>
     static bool pumpUntil(Done done, double seconds = 200.0) {
-        const double end = platform::Clock::now() + seconds;
-        while (!done() && platform::Clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::pump(0.01);
-        }
-        return done();
+        return kalvero::test::pumpUntil(done, seconds, kalvero::test::Rounds::WithInput);
     }
 
     static void pumpFor(double seconds) {
-        pumpUntil([] { return false; }, seconds);
+        kalvero::test::pumpFor(seconds, kalvero::test::Rounds::WithInput);
     }
 
     void unplug(std::int32_t location) { ASSERT_TRUE(sim->server->unplug(location)); }
@@ -167,7 +159,6 @@ class Q2WindowRig : public ::testing::Test {
     int boxAnswer = 1;
 
   private:
-    static inline std::unique_ptr<QApplication> app_;
 };
 
 }  // namespace kalvero::q2::test

@@ -15,24 +15,13 @@
 namespace kalvero::test {
 namespace {
 
-class AccessorySettingsTest : public DialogTest {
+class AccessorySettingsTest : public KeyboardDialogTest {
   protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        sim.keyboard->profilePath = "loaded";
-        AppParam::setDevice(sim.keyboard);
-    }
-    void TearDown() override {
-        AppParam::setDevice(nullptr);
-        DialogTest::TearDown();
-    }
     void store(int value) {
         sim.keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, 53, 0, value);
         sim.keyboard->_CMD_WriteWithUpdateROM(53);
         sim.clearLog();
     }
-
-    SimKeyboard sim{"Q4HA1E1102"};
 };
 
 TEST_F(AccessorySettingsTest, OpensOnTheStoredSpacer) {

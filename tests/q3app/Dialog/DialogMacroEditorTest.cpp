@@ -6,13 +6,13 @@
 #include "CommonSource/Controls/ZTRadioButton.h"
 #include "CommonSource/Controls/ZTTableView.h"
 #include "CommonSource/Device/SimKeyboard.h"
+#include "CommonSource/Utility/MacroWords.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogMacroEditorEvent.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
-#include "q3app/Dialog/MacroWords.h"
 
 #include <QAction>
 #include <QMenu>

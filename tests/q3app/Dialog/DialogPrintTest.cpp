@@ -25,6 +25,7 @@
 #include "platform/ui/UiTestSupport.h"
 #include "q3app/Dialog/DialogPrint.h"
 #include "q3app/Dialog/PrintPage.h"
+#include "support/OutsideProgram.h"
 #include "support/TestMainController.h"
 
 namespace kalvero {
@@ -269,18 +270,16 @@ TEST_F(DialogPrintTest, PrintsTheSheetAtTrueSizeOnA3AndStoresTheValues) {
     EXPECT_EQ(dialog.printImage->size(), QSize(4960, 3507));
 
     QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(60000));
+    ASSERT_TRUE(test::startOutside(info, "pdfinfo", {pdf}) && info.waitForFinished(60000));
     const QString details = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(details.contains("(A3)")) << details.toStdString();
 
     // Only the paper's top-left corner (68 mm square) is looked at below; the
     // whole A3 sheet at 300 dpi would take the renderer many seconds.
     const QString base = QFileInfo(pdf).absolutePath() + "/sheet-300";
-    QProcess render;
-    render.start("pdftoppm", {"-r", "300", "-x", "0", "-y", "0", "-W", "800", "-H", "800",
-                              "-singlefile", "-png", pdf, base});
-    ASSERT_TRUE(render.waitForFinished(120000));
+    ASSERT_EQ(test::runOutside("pdftoppm", {"-r", "300", "-x", "0", "-y", "0", "-W", "800", "-H",
+                                            "800", "-singlefile", "-png", pdf, base}),
+              0);
     const QImage sheet(base + ".png");
     ASSERT_FALSE(sheet.isNull());
     // The Esc cut-out: the panel's top-left at (25.21, 28.24) mm, moved 1 mm

@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTRadioButton.h"
+#include "CommonSource/Utility/MacroWords.h"
 #include "q3app/Dialog/DialogAccessorySettings.h"
 #include "q3app/Dialog/DialogDeviceReset.h"
 #include "q3app/Dialog/DialogEcoModeCustom.h"
@@ -18,7 +19,6 @@
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
-#include "q3app/Dialog/MacroWords.h"
 
 namespace kalvero::test {
 namespace {

@@ -9,10 +9,12 @@
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Device/SimKeyboard.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 
@@ -59,11 +61,8 @@ class DialogTest : public ControlsTest {
     // Pumps events until `done`, with a generous bound; whether it came true.
     template <typename Done>
     static bool waitFor(Done done, double seconds = 10) {
-        const double end = platform::Clock::now() + seconds / platform::Clock::timeScale();
-        while (!done() && platform::Clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return done();
+        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
+        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
     }
 
     // One key event to the active window's focus, as X delivers it: with its
@@ -84,6 +83,22 @@ class DialogTest : public ControlsTest {
 
     UiMainController main;
     std::vector<std::string> messages;
+};
+
+// The dialogs over a connected simulated Q4 keyboard.
+class KeyboardDialogTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        sim.keyboard->profilePath = "loaded";
+        AppParam::setDevice(sim.keyboard);
+    }
+    void TearDown() override {
+        AppParam::setDevice(nullptr);
+        DialogTest::TearDown();
+    }
+
+    SimKeyboard sim{"Q4HA1E1102"};
 };
 
 }  // namespace kalvero::test

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "CommonSource/Controls/DialogMessageBox.h"
-#include "CommonSource/Device/SimKeyboard.h"
 #include "CommonSource/ImageSelect/DialogImageSelect.h"
 #include "q3app/Dialog/DialogAccessorySettings.h"
 #include "q3app/Dialog/DialogDeviceReset.h"
@@ -73,20 +72,7 @@ const std::vector<DialogRow> kEveryDialog = {
     {"StandInDialog", [] { return std::make_shared<q3::StandInDialog>("KeySpacer"); }},
 };
 
-class EveryDialog : public DialogTest, public ::testing::WithParamInterface<DialogRow> {
-  protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        sim.keyboard->profilePath = "loaded";
-        AppParam::setDevice(sim.keyboard);
-    }
-    void TearDown() override {
-        AppParam::setDevice(nullptr);
-        DialogTest::TearDown();
-    }
-
-    SimKeyboard sim{"Q4HA1E1102"};
-};
+class EveryDialog : public KeyboardDialogTest, public ::testing::WithParamInterface<DialogRow> {};
 
 TEST_P(EveryDialog, SigtermEndsItAsCancelAndTheProgramQuits) {
     expectEndsAsCancelOnSigterm(GetParam());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CommonSource/Device/SimKeyboard.h"
+#include "CommonSource/Utility/MacroWords.h"
 #include "q3app/Dialog/MacroParamManager.h"
-#include "q3app/Dialog/MacroWords.h"
 
 namespace kalvero::test {
 namespace {

@@ -1,6 +1,8 @@
+# MacroParam's event texts name keys by KeyMap::usage2text, which the device
+# library defines: it is linked after the utility library.
 kalvero_test(test_macro_model LABELS s07
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MacroParamTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MacroParamManagerTest.cpp
-  LIBS kv_q3_dialog kv_devsim)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MacroParamManagerTest.cpp
+  LIBS kv_q3_dialog kv_devsim kv_utility kv_device)
 
 
 find_package(Qt6 REQUIRED COMPONENTS Test)

@@ -19,6 +19,7 @@
 #include "q3app/FunctionPanel/PanelDeviceController.h"
 #include "q3app/FunctionPanel/PanelHeatmapController.h"
 #include "q3app/FunctionPanel/PanelLedController.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 namespace {
@@ -146,10 +147,7 @@ TEST_F(DashboardEndToEndTest, Q3SChoicesRenameAndPressesReachTheKeyboard) {
     keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, false);
     EXPECT_EQ(name, "Office Q3S");
 
-    const double end = platform::Clock::now() + 20;
-    while (heard.empty() && platform::Clock::now() < end) {
-        platform::pump(0.05);
-    }
+    kalvero::test::pumpUntil([&] { return !heard.empty(); }, 20);
     centre.removeObserver(observer);
     ASSERT_EQ(heard.size(), 1U);
     EXPECT_EQ(heard[0]["DeviceName"], "Office Q3S");

@@ -15,6 +15,7 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/FunctionPanel/DashboardTestSupport.h"
 #include "q3app/FunctionPanel/PanelDeviceController.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 namespace {
@@ -56,11 +57,7 @@ class DevicePanelTest : public DashboardTest {
     }
     // Posted notifications arrive over the session bus.
     bool hear(std::size_t count) {
-        const double end = platform::Clock::now() + 20;
-        while (heard.size() < count && platform::Clock::now() < end) {
-            platform::pump(0.05);
-        }
-        return heard.size() >= count;
+        return kalvero::test::pumpUntil([&] { return heard.size() >= count; }, 20);
     }
     void rename(const QString& name) {
         window->editReplies.push_back({1, name});

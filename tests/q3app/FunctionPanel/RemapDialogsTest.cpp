@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/CustomKeyTextField.h"
+#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTEditMode.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
@@ -18,6 +18,7 @@
 #include "q3app/Dialog/DialogMacroEditor.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/KeyboardView/KeyboardView.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 namespace {
@@ -30,11 +31,8 @@ class RemapDialogsTest : public RemapPanelTest {
     // Pumps events until `done`, with a generous bound.
     template <typename Done>
     static bool waitFor(Done done, double seconds = 10) {
-        const double end = platform::Clock::now() + seconds / platform::Clock::timeScale();
-        while (!done() && platform::Clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return done();
+        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
+        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
     }
 
     // Runs `whileUp` with the dialog the panel opens next, once its modal run

@@ -2,7 +2,7 @@
 
 #include "CommonSource/Utility/KeyMap.h"
 #include "CommonSource/Utility/MacroParam.h"
-#include "q3app/Dialog/MacroWords.h"
+#include "CommonSource/Utility/MacroWords.h"
 
 namespace kalvero::test {
 namespace {

@@ -1,0 +1,62 @@
+// The hub's window at the sizes a desktop gives it: its minimum, maximised
+// and full screen on a 1920 × 1200 screen (the test program's offscreen
+// screen). The device list fills the window's body down to its bottom at
+// every size, and the window does not become smaller than its layout.
+#include <QWidget>
+#include <cstdlib>
+
+#include "CommonSource/Controls/ZTView.h"
+#include "hub/DeviceInfoView.h"
+#include "support/WindowSizes.h"
+#include "tests/hub/HubWindowRig.h"
+
+namespace kalvero::hub {
+namespace {
+
+using namespace rig;
+using kalvero::test::WindowSize;
+
+using HubWindowSizes = HubWindowRig;
+
+void render(QWidget& window, const std::string& name) {
+    if (const char* folder = std::getenv("KALVERO_HUB_RENDER")) {
+        window.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    }
+}
+
+TEST_F(HubWindowSizes, TheListFillsTheBodyAtItsMinimumMaximisedAndInFullScreen) {
+    ASSERT_GE(QGuiApplication::primaryScreen()->geometry().height(), 1200);
+    for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
+        const std::string look = theme == AppTheme::Dark ? "dark" : "light";
+        SCOPED_TRACE(look);
+        startIn(theme, AppLanguage::English);
+        ASSERT_TRUE(pumpUntil([&] { return cardsShown(kDevices.size()); }));
+        QWidget& window = *controller->baseWindow();
+        kalvero::test::SpaceBelowPainting belowList;
+        for (const auto& s : kalvero::test::kWindowSizes) {
+            SCOPED_TRACE(s.name);
+            kalvero::test::showAt(window, s.size);
+            ASSERT_EQ(window.size(), kalvero::test::sizeAt(window, s.size));
+            render(window, std::string("hub-size-") + s.name + "-" + look);
+            // Down the middle of the list, below the cards.
+            const ZTView& list = *controller->device_view;
+            const int column = list.mapTo(&window, list.rect().center()).x();
+            belowList.expectAt(s.size,
+                               kalvero::test::spaceBelowPainting(window.grab().toImage(), column));
+            if (s.size == WindowSize::Minimum) {
+                EXPECT_EQ(window.size(), MainViewController::kWindowSize);
+            }
+            // Every card runs across the list, none beyond it.
+            const QRect listFrame(list.mapTo(&window, QPoint(0, 0)), list.size());
+            for (const auto& card : cards()) {
+                const QRect frame(card->itemView->mapTo(&window, QPoint(0, 0)),
+                                  card->itemView->size());
+                EXPECT_TRUE(listFrame.contains(frame));
+                EXPECT_GT(frame.width(), list.width() * 3 / 4);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kalvero::hub
