@@ -172,9 +172,15 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
         if (doing == Doing::FirmwareDialog) {
             return;
         }
+        // A dialog just mapped on a loaded machine may not take the first
+        // click yet: it is clicked again while nothing new has opened.
         const QPoint button = doing == Doing::FilePanel ? kSelectButton : kUpdateButton;
-        display_->click(dialog, button.x(), button.y());
-        EXPECT_FALSE(display_->waitForNewWindow(pid, {window, dialog}).empty());
+        std::string opened;
+        for (int attempt = 0; attempt < 4 && opened.empty(); ++attempt) {
+            display_->click(dialog, button.x(), button.y());
+            opened = display_->waitForNewWindow(pid, {window, dialog}, 30);
+        }
+        EXPECT_FALSE(opened.empty());
     }
 
     // Where the window draws its settings entry and the keyboard card's

@@ -75,17 +75,21 @@ class ProgramDisplay {
         return windows.size() >= count ? windows.back() : std::string();
     }
 
-    // Waits until the process shows a window not among `known`; it, or empty.
-    std::string waitForNewWindow(qint64 pid, const std::vector<std::string>& known) const {
+    // Waits up to `seconds` until the process shows a window not among
+    // `known`; it, or empty.
+    std::string waitForNewWindow(qint64 pid, const std::vector<std::string>& known,
+                                 int seconds = 120) const {
         std::string found;
-        waitForReal([&] {
-            for (const std::string& window : windowsOf(pid)) {
-                if (std::find(known.begin(), known.end(), window) == known.end()) {
-                    found = window;
+        waitForReal(
+            [&] {
+                for (const std::string& window : windowsOf(pid)) {
+                    if (std::find(known.begin(), known.end(), window) == known.end()) {
+                        found = window;
+                    }
                 }
-            }
-            return toolMissing_ || !found.empty();
-        });
+                return toolMissing_ || !found.empty();
+            },
+            seconds);
         return found;
     }
 
