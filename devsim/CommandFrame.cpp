@@ -82,4 +82,13 @@ std::vector<std::uint8_t> CommandFrame::emptyInputReport(bool bluetooth, std::ui
     return report;
 }
 
+std::uint32_t CommandFrame::littleEndian(std::span<const std::uint8_t> data, std::size_t at,
+                                         std::size_t bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes && i < 4 && at + i < data.size(); ++i) {
+        value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
+    }
+    return value;
+}
+
 }  // namespace kalvero::devsim

@@ -49,6 +49,10 @@ struct CommandFrame {
                                            std::optional<std::uint8_t> lengthByte = std::nullopt);
     // The answer to a get-report: an empty report of the transport's form.
     static std::vector<std::uint8_t> emptyInputReport(bool bluetooth, std::uint8_t reportID);
+    // The little-endian number of `bytes` bytes (at most 4) at `at` in a
+    // frame's data; bytes past the end count as zero.
+    static std::uint32_t littleEndian(std::span<const std::uint8_t> data, std::size_t at,
+                                      std::size_t bytes);
     // Offset of the first reply byte (0x55) in a reply report of this transport.
     static std::size_t replyOffset(bool bluetooth) { return bluetooth ? 1 : 0; }
 };

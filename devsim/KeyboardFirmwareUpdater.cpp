@@ -24,14 +24,6 @@ std::uint16_t crc16(const std::vector<std::uint8_t>& bytes) {
     return crc;
 }
 
-std::size_t littleEndian(const std::vector<std::uint8_t>& data, std::size_t at, std::size_t n) {
-    std::size_t value = 0;
-    for (std::size_t i = 0; i < n && at + i < data.size(); ++i) {
-        value |= static_cast<std::size_t>(data[at + i]) << (8 * i);
-    }
-    return value;
-}
-
 }  // namespace
 
 KeyboardFirmwareUpdater::KeyboardFirmwareUpdater(std::array<std::uint8_t, 8> modelPage)
@@ -64,12 +56,12 @@ KeyboardFirmwareUpdater::Answer KeyboardFirmwareUpdater::handle(
 }
 
 KeyboardFirmwareUpdater::Answer KeyboardFirmwareUpdater::start(const CommandFrame& frame) {
-    const std::size_t size = littleEndian(frame.data, 0, 4);
+    const std::size_t size = CommandFrame::littleEndian(frame.data, 0, 4);
     if (size < kTrailer || size > 65536 * kBlock) {
         return Answer{CommandFrame::kStatusBadParameter, {}, std::nullopt};
     }
     size_ = size;
-    crc_ = static_cast<std::uint16_t>(littleEndian(frame.data, 4, 2));
+    crc_ = static_cast<std::uint16_t>(CommandFrame::littleEndian(frame.data, 4, 2));
     received_.clear();
     received_.reserve(size);
     nextIndex_ = 0;
@@ -80,7 +72,7 @@ KeyboardFirmwareUpdater::Answer KeyboardFirmwareUpdater::block(const CommandFram
     if (!size_ || frame.length < 2 || frame.data.size() < frame.length) {
         return Answer{CommandFrame::kStatusBadParameter, {}, std::nullopt};
     }
-    const std::size_t index = littleEndian(frame.data, 0, 2);
+    const std::size_t index = CommandFrame::littleEndian(frame.data, 0, 2);
     const std::vector<std::uint8_t> echo = {frame.data[0], frame.data[1]};
     const std::size_t count = frame.length - 2U;
     // A re-sent last block is acknowledged again and stored once.

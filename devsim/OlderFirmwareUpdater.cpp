@@ -11,15 +11,6 @@ constexpr std::size_t kModelAt = 0xFFF0;
 constexpr std::size_t kModelSize = 8;
 constexpr std::size_t kVersionAt = 0xFFF9;
 
-std::uint32_t littleEndian(const std::vector<std::uint8_t>& data, std::size_t at,
-                           std::size_t bytes) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes && at + i < data.size(); ++i) {
-        value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
-    }
-    return value;
-}
-
 }  // namespace
 
 OlderFirmwareUpdater::OlderFirmwareUpdater(double updaterRestart, double firmwareRestart)
@@ -52,7 +43,7 @@ OlderFirmwareUpdater::Answer OlderFirmwareUpdater::handle(const CommandFrame& fr
                                                           DeviceIdentity& identity) {
     switch (frame.command) {
         case 0xE1:
-            transfer_ = ImageTransfer{littleEndian(data, 0, 4), littleEndian(data, 4, 4), 0, {}};
+            transfer_ = ImageTransfer{CommandFrame::littleEndian(data, 0, 4), CommandFrame::littleEndian(data, 4, 4), 0, {}};
             return {};
         case 0xE2:
             return block(data);
@@ -69,7 +60,7 @@ OlderFirmwareUpdater::Answer OlderFirmwareUpdater::handle(const CommandFrame& fr
 }
 
 OlderFirmwareUpdater::Answer OlderFirmwareUpdater::block(const std::vector<std::uint8_t>& data) {
-    const auto index = static_cast<std::uint16_t>(littleEndian(data, 0, 2));
+    const auto index = static_cast<std::uint16_t>(CommandFrame::littleEndian(data, 0, 2));
     if (index == vanishBlock_) {
         plugRequest_ = DeviceModel::PlugRequest{-1};
         vanishBlock_ = -1;

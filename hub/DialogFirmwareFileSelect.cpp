@@ -26,8 +26,8 @@ namespace kalvero::hub {
 
 namespace {
 
-constexpr int kMargin = 24;
-constexpr double kCloseDelaySeconds = 0.5;
+constexpr int kFileSelectMargin = 24;
+constexpr double kFileSelectCloseDelaySeconds = 0.5;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -75,20 +75,20 @@ void DialogFirmwareFileSelect::buildLayout() {
     closeButton = platform::makeChild<ZTIconButton>(baseView);
     closeButton->setGeometry(kSize.width() - 44, 12, 28, 28);
     titleLabel = platform::makeChild<ZTLabel>(baseView);
-    titleLabel->setGeometry(kMargin, 16, kSize.width() - 2 * kMargin - 40, 28);
+    titleLabel->setGeometry(kFileSelectMargin, 16, kSize.width() - 2 * kFileSelectMargin - 40, 28);
     titleLabel->setFont(platform::UiFont::bold(18));
     updateLabel = platform::makeChild<ZTLabel>(baseView);
-    updateLabel->setGeometry(kMargin, 70, kSize.width() - 2 * kMargin, 24);
+    updateLabel->setGeometry(kFileSelectMargin, 70, kSize.width() - 2 * kFileSelectMargin, 24);
     updateLabel->setFont(platform::UiFont::system(13));
     updatePathLabel = platform::makeChild<ZTLabel>(baseView);
-    updatePathLabel->setGeometry(kMargin, 102, kSize.width() - 2 * kMargin - 130, 28);
+    updatePathLabel->setGeometry(kFileSelectMargin, 102, kSize.width() - 2 * kFileSelectMargin - 130, 28);
     updatePathLabel->setFont(platform::UiFont::system(13));
     selectButton = platform::makeChild<ZTButton>(baseView);
-    selectButton->setGeometry(kSize.width() - kMargin - 120, 100, 120, 30);
+    selectButton->setGeometry(kSize.width() - kFileSelectMargin - 120, 100, 120, 30);
     cancelButton = platform::makeChild<ZTButton>(baseView);
-    cancelButton->setGeometry(kSize.width() - kMargin - 2 * 130 - 12, kSize.height() - 58, 130, 34);
+    cancelButton->setGeometry(kSize.width() - kFileSelectMargin - 2 * 130 - 12, kSize.height() - 58, 130, 34);
     updateButton = platform::makeChild<ZTButton>(baseView);
-    updateButton->setGeometry(kSize.width() - kMargin - 130, kSize.height() - 58, 130, 34);
+    updateButton->setGeometry(kSize.width() - kFileSelectMargin - 130, kSize.height() - 58, 130, 34);
     QObject::connect(selectButton, &QAbstractButton::clicked, this, [this] { pushSelect(); });
     QObject::connect(updateButton, &QAbstractButton::clicked, this, [this] { pushUpdate(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
@@ -170,7 +170,7 @@ void DialogFirmwareFileSelect::closeAllWindow() {
         window()->hide();
     }
     const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(
-        platform::Clock::toReal(kCloseDelaySeconds));
+        platform::Clock::toReal(kFileSelectCloseDelaySeconds));
     QTimer::singleShot(static_cast<int>(delay.count()), this, [this] { endModal(0); });
 }
 

@@ -29,10 +29,10 @@ namespace kalvero::hub {
 
 namespace {
 
-constexpr int kMargin = 28;
+constexpr int kSettingsMargin = 28;
 constexpr int kLabelWidth = 170;
 constexpr int kRow = 34;
-constexpr double kCloseDelaySeconds = 0.5;
+constexpr double kSettingsCloseDelaySeconds = 0.5;
 
 QLabel* makeText(QWidget* parent, int x, int y, int width, int size, bool bold) {
     auto* label = platform::makeChild<ZTLabel>(parent);
@@ -89,48 +89,48 @@ void DialogSettings::buildLayout() {
                                                  AppParam::MessageBackgroundColorDark);
     settingCloseBtn = platform::makeChild<ZTIconButton>(baseView);
     settingCloseBtn->setGeometry(width - 44, 12, 28, 28);
-    rerirezSettingDigTitle = makeText(baseView, kMargin, 16, width - 2 * kMargin - 40, 18, true);
+    rerirezSettingDigTitle = makeText(baseView, kSettingsMargin, 16, width - 2 * kSettingsMargin - 40, 18, true);
 
     int y = 60;
-    titleGroupAbout = makeText(baseView, kMargin, y, width - 2 * kMargin, 15, true);
-    rerirezSettingInformationAppName = makeText(baseView, kMargin + 12, y += kRow, 300, 13, false);
+    titleGroupAbout = makeText(baseView, kSettingsMargin, y, width - 2 * kSettingsMargin, 15, true);
+    rerirezSettingInformationAppName = makeText(baseView, kSettingsMargin + 12, y += kRow, 300, 13, false);
     rerirezSettingInformationCopyright =
-        makeText(baseView, kMargin + 12, y += kRow - 8, 300, 12, false);
+        makeText(baseView, kSettingsMargin + 12, y += kRow - 8, 300, 12, false);
     rerirezSettingInformationDownloadPage =
-        platform::makeChild<ZTLinkView>(baseView, QRect(kMargin + 12, y += kRow - 8, 300, 24));
+        platform::makeChild<ZTLinkView>(baseView, QRect(kSettingsMargin + 12, y += kRow - 8, 300, 24));
     supportButton = platform::makeChild<ZTButton>(baseView);
-    supportButton->setGeometry(width - kMargin - 150, y - 4, 150, 30);
+    supportButton->setGeometry(width - kSettingsMargin - 150, y - 4, 150, 30);
 
-    titleGroupInterface = makeText(baseView, kMargin, y += kRow + 10, 300, 15, true);
+    titleGroupInterface = makeText(baseView, kSettingsMargin, y += kRow + 10, 300, 15, true);
     cautionGroupInterface =
-        makeText(baseView, kMargin + 12, y += kRow - 6, width - 2 * kMargin, 11, false);
-    titleLanguage = makeText(baseView, kMargin + 12, y += kRow, kLabelWidth, 13, false);
+        makeText(baseView, kSettingsMargin + 12, y += kRow - 6, width - 2 * kSettingsMargin, 11, false);
+    titleLanguage = makeText(baseView, kSettingsMargin + 12, y += kRow, kLabelWidth, 13, false);
     comboBoxLanguage = platform::makeChild<ZTPopupButton>(baseView);
-    comboBoxLanguage->setGeometry(kMargin + 12 + kLabelWidth, y, 200, 28);
-    titleTheme = makeText(baseView, kMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
+    comboBoxLanguage->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 200, 28);
+    titleTheme = makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     comboBoxTheme = platform::makeChild<ZTPopupButton>(baseView);
-    comboBoxTheme->setGeometry(kMargin + 12 + kLabelWidth, y, 200, 28);
-    titleAutoStart = makeText(baseView, kMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
+    comboBoxTheme->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 200, 28);
+    titleAutoStart = makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     checkAutoStart = platform::makeChild<ZTCheckBox>(baseView);
-    checkAutoStart->setGeometry(kMargin + 12 + kLabelWidth, y,
-                                width - 2 * kMargin - kLabelWidth - 12, 28);
+    checkAutoStart->setGeometry(kSettingsMargin + 12 + kLabelWidth, y,
+                                width - 2 * kSettingsMargin - kLabelWidth - 12, 28);
 
-    titleGroupUser = makeText(baseView, kMargin, y += kRow + 14, 300, 15, true);
-    titleAppUserName = makeText(baseView, kMargin + 12, y += kRow, kLabelWidth, 13, false);
+    titleGroupUser = makeText(baseView, kSettingsMargin, y += kRow + 14, 300, 15, true);
+    titleAppUserName = makeText(baseView, kSettingsMargin + 12, y += kRow, kLabelWidth, 13, false);
     appUserName = platform::makeChild<ZTTextField>(baseView);
-    appUserName->setGeometry(kMargin + 12 + kLabelWidth, y, 240, 28);
+    appUserName->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 240, 28);
     appUserName->setEditable(true);
-    titleUserIconPath = makeText(baseView, kMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
+    titleUserIconPath = makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     userIconPath = platform::makeChild<ZTTextField>(baseView);
-    userIconPath->setGeometry(kMargin + 12 + kLabelWidth, y, 240, 28);
+    userIconPath->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 240, 28);
     userIconPath->setSelectable(true);
     userIconButton = platform::makeChild<ZTButton>(baseView);
-    userIconButton->setGeometry(width - kMargin - 80, y, 80, 28);
+    userIconButton->setGeometry(width - kSettingsMargin - 80, y, 80, 28);
 
     buttonCancel = platform::makeChild<ZTButton>(baseView);
-    buttonCancel->setGeometry(width - kMargin - 2 * 130 - 12, kSize.height() - 60, 130, 34);
+    buttonCancel->setGeometry(width - kSettingsMargin - 2 * 130 - 12, kSize.height() - 60, 130, 34);
     buttonOK = platform::makeChild<ZTButton>(baseView);
-    buttonOK->setGeometry(width - kMargin - 130, kSize.height() - 60, 130, 34);
+    buttonOK->setGeometry(width - kSettingsMargin - 130, kSize.height() - 60, 130, 34);
 
     QObject::connect(userIconButton, &QAbstractButton::clicked, this,
                      [this] { imageEditButton(); });
@@ -234,7 +234,7 @@ void DialogSettings::closeAllWindow() {
         window()->hide();
     }
     const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(
-        platform::Clock::toReal(kCloseDelaySeconds));
+        platform::Clock::toReal(kSettingsCloseDelaySeconds));
     QTimer::singleShot(static_cast<int>(delay.count()), this, [this] { endModal(0); });
 }
 

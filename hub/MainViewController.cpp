@@ -57,7 +57,7 @@ namespace {
 constexpr int kHeaderHeight = 56;
 constexpr int kMenuWidth = 220;
 constexpr int kGap = 20;
-constexpr double kCorner = 15.0;
+constexpr double kWindowCorner = 15.0;
 
 int scaledMilliseconds(double seconds) {
     return std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -165,13 +165,13 @@ void MainViewController::viewDidLoad() {
     _AutoStart = AppParam::autoStart;
     initDialogItem();
 
-    mainHeaderView->layer().cornerRadius = kCorner;
+    mainHeaderView->layer().cornerRadius = kWindowCorner;
     mainHeaderView->layer().maskedCorners = Layer::kMinXMaxYCorner | Layer::kMaxXMaxYCorner;
     mainHeaderView->baseWindow = baseWindow_.get();
     mainHeaderView->minButton = minButton;
     mainHeaderView->maxButton = maxButton;
 
-    mainMenuViewController->mainMenuView->layer().cornerRadius = kCorner;
+    mainMenuViewController->mainMenuView->layer().cornerRadius = kWindowCorner;
     mainMenuViewController->mainMenuView->layer().maskedCorners = Layer::kMaxXMinYCorner;
     mainMenuViewController->menu[0]->setText(Theme::localized("RerirezSideBarMenuDevice"));
     if (const auto arrow = themed("arrow@2x.png")) {
@@ -226,11 +226,11 @@ void MainViewController::initDialogItem() {
     ApplyUserIcon();
     mainMenuViewController->labelUserName->setText(QString::fromStdString(AppParam::userName));
     deviceInfoList = std::make_unique<DeviceInfoListViewController>(device_view);
-    deviceInfoList->baseView->layer().cornerRadius = kCorner;
+    deviceInfoList->baseView->layer().cornerRadius = kWindowCorner;
     deviceInfoList->baseView->layer().maskedCorners =
         Layer::kMinXMaxYCorner | Layer::kMaxXMaxYCorner;
     deviceInfoList->delegate = this;
-    device_view->layer().cornerRadius = kCorner;
+    device_view->layer().cornerRadius = kWindowCorner;
     deviceInfoList->setFrame(device_view->rect());
 }
 
@@ -277,7 +277,7 @@ AppError MainViewController::ApplyUserIcon() {
     LayerImageView& view = *mainMenuViewController->userImage;
     view.setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
     view.setScaledContents(true);
-    view.layer.cornerRadius = kCorner;
+    view.layer.cornerRadius = kWindowCorner;
     view.layer.maskedCorners = Layer::kMaxXMaxYCorner;
     view.update();
     return result;

@@ -18,10 +18,10 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 220;
+constexpr int kMenuWidth = 220;
 constexpr int kPicture = 120;
 constexpr int kButtonTop = 200;
-constexpr int kButtonHeight = 44;
+constexpr int kMenuButtonHeight = 44;
 constexpr int kMenuFont = 14;
 constexpr double kPictureCorner = 15;
 
@@ -34,24 +34,24 @@ MainMenuViewController::MainMenuViewController(QWidget* parent) : QWidget(parent
 }
 
 void MainMenuViewController::buildLayout() {
-    resize(kWidth, kButtonTop + 4 * kButtonHeight + 20);
+    resize(kMenuWidth, kButtonTop + 4 * kMenuButtonHeight + 20);
     mainMenuView = platform::makeChild<ZTView>(this);
     mainMenuView->setGeometry(rect());
     userImageBaseView = platform::makeChild<QWidget>(mainMenuView);
-    userImageBaseView->setGeometry((kWidth - kPicture) / 2, 20, kPicture, kPicture);
+    userImageBaseView->setGeometry((kMenuWidth - kPicture) / 2, 20, kPicture, kPicture);
     userImage = platform::makeChild<LayerImageView>(userImageBaseView);
     userImage->setGeometry(0, 0, kPicture, kPicture);
     userImage->setScaledContents(true);
     labelUserName = platform::makeChild<ZTTextField>(mainMenuView);
-    labelUserName->setGeometry(10, 20 + kPicture + 10, kWidth - 20, 30);
+    labelUserName->setGeometry(10, 20 + kPicture + 10, kMenuWidth - 20, 30);
     labelUserName->setAlignment(Qt::AlignHCenter);
     const auto arrowImage = AppUtil::getImageLightOrDark("icon-menu-arrow@2x.png");
     for (int i = 0; i < 4; ++i) {
         menu[i] = platform::makeChild<ZTSettingButton>(mainMenuView);
-        menu[i]->setGeometry(30, kButtonTop + i * kButtonHeight, kWidth - 60, kButtonHeight);
+        menu[i]->setGeometry(30, kButtonTop + i * kMenuButtonHeight, kMenuWidth - 60, kMenuButtonHeight);
         connect(menu[i], &QAbstractButton::clicked, this, [this, i] { pushMenu(i); });
         menuArrow[i] = platform::makeChild<QLabel>(mainMenuView);
-        menuArrow[i]->setGeometry(12, kButtonTop + i * kButtonHeight + (kButtonHeight - 12) / 2, 12,
+        menuArrow[i]->setGeometry(12, kButtonTop + i * kMenuButtonHeight + (kMenuButtonHeight - 12) / 2, 12,
                                   12);
         if (arrowImage) {
             menuArrow[i]->setPixmap(QPixmap::fromImage(*arrowImage));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CommonSource/Device/DeviceText.h"
+#include "CommonSource/Device/Q3RomLayout.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
@@ -35,15 +36,9 @@ constexpr int kPageKeymapANormal = 64;
 constexpr int kPageKeymapAFunction = 72;
 constexpr int kPageKeymapBNormal = 80;
 constexpr int kPageKeymapBFunction = 88;
-constexpr int kPageMacroSwitch = 7;
 constexpr int kPageMacroFirst = 8;  // macro i: name page 8 + 4i, then three pages of words
-constexpr int kPageShortcuts = 45;
 constexpr int kPageKeymapSurface = 49;
-constexpr int kMacros = 8;
-constexpr int kMacroWords = 48;
-constexpr int kMacroNameLength = 16;
 constexpr int kMacroNextOffset = 17;
-constexpr int kShortcuts = 16;
 constexpr int kKeys = 128;
 constexpr int kKeysPerPage = 16;
 constexpr int kApcKeysPerPage = 32;
@@ -889,25 +884,25 @@ AppError KeyboardEntryQ3::Q3_SetKeymapSurface(Q3_KeymapSurface surface) {
 }
 
 AppError KeyboardEntryQ3::Q3_GetMacroEnable(bool& enable) const {
-    enable = memoryMap_.RefMemoryMapByte(ROM, kPageMacroSwitch, 0) != 0;
+    enable = memoryMap_.RefMemoryMapByte(ROM, q3_rom::kPageMacroSwitch, 0) != 0;
     return AppError::NoError;
 }
 
 AppError KeyboardEntryQ3::Q3_SetMacroEnable(bool enable) {
-    memoryMap_.SetMemoryMapByte(ROM, kPageMacroSwitch, 0, enable ? 1 : 0);
-    return _CMD_WriteWithUpdateROM(kPageMacroSwitch);
+    memoryMap_.SetMemoryMapByte(ROM, q3_rom::kPageMacroSwitch, 0, enable ? 1 : 0);
+    return _CMD_WriteWithUpdateROM(q3_rom::kPageMacroSwitch);
 }
 
 AppError KeyboardEntryQ3::Q3_GetMacro(int index, MacroParam& macroParam) const {
     macroParam = MacroParam{};
     // Past the eighth macro lie the device and slot names.
-    if (index < 0 || index >= kMacros) {
+    if (index < 0 || index >= q3_rom::kMacros) {
         return AppError::BadParam;
     }
     const int first = kPageMacroFirst + 4 * index;
-    memoryMap_.RefMemoryMapAscii(ROM, first, macroParam.name, kMacroNameLength);
-    macroParam.macroArray.reserve(kMacroWords);
-    for (int j = 0; j < kMacroWords; ++j) {
+    memoryMap_.RefMemoryMapAscii(ROM, first, macroParam.name, q3_rom::kMacroNameLength);
+    macroParam.macroArray.reserve(q3_rom::kMacroWords);
+    for (int j = 0; j < q3_rom::kMacroWords; ++j) {
         macroParam.macroArray.push_back(memoryMap_.RefMemoryMapWord(ROM, first + 1, j));
     }
     macroParam.nextMacro = memoryMap_.RefMemoryMapByte(ROM, first, kMacroNextOffset);
@@ -916,8 +911,8 @@ AppError KeyboardEntryQ3::Q3_GetMacro(int index, MacroParam& macroParam) const {
 
 AppError KeyboardEntryQ3::Q3_SetMacro(int index, const MacroParam& macroParam) {
     // A macro longer than the keyboard holds would lose its tail unnoticed.
-    const bool fits = index >= 0 && index < kMacros &&
-                      macroParam.macroArray.size() <= static_cast<std::size_t>(kMacroWords) &&
+    const bool fits = index >= 0 && index < q3_rom::kMacros &&
+                      macroParam.macroArray.size() <= static_cast<std::size_t>(q3_rom::kMacroWords) &&
                       macroParam.nextMacro >= 0 && macroParam.nextMacro <= 255;
     if (!fits) {
         return AppError::BadParam;
@@ -925,11 +920,11 @@ AppError KeyboardEntryQ3::Q3_SetMacro(int index, const MacroParam& macroParam) {
     const int first = kPageMacroFirst + 4 * index;
     // The name goes first: a name outside ASCII is refused before anything changes.
     const AppError error =
-        memoryMap_.SetMemoryMapAscii(ROM, first, macroParam.name, kMacroNameLength);
+        memoryMap_.SetMemoryMapAscii(ROM, first, macroParam.name, q3_rom::kMacroNameLength);
     if (error != AppError::NoError) {
         return error;
     }
-    for (int j = 0; j < kMacroWords; ++j) {
+    for (int j = 0; j < q3_rom::kMacroWords; ++j) {
         const std::size_t at = static_cast<std::size_t>(j);
         memoryMap_.SetMemoryMapWord(
             ROM, first + 1, j, at < macroParam.macroArray.size() ? macroParam.macroArray[at] : 0);
@@ -942,24 +937,24 @@ AppError KeyboardEntryQ3::Q3_SetMacro(int index, const MacroParam& macroParam) {
 AppError KeyboardEntryQ3::Q3_GetShortcutKeySettings(int keyIndex,
                                                     Q3_ShortcutKeyParam& param) const {
     param = Q3_ShortcutKeyParam{};
-    if (keyIndex < 0 || keyIndex >= kShortcuts) {
+    if (keyIndex < 0 || keyIndex >= q3_rom::kShortcuts) {
         return AppError::BadParam;
     }
-    param.keyModifier = memoryMap_.RefMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex);
-    param.keyCode = memoryMap_.RefMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex + 1);
+    param.keyModifier = memoryMap_.RefMemoryMapByte(ROM, q3_rom::kPageShortcuts, 2 * keyIndex);
+    param.keyCode = memoryMap_.RefMemoryMapByte(ROM, q3_rom::kPageShortcuts, 2 * keyIndex + 1);
     return AppError::NoError;
 }
 
 AppError KeyboardEntryQ3::Q3_SetShortcutKeySettings(int keyIndex,
                                                     const Q3_ShortcutKeyParam& param) {
     const auto isByte = [](int value) { return value >= 0 && value <= 255; };
-    if (keyIndex < 0 || keyIndex >= kShortcuts || !isByte(param.keyModifier) ||
+    if (keyIndex < 0 || keyIndex >= q3_rom::kShortcuts || !isByte(param.keyModifier) ||
         !isByte(param.keyCode)) {
         return AppError::BadParam;
     }
-    memoryMap_.SetMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex, param.keyModifier);
-    memoryMap_.SetMemoryMapByte(ROM, kPageShortcuts, 2 * keyIndex + 1, param.keyCode);
-    return _CMD_WriteWithUpdateROM(kPageShortcuts);
+    memoryMap_.SetMemoryMapByte(ROM, q3_rom::kPageShortcuts, 2 * keyIndex, param.keyModifier);
+    memoryMap_.SetMemoryMapByte(ROM, q3_rom::kPageShortcuts, 2 * keyIndex + 1, param.keyCode);
+    return _CMD_WriteWithUpdateROM(q3_rom::kPageShortcuts);
 }
 
 // ---------------------------------------------------------------- picture colours

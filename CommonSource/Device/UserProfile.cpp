@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CommonSource/Device/KeyboardEntryQ3.h"
+#include "CommonSource/Device/Q3RomLayout.h"
 #include "CommonSource/XML/AppUtilUserProfile.h"
 #include "CommonSource/XML/ProfileText.h"
 #include "CommonSource/XML/UserProfileXML.h"
@@ -12,15 +13,8 @@
 namespace kalvero {
 namespace {
 
-constexpr auto ROM = Q3_MemorySurface::ROM;
 constexpr int kKeymapPagesAB[] = {64, 72, 80, 88};
 constexpr int kKeymapPagesCD[] = {146, 154, 162, 170};
-constexpr int kPageMacroSwitch = 7;
-constexpr int kPageShortcuts = 45;
-constexpr std::size_t kMacros = 8;
-constexpr std::size_t kMacroWords = 48;
-constexpr std::size_t kMacroNameLength = 16;
-constexpr std::size_t kShortcuts = 16;
 constexpr std::size_t kUserLevels = 16;
 constexpr std::size_t kNameLength = 32;
 
@@ -74,7 +68,7 @@ bool keysFit(const KeyboardEntryQ3& keyboard, const UserProfileFile& profile) {
 
 bool listsFit(const UserProfileFile& profile) {
     if (profile.apcUserCustomParamList.size() > kUserLevels ||
-        profile.shortcutKeyList.size() > kShortcuts || profile.macroParam.size() > kMacros) {
+        profile.shortcutKeyList.size() > q3_rom::kShortcuts || profile.macroParam.size() > q3_rom::kMacros) {
         return false;
     }
     for (const Q3_ApcUserCustomParam& level : profile.apcUserCustomParamList) {
@@ -89,8 +83,8 @@ bool listsFit(const UserProfileFile& profile) {
         }
     }
     for (const MacroParam& macro : profile.macroParam) {
-        if (!isAscii(macro.name, kMacroNameLength) || !inRange(macro.nextMacro, 255) ||
-            macro.macroArray.size() > kMacroWords ||
+        if (!isAscii(macro.name, q3_rom::kMacroNameLength) || !inRange(macro.nextMacro, 255) ||
+            macro.macroArray.size() > q3_rom::kMacroWords ||
             macro.maxEventCount == UserProfileXML::kDamagedMacro) {
             return false;
         }
@@ -119,13 +113,13 @@ void applyKeys(KeyboardEntryQ3& keyboard, const UserProfileFile& profile, bool t
         }
         if (key.keyMapping.size() >= 4) {
             for (int layer = 0; layer < 4; ++layer) {
-                keyboard.SetMemoryMapWord(ROM, kKeymapPagesAB[layer], index,
+                keyboard.SetMemoryMapWord(Q3_MemorySurface::ROM, kKeymapPagesAB[layer], index,
                                           static_cast<int>(key.keyMapping[layer]));
             }
         }
         if (thirdGen && key.keyMapping.size() >= 8) {
             for (int layer = 0; layer < 4; ++layer) {
-                keyboard.SetMemoryMapWord(ROM, kKeymapPagesCD[layer], index,
+                keyboard.SetMemoryMapWord(Q3_MemorySurface::ROM, kKeymapPagesCD[layer], index,
                                           static_cast<int>(key.keyMapping[4 + layer]));
             }
         }
@@ -142,17 +136,17 @@ AppError writePageRange(KeyboardEntryQ3& keyboard, int first, int last) {
 
 AppError applyMacros(KeyboardEntryQ3& keyboard, const UserProfileFile& profile) {
     AppError result = AppError::NoError;
-    keyboard.SetMemoryMapByte(ROM, kPageMacroSwitch, 0, profile.macroEnable ? 1 : 0);
-    keepFirst(result, keyboard._CMD_WriteWithUpdateROM(kPageMacroSwitch));
+    keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageMacroSwitch, 0, profile.macroEnable ? 1 : 0);
+    keepFirst(result, keyboard._CMD_WriteWithUpdateROM(q3_rom::kPageMacroSwitch));
     for (std::size_t i = 0; i < profile.macroParam.size(); ++i) {
         const MacroParam& macro = profile.macroParam[i];
         const int first = 8 + 4 * static_cast<int>(i);
-        keepFirst(result, keyboard.SetMemoryMapAscii(ROM, first, macro.name, kMacroNameLength));
-        for (std::size_t j = 0; j < kMacroWords; ++j) {
+        keepFirst(result, keyboard.SetMemoryMapAscii(Q3_MemorySurface::ROM, first, macro.name, q3_rom::kMacroNameLength));
+        for (std::size_t j = 0; j < q3_rom::kMacroWords; ++j) {
             const int word = j < macro.macroArray.size() ? macro.macroArray[j] : 0;
-            keyboard.SetMemoryMapWord(ROM, first + 1, static_cast<int>(j), word);
+            keyboard.SetMemoryMapWord(Q3_MemorySurface::ROM, first + 1, static_cast<int>(j), word);
         }
-        keyboard.SetMemoryMapByte(ROM, first, 17, static_cast<int>(macro.nextMacro));
+        keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, first, 17, static_cast<int>(macro.nextMacro));
         keepFirst(result, writePageRange(keyboard, first, first + 3));
     }
     return result;
@@ -189,11 +183,11 @@ AppError UserProfile::Write(const std::string& filePath, const std::string& keyb
         entry.apcLevel.assign(key.apcLevel.begin(), key.apcLevel.end());
         const int index = key.code - 1;
         for (const int page : kKeymapPagesAB) {
-            entry.keyMapping.push_back(keyboard.RefMemoryMapWord(ROM, page, index));
+            entry.keyMapping.push_back(keyboard.RefMemoryMapWord(Q3_MemorySurface::ROM, page, index));
         }
         if (thirdGen) {
             for (const int page : kKeymapPagesCD) {
-                entry.keyMapping.push_back(keyboard.RefMemoryMapWord(ROM, page, index));
+                entry.keyMapping.push_back(keyboard.RefMemoryMapWord(Q3_MemorySurface::ROM, page, index));
             }
         }
         profile.keytopList.push_back(std::move(entry));
@@ -219,8 +213,8 @@ AppError UserProfile::Write(const std::string& filePath, const std::string& keyb
         profile.shortcutKeyList.push_back(key);
     }
     if (keyboard.keyboardSupport_Macro) {
-        profile.macroEnable = keyboard.RefMemoryMapByte(ROM, kPageMacroSwitch, 0) != 0;
-        for (int j = 0; j < static_cast<int>(kMacros); ++j) {
+        profile.macroEnable = keyboard.RefMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageMacroSwitch, 0) != 0;
+        for (int j = 0; j < static_cast<int>(q3_rom::kMacros); ++j) {
             MacroParam macro;
             keyboard.Q3_GetMacro(j, macro);
             profile.macroParam.push_back(std::move(macro));
@@ -301,11 +295,11 @@ AppError UserProfile::Apply(KeyboardEntryQ3& keyboard, const UserProfileFile& pr
     if (profile.keyboardSupport_ShortcutKey && keyboard.keyboardSupport_ShortcutKey) {
         for (std::size_t n = 0; n < profile.shortcutKeyList.size(); ++n) {
             const int offset = 2 * static_cast<int>(n);
-            keyboard.SetMemoryMapByte(ROM, kPageShortcuts, offset,
+            keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageShortcuts, offset,
                                       profile.shortcutKeyList[n].keyModifier);
-            keyboard.SetMemoryMapByte(ROM, kPageShortcuts, offset + 1,
+            keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageShortcuts, offset + 1,
                                       profile.shortcutKeyList[n].keyCode);
-            keepFirst(result, keyboard._CMD_WriteWithUpdateROM(kPageShortcuts));
+            keepFirst(result, keyboard._CMD_WriteWithUpdateROM(q3_rom::kPageShortcuts));
         }
     }
     if (keyboard.keyboardSupport_Macro) {

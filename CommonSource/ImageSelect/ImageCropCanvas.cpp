@@ -14,7 +14,7 @@
 namespace kalvero {
 namespace {
 
-constexpr double kMargin = 5.0;
+constexpr double kCropMargin = 5.0;
 constexpr double kHandleSize = 6.0;
 constexpr double kHandleReach = 3.0;
 constexpr double kHitSize = 15.0;
@@ -107,13 +107,13 @@ AppError ImageCropCanvas::LoadImage(const std::string& path) {
 void ImageCropCanvas::fitPicture(const QSize& pixels) {
     const double pw = pixels.width();
     const double ph = pixels.height();
-    const double aw = width() - 2 * kMargin;
-    const double ah = height() - 2 * kMargin;
+    const double aw = width() - 2 * kCropMargin;
+    const double ah = height() - 2 * kCropMargin;
     const float scale = std::min(single(aw / pw), single(ah / ph));
     imageScale = scale;
     const float spareX = single(aw - pw * scale);
     const float spareY = single(ah - ph * scale);
-    limitRect = QRectF(kMargin + spareX * 0.5, kMargin + spareY * 0.5, single(pw * scale),
+    limitRect = QRectF(kCropMargin + spareX * 0.5, kCropMargin + spareY * 0.5, single(pw * scale),
                        single(ph * scale));
     if (!hasRatio()) {
         return;

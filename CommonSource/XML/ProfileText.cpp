@@ -106,6 +106,10 @@ std::optional<double> parseReal(std::string_view text) {
     return value;
 }
 
+const char* formatFlag(bool value) {
+    return value ? "true" : "false";
+}
+
 std::string formatReal(double value) {
     if (!std::isfinite(value)) {
         return "0.0";

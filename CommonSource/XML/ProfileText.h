@@ -31,6 +31,8 @@ std::optional<double> parseReal(std::string_view text);
 // The shortest text that reads back as the same real, whole values with ".0";
 // a value that is not finite is written as "0.0".
 std::string formatReal(double value);
+// A flag as the profile files write it: "true" or "false".
+const char* formatFlag(bool value);
 // A window coordinate: the value cut toward zero, clamped to the 64-bit range
 // (a value that is not a number gives 0).
 std::int64_t windowCoordinate(double value);

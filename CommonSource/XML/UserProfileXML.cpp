@@ -6,10 +6,6 @@
 namespace kalvero {
 namespace {
 
-const char* flag(bool value) {
-    return value ? "true" : "false";
-}
-
 // Numbers that are not whole decimal numbers read as -1, which no field
 // accepts, so that a damaged file is refused when it is applied.
 std::int64_t number(const std::string& text) {
@@ -44,7 +40,7 @@ std::optional<std::string> UserProfileXML::construct(const UserProfileFile& p) {
             codes.add("int", std::to_string(code));
         }
     }
-    root.add("MacroEnable", flag(p.macroEnable));
+    root.add("MacroEnable", ProfileText::formatFlag(p.macroEnable));
     platform::XmlElement& macros = root.addGroup("MacroParam");
     for (const MacroParam& macro : p.macroParam) {
         platform::XmlElement& item = macros.addGroup("MacroParam");
@@ -55,19 +51,19 @@ std::optional<std::string> UserProfileXML::construct(const UserProfileFile& p) {
         }
         item.add("NextMacro", std::to_string(macro.nextMacro));
     }
-    root.add("keyboardSupport_ApcMode", flag(p.keyboardSupport_ApcMode))
-        .add("keyboardSupport_ApcUserCustom", flag(p.keyboardSupport_ApcUserCustom))
-        .add("keyboardSupport_ShortcutKey", flag(p.keyboardSupport_ShortcutKey))
-        .add("keyboardSupport_KillSwitchEdit", flag(p.keyboardSupport_KillSwitchEdit))
-        .add("keyboardSupport_3rdGenAPC", flag(p.keyboardSupport_3rdGenAPC))
-        .add("keyboardSupport_3rdGenAPCdynamic", flag(p.keyboardSupport_3rdGenAPCdynamic));
+    root.add("keyboardSupport_ApcMode", ProfileText::formatFlag(p.keyboardSupport_ApcMode))
+        .add("keyboardSupport_ApcUserCustom", ProfileText::formatFlag(p.keyboardSupport_ApcUserCustom))
+        .add("keyboardSupport_ShortcutKey", ProfileText::formatFlag(p.keyboardSupport_ShortcutKey))
+        .add("keyboardSupport_KillSwitchEdit", ProfileText::formatFlag(p.keyboardSupport_KillSwitchEdit))
+        .add("keyboardSupport_3rdGenAPC", ProfileText::formatFlag(p.keyboardSupport_3rdGenAPC))
+        .add("keyboardSupport_3rdGenAPCdynamic", ProfileText::formatFlag(p.keyboardSupport_3rdGenAPCdynamic));
     platform::XmlElement& levels = root.addGroup("ApcUserCustomParam");
     for (const Q3_ApcUserCustomParam& level : p.apcUserCustomParamList) {
         levels.addGroup("Q3_ApcUserCustomParam")
             .add("ActuationPoint", std::to_string(level.actuationPoint))
             .add("DynamicModeOffDistance", std::to_string(level.dynamicModeOffDistance))
             .add("DynamicModeOnDistance", std::to_string(level.dynamicModeOnDistance))
-            .add("DynamicModeContinuousSwitch", flag(level.dynamicModeContinuousSwitch));
+            .add("DynamicModeContinuousSwitch", ProfileText::formatFlag(level.dynamicModeContinuousSwitch));
     }
     platform::XmlElement& shortcuts = root.addGroup("ShortcutKeyParam");
     for (const Q3_ShortcutKeyParam& key : p.shortcutKeyList) {

@@ -5,7 +5,7 @@
 namespace kalvero::platform {
 namespace {
 
-ColorPanel::Factory& installedFactory() {
+ColorPanel::Factory& installedColorPanelFactory() {
     static ColorPanel::Factory factory;
     return factory;
 }
@@ -13,14 +13,14 @@ ColorPanel::Factory& installedFactory() {
 }  // namespace
 
 std::unique_ptr<ColorPanel> ColorPanel::create() {
-    if (const Factory& factory = installedFactory()) {
+    if (const Factory& factory = installedColorPanelFactory()) {
         return factory();
     }
     return std::make_unique<QtColorPanel>();
 }
 
 void ColorPanel::setFactory(Factory factory) {
-    installedFactory() = std::move(factory);
+    installedColorPanelFactory() = std::move(factory);
 }
 
 }  // namespace kalvero::platform

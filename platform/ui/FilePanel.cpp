@@ -5,7 +5,7 @@
 namespace kalvero::platform {
 namespace {
 
-FilePanel::Factory& installedFactory() {
+FilePanel::Factory& installedFilePanelFactory() {
     static FilePanel::Factory factory;
     return factory;
 }
@@ -13,14 +13,14 @@ FilePanel::Factory& installedFactory() {
 }  // namespace
 
 std::unique_ptr<FilePanel> FilePanel::create() {
-    if (const Factory& factory = installedFactory()) {
+    if (const Factory& factory = installedFilePanelFactory()) {
         return factory();
     }
     return std::make_unique<QtFilePanel>();
 }
 
 void FilePanel::setFactory(Factory factory) {
-    installedFactory() = std::move(factory);
+    installedFilePanelFactory() = std::move(factory);
 }
 
 }  // namespace kalvero::platform

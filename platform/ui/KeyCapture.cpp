@@ -7,12 +7,6 @@
 #include "platform/ui/MacKeyCode.h"
 
 namespace kalvero::platform {
-namespace {
-
-constexpr int kCapsLock = 57;
-constexpr int kFunction = 63;
-
-}  // namespace
 
 std::uint32_t KeyCapture::modifierBit(int keyCode) {
     switch (keyCode) {
@@ -86,7 +80,7 @@ void KeyCapture::deliver(const QKeyEvent& event) {
         heldModifiers_ =
             press ? heldModifiers_ | modifierBit(*code) : heldModifiers_ & ~modifierBit(*code);
         receiver_.flagsChanged(*code, heldModifiers_);
-    } else if (*code == kCapsLock || *code == kFunction) {
+    } else if (*code == MacKeyCode::kCapsLock || *code == MacKeyCode::kFunction) {
         // These report a change when they go down; their release says nothing more.
         if (press) {
             receiver_.flagsChanged(*code, heldModifiers_);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/MacKeyCode.h"
+
 namespace kalvero::platform {
 namespace {
 
-constexpr std::int64_t kCapsLock = 57;
-constexpr std::int64_t kFunction = 63;
 // The order a modifier change looks at the modifiers in.
 constexpr std::int64_t kModifierOrder[] = {56, 60, 59, 62, 55, 54, 58, 61};
 
@@ -66,7 +66,7 @@ void KeyChordCapture::keyUp(int keyCode) {
         makeCustomKeyList(keyCode);
     }
     // A Caps Lock still listed as held never keeps the capture going.
-    removeFirst(pressKeyList_, kCapsLock);
+    removeFirst(pressKeyList_, MacKeyCode::kCapsLock);
     if (pressKeyList_.empty()) {
         endCapture();
         return;
@@ -75,14 +75,14 @@ void KeyChordCapture::keyUp(int keyCode) {
 }
 
 void KeyChordCapture::flagsChanged(int keyCode, std::uint32_t modifierFlags) {
-    if (keyCode == kFunction || !takes(keyCode)) {
+    if (keyCode == MacKeyCode::kFunction || !takes(keyCode)) {
         return;
     }
-    const bool capsLock = keyCode == kCapsLock;
+    const bool capsLock = keyCode == MacKeyCode::kCapsLock;
     if (capsLock) {
         // Caps Lock is the chord's key and ends the capture at once.
         capturing_ = false;
-        addModifierKeyCode(kCapsLock);
+        addModifierKeyCode(MacKeyCode::kCapsLock);
     }
     for (const std::int64_t modifier : kModifierOrder) {
         if ((modifierFlags & KeyCapture::modifierBit(static_cast<int>(modifier))) != 0) {

@@ -13,6 +13,9 @@ namespace kalvero::platform {
 // place that captures or reacts to keys.
 class MacKeyCode {
   public:
+    static constexpr int kCapsLock = 57;
+    static constexpr int kFunction = 63;
+
     // The code of the key `qtKey`; `keypad` for keys of the numeric keypad.
     // None for keys without a code.
     static std::optional<int> fromQtKey(int qtKey, bool keypad);

@@ -10,6 +10,9 @@ namespace kalvero::q2 {
 // model number and firmware version into. It is bound to no definition.
 class DeviceEntry : public kalvero::DeviceEntryBridge<SharedResultDevice<KalveroDevice>> {
   public:
+    // The member of a definition archive that holds its device's profile.
+    static constexpr const char* kDefinitionMember = "Profile.xml";
+
     DeviceEntry() = default;
 
     DeviceType deviceType() const override { return DeviceType::Unknown; }

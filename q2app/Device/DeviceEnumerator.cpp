@@ -22,17 +22,16 @@ namespace {
 // The enumerator that receives hot-plug events; it keeps that enumerator alive.
 std::shared_ptr<DeviceEnumerator> selfInstance;
 
-constexpr const char* kDefinitionMember = "Profile.xml";
 
 std::shared_ptr<DeviceProfile> loadDefinition(const std::string& path, kalvero::AppError& result) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".key") {
         auto keyboard = std::make_shared<KeyboardProfile>();
-        result = kalvero::AppUtil::loadProfile(path, *keyboard, kDefinitionMember);
+        result = kalvero::AppUtil::loadProfile(path, *keyboard, DeviceEntry::kDefinitionMember);
         return result == kalvero::AppError::NoError ? keyboard : nullptr;
     }
     auto mouse = std::make_shared<MouseProfile>();
-    result = kalvero::AppUtil::loadProfile(path, *mouse, kDefinitionMember);
+    result = kalvero::AppUtil::loadProfile(path, *mouse, DeviceEntry::kDefinitionMember);
     return result == kalvero::AppError::NoError ? mouse : nullptr;
 }
 

@@ -10,12 +10,12 @@
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/XML/AppUtilDefinitions.h"
 #include "CommonSource/XML/KeyboardProfile.h"
+#include "q2app/Device/DeviceEntry.h"
 #include "q2app/Utility/AppParam.h"
 
 namespace kalvero::q2 {
 namespace {
 
-constexpr const char* kDefinitionMember = "Profile.xml";
 constexpr int kNoDeviceCode = 255;
 constexpr int kLastKeyCode = 127;
 
@@ -86,7 +86,7 @@ void KeyboardEntry::applyStyle(const KeyboardProfile& profile) {
     supportIndicatorLedSettings = profile.indicatorLedSettings == "Enable";
     const std::vector<std::string> style = pieces(profile.cropFrameStyle);
     if (!style.empty()) {
-        cropFrameColor = AppUtil::strToColorArgb(style[0]);
+        cropFrameColor = kalvero::AppUtil::strToColorArgb(style[0]);
     }
     if (style.size() > 1) {
         cropFrameWidth = number(style[1]).value_or(cropFrameWidth);
@@ -103,7 +103,7 @@ void KeyboardEntry::applyStyle(const KeyboardProfile& profile) {
 
 kalvero::AppError KeyboardEntry::loadProfile(const std::string& path) {
     KeyboardProfile profile;
-    const kalvero::AppError read = kalvero::AppUtil::loadProfile(path, profile, kDefinitionMember);
+    const kalvero::AppError read = kalvero::AppUtil::loadProfile(path, profile, DeviceEntry::kDefinitionMember);
     if (read != kalvero::AppError::NoError) {
         profilePath.clear();
         return read;

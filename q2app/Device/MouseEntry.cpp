@@ -7,11 +7,11 @@
 
 #include "CommonSource/XML/AppUtilDefinitions.h"
 #include "CommonSource/XML/MouseProfile.h"
+#include "q2app/Device/DeviceEntry.h"
 
 namespace kalvero::q2 {
 namespace {
 
-constexpr const char* kDefinitionMember = "Profile.xml";
 // The model without a report-rate setting.
 constexpr std::string_view kNoReportRateModel = "X04U";
 
@@ -106,7 +106,7 @@ bool MouseEntry::isOldFirmwareNeedUpdate() const {
 
 kalvero::AppError MouseEntry::loadProfile(const std::string& path) {
     MouseProfile profile;
-    const kalvero::AppError read = kalvero::AppUtil::loadProfile(path, profile, kDefinitionMember);
+    const kalvero::AppError read = kalvero::AppUtil::loadProfile(path, profile, DeviceEntry::kDefinitionMember);
     if (read != kalvero::AppError::NoError) {
         profilePath.clear();
         return read;
@@ -367,3 +367,4 @@ AppError MouseEntry::mouseSetting_Restore() {
 }
 
 }  // namespace kalvero::q2
+

@@ -16,7 +16,7 @@ namespace kalvero::q2 {
 // (a macro that failed to read has no entry, and its slot is left alone).
 class MouseSetting_FwBackUp {
   public:
-    using CustomKeys = std::array<UserMProfileFile::CustomKeyEntry, 4>;
+    using CustomKeys = std::array<kalvero::UserMProfileFile::CustomKeyEntry, 4>;
 
     std::array<std::array<std::uint8_t, 6>, 2> buttonSettingList{};
     Indicator indicatorEnable = Indicator::Disable;

@@ -15,11 +15,11 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 170;
-constexpr int kCaptionWidth = 130;
-constexpr int kSelectWidth = 40;
-constexpr int kFieldHeight = 26;
+constexpr int kAppendKeyboardWidth = 520;
+constexpr int kAppendKeyboardHeight = 170;
+constexpr int kAppendKeyboardCaptionWidth = 130;
+constexpr int kAppendKeyboardSelectWidth = 40;
+constexpr int kAppendKeyboardFieldHeight = 26;
 constexpr double kMinimumVersion = 1002;
 
 // A remembered firmware or definition file starts the chooser in its folder.
@@ -38,18 +38,18 @@ std::string startFolder(const std::string& keyboardPath) {
 }  // namespace
 
 DialogAppendKeyboard::DialogAppendKeyboard(const std::string& keyboardPath)
-    : Q2Dialog(QSize(kWidth, kHeight), "AppendKeyboard", "Append"),
+    : Q2Dialog(QSize(kAppendKeyboardWidth, kAppendKeyboardHeight), "AppendKeyboard", "Append"),
       filePath(startFolder(keyboardPath)) {
     const int y = kMargin + kTitleHeight + 20;
-    keyboardLabel = makeLabel(QRect(kMargin, y, kCaptionWidth, kFieldHeight),
+    keyboardLabel = makeLabel(QRect(kMargin, y, kAppendKeyboardCaptionWidth, kAppendKeyboardFieldHeight),
                               Theme::localized("KeyboardProfile"));
-    const int fieldLeft = kMargin + kCaptionWidth;
+    const int fieldLeft = kMargin + kAppendKeyboardCaptionWidth;
     keyboardPathLabel = makeField(
-        QRect(fieldLeft, y, kWidth - kMargin - kSelectWidth - 6 - fieldLeft, kFieldHeight));
+        QRect(fieldLeft, y, kAppendKeyboardWidth - kMargin - kAppendKeyboardSelectWidth - 6 - fieldLeft, kAppendKeyboardFieldHeight));
     keyboardPathLabel->setReadOnly(true);
     focusAtEnd(*keyboardPathLabel);
     selectButton =
-        makeSelectButton(QRect(kWidth - kMargin - kSelectWidth, y, kSelectWidth, kFieldHeight));
+        makeSelectButton(QRect(kAppendKeyboardWidth - kMargin - kAppendKeyboardSelectWidth, y, kAppendKeyboardSelectWidth, kAppendKeyboardFieldHeight));
 
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushAdd(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });

@@ -14,9 +14,9 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr int kWidth = 440;
-constexpr int kHeight = 170;
-constexpr int kFieldHeight = 32;
+constexpr int kCustomKeyWidth = 440;
+constexpr int kCustomKeyHeight = 170;
+constexpr int kCustomKeyFieldHeight = 32;
 
 // The mouse's keyboard layout decides the labels; without a mouse, the
 // language's layout.
@@ -47,7 +47,7 @@ std::shared_ptr<DialogCustomKeySetting> DialogCustomKeySetting::loadUI() {
 }
 
 DialogCustomKeySetting::DialogCustomKeySetting()
-    : Q2Dialog(QSize(kWidth, kHeight), "CustomKeySetting"),
+    : Q2Dialog(QSize(kCustomKeyWidth, kCustomKeyHeight), "CustomKeySetting"),
       editor_({.jisKeyDisplay = jisKeyDisplay, .ignoredKeys = {}}),
       customKeyCodeList(editor_.customKeyCodeList()) {
     // Keys go to the field, never to the buttons.
@@ -55,8 +55,8 @@ DialogCustomKeySetting::DialogCustomKeySetting()
     cancelButton->setFocusPolicy(Qt::NoFocus);
 
     textCustomKey = platform::makeChild<CustomKeyTextField>(baseView);
-    textCustomKey->setGeometry(kMargin, kMargin + kTitleHeight + 18, kWidth - 2 * kMargin,
-                               kFieldHeight);
+    textCustomKey->setGeometry(kMargin, kMargin + kTitleHeight + 18, kCustomKeyWidth - 2 * kMargin,
+                               kCustomKeyFieldHeight);
     textCustomKey->setColours(Qt::white, QColor(64, 64, 64));
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
     textCustomKey->setFocus();

@@ -15,8 +15,8 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr int kSelectWidth = 40;
-constexpr int kFieldHeight = 26;
+constexpr int kFileSelectSelectWidth = 40;
+constexpr int kFileSelectFieldHeight = 26;
 constexpr int kLabelTop = 56;
 constexpr int kFieldTop = 84;
 
@@ -29,10 +29,10 @@ DialogFirmwareFileSelect::DialogFirmwareFileSelect(const std::string& updatePath
     const int width = kSize.width() - 2 * kMargin;
     updateLabel =
         makeLabel(QRect(kMargin, kLabelTop, width, 22), Theme::localized("DialogUpdateFileLabel"));
-    updatePathLabel = makeField(QRect(kMargin, kFieldTop, width - kSelectWidth - 8, kFieldHeight));
+    updatePathLabel = makeField(QRect(kMargin, kFieldTop, width - kFileSelectSelectWidth - 8, kFileSelectFieldHeight));
     updatePathLabel->setReadOnly(true);
     selectButton = makeSelectButton(
-        QRect(kSize.width() - kMargin - kSelectWidth, kFieldTop, kSelectWidth, kFieldHeight));
+        QRect(kSize.width() - kMargin - kFileSelectSelectWidth, kFieldTop, kFileSelectSelectWidth, kFileSelectFieldHeight));
     focusAtEnd(*updatePathLabel);
     QObject::connect(selectButton, &QAbstractButton::clicked, this, [this] { pushSelect(); });
     QObject::connect(updateButton, &QAbstractButton::clicked, this, [this] { pushUpdate(); });

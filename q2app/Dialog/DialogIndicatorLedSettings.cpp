@@ -21,8 +21,8 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 300;
+constexpr int kIndicatorLedWidth = 520;
+constexpr int kIndicatorLedHeight = 300;
 constexpr int kButtonSize = 56;
 constexpr int kSliderMax = 2;
 constexpr double kSelectDelay = 0.1;
@@ -77,7 +77,7 @@ void markChanged() {
 }  // namespace
 
 DialogIndicatorLedSettings::DialogIndicatorLedSettings()
-    : Q2Dialog(QSize(kWidth, kHeight), "IndicatorLedSettings") {
+    : Q2Dialog(QSize(kIndicatorLedWidth, kIndicatorLedHeight), "IndicatorLedSettings") {
     if (const auto keyboard = connectedKeyboard()) {
         indicatorLedColor = opaque(keyboard->indicatorLedColor);
         orgIndicatorLedColor = indicatorLedColor;
@@ -99,7 +99,7 @@ DialogIndicatorLedSettings::DialogIndicatorLedSettings()
 DialogIndicatorLedSettings::~DialogIndicatorLedSettings() = default;
 
 void DialogIndicatorLedSettings::buildLayout() {
-    const int width = kWidth - 2 * kMargin;
+    const int width = kIndicatorLedWidth - 2 * kMargin;
     int y = kMargin + kTitleHeight + 10;
     defaultColorLabel = makeLabel(QRect(kMargin, y, width, 20), Theme::localized("DefaultColor"));
     y += 26;
@@ -121,7 +121,7 @@ void DialogIndicatorLedSettings::buildLayout() {
     minImageView = platform::makeChild<QLabel>(baseView);
     minImageView->setGeometry(kMargin + 40, y, kPicture, kPicture);
     maxImageView = platform::makeChild<QLabel>(baseView);
-    maxImageView->setGeometry(kWidth - kMargin - 40 - kPicture, y, kPicture, kPicture);
+    maxImageView->setGeometry(kIndicatorLedWidth - kMargin - 40 - kPicture, y, kPicture, kPicture);
     for (auto [view, name] : {std::pair{minImageView, "KV_Brightness_Min@2x"},
                               std::pair{maxImageView, "KV_Brightness_Max@2x"}}) {
         if (const auto picture = platform::ImageLibrary::themed(name, true)) {

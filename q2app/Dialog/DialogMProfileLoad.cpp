@@ -12,7 +12,7 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr MProfileEntry kParts[] = {MProfileEntry::Button, MProfileEntry::LED,
+constexpr MProfileEntry kMouseParts[] = {MProfileEntry::Button, MProfileEntry::LED,
                                     MProfileEntry::SensorDPI, MProfileEntry::SensorLoD};
 constexpr int kBoxWidth = 150;
 constexpr int kBoxHeight = 22;
@@ -61,7 +61,7 @@ AppError DialogMProfileLoad::applyProfile(const std::string& filePath) {
 }
 
 void DialogMProfileLoad::rememberPart(std::size_t index, bool on) {
-    profileLoad[kParts[index]] = on;
+    profileLoad[kMouseParts[index]] = on;
 }
 
 }  // namespace kalvero::q2

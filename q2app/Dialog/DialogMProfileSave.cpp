@@ -9,25 +9,17 @@
 #include "q2app/XML/UserMProfile.h"
 
 namespace kalvero::q2 {
-namespace {
-
-std::string profileExt() {
-    return AppParam::device()->profileExt();
-}
-
-}  // namespace
-
 DialogMProfileSave::DialogMProfileSave() {
     finishInit();
 }
 
 bool DialogMProfileSave::containsProfile(const std::string& filePath) const {
-    return UserMProfile::contains(filePath, profileExt());
+    return UserMProfile::contains(filePath, AppParam::device()->profileExt());
 }
 
 AppError DialogMProfileSave::readComment(const std::string& filePath, std::string& comment) const {
     UserMProfileFile profile;
-    const AppError result = UserMProfile::Read(filePath, profileExt(), profile);
+    const AppError result = UserMProfile::Read(filePath, AppParam::device()->profileExt(), profile);
     comment = profile.comment;
     return result;
 }

@@ -12,11 +12,11 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 170;
-constexpr int kCaptionWidth = 110;
-constexpr int kSelectWidth = 40;
-constexpr int kFieldHeight = 26;
+constexpr int kFolderSelectWidth = 520;
+constexpr int kFolderSelectHeight = 170;
+constexpr int kFolderSelectCaptionWidth = 110;
+constexpr int kFolderSelectSelectWidth = 40;
+constexpr int kFolderSelectFieldHeight = 26;
 
 bool createFolder(const std::string& path) {
     std::error_code ec;
@@ -27,16 +27,16 @@ bool createFolder(const std::string& path) {
 }  // namespace
 
 DialogProfileFolderSelect::DialogProfileFolderSelect(const std::string& folderPath)
-    : Q2Dialog(QSize(kWidth, kHeight), "FolderSetting"), filePath(folderPath) {
+    : Q2Dialog(QSize(kFolderSelectWidth, kFolderSelectHeight), "FolderSetting"), filePath(folderPath) {
     const int y = kMargin + kTitleHeight + 20;
-    folderLabel = makeLabel(QRect(kMargin, y, kCaptionWidth, kFieldHeight),
+    folderLabel = makeLabel(QRect(kMargin, y, kFolderSelectCaptionWidth, kFolderSelectFieldHeight),
                             Theme::localized("DialogFolderLabel"));
-    const int fieldLeft = kMargin + kCaptionWidth;
+    const int fieldLeft = kMargin + kFolderSelectCaptionWidth;
     folderPathLabel = makeField(
-        QRect(fieldLeft, y, kWidth - kMargin - kSelectWidth - 6 - fieldLeft, kFieldHeight));
+        QRect(fieldLeft, y, kFolderSelectWidth - kMargin - kFolderSelectSelectWidth - 6 - fieldLeft, kFolderSelectFieldHeight));
     folderPathLabel->setText(QString::fromStdString(filePath));
     selectButton =
-        makeSelectButton(QRect(kWidth - kMargin - kSelectWidth, y, kSelectWidth, kFieldHeight));
+        makeSelectButton(QRect(kFolderSelectWidth - kMargin - kFolderSelectSelectWidth, y, kFolderSelectSelectWidth, kFolderSelectFieldHeight));
     focusAtEnd(*folderPathLabel);
 
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });

@@ -8,25 +8,17 @@
 #include "q2app/XML/UserProfile.h"
 
 namespace kalvero::q2 {
-namespace {
-
-std::string profileExt() {
-    return AppParam::device()->profileExt();
-}
-
-}  // namespace
-
 DialogProfileSave::DialogProfileSave() {
     finishInit();
 }
 
 bool DialogProfileSave::containsProfile(const std::string& filePath) const {
-    return UserProfile::contains(filePath, profileExt());
+    return UserProfile::contains(filePath, AppParam::device()->profileExt());
 }
 
 AppError DialogProfileSave::readComment(const std::string& filePath, std::string& comment) const {
     UserProfileFile profile;
-    const AppError result = UserProfile::Read(filePath, profileExt(), profile);
+    const AppError result = UserProfile::Read(filePath, AppParam::device()->profileExt(), profile);
     comment = profile.comment;
     return result;
 }

@@ -18,34 +18,34 @@
 namespace kalvero::q2 {
 namespace {
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 450;
-constexpr int kCaptionHeight = 20;
+constexpr int kLoadWidth = 520;
+constexpr int kLoadHeight = 450;
+constexpr int kLoadCaptionHeight = 20;
 constexpr int kListHeight = 150;
 constexpr int kCommentHeight = 70;
 
 }  // namespace
 
-ProfileLoadDialog::ProfileLoadDialog() : Q2Dialog(QSize(kWidth, kHeight), "LoadTheProfile") {
+ProfileLoadDialog::ProfileLoadDialog() : Q2Dialog(QSize(kLoadWidth, kLoadHeight), "LoadTheProfile") {
     buildLayout();
 }
 
 ProfileLoadDialog::~ProfileLoadDialog() = default;
 
 void ProfileLoadDialog::buildLayout() {
-    const int width = kWidth - 2 * kMargin;
+    const int width = kLoadWidth - 2 * kMargin;
     int y = kMargin + kTitleHeight + 8;
     listboxFileListLabel =
-        makeLabel(QRect(kMargin, y, width, kCaptionHeight), Theme::localized("DialogProfileList"));
-    y += kCaptionHeight + 2;
+        makeLabel(QRect(kMargin, y, width, kLoadCaptionHeight), Theme::localized("DialogProfileList"));
+    y += kLoadCaptionHeight + 2;
     table_ = std::make_unique<ProfileTable>(baseView, QRect(kMargin, y, width, kListHeight),
                                             [this](int) { listboxFileList_SelectionChanged(); });
     listboxFileList = table_->view;
     y += kListHeight + 10;
 
-    textFileCommentLabel = makeLabel(QRect(kMargin, y, width, kCaptionHeight),
+    textFileCommentLabel = makeLabel(QRect(kMargin, y, width, kLoadCaptionHeight),
                                      Theme::localized("DialogProfileComment"));
-    y += kCaptionHeight + 2;
+    y += kLoadCaptionHeight + 2;
     scrollView = makeTextView(QRect(kMargin, y, width, kCommentHeight));
     scrollView->setReadOnly(true);
 
@@ -58,7 +58,7 @@ void ProfileLoadDialog::buildLayout() {
 }
 
 int ProfileLoadDialog::partsTop() const {
-    return kMargin + kTitleHeight + 8 + 2 * (kCaptionHeight + 2) + kListHeight + 10 +
+    return kMargin + kTitleHeight + 8 + 2 * (kLoadCaptionHeight + 2) + kListHeight + 10 +
            kCommentHeight + 12;
 }
 

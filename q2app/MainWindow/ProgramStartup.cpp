@@ -12,7 +12,7 @@ ProgramStartup::ProgramStartup()
     : preferredLanguages(platform::SystemLocale::preferredLanguages()) {}
 
 void ProgramStartup::run() {
-    if (const auto language = AppUtil::languageOf(preferredLanguages)) {
+    if (const auto language = kalvero::AppUtil::languageOf(preferredLanguages)) {
         AppParam::appLanguage = *language;
     }
     ApplicationProfile::load();

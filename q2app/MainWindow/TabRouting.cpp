@@ -30,10 +30,6 @@ namespace kalvero::q2 {
 
 namespace {
 
-bool isKeyboardDevice() {
-    return AppParam::device()->deviceType() == DeviceType::Keyboard;
-}
-
 // The mouse's tabs in their row's order.
 constexpr FunctionTab kMouseTabs[] = {FunctionTab::MButtonSetting, FunctionTab::MLedSetting,
                                       FunctionTab::MSensorSetting, FunctionTab::MOtherSetting};
@@ -178,7 +174,7 @@ void TabRouting::setApcTabMenuSelectTitle(const std::string& title) {
 }
 
 FunctionTabController& TabRouting::tabController(FunctionTab tab) const {
-    const bool keyboard = isKeyboardDevice();
+    const bool keyboard = AppParam::device()->deviceType() == DeviceType::Keyboard;
     switch (tabPosition(tab)) {
         case 1:
             return keyboard ? static_cast<FunctionTabController&>(tabs_->apcSettingContoller)
@@ -408,7 +404,7 @@ void TabRouting::showTabRow(bool keyboard) {
 }
 
 void TabRouting::convertDeviceTabSelect() {
-    if (isKeyboardDevice()) {
+    if (AppParam::device()->deviceType() == DeviceType::Keyboard) {
         if (selectMOtherSetting_ && AppParam::functionTabSelect > FunctionTab::MSensorSetting) {
             AppParam::functionTabSelect = FunctionTab::OtherSetting;
             beforeTab_ = FunctionTab::None;

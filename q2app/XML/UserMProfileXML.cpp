@@ -11,10 +11,6 @@ namespace {
 
 using Shared = kalvero::UserMProfileXML;
 
-const char* flag(bool value) {
-    return value ? "true" : "false";
-}
-
 template <typename E>
 std::string nameOf(E value) {
     return std::string(toName(value));
@@ -102,9 +98,9 @@ std::optional<std::string> UserMProfileXML::construct(const UserMProfileFile& p)
     root.add("DpiSelected", nameOf(selected)).add("LiftOffDistance", nameOf(p.liftOffDistance));
     addCustomKeys(root.addGroup("CustomKeyList"), p.customKeyList);
     addCustomKeys(root.addGroup("CustomKeyListB"), p.customKeyListB);
-    root.add("Support_NewFunction", flag(p.support_NewFunction))
+    root.add("Support_NewFunction", ProfileText::formatFlag(p.support_NewFunction))
         .add("MapSurface", nameOf(p.mapSurface))
-        .add("MacroEnable", flag(p.macroEnable));
+        .add("MacroEnable", ProfileText::formatFlag(p.macroEnable));
     addMacros(root.addGroup("MacroParam"), p.macroParam);
     root.add("ColorIndicatorA", nameOf(p.colorIndicatorA))
         .add("ColorIndicatorB", nameOf(p.colorIndicatorB))

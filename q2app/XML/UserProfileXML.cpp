@@ -8,10 +8,6 @@
 namespace kalvero::q2 {
 namespace {
 
-const char* flag(bool value) {
-    return value ? "true" : "false";
-}
-
 // The case's name when it is one of `written`, otherwise "None".
 template <typename E>
 std::string nameAmong(E value, std::initializer_list<E> written) {
@@ -66,10 +62,10 @@ std::optional<std::string> UserProfileXML::construct(const UserProfileFile& p) {
         .add("KeyboardType", p.keyboardType == AppKeyboardType::None
                                  ? std::string()
                                  : std::string(toName(p.keyboardType)))
-        .add("ApcFunctionEnable", flag(p.apcFunctionEnable))
-        .add("LedFunctionEnable", flag(p.ledFunctionEnable))
-        .add("LedBrightnessEnable", flag(p.ledBrightnessEnable))
-        .add("KeyLockFunctionEnable", flag(p.keyLockFunctionEnable))
+        .add("ApcFunctionEnable", ProfileText::formatFlag(p.apcFunctionEnable))
+        .add("LedFunctionEnable", ProfileText::formatFlag(p.ledFunctionEnable))
+        .add("LedBrightnessEnable", ProfileText::formatFlag(p.ledBrightnessEnable))
+        .add("KeyLockFunctionEnable", ProfileText::formatFlag(p.keyLockFunctionEnable))
         .add("ApcFunction", nameAmong(p.apcFunction, kApcFunctions))
         .add("ApcLevel", nameAmong(p.apcLevel, kLevels))
         .add("LedBrightness", std::string(toName(p.ledBrightness)))

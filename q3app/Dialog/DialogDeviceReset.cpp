@@ -21,7 +21,7 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 520;
+constexpr int kResetWidth = 520;
 constexpr int kStartHeight = 600;
 constexpr int kBoxWidth = 230;
 constexpr int kBoxHeight = 22;
@@ -33,8 +33,8 @@ constexpr int kRightColumn = DialogFrame::kMargin + kBoxWidth + 14;
 }  // namespace
 
 DialogDeviceReset::DialogDeviceReset()
-    : ThemedDialog(QSize(kWidth, kStartHeight)),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kStartHeight),
+    : ThemedDialog(QSize(kResetWidth, kStartHeight)),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kResetWidth, kStartHeight),
                                            Theme::localized("DevresetReset"),
                                            Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
@@ -49,7 +49,7 @@ DialogDeviceReset::DialogDeviceReset()
     separateHorizontal1 = platform::makeChild<QFrame>(baseView);
     separateHorizontal1->setFrameShape(QFrame::HLine);
     separateHorizontal1->setGeometry(DialogFrame::kMargin, kColumnsTop - 10,
-                                     kWidth - 2 * DialogFrame::kMargin, 1);
+                                     kResetWidth - 2 * DialogFrame::kMargin, 1);
     separateHorizontal2 = platform::makeChild<QFrame>(baseView);
     separateHorizontal2->setFrameShape(QFrame::HLine);
     QObject::connect(checkAllButton, &QAbstractButton::clicked, this, [this] { checkAll_Click(); });
@@ -170,13 +170,13 @@ void DialogDeviceReset::autoposition() {
     const int columns = std::max(columnHeight[0], columnHeight[1]);
     const int separator = kColumnsTop + columns + 16;
     separateHorizontal2->setGeometry(DialogFrame::kMargin, separator,
-                                     kWidth - 2 * DialogFrame::kMargin, 1);
+                                     kResetWidth - 2 * DialogFrame::kMargin, 1);
     const int buttons = separator + 21;
     resetButton->move(resetButton->x(), buttons);
     cancelButton->move(cancelButton->x(), buttons);
     const int height = buttons + cancelButton->height() + 20;
-    window()->resize(kWidth, height);
-    baseView->resize(kWidth, height);
+    window()->resize(kResetWidth, height);
+    baseView->resize(kResetWidth, height);
 }
 
 std::vector<ZTCheckBox*> DialogDeviceReset::checkBoxItems() const {

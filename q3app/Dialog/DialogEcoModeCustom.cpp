@@ -19,13 +19,13 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 460;
-constexpr int kHeight = 250;
+constexpr int kEcoWidth = 460;
+constexpr int kEcoHeight = 250;
 constexpr int kLedTop = 60;
 constexpr int kActionTop = 104;
 constexpr int kDurationTop = 148;
-constexpr int kRowHeight = 28;
-constexpr int kLabelWidth = 150;
+constexpr int kEcoRowHeight = 28;
+constexpr int kEcoLabelWidth = 150;
 constexpr int kDurationItems = 18;
 constexpr int kEcoPage = 54;
 constexpr int kStartingDuration = 30;
@@ -33,8 +33,8 @@ constexpr int kStartingDuration = 30;
 }  // namespace
 
 DialogEcoModeCustom::DialogEcoModeCustom()
-    : ThemedDialog(QSize(kWidth, kHeight)),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
+    : ThemedDialog(QSize(kEcoWidth, kEcoHeight)),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEcoWidth, kEcoHeight), Theme::localized("OK"),
                                            Theme::localized("Cancel"))) {
     buildLayout();
     if (const auto keyboard = DialogKeys::keyboard()) {
@@ -52,30 +52,30 @@ void DialogEcoModeCustom::buildLayout() {
     titleLabel = frame_->titleLabel;
     titleLabel->setText(Theme::localized("EcoModeCustomTitle"));
     const int left = DialogFrame::kMargin;
-    const int fieldLeft = left + kLabelWidth;
-    const int fieldWidth = kWidth - DialogFrame::kMargin - fieldLeft;
-    ledLabel = frame_->makeLabel(QRect(left, kLedTop, kLabelWidth, kRowHeight), 13);
+    const int fieldLeft = left + kEcoLabelWidth;
+    const int fieldWidth = kEcoWidth - DialogFrame::kMargin - fieldLeft;
+    ledLabel = frame_->makeLabel(QRect(left, kLedTop, kEcoLabelWidth, kEcoRowHeight), 13);
     ledLabel->setText(Theme::localized("EcoModeCustomLedLabel"));
     ledOnRadio = platform::makeChild<ZTRadioButton>(baseView);
-    ledOnRadio->setGeometry(fieldLeft, kLedTop, fieldWidth / 2, kRowHeight);
+    ledOnRadio->setGeometry(fieldLeft, kLedTop, fieldWidth / 2, kEcoRowHeight);
     ledOnRadio->setText(Theme::localized("EcoModeCustomLedOnRadio"));
     ledOffRadio = platform::makeChild<ZTRadioButton>(baseView);
-    ledOffRadio->setGeometry(fieldLeft + fieldWidth / 2, kLedTop, fieldWidth / 2, kRowHeight);
+    ledOffRadio->setGeometry(fieldLeft + fieldWidth / 2, kLedTop, fieldWidth / 2, kEcoRowHeight);
     ledOffRadio->setText(Theme::localized("EcoModeCustomLedOffRadio"));
 
-    actionLabel = frame_->makeLabel(QRect(left, kActionTop, kLabelWidth, kRowHeight), 13);
+    actionLabel = frame_->makeLabel(QRect(left, kActionTop, kEcoLabelWidth, kEcoRowHeight), 13);
     actionLabel->setText(Theme::localized("EcoModeCustomActionLabel"));
     actionPopup = platform::makeChild<ZTPopupButton>(baseView);
-    actionPopup->setGeometry(fieldLeft, kActionTop, fieldWidth, kRowHeight);
+    actionPopup->setGeometry(fieldLeft, kActionTop, fieldWidth, kEcoRowHeight);
     const char* actions[] = {"EcoModeCustomPowerOFF", "EcoModeCustomWirelessOFF",
                              "EcoModeCustomAlwaysPowerON"};
     for (int tag = 0; tag < 3; ++tag) {
         actionPopup->addItem(Theme::localized(actions[tag]), tag);
     }
-    durationLabel = frame_->makeLabel(QRect(left, kDurationTop, kLabelWidth, kRowHeight), 13);
+    durationLabel = frame_->makeLabel(QRect(left, kDurationTop, kEcoLabelWidth, kEcoRowHeight), 13);
     durationLabel->setText(Theme::localized("EcoModeCustomDurationLabel"));
     durationPopup = platform::makeChild<ZTPopupButton>(baseView);
-    durationPopup->setGeometry(fieldLeft, kDurationTop, fieldWidth, kRowHeight);
+    durationPopup->setGeometry(fieldLeft, kDurationTop, fieldWidth, kEcoRowHeight);
     for (int i = 0; i < kDurationItems; ++i) {
         // "EcoModeCustomDuration_10" to "EcoModeCustomDuration_180".
         const std::string key = "EcoModeCustomDuration_" + std::to_string(10 * (i + 1));
@@ -132,8 +132,8 @@ void DialogEcoModeCustom::withoutLedRow() {
              actionLabel, actionPopup, durationLabel, durationPopup, okButton, cancelButton}) {
         control->move(control->x(), control->y() - distance);
     }
-    window()->resize(kWidth, kHeight - distance);
-    baseView->resize(kWidth, kHeight - distance);
+    window()->resize(kEcoWidth, kEcoHeight - distance);
+    baseView->resize(kEcoWidth, kEcoHeight - distance);
     actionPopup->removeItem(0);
 }
 

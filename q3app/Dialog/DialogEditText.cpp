@@ -20,10 +20,10 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 420;
-constexpr int kHeight = 168;
-constexpr int kFieldTop = 60;
-constexpr int kFieldHeight = 30;
+constexpr int kEditTextWidth = 420;
+constexpr int kEditTextHeight = 168;
+constexpr int kEditTextFieldTop = 60;
+constexpr int kEditTextFieldHeight = 30;
 constexpr int kCaptionGap = 8;
 constexpr double kCaptionFontSize = 13;
 constexpr int kHighestHex2 = 0xDF;
@@ -32,19 +32,19 @@ constexpr double kCloseDelay = 0.5;
 }  // namespace
 
 DialogEditText::DialogEditText()
-    : ThemedDialog(QSize(kWidth, kHeight),
+    : ThemedDialog(QSize(kEditTextWidth, kEditTextHeight),
                    Options{.movesToInitPosition = true, .listensForUnplug = false}),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEditTextWidth, kEditTextHeight), Theme::localized("OK"),
                                            Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
     closeButton = frame_->closeButton;
     okButton = frame_->okButton;
     cancelButton = frame_->cancelButton;
     titleLabel = frame_->titleLabel;
-    const QRect field(DialogFrame::kMargin, kFieldTop, kWidth - 2 * DialogFrame::kMargin,
-                      kFieldHeight);
+    const QRect field(DialogFrame::kMargin, kEditTextFieldTop, kEditTextWidth - 2 * DialogFrame::kMargin,
+                      kEditTextFieldHeight);
     textEditLabel =
-        frame_->makeLabel(QRect(field.topLeft(), QSize(0, kFieldHeight)), kCaptionFontSize);
+        frame_->makeLabel(QRect(field.topLeft(), QSize(0, kEditTextFieldHeight)), kCaptionFontSize);
     textEdit = platform::makeChild<ZTEditMode>(baseView);
     textEdit->setGeometry(field);
     textEdit->setEditable(true);

@@ -17,14 +17,14 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 440;
-constexpr int kHeight = 200;
+constexpr int kFirmwareCheckWidth = 440;
+constexpr int kFirmwareCheckHeight = 200;
 
 }  // namespace
 
 DialogFirmwareCheck::DialogFirmwareCheck()
-    : ThemedDialog(QSize(kWidth, kHeight)),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
+    : ThemedDialog(QSize(kFirmwareCheckWidth, kFirmwareCheckHeight)),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kFirmwareCheckWidth, kFirmwareCheckHeight), Theme::localized("OK"),
                                            QString())) {
     const bool dark = Theme::isDark();
     baseView = frame_->baseView;
@@ -36,7 +36,7 @@ DialogFirmwareCheck::DialogFirmwareCheck()
     okButton->highlightColor =
         dark ? AppParam::OKButtonHighlightColorDark : AppParam::OKButtonHighlightColorLight;
     frame_->cancelButton->hide();
-    const int width = kWidth - 2 * DialogFrame::kMargin;
+    const int width = kFirmwareCheckWidth - 2 * DialogFrame::kMargin;
     messageLabel = frame_->makeLabel(QRect(DialogFrame::kMargin, 40, width, 60), 14);
     messageLabel->setWordWrap(true);
     QPalette colours = messageLabel->palette();

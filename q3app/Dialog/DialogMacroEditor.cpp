@@ -33,24 +33,23 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 580;
-constexpr int kMargin = DialogFrame::kMargin;
+constexpr int kEditorWidth = 480;
+constexpr int kEditorHeight = 580;
+constexpr int kEditorMargin = DialogFrame::kMargin;
 constexpr int kNameTop = 56;
-constexpr int kRowHeight = 28;
-constexpr int kCaptionWidth = 110;
+constexpr int kEditorRowHeight = 28;
+constexpr int kEditorCaptionWidth = 110;
 constexpr int kListTop = 126;
 constexpr int kListHeight = 270;
 constexpr int kDelayTop = 410;
 constexpr int kCommandTop = 450;
 constexpr int kNameMode = 16;
-constexpr int kNameLength = 16;
+constexpr int kEditorNameLength = 16;
 constexpr double kBelowOpenerTop = 80;
 constexpr std::uint16_t kFifteenMs = 15;
 constexpr std::uint16_t kFirstConsumerUsage = 0x4000;
 constexpr int kDeleteKey = 51;
 constexpr int kForwardDeleteKey = 117;
-constexpr int kFunction = 63;
 // A pause longer than the keyboard's longest delay is recorded as that delay.
 constexpr double kLongestPause = 30.0;
 constexpr int kEventEditorEdit = 1;
@@ -75,9 +74,9 @@ std::string trimBlanks(const std::string& text) {
 }  // namespace
 
 DialogMacroEditor::DialogMacroEditor(std::shared_ptr<MacroParamManager> manager, int selectIndex)
-    : ThemedDialog(QSize(kWidth, kHeight)),
+    : ThemedDialog(QSize(kEditorWidth, kEditorHeight)),
       clock([] { return platform::Clock::now(); }),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEditorWidth, kEditorHeight), Theme::localized("OK"),
                                            Theme::localized("MacroEditorClose"))),
       manager_(std::move(manager)),
       targetMacroIndex_(selectIndex),
@@ -106,34 +105,34 @@ void DialogMacroEditor::buildLayout() {
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     setKeyButtons(okButton, cancelButton);
 
-    nameEditLabel = frame_->makeLabel(QRect(kMargin, kNameTop, kCaptionWidth, kRowHeight), 13);
+    nameEditLabel = frame_->makeLabel(QRect(kEditorMargin, kNameTop, kEditorCaptionWidth, kEditorRowHeight), 13);
     nameEditLabel->setText(Theme::localized("MacroEditorMacroName"));
     nameEditText = platform::makeChild<ZTEditMode>(baseView);
-    nameEditText->setGeometry(kMargin + kCaptionWidth, kNameTop,
-                              kWidth - 2 * kMargin - kCaptionWidth, kRowHeight);
+    nameEditText->setGeometry(kEditorMargin + kEditorCaptionWidth, kNameTop,
+                              kEditorWidth - 2 * kEditorMargin - kEditorCaptionWidth, kEditorRowHeight);
     nameEditText->setEditable(true);
     nameEditText->setSelectable(true);
     nameEditText->editMode = kNameMode;
     nameEditText->checkMultibyte = false;
-    nameEditText->maxChar = kNameLength;
+    nameEditText->maxChar = kEditorNameLength;
     nameEditText->setFocus();
 
-    const int half = (kWidth - 2 * kMargin) / 2;
-    eventViewLabel = frame_->makeLabel(QRect(kMargin, kListTop - 26, half, 22), 13);
+    const int half = (kEditorWidth - 2 * kEditorMargin) / 2;
+    eventViewLabel = frame_->makeLabel(QRect(kEditorMargin, kListTop - 26, half, 22), 13);
     eventViewLabel->setText(Theme::localized("MacroEditorEventView"));
-    eventRestCount = frame_->makeLabel(QRect(kMargin + half, kListTop - 26, half, 22), 13);
+    eventRestCount = frame_->makeLabel(QRect(kEditorMargin + half, kListTop - 26, half, 22), 13);
     eventRestCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     buildList();
 
-    delayLabel = frame_->makeLabel(QRect(kMargin, kDelayTop, 90, 24), 13);
+    delayLabel = frame_->makeLabel(QRect(kEditorMargin, kDelayTop, 90, 24), 13);
     delayLabel->setText(Theme::localized("MacroEditorEventDelay"));
     const char* radioKeys[] = {"MacroEditorEventDelayAsRecorded", "MacroEditorEventDelayFixed",
                                "MacroEditorEventDelayNoDelay"};
     ZTRadioButton* radios[3] = {};
-    const int radioWidth = (kWidth - 2 * kMargin - 90) / 3;
+    const int radioWidth = (kEditorWidth - 2 * kEditorMargin - 90) / 3;
     for (int i = 0; i < 3; ++i) {
         radios[i] = platform::makeChild<ZTRadioButton>(baseView);
-        radios[i]->setGeometry(kMargin + 90 + i * radioWidth, kDelayTop, radioWidth, 24);
+        radios[i]->setGeometry(kEditorMargin + 90 + i * radioWidth, kDelayTop, radioWidth, 24);
         radios[i]->setText(Theme::localized(radioKeys[i]));
         ZTRadioButton* radio = radios[i];
         QObject::connect(radio, &QAbstractButton::clicked, this,
@@ -143,10 +142,10 @@ void DialogMacroEditor::buildLayout() {
     eventDelayFixedRadio = radios[1];
     eventDelayNoRadio = radios[2];
 
-    const int commandWidth = (kWidth - 2 * kMargin - 24) / 3;
+    const int commandWidth = (kEditorWidth - 2 * kEditorMargin - 24) / 3;
     const auto command = [&](int column, const char* key, std::function<void()> action) {
         auto* button = platform::makeChild<ZTButton>(baseView);
-        button->setGeometry(kMargin + column * (commandWidth + 12), kCommandTop, commandWidth,
+        button->setGeometry(kEditorMargin + column * (commandWidth + 12), kCommandTop, commandWidth,
                             DialogFrame::kButtonHeight);
         button->setText(Theme::localized(key));
         button->setFocusPolicy(Qt::NoFocus);
@@ -161,7 +160,7 @@ void DialogMacroEditor::buildLayout() {
 
 void DialogMacroEditor::buildList() {
     macroListView = platform::makeChild<ZTTableView>(baseView);
-    macroListView->setGeometry(kMargin, kListTop, kWidth - 2 * kMargin, kListHeight);
+    macroListView->setGeometry(kEditorMargin, kListTop, kEditorWidth - 2 * kEditorMargin, kListHeight);
     model_ = platform::makeChild<QStandardItemModel>(macroListView);
     model_->setColumnCount(1);
     macroListView->setModel(model_);
@@ -588,7 +587,7 @@ void DialogMacroEditor::keyUp(int keyCode) {
 }
 
 void DialogMacroEditor::flagsChanged(int keyCode, std::uint32_t modifierFlags) {
-    if (isWindowClose_ || !isCapturing_ || keyCode == kFunction || !DialogKeys::keyName(keyCode) ||
+    if (isWindowClose_ || !isCapturing_ || keyCode == platform::MacKeyCode::kFunction || !DialogKeys::keyName(keyCode) ||
         !platform::KeyCapture::isModifierKey(keyCode)) {
         return;
     }

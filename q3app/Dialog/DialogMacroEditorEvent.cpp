@@ -14,6 +14,7 @@
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/KeyMap.h"
 #include "platform/ui/KeyCapture.h"
+#include "platform/ui/MacKeyCode.h"
 #include "platform/ui/QtChild.h"
 #include "q3app/Dialog/DialogFrame.h"
 #include "q3app/Dialog/DialogKeys.h"
@@ -21,10 +22,10 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 380;
-constexpr int kHeight = 180;
+constexpr int kEventWidth = 380;
+constexpr int kEventHeight = 180;
 constexpr int kRowTop = 70;
-constexpr int kRowHeight = 30;
+constexpr int kEventRowHeight = 30;
 constexpr int kTimeWidth = 120;
 constexpr int kUnitWidth = 130;
 constexpr int kDecimalDigits = 64;
@@ -32,7 +33,6 @@ constexpr int kMsIndex = 0;
 constexpr int kSecIndex = 1;
 constexpr unsigned long kMostMs = 999;
 constexpr unsigned long kMostSec = 30;
-constexpr int kFunction = 63;
 
 QString hexTitle(std::uint16_t usage) {
     char text[8];
@@ -46,8 +46,8 @@ DialogMacroEditorEvent::DialogMacroEditorEvent(MacroEventType type,
                                                std::optional<std::uint16_t> delaytime,
                                                std::optional<MacroEventDelayUnit> delayunit,
                                                EventMode mode)
-    : ThemedDialog(QSize(kWidth, kHeight)),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight),
+    : ThemedDialog(QSize(kEventWidth, kEventHeight)),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEventWidth, kEventHeight),
                                            Theme::localized("MacroEventDlgOk"),
                                            Theme::localized("MacroEventDlgCancel"))),
       eventtype_(type),
@@ -60,15 +60,15 @@ DialogMacroEditorEvent::DialogMacroEditorEvent(MacroEventType type,
     cancelButton = frame_->cancelButton;
     titleLabel = frame_->titleLabel;
     timeEditText = platform::makeChild<ZTEditMode>(baseView);
-    timeEditText->setGeometry(DialogFrame::kMargin, kRowTop, kTimeWidth, kRowHeight);
+    timeEditText->setGeometry(DialogFrame::kMargin, kRowTop, kTimeWidth, kEventRowHeight);
     timeEditText->setEditable(true);
     timeEditText->setSelectable(true);
     timeUnitPopup = platform::makeChild<ZTPopupButton>(baseView);
     timeUnitPopup->setGeometry(DialogFrame::kMargin + kTimeWidth + 12, kRowTop + 1, kUnitWidth,
-                               kRowHeight - 2);
+                               kEventRowHeight - 2);
     keycodePopup = platform::makeChild<ZTPopupButton>(baseView);
-    keycodePopup->setGeometry(DialogFrame::kMargin, kRowTop + 1, kWidth - 2 * DialogFrame::kMargin,
-                              kRowHeight - 2);
+    keycodePopup->setGeometry(DialogFrame::kMargin, kRowTop + 1, kEventWidth - 2 * DialogFrame::kMargin,
+                              kEventRowHeight - 2);
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
@@ -170,7 +170,7 @@ void DialogMacroEditorEvent::keyDown(int keyCode) {
 }
 
 void DialogMacroEditorEvent::flagsChanged(int keyCode, std::uint32_t) {
-    if (keyCode != kFunction) {
+    if (keyCode != platform::MacKeyCode::kFunction) {
         keyDown(keyCode);
     }
 }

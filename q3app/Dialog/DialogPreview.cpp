@@ -26,17 +26,17 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 760;
-constexpr int kMargin = 20;
+constexpr int kPreviewWidth = 960;
+constexpr int kPreviewHeight = 760;
+constexpr int kPreviewMargin = 20;
 constexpr int kHeaderHeight = 56;
-constexpr QRect kArea(kMargin, 70, kWidth - 2 * kMargin, 560);
+constexpr QRect kArea(kPreviewMargin, 70, kPreviewWidth - 2 * kPreviewMargin, 560);
 constexpr QSize kSummary(860, 140);
 constexpr int kSummaryBottom = 13;
-constexpr int kRowHeight = 22;
+constexpr int kPreviewRowHeight = 22;
 constexpr int kOptionTop = 644;
-constexpr int kButtonWidth = 130;
-constexpr int kButtonHeight = 32;
+constexpr int kPreviewButtonWidth = 130;
+constexpr int kPreviewButtonHeight = 32;
 
 QString localizedFormat(const std::string& key, const std::string& value) {
     // The texts hold the value's place as "%@".
@@ -66,7 +66,7 @@ void setPicture(QLabel* label, const std::optional<QImage>& image) {
 }  // namespace
 
 DialogPreview::DialogPreview(AppParam::PreviewMode previewMode, Sources sources)
-    : ThemedDialog(QSize(kWidth, kHeight)), mode_(previewMode), sources_(std::move(sources)) {
+    : ThemedDialog(QSize(kPreviewWidth, kPreviewHeight)), mode_(previewMode), sources_(std::move(sources)) {
     AppParam::previewMode = previewMode;
     buildLayout();
     applyTexts();
@@ -81,18 +81,18 @@ void DialogPreview::openFromMainWindow() {
 
 void DialogPreview::buildLayout() {
     // The window owns every view below.
-    auto* body = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kWidth, kHeight),
+    auto* body = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kPreviewWidth, kPreviewHeight),
                                                        roundCorner::all, false);
     body->layer().cornerRadius = 10.0;
     body->isMoveWindow = false;
-    headerView = platform::makeChild<ZTBackgroundView>(body, QRect(0, 0, kWidth, kHeaderHeight),
+    headerView = platform::makeChild<ZTBackgroundView>(body, QRect(0, 0, kPreviewWidth, kHeaderHeight),
                                                        roundCorner::top, false);
     headerView->layer().backgroundColor = platform::toQColor(
         Theme::isDark() ? AppParam::PreviewHeadColorDark : AppParam::PreviewHeadColorLight);
     headerView->layer().cornerRadius = 10.0;
     titleLabel = makeLabel(headerView, QRect(24, 13, 400, 30), 16);
     closeButton = platform::makeChild<ZTIconButton>(body);
-    closeButton->setGeometry(kWidth - kMargin - 24, 16, 24, 24);
+    closeButton->setGeometry(kPreviewWidth - kPreviewMargin - 24, 16, 24, 24);
     if (const auto close = AppUtil::getImageLightOrDark("icon-close@2x.png")) {
         closeButton->setImage(*close);
     }
@@ -133,7 +133,7 @@ void DialogPreview::buildLayout() {
         button->setCheckable(true);
         return button;
     };
-    keyColorCheckBox = check(QRect(kMargin, kOptionTop, 150, 24));
+    keyColorCheckBox = check(QRect(kPreviewMargin, kOptionTop, 150, 24));
     mapCheckBox = check(QRect(190, kOptionTop, 110, 24));
     mapNormalCheckBox = layerButton(QRect(300, kOptionTop, 80, 24));
     mapSeparetor = platform::makeChild<QLabel>(body);
@@ -144,11 +144,11 @@ void DialogPreview::buildLayout() {
     picturePanelCheckBox = check(QRect(600, kOptionTop, 150, 24));
     pictureBackgroundCheckBox = check(QRect(760, kOptionTop, 180, 24));
 
-    const int buttonTop = kHeight - kMargin - kButtonHeight;
+    const int buttonTop = kPreviewHeight - kPreviewMargin - kPreviewButtonHeight;
     const auto button = [body, buttonTop](int fromRight) {
         auto* pushButton = platform::makeChild<ZTButton>(body);
-        pushButton->setGeometry(kWidth - kMargin - fromRight * (kButtonWidth + 8) + 8, buttonTop,
-                                kButtonWidth, kButtonHeight);
+        pushButton->setGeometry(kPreviewWidth - kPreviewMargin - fromRight * (kPreviewButtonWidth + 8) + 8, buttonTop,
+                                kPreviewButtonWidth, kPreviewButtonHeight);
         return pushButton;
     };
     exportButton = button(1);
@@ -197,7 +197,7 @@ void DialogPreview::buildHeatmapPanel() {
     for (int group = 0; group < 3; ++group) {
         const int left = 170 + group * 230;
         for (int c = 0; c < 4; ++c) {
-            makeLabel(heatmapDrawView, QRect(left + columns[c][0], 8, columns[c][1], kRowHeight),
+            makeLabel(heatmapDrawView, QRect(left + columns[c][0], 8, columns[c][1], kPreviewRowHeight),
                       11)
                 ->setStringValue(Theme::localized(headers[c]));
         }
@@ -205,8 +205,8 @@ void DialogPreview::buildHeatmapPanel() {
             const int row = groupStarts[group] + r;
             for (int c = 0; c < 4; ++c) {
                 rankLabels[row][c] = makeLabel(
-                    heatmapDrawView, QRect(left + columns[c][0], 32 + r * (kRowHeight + 2),
-                                           columns[c][1], kRowHeight));
+                    heatmapDrawView, QRect(left + columns[c][0], 32 + r * (kPreviewRowHeight + 2),
+                                           columns[c][1], kPreviewRowHeight));
             }
         }
     }

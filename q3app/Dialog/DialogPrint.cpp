@@ -27,16 +27,16 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 620;
-constexpr int kHeight = 560;
-constexpr int kMargin = 20;
-constexpr QRect kPreview(kMargin, 56, kWidth - 2 * kMargin, 260);
-constexpr int kRowHeight = 26;
-constexpr int kLabelWidth = 170;
+constexpr int kPrintWidth = 620;
+constexpr int kPrintHeight = 560;
+constexpr int kPrintMargin = 20;
+constexpr QRect kPreview(kPrintMargin, 56, kPrintWidth - 2 * kPrintMargin, 260);
+constexpr int kPrintRowHeight = 26;
+constexpr int kPrintLabelWidth = 170;
 constexpr int kEditWidth = 64;
 constexpr int kStepperWidth = 18;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 32;
+constexpr int kPrintButtonWidth = 120;
+constexpr int kPrintButtonHeight = 32;
 constexpr int kFontSize = 13;
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMillimetresPerInch = 25.4;
@@ -62,7 +62,7 @@ QString offsetText(double value) {
 }  // namespace
 
 DialogPrint::DialogPrint()
-    : ThemedDialog(QSize(kWidth, kHeight)), printImageView(std::make_unique<PrintImageView>()) {
+    : ThemedDialog(QSize(kPrintWidth, kPrintHeight)), printImageView(std::make_unique<PrintImageView>()) {
     buildLayout();
     applyTheme();
     applyTexts();
@@ -84,7 +84,7 @@ void DialogPrint::open() {
 
 void DialogPrint::buildLayout() {
     // The window owns every view below.
-    baseView = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kWidth, kHeight),
+    baseView = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kPrintWidth, kPrintHeight),
                                                      roundCorner::all, false);
     baseView->isMoveWindow = false;
     const auto label = [this](const QRect& frame) {
@@ -101,7 +101,7 @@ void DialogPrint::buildLayout() {
     titleLabel = label(QRect(24, 16, 400, 28));
     titleLabel->setFont(platform::UiFont::system(16));
     closeButton = platform::makeChild<ZTIconButton>(baseView);
-    closeButton->setGeometry(kWidth - kMargin - 24, 18, 24, 24);
+    closeButton->setGeometry(kPrintWidth - kPrintMargin - 24, 18, 24, 24);
 
     previewImageDrawView = platform::makeChild<QFrame>(baseView);
     previewImageDrawView->setGeometry(kPreview);
@@ -110,22 +110,22 @@ void DialogPrint::buildLayout() {
     previewPrintImage->setAlignment(Qt::AlignCenter);
 
     int y = kPreview.bottom() + 16;
-    printerLabel = label(QRect(kMargin, y, kLabelWidth, kRowHeight));
-    settingButton = button(QRect(kMargin + kLabelWidth, y, 200, kRowHeight));
-    paperSizeLabel = label(QRect(kMargin + kLabelWidth + 210, y, 200, kRowHeight));
-    y += kRowHeight + 12;
-    adjustLabel = label(QRect(kMargin, y, kLabelWidth, kRowHeight));
+    printerLabel = label(QRect(kPrintMargin, y, kPrintLabelWidth, kPrintRowHeight));
+    settingButton = button(QRect(kPrintMargin + kPrintLabelWidth, y, 200, kPrintRowHeight));
+    paperSizeLabel = label(QRect(kPrintMargin + kPrintLabelWidth + 210, y, 200, kPrintRowHeight));
+    y += kPrintRowHeight + 12;
+    adjustLabel = label(QRect(kPrintMargin, y, kPrintLabelWidth, kPrintRowHeight));
     chkPrintImageAll = platform::makeChild<ZTCheckBox>(baseView);
-    chkPrintImageAll->setGeometry(kMargin + kLabelWidth + 130, y + kRowHeight + 6, 260, kRowHeight);
+    chkPrintImageAll->setGeometry(kPrintMargin + kPrintLabelWidth + 130, y + kPrintRowHeight + 6, 260, kPrintRowHeight);
     const auto valueRow = [&](ZTTextField*& title, ZTTextField*& edit,
                               platform::Stepper*& stepper) {
-        y += kRowHeight + 6;
-        title = label(QRect(kMargin + 16, y, kLabelWidth - 16, kRowHeight));
-        edit = label(QRect(kMargin + kLabelWidth, y, kEditWidth, kRowHeight));
+        y += kPrintRowHeight + 6;
+        title = label(QRect(kPrintMargin + 16, y, kPrintLabelWidth - 16, kPrintRowHeight));
+        edit = label(QRect(kPrintMargin + kPrintLabelWidth, y, kEditWidth, kPrintRowHeight));
         edit->setEditable(true);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         stepper = platform::makeChild<platform::Stepper>(baseView);
-        stepper->setGeometry(kMargin + kLabelWidth + kEditWidth + 2, y, kStepperWidth, kRowHeight);
+        stepper->setGeometry(kPrintMargin + kPrintLabelWidth + kEditWidth + 2, y, kStepperWidth, kPrintRowHeight);
         platform::Stepper* sent = stepper;
         stepper->action = [this, sent] { onStepperChange(sent); };
     };
@@ -133,11 +133,11 @@ void DialogPrint::buildLayout() {
     valueRow(verticalLabel, verticalEdit, verticalStepper);
     valueRow(horizontalLabel, horizontalEdit, horizontalStepper);
 
-    const int buttonTop = kHeight - kMargin - kButtonHeight;
+    const int buttonTop = kPrintHeight - kPrintMargin - kPrintButtonHeight;
     printButton =
-        button(QRect(kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight));
+        button(QRect(kPrintWidth - kPrintMargin - kPrintButtonWidth, buttonTop, kPrintButtonWidth, kPrintButtonHeight));
     cancelButton = button(
-        QRect(kWidth - kMargin - 2 * kButtonWidth - 8, buttonTop, kButtonWidth, kButtonHeight));
+        QRect(kPrintWidth - kPrintMargin - 2 * kPrintButtonWidth - 8, buttonTop, kPrintButtonWidth, kPrintButtonHeight));
     QObject::connect(printButton, &QAbstractButton::clicked, this, [this] { pushPrintButton(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancelButton(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushClose(); });

@@ -36,12 +36,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 520;
-constexpr int kMargin = DialogFrame::kMargin;
-constexpr int kRowHeight = 28;
-constexpr int kLabelWidth = 120;
-constexpr int kButtonWidth = 100;
+constexpr int kManagerWidth = 520;
+constexpr int kManagerHeight = 520;
+constexpr int kManagerMargin = DialogFrame::kMargin;
+constexpr int kManagerRowHeight = 28;
+constexpr int kManagerLabelWidth = 120;
+constexpr int kManagerButtonWidth = 100;
 constexpr std::size_t kLongestFolderName = 215;
 constexpr const char* kExtension = ".prf";
 
@@ -61,9 +61,9 @@ bool refusedName(const std::string& name) {
 }  // namespace
 
 DialogProfileManager::DialogProfileManager()
-    : ThemedDialog(QSize(kWidth, kHeight)),
+    : ThemedDialog(QSize(kManagerWidth, kManagerHeight)),
       frame_(
-          std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), QString(), QString())) {
+          std::make_unique<DialogFrame>(window(), QSize(kManagerWidth, kManagerHeight), QString(), QString())) {
     std::string folder = AppParam::userProfileFilePath;
     if (!folder.empty()) {
         folder.pop_back();
@@ -102,29 +102,29 @@ void DialogProfileManager::buildLayout() {
         made->setGeometry(place);
         return made;
     };
-    const int fieldLeft = kMargin + kLabelWidth;
-    const int fieldWidth = kWidth - kMargin - fieldLeft - kButtonWidth - 10;
-    const int buttonLeft = kWidth - kMargin - kButtonWidth;
-    folderLabel = frame_->makeLabel(QRect(kMargin, 60, kLabelWidth, kRowHeight), 13);
+    const int fieldLeft = kManagerMargin + kManagerLabelWidth;
+    const int fieldWidth = kManagerWidth - kManagerMargin - fieldLeft - kManagerButtonWidth - 10;
+    const int buttonLeft = kManagerWidth - kManagerMargin - kManagerButtonWidth;
+    folderLabel = frame_->makeLabel(QRect(kManagerMargin, 60, kManagerLabelWidth, kManagerRowHeight), 13);
     folderLabel->setText(Theme::localized("ProfilemngrFolderProfile"));
-    folderName = field(QRect(fieldLeft, 60, fieldWidth, kRowHeight));
-    folderButton = button("ProfilemngrFolder", QRect(buttonLeft, 60, kButtonWidth, kRowHeight));
-    exportLabel = frame_->makeLabel(QRect(kMargin, 100, kLabelWidth, kRowHeight), 13);
+    folderName = field(QRect(fieldLeft, 60, fieldWidth, kManagerRowHeight));
+    folderButton = button("ProfilemngrFolder", QRect(buttonLeft, 60, kManagerButtonWidth, kManagerRowHeight));
+    exportLabel = frame_->makeLabel(QRect(kManagerMargin, 100, kManagerLabelWidth, kManagerRowHeight), 13);
     exportLabel->setText(Theme::localized("ProfilemngrExportProfile"));
-    exportName = field(QRect(fieldLeft, 100, fieldWidth, kRowHeight));
+    exportName = field(QRect(fieldLeft, 100, fieldWidth, kManagerRowHeight));
     exportName->setEditable(true);
     exportName->setSelectable(true);
     exportName->maxChar = 32;
     exportName->checkMultibyte = false;
     exportName->enterImpossible = true;
-    exportButton = button("ProfilemngrExport", QRect(buttonLeft, 100, kButtonWidth, kRowHeight));
+    exportButton = button("ProfilemngrExport", QRect(buttonLeft, 100, kManagerButtonWidth, kManagerRowHeight));
     separateHorizontal = platform::makeChild<QFrame>(baseView);
-    separateHorizontal->setGeometry(kMargin, 146, kWidth - 2 * kMargin, 1);
+    separateHorizontal->setGeometry(kManagerMargin, 146, kManagerWidth - 2 * kManagerMargin, 1);
     separateHorizontal->setStyleSheet(Theme::isDark() ? "background: white" : "background: black");
-    listboxFileListLabel = frame_->makeLabel(QRect(kMargin, 160, kLabelWidth * 2, 22), 13);
+    listboxFileListLabel = frame_->makeLabel(QRect(kManagerMargin, 160, kManagerLabelWidth * 2, 22), 13);
     listboxFileListLabel->setText(Theme::localized("ProfilemngrProfileList"));
     listboxFileList = platform::makeChild<ZTTableView>(baseView);
-    listboxFileList->setGeometry(kMargin, 186, kWidth - 2 * kMargin, 260);
+    listboxFileList->setGeometry(kManagerMargin, 186, kManagerWidth - 2 * kManagerMargin, 260);
     model_ = platform::makeChild<QStandardItemModel>(listboxFileList);
     model_->setColumnCount(1);
     listboxFileList->setModel(model_);
@@ -136,12 +136,12 @@ void DialogProfileManager::buildLayout() {
     listboxFileList->isDarkMode = Theme::isDark();
     QObject::connect(listboxFileList->selectionModel(), &QItemSelectionModel::selectionChanged,
                      this, [this] { selectionChanged(); });
-    const int buttonTop = kHeight - kMargin - DialogFrame::kButtonHeight;
+    const int buttonTop = kManagerHeight - kManagerMargin - DialogFrame::kButtonHeight;
     deleteButton =
-        button("ProfilemngrDelete", QRect(kWidth - kMargin - 2 * kButtonWidth - 12, buttonTop,
-                                          kButtonWidth, DialogFrame::kButtonHeight));
-    importButton = button("ProfilemngrImport", QRect(kWidth - kMargin - kButtonWidth, buttonTop,
-                                                     kButtonWidth, DialogFrame::kButtonHeight));
+        button("ProfilemngrDelete", QRect(kManagerWidth - kManagerMargin - 2 * kManagerButtonWidth - 12, buttonTop,
+                                          kManagerButtonWidth, DialogFrame::kButtonHeight));
+    importButton = button("ProfilemngrImport", QRect(kManagerWidth - kManagerMargin - kManagerButtonWidth, buttonTop,
+                                                     kManagerButtonWidth, DialogFrame::kButtonHeight));
     QObject::connect(folderButton, &QAbstractButton::clicked, this,
                      [this] { selectFolderButton(); });
     QObject::connect(exportButton, &QAbstractButton::clicked, this, [this] { pushExport(); });

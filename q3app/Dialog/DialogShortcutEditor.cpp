@@ -21,11 +21,11 @@
 namespace kalvero {
 namespace {
 
-constexpr int kWidth = 500;
-constexpr int kHeight = 200;
-constexpr int kFieldTop = 76;
-constexpr int kFieldHeight = 34;
-constexpr int kCaptionWidth = 130;
+constexpr int kShortcutWidth = 500;
+constexpr int kShortcutHeight = 200;
+constexpr int kShortcutFieldTop = 76;
+constexpr int kShortcutFieldHeight = 34;
+constexpr int kShortcutCaptionWidth = 130;
 constexpr int kShortcutPage = 45;
 // The PC application (menu) key: never part of a chord.
 constexpr std::int64_t kVK_WinApp = 110;
@@ -51,10 +51,10 @@ std::vector<std::int64_t> slotKeyCodes(int modifiers, int usage) {
 }  // namespace
 
 DialogShortcutEditor::DialogShortcutEditor()
-    : ThemedDialog(QSize(kWidth, kHeight)),
+    : ThemedDialog(QSize(kShortcutWidth, kShortcutHeight)),
       editor_({.jisKeyDisplay = &DialogKeys::jisKeyDisplay, .ignoredKeys = {kVK_WinApp}}),
       customKeyCodeList(editor_.customKeyCodeList()),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kWidth, kHeight), Theme::localized("OK"),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kShortcutWidth, kShortcutHeight), Theme::localized("OK"),
                                            Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
     closeButton = frame_->closeButton;
@@ -63,11 +63,11 @@ DialogShortcutEditor::DialogShortcutEditor()
     titleLabel = frame_->titleLabel;
     titleLabel->setText(Theme::localized("CustomKeySetting"));
     textEditLabel =
-        frame_->makeLabel(QRect(DialogFrame::kMargin, kFieldTop, kCaptionWidth, kFieldHeight), 13);
+        frame_->makeLabel(QRect(DialogFrame::kMargin, kShortcutFieldTop, kShortcutCaptionWidth, kShortcutFieldHeight), 13);
     textEditLabel->setText(Theme::localized("CustomKeyCaption"));
     textCustomKey = platform::makeChild<CustomKeyTextField>(baseView);
-    textCustomKey->setGeometry(DialogFrame::kMargin + kCaptionWidth, kFieldTop,
-                               kWidth - 2 * DialogFrame::kMargin - kCaptionWidth, kFieldHeight);
+    textCustomKey->setGeometry(DialogFrame::kMargin + kShortcutCaptionWidth, kShortcutFieldTop,
+                               kShortcutWidth - 2 * DialogFrame::kMargin - kShortcutCaptionWidth, kShortcutFieldHeight);
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
     textCustomKey->setFocus();
     textCustomKey->setCursorPosition(static_cast<int>(textCustomKey->text().size()));

@@ -13,7 +13,7 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kCutOutInset = 2.0;
 constexpr double kCutOutCornerPixels = 8.0;
 // Larger bitmaps are refused rather than risk exhausting memory.
-constexpr double kLargestSide = 30000.0;
+constexpr double kPageLargestSide = 30000.0;
 
 template <std::size_t N>
 std::vector<QRectF> normalise(const std::array<PrintPage::Row, N>& table) {
@@ -31,7 +31,7 @@ std::vector<QRectF> normalise(const std::array<PrintPage::Row, N>& table) {
 std::optional<QImage> bitmap(double width, double height) {
     const double w = std::trunc(width);
     const double h = std::trunc(height);
-    if (!(w >= 1 && h >= 1 && w <= kLargestSide && h <= kLargestSide)) {
+    if (!(w >= 1 && h >= 1 && w <= kPageLargestSide && h <= kPageLargestSide)) {
         return std::nullopt;
     }
     QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);

@@ -34,12 +34,6 @@ ZTButton* buttonAt(QWidget* parent, const QRect& frame) {
     return button;
 }
 
-// The keyboard whose definition is loaded, or none.
-std::shared_ptr<KeyboardEntryQ3> definedKeyboard() {
-    auto keyboard = keytop::connectedKeyboard();
-    return keyboard && !keyboard->profilePath.empty() ? keyboard : nullptr;
-}
-
 }  // namespace
 
 DialogApcUserCustomEditor::DialogApcUserCustomEditor()
@@ -96,7 +90,7 @@ void DialogApcUserCustomEditor::InitDialogItem(int selectIndex) {
     for (QWidget* control : dynamicModeControls) {
         control->hide();
     }
-    if (const auto keyboard = definedKeyboard()) {
+    if (const auto keyboard = keytop::definedKeyboard()) {
         Q3_ApcUserCustomParam param;
         keyboard->Q3_GetApcUserCustomSetting(targetUserIndex, param);
         sliderActuationPoint->setValue(static_cast<int>(param.actuationPoint));
@@ -114,7 +108,7 @@ void DialogApcUserCustomEditor::changeSliderActuationPoint() {
 }
 
 void DialogApcUserCustomEditor::pushSave() {
-    if (const auto keyboard = definedKeyboard()) {
+    if (const auto keyboard = keytop::definedKeyboard()) {
         Q3_ApcUserCustomParam param;
         keyboard->Q3_GetApcUserCustomSetting(targetUserIndex, param);
         param.actuationPoint = sliderActuationPoint->value();
@@ -131,7 +125,7 @@ void DialogApcUserCustomEditor::pushSave() {
 }
 
 void DialogApcUserCustomEditor::pushReset() {
-    if (const auto keyboard = definedKeyboard()) {
+    if (const auto keyboard = keytop::definedKeyboard()) {
         Q3_ApcUserCustomParam param;
         keyboard->Q3_GetApcUserCustomSetting(targetUserIndex, param);
         sliderActuationPoint->setValue(static_cast<int>(param.actuationPoint));

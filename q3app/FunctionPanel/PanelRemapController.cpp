@@ -26,6 +26,7 @@
 #include "q3app/FunctionPanel/RemapTableView.h"
 #include "q3app/IMainViewControllerQ3.h"
 #include "q3app/KeyboardView/KeyCodeDrag.h"
+#include "q3app/KeyboardView/KeytopGeometry.h"
 
 namespace kalvero::q3 {
 
@@ -60,18 +61,8 @@ constexpr int kSwitchTop = 249;
 constexpr int kSwitchHeight = 24;
 constexpr int kSwitchWidth = 44;
 constexpr int kSmallButton = 22;
-constexpr int kEditWidth = 56;
+constexpr int kRemapEditWidth = 56;
 constexpr int kMacroEditWidth = 96;
-
-std::shared_ptr<KeyboardEntryQ3> connectedKeyboard() {
-    return std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
-}
-
-// The connected keyboard when a definition matched it.
-std::shared_ptr<KeyboardEntryQ3> definedKeyboard() {
-    auto keyboard = connectedKeyboard();
-    return keyboard && !keyboard->profilePath.empty() ? keyboard : nullptr;
-}
 
 // A usage text read as a decimal number; none when empty or not a number.
 std::optional<std::int64_t> decimalUsage(const std::string& text) {
@@ -223,7 +214,7 @@ void PanelRemapController::buildViews() {
     for (ZTButton* button : {buttonShortcutEdit, buttonMacroEdit}) {
         button->setFont(platform::UiFont::system(11));
     }
-    buttonShortcutEdit->resize(kEditWidth, kSmallButton);
+    buttonShortcutEdit->resize(kRemapEditWidth, kSmallButton);
     buttonMacroEdit->resize(kMacroEditWidth, kSmallButton);
     buttonDelete->resize(kSmallButton, kSmallButton);
     buttonAdd->resize(kSmallButton, kSmallButton);
@@ -291,7 +282,7 @@ void PanelRemapController::collectLists() {
 // ---------------------------------------------------------------- set-up
 
 void PanelRemapController::initControler() {
-    const auto keyboard = definedKeyboard();
+    const auto keyboard = keytop::definedKeyboard();
     if (!keyboard) {
         return;
     }
@@ -346,7 +337,7 @@ void PanelRemapController::LoadKeyMapData() {
                           &functionEntry, &userPresetEntry, &macroEntry}) {
         list->clear();
     }
-    const auto keyboard = connectedKeyboard();
+    const auto keyboard = keytop::connectedKeyboard();
     for (const KeyMapItem& item : vocabulary()) {
         auto entry = makeEntry(item);
         listItemEntry.push_back(entry);
@@ -628,7 +619,7 @@ void PanelRemapController::layoutPositonTableBMMFUM() {
 // ---------------------------------------------------------------- surface selector
 
 void PanelRemapController::initKeymapDisplaySurface() {
-    const auto keyboard = definedKeyboard();
+    const auto keyboard = keytop::definedKeyboard();
     if (!keyboard) {
         return;
     }
@@ -647,7 +638,7 @@ void PanelRemapController::initKeymapDisplaySurface() {
 }
 
 void PanelRemapController::updateKeymapDisplaySurface() {
-    const auto keyboard = definedKeyboard();
+    const auto keyboard = keytop::definedKeyboard();
     if (!keyboard) {
         return;
     }
@@ -659,7 +650,7 @@ void PanelRemapController::updateKeymapDisplaySurface() {
 }
 
 void PanelRemapController::pushDisplaySideButton(int segment) {
-    const auto keyboard = definedKeyboard();
+    const auto keyboard = keytop::definedKeyboard();
     if (!keyboard || segment == static_cast<int>(rawValue(AppParam::keymapDispSurface))) {
         return;
     }
@@ -691,7 +682,7 @@ void PanelRemapController::markSettingsChanged() const {
 void PanelRemapController::pushMacroEnableSwitch() {
     const bool on = remapMacroEnableSwitch->isChecked();
     changeMacroEnableImageTitle(on);
-    if (const auto keyboard = definedKeyboard()) {
+    if (const auto keyboard = keytop::definedKeyboard()) {
         withPollingStopped([&] {
             keyboard->SetMemoryMapByte(Q3_MemorySurface::ROM, kMacroSwitchPage, 0, on ? 1 : 0);
             logFailure(keyboard->_CMD_WriteWithUpdateROM(kMacroSwitchPage),
@@ -730,7 +721,7 @@ void PanelRemapController::pushButtonMacroEdit() {
 // ---------------------------------------------------------------- shortcut controls
 
 bool PanelRemapController::isShortcutUsage(std::int64_t usage) const {
-    const auto keyboard = connectedKeyboard();
+    const auto keyboard = keytop::connectedKeyboard();
     const std::int64_t limit = !keyboard                              ? kFirstShortcut
                                : keyboard->keyboardSupport_Shortcut16 ? kFirstShortcut + 16
                                                                       : kFirstShortcut + 8;
@@ -760,7 +751,7 @@ void PanelRemapController::pushButtonShortcutEditor() {
 }
 
 std::string PanelRemapController::stringShortcutKey(int index) const {
-    const auto keyboard = connectedKeyboard();
+    const auto keyboard = keytop::connectedKeyboard();
     return keyboard ? DialogShortcutEditor::stringShortcutKey(*keyboard, index) : std::string();
 }
 
@@ -784,7 +775,7 @@ void PanelRemapController::showDialogShortcutKeySettings(int index) {
     auto dialog = std::make_shared<DialogShortcutEditor>();
     keepDialog(dialog, &IMainViewControllerQ3::dialogShortcutEditor);
     dialog->Tag = index;
-    if (const auto keyboard = connectedKeyboard()) {
+    if (const auto keyboard = keytop::connectedKeyboard()) {
         dialog->presetFromKeyboard(*keyboard);
     }
     int result = 0;

@@ -11,6 +11,11 @@ std::shared_ptr<KeyboardEntryQ3> connectedKeyboard() {
     return std::dynamic_pointer_cast<KeyboardEntryQ3>(AppParam::device());
 }
 
+std::shared_ptr<KeyboardEntryQ3> definedKeyboard() {
+    auto keyboard = connectedKeyboard();
+    return keyboard && !keyboard->profilePath.empty() ? keyboard : nullptr;
+}
+
 bool pointInRect(const platform::Point& p, const platform::Rect& r) {
     return platform::contains(r, p);
 }

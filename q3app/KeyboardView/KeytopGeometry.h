@@ -19,6 +19,8 @@ namespace kalvero::q3::keytop {
 
 // The connected keyboard, none while the device entry is no newer keyboard.
 std::shared_ptr<KeyboardEntryQ3> connectedKeyboard();
+// The connected keyboard when a definition matched it.
+std::shared_ptr<KeyboardEntryQ3> definedKeyboard();
 
 // Inside the rectangle, its left and bottom edges included, its right and
 // top edges not.

@@ -24,12 +24,6 @@ std::string rectText(const layouts::PointRect& r) {
     return number(r.x) + "," + number(r.y) + "," + number(r.width) + "," + number(r.height);
 }
 
-std::string hex4(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", value);
-    return text;
-}
-
 // The language words of a layout type ("JPFull" → "JIS full size" style names).
 std::string layoutTitle(const layouts::KeyboardLayout& layout) {
     const std::string& type = layout.layoutType();
@@ -63,7 +57,7 @@ void addKey(platform::XmlElement& root, const layouts::KeyboardLayout& layout,
     root.addGroup("KeytopEntry")
         .add("Type", "Button")
         .add("Name", key.name)
-        .add("VKCode", "0x" + hex4(key.usage))
+        .add("VKCode", "0x" + DefinitionDocument::hex4(key.usage))
         .add("Code", std::to_string(key.number))
         .add("Group", std::to_string(row))
         .add("Keytop", keytops)
@@ -103,8 +97,8 @@ std::string DefinitionDocument::build(const layouts::KeyboardFamily& family,
         .add("Offset", "0,0," + number(body.width) + "," + number(body.height))
         .add("ProfileExt", model)
         .add("ProfileVersion", model + "_1_2_0")
-        .add("VendorID", hex4(kVendorID))
-        .add("ProductID", hex4(family.productID))
+        .add("VendorID", DefinitionDocument::hex4(kVendorID))
+        .add("ProductID", DefinitionDocument::hex4(family.productID))
         .add("InterfaceID", "0")
         .add("ModelNumber", model)
         .add("MultiDeviceModel", "true")
@@ -126,6 +120,12 @@ std::string DefinitionDocument::build(const layouts::KeyboardFamily& family,
         addLed(root, layout, led);
     }
     return root.document();
+}
+
+std::string DefinitionDocument::hex4(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
 }
 
 }  // namespace kalvero::resgen

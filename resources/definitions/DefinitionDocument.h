@@ -15,6 +15,8 @@ inline constexpr unsigned kVendorID = 0x4B56;
 // top left.
 class DefinitionDocument {
   public:
+    // A 16-bit value as the definitions write it: four upper-case hex digits.
+    static std::string hex4(unsigned value);
     static std::string fileName(const layouts::KeyboardFamily& family,
                                 const layouts::KeyboardLayout& layout);
     static std::string build(const layouts::KeyboardFamily& family,

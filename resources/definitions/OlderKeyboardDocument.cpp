@@ -8,24 +8,18 @@
 namespace kalvero::resgen {
 namespace {
 
-std::string number(double value) {
+std::string twoPlaces(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
 
-std::string rectText(double x, double y, double width, double height) {
-    return number(x) + "," + number(y) + "," + number(width) + "," + number(height);
+std::string twoPlacesRect(double x, double y, double width, double height) {
+    return twoPlaces(x) + "," + twoPlaces(y) + "," + twoPlaces(width) + "," + twoPlaces(height);
 }
 
-std::string rectText(const layouts::PointRect& r) {
-    return rectText(r.x, r.y, r.width, r.height);
-}
-
-std::string hex4(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", value);
-    return text;
+std::string twoPlacesRect(const layouts::PointRect& r) {
+    return twoPlacesRect(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace
@@ -59,11 +53,11 @@ std::string OlderKeyboardDocument::build(const Model& model,
     root.add("Type", "Keyboard")
         .add("Name", model.name)
         .add("KeyboardType", model.keyboardType)
-        .add("Offset", number(placed.x) + "," + number(placed.y))
+        .add("Offset", twoPlaces(placed.x) + "," + twoPlaces(placed.y))
         .add("ProfileExt", model.modelNumber)
         .add("ProfileVersion", model.modelNumber + "_1_2_0")
-        .add("VendorID", hex4(kVendorID))
-        .add("ProductID", hex4(model.productID))
+        .add("VendorID", DefinitionDocument::hex4(kVendorID))
+        .add("ProductID", DefinitionDocument::hex4(model.productID))
         .add("InterfaceID", "0")
         .add("ModelNumber", model.modelNumber)
         .add("MultiDeviceModel", "false")
@@ -86,8 +80,8 @@ std::string OlderKeyboardDocument::build(const Model& model,
                 keytops += ',';
                 frames += ',';
             }
-            keytops += rectText(layout.keytop(r));
-            frames += rectText(layout.keyFrame(r));
+            keytops += twoPlacesRect(layout.keytop(r));
+            frames += twoPlacesRect(layout.keyFrame(r));
         }
         root.addGroup("KeytopEntry")
             .add("Type", "Button")
@@ -99,7 +93,7 @@ std::string OlderKeyboardDocument::build(const Model& model,
             .add("LedFrame", "");
     }
     // The keyboard's own function key: drawn, but without a device code.
-    const std::string fn = rectText(fnKey(layout));
+    const std::string fn = twoPlacesRect(fnKey(layout));
     root.addGroup("KeytopEntry")
         .add("Type", "Button")
         .add("Name", "Fn")
@@ -116,7 +110,7 @@ std::string OlderKeyboardDocument::build(const Model& model,
             .add("Group", "0")
             .add("Keytop", "")
             .add("KeyFrame", "")
-            .add("LedFrame", rectText(layout.ledFrame(led.rect)));
+            .add("LedFrame", twoPlacesRect(layout.ledFrame(led.rect)));
     }
     return root.document();
 }

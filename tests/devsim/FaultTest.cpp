@@ -9,8 +9,8 @@ namespace {
 
 using platform::HidStatus;
 
-constexpr std::int64_t kUsb = 0x01100000;
-constexpr std::int64_t kBluetooth = 0x3A5B7C01;
+constexpr std::int64_t kUsbKeyboard = 0x01100000;
+constexpr std::int64_t kBluetoothKeyboard = 0x3A5B7C01;
 
 class FaultTest : public ::testing::Test {
   protected:
@@ -33,25 +33,25 @@ class FaultTest : public ::testing::Test {
 };
 
 TEST_F(FaultTest, ReplyFaultsChangeOnlyTheirFrames) {
-    auto device = rig.open(kUsb);
+    auto device = rig.open(kUsbKeyboard);
     const Bytes good = SimRig::reply(false, 0x04, 0, {});
 
-    fault(kUsb, {"no-reply"});
+    fault(kUsbKeyboard, {"no-reply"});
     write(*device, 0x04);
     EXPECT_FALSE(device->waitInputReport(0.2));
 
-    fault(kUsb, {"wrong-echo"});
+    fault(kUsbKeyboard, {"wrong-echo"});
     Bytes echo = good;
     echo[2] ^= 0xFF;
     EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), echo);
 
-    fault(kUsb, {"wrong-status", "value=5"});
+    fault(kUsbKeyboard, {"wrong-status", "value=5"});
     EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), SimRig::reply(false, 0x04, 5, {}));
 
-    fault(kUsb, {"wrong-length"});
+    fault(kUsbKeyboard, {"wrong-length"});
     EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), SimRig::reply(false, 0x04, 0, {}, 1));
 
-    fault(kUsb, {"duplicate-reply", "count=2"});
+    fault(kUsbKeyboard, {"duplicate-reply", "count=2"});
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
         EXPECT_EQ(device->waitInputReport(0.1)->bytes, good);
@@ -60,7 +60,7 @@ TEST_F(FaultTest, ReplyFaultsChangeOnlyTheirFrames) {
     EXPECT_FALSE(device->takeInputReport());
 
     // A fault bound to a command lets other frames through and waits for it.
-    fault(kUsb, {"no-reply", "command=0x02", "count=2"});
+    fault(kUsbKeyboard, {"no-reply", "command=0x02", "count=2"});
     EXPECT_EQ(SimRig::send(*device, false, 0x04, {}), good);
     write(*device, 0x02);
     write(*device, 0x02);
@@ -70,36 +70,36 @@ TEST_F(FaultTest, ReplyFaultsChangeOnlyTheirFrames) {
 }
 
 TEST_F(FaultTest, LateReplyArrivesAfterItsDelay) {
-    auto device = rig.open(kUsb);
-    fault(kUsb, {"late-reply", "delay=1.5"});
+    auto device = rig.open(kUsbKeyboard);
+    fault(kUsbKeyboard, {"late-reply", "delay=1.5"});
     write(*device, 0x04);
     // Whenever a busy machine lets it come, but not before its delay, as the
     // device's own log shows: it went out 1.5 s after the frame came in.
     const auto late = device->waitInputReport(60.0);
     ASSERT_TRUE(late);
     EXPECT_EQ(late->bytes, SimRig::reply(false, 0x04, 0, {}));
-    const auto records = rig.server->device(kUsb)->frameLog().records();
+    const auto records = rig.server->device(kUsbKeyboard)->frameLog().records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_GE(records[1].time - records[0].time, 1.5);
 }
 
 TEST_F(FaultTest, StatusReportsAndWriteErrors) {
-    auto device = rig.open(kUsb);
-    fault(kUsb, {"error-report"});
+    auto device = rig.open(kUsbKeyboard);
+    fault(kUsbKeyboard, {"error-report"});
     write(*device, 0x04);
     EXPECT_EQ(device->waitInputReport(1.0)->status, HidStatus::Error);
-    fault(kUsb, {"timeout-report"});
+    fault(kUsbKeyboard, {"timeout-report"});
     write(*device, 0x04);
     EXPECT_EQ(device->waitInputReport(1.0)->status, HidStatus::Timeout);
-    fault(kUsb, {"write-error"});
+    fault(kUsbKeyboard, {"write-error"});
     const Bytes f = SimRig::frame(false, 0x04, {});
     EXPECT_EQ(device->setOutputReport(0, std::span(f).subspan(1, 64)), HidStatus::Error);
     EXPECT_FALSE(device->waitInputReport(0.2));
 }
 
 TEST_F(FaultTest, KeyInputReportsComeBeforeTheReplyOverBluetooth) {
-    auto device = rig.open(kBluetooth);
-    fault(kBluetooth, {"key-input"});
+    auto device = rig.open(kBluetoothKeyboard);
+    fault(kBluetoothKeyboard, {"key-input"});
     const Bytes f = SimRig::frame(true, 0x04, {});
     ASSERT_EQ(device->setOutputReport(0x12, std::span(f).subspan(0, 64)), HidStatus::Success);
     for (std::uint8_t id = 1; id <= 5; ++id) {
@@ -112,8 +112,8 @@ TEST_F(FaultTest, KeyInputReportsComeBeforeTheReplyOverBluetooth) {
 }
 
 TEST_F(FaultTest, UnplugAndReplugAtTheSameLocation) {
-    auto device = rig.open(kUsb);
-    fault(kUsb, {"replug", "delay=0.5"});
+    auto device = rig.open(kUsbKeyboard);
+    fault(kUsbKeyboard, {"replug", "delay=0.5"});
     write(*device, 0x04);
     const auto gone = device->waitInputReport(1.0);
     ASSERT_TRUE(gone);
@@ -124,7 +124,7 @@ TEST_F(FaultTest, UnplugAndReplugAtTheSameLocation) {
     std::shared_ptr<platform::HidInterface> back;
     for (const double end = platform::Clock::now() + 200; !back && platform::Clock::now() < end;) {
         platform::Clock::sleep(0.05);
-        back = rig.device(kUsb);
+        back = rig.device(kUsbKeyboard);
     }
     ASSERT_TRUE(back);
     EXPECT_NE(back, device);
@@ -133,9 +133,9 @@ TEST_F(FaultTest, UnplugAndReplugAtTheSameLocation) {
 }
 
 TEST_F(FaultTest, FrameLogKeepsBothDirections) {
-    auto device = rig.open(kUsb);
+    auto device = rig.open(kUsbKeyboard);
     SimRig::send(*device, false, 0xC1, {0});
-    const auto records = rig.server->device(kUsb)->frameLog().records();
+    const auto records = rig.server->device(kUsbKeyboard)->frameLog().records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(records[0].fromHost);
     Bytes sent = SimRig::frame(false, 0xC1, {0});

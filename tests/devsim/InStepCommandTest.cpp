@@ -17,7 +17,7 @@
 namespace kalvero::devsim::test {
 namespace {
 
-constexpr std::int64_t kLocation = 0x01100000;
+constexpr std::int64_t kKeyboardLocation = 0x01100000;
 constexpr std::size_t kBlock = 57;
 
 struct Family {
@@ -83,8 +83,8 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
     // it, comes to be `present` (bounded).
     bool waitPresent(bool present) {
         const auto seen = [&] {
-            return (sim.server->device(kLocation) != nullptr) == present &&
-                   (sim.device(kLocation) != nullptr) == present;
+            return (sim.server->device(kKeyboardLocation) != nullptr) == present &&
+                   (sim.device(kKeyboardLocation) != nullptr) == present;
         };
         const double end = platform::Clock::now() + 30.0;
         while (!seen() && platform::Clock::now() < end) {
@@ -98,7 +98,7 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
     void awaitRestart() {
         ASSERT_TRUE(SimRig::awaitRemoval(*device));
         ASSERT_TRUE(waitPresent(true));
-        device = sim.open(kLocation);
+        device = sim.open(kKeyboardLocation);
     }
     // 0xE1 and the blocks of `image`, asking what the device is before the
     // first block and after every 100th. False at the first refusal.
@@ -130,13 +130,13 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
     }
 
     SimRig sim;
-    std::shared_ptr<platform::HidInterface> device = sim.open(kLocation);
+    std::shared_ptr<platform::HidInterface> device = sim.open(kKeyboardLocation);
 };
 
 TEST_P(InStepCommand, IsAnsweredInEveryStateAndChangesNothing) {
     const Bytes normal = ask(12);
     const Bytes image =
-        GetParam().image(*sim.server->device(kLocation), Bytes(normal.begin() + 6, normal.end()));
+        GetParam().image(*sim.server->device(kKeyboardLocation), Bytes(normal.begin() + 6, normal.end()));
     const std::uint16_t crc = OlderFirmwareUpdater::crc16(image);
 
     EXPECT_EQ(send(0xE0).at(3), 0);

@@ -21,7 +21,7 @@ using kalvero::platform::TempFolder;
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string fileContents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -43,7 +43,7 @@ TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
     ::chmod(path.c_str(), 0640);
     std::string error;
     ASSERT_TRUE(AtomicFile::write(path, "new content", error)) << error;
-    EXPECT_EQ(readFile(path), "new content");
+    EXPECT_EQ(fileContents(path), "new content");
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640U);
@@ -75,7 +75,7 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
     }();
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(fileContents(path), old);
     EXPECT_EQ(entryCount(folder.path()), 1U);
 
     // A folder the user may not write to (root may write anywhere).
@@ -83,7 +83,7 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileIntact) {
         ::chmod(folder.path().c_str(), 0500);
         EXPECT_FALSE(AtomicFile::write(path, "new", error));
         ::chmod(folder.path().c_str(), 0700);
-        EXPECT_EQ(readFile(path), old);
+        EXPECT_EQ(fileContents(path), old);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(AtomicFile, SavesNamesUpToTheLongestTheFolderTakes) {
          {std::string(252, 'n') + "\xE3\x81\x82", std::string(242, 'p')}) {
         const std::string path = folder.path() + "/" + name;
         ASSERT_TRUE(AtomicFile::write(path, "whole", error)) << name.size() << ": " << error;
-        EXPECT_EQ(readFile(path), "whole");
+        EXPECT_EQ(fileContents(path), "whole");
     }
     EXPECT_EQ(entryCount(folder.path()), 2U);
 }
@@ -125,7 +125,7 @@ TEST(AtomicFile, RemovesWhatADeadWriterLeftButNotALiveWritersFile) {
     EXPECT_FALSE(std::filesystem::exists(dead));
     EXPECT_TRUE(std::filesystem::exists(live));
     EXPECT_TRUE(std::filesystem::exists(other));  // another target's files are not ours to judge
-    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(fileContents(path), "new");
 }
 
 TEST(AtomicFile, WritersKilledMidWriteLeaveNothingBehind) {
@@ -153,9 +153,9 @@ TEST(AtomicFile, WritersKilledMidWriteLeaveNothingBehind) {
         ::waitpid(child, nullptr, 0);
         ::close(ready[0]);
         ::close(ready[1]);
-        EXPECT_EQ(readFile(path), content);
+        EXPECT_EQ(fileContents(path), content);
     }
     ASSERT_TRUE(AtomicFile::write(path, "last", error)) << error;
-    EXPECT_EQ(readFile(path), "last");
+    EXPECT_EQ(fileContents(path), "last");
     EXPECT_EQ(entryCount(folder.path()), 1U);
 }

@@ -17,7 +17,7 @@ using kalvero::platform::TempFolder;
 using kalvero::platform::ZipArchive;
 using kalvero::test::OddFile;
 using kalvero::test::OddKind;
-using Status = OutsideFile::Status;
+using OutsideStatus = OutsideFile::Status;
 
 namespace {
 
@@ -25,12 +25,12 @@ constexpr std::uint64_t kLimit = 1000;
 
 struct Case {
     OddKind kind;
-    Status status;
+    OutsideStatus status;
 };
 
 // Reading happens on another thread, so a read that blocks fails the test
 // instead of hanging it.
-Status readOnTheSide(const std::string& path, std::string& bytes) {
+OutsideStatus readOnTheSide(const std::string& path, std::string& bytes) {
     auto reading =
         std::async(std::launch::async, [&] { return OutsideFile::read(path, kLimit, bytes); });
     if (reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
@@ -45,12 +45,12 @@ Status readOnTheSide(const std::string& path, std::string& bytes) {
 TEST(OutsideFile, EverythingButARegularFileOfBoundedSizeIsRefusedAtOnce) {
     TempFolder folder;
     const Case cases[] = {
-        {OddKind::Fifo, Status::NotRegular},
-        {OddKind::Socket, Status::NotRegular},
-        {OddKind::CharacterDevice, Status::NotRegular},
-        {OddKind::Folder, Status::NotRegular},
-        {OddKind::Unreadable, Status::Unreadable},
-        {OddKind::Oversized, Status::TooLarge},
+        {OddKind::Fifo, OutsideStatus::NotRegular},
+        {OddKind::Socket, OutsideStatus::NotRegular},
+        {OddKind::CharacterDevice, OutsideStatus::NotRegular},
+        {OddKind::Folder, OutsideStatus::NotRegular},
+        {OddKind::Unreadable, OutsideStatus::Unreadable},
+        {OddKind::Oversized, OutsideStatus::TooLarge},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(kalvero::test::nameOf(row.kind));
@@ -70,10 +70,10 @@ TEST(OutsideFile, APipeIsNeverWaitedOn) {
     TempFolder folder;
     const OddFile pipe(OddKind::Fifo, folder.path() + "/pic.png");
     std::string bytes;
-    EXPECT_EQ(readOnTheSide(pipe.path(), bytes), Status::NotRegular);
+    EXPECT_EQ(readOnTheSide(pipe.path(), bytes), OutsideStatus::NotRegular);
     // Nor through a link to it.
     std::filesystem::create_symlink(pipe.path(), folder.path() + "/link.png");
-    EXPECT_EQ(readOnTheSide(folder.path() + "/link.png", bytes), Status::NotRegular);
+    EXPECT_EQ(readOnTheSide(folder.path() + "/link.png", bytes), OutsideStatus::NotRegular);
 }
 
 TEST(OutsideFile, RegularFilesUpToTheLimitAreReadWhole) {
@@ -82,17 +82,17 @@ TEST(OutsideFile, RegularFilesUpToTheLimitAreReadWhole) {
     const std::string limit(kLimit, '\x5a');
     std::ofstream(path, std::ios::binary) << limit;
     std::string bytes;
-    EXPECT_EQ(OutsideFile::read(path, kLimit, bytes), Status::Ok);
+    EXPECT_EQ(OutsideFile::read(path, kLimit, bytes), OutsideStatus::Ok);
     EXPECT_EQ(bytes, limit);
     std::ofstream(path, std::ios::binary | std::ios::app) << 'x';
-    EXPECT_EQ(OutsideFile::read(path, kLimit, bytes), Status::TooLarge);
+    EXPECT_EQ(OutsideFile::read(path, kLimit, bytes), OutsideStatus::TooLarge);
 
     std::ofstream(path, std::ios::binary | std::ios::trunc);
-    EXPECT_EQ(OutsideFile::read(path, kLimit, bytes), Status::Ok);
+    EXPECT_EQ(OutsideFile::read(path, kLimit, bytes), OutsideStatus::Ok);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(OutsideFile::read(folder.path() + "/none", kLimit, bytes), Status::Missing);
-    EXPECT_EQ(OutsideFile::read(path + "/below-a-file", kLimit, bytes), Status::Missing);
-    EXPECT_EQ(OutsideFile::read(std::string("ok\0.bin", 7), kLimit, bytes), Status::Missing);
+    EXPECT_EQ(OutsideFile::read(folder.path() + "/none", kLimit, bytes), OutsideStatus::Missing);
+    EXPECT_EQ(OutsideFile::read(path + "/below-a-file", kLimit, bytes), OutsideStatus::Missing);
+    EXPECT_EQ(OutsideFile::read(std::string("ok\0.bin", 7), kLimit, bytes), OutsideStatus::Missing);
 }
 
 TEST(OutsideFile, AFileThatGrowsPastTheLimitAfterOpeningIsRefused) {
@@ -100,9 +100,9 @@ TEST(OutsideFile, AFileThatGrowsPastTheLimitAfterOpeningIsRefused) {
     const std::string path = folder.path() + "/growing.bin";
     std::ofstream(path, std::ios::binary) << "small";
     OutsideFile file(path, kLimit);
-    ASSERT_EQ(file.status(), Status::Ok);
+    ASSERT_EQ(file.status(), OutsideStatus::Ok);
     std::ofstream(path, std::ios::binary | std::ios::app) << std::string(kLimit, 'g');
     std::string bytes;
-    EXPECT_EQ(file.readAll(bytes), Status::TooLarge);
+    EXPECT_EQ(file.readAll(bytes), OutsideStatus::TooLarge);
     EXPECT_TRUE(bytes.empty());
 }

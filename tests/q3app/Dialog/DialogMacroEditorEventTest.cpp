@@ -13,7 +13,7 @@
 namespace kalvero::test {
 namespace {
 
-using Mode = DialogMacroEditorEvent::EventMode;
+using EventMode = DialogMacroEditorEvent::EventMode;
 using Unit = MacroEventDelayUnit;
 
 class DialogMacroEditorEventTest : public DialogTest {
@@ -26,7 +26,7 @@ class DialogMacroEditorEventTest : public DialogTest {
 };
 
 TEST_F(DialogMacroEditorEventTest, DelayFormLimitsTheValueOnReturnAndUnitChange) {
-    DialogMacroEditorEvent add(MacroEventType::delay, 30, Unit::ms, Mode::add);
+    DialogMacroEditorEvent add(MacroEventType::delay, 30, Unit::ms, EventMode::add);
     EXPECT_EQ(add.timeEditText->text(), QString("30"));
     EXPECT_EQ(add.timeUnitPopup->currentIndex(), 0);
     EXPECT_TRUE(add.keycodePopup->isHidden());
@@ -46,7 +46,7 @@ TEST_F(DialogMacroEditorEventTest, DelayFormLimitsTheValueOnReturnAndUnitChange)
         {Unit::sec, "0", "1", true},
     };
     for (const auto& c : cases) {
-        DialogMacroEditorEvent edit(MacroEventType::delay, 0, c.unit, Mode::edit);
+        DialogMacroEditorEvent edit(MacroEventType::delay, 0, c.unit, EventMode::edit);
         edit.timeEditText->setStringValue("");
         type(edit.timeEditText, c.typed);
         edit.actionTextChange();
@@ -54,7 +54,7 @@ TEST_F(DialogMacroEditorEventTest, DelayFormLimitsTheValueOnReturnAndUnitChange)
         EXPECT_EQ(edit.okButton->isEnabled(), c.okEnabled) << c.typed;
     }
 
-    DialogMacroEditorEvent unit(MacroEventType::delay, 500, Unit::ms, Mode::edit);
+    DialogMacroEditorEvent unit(MacroEventType::delay, 500, Unit::ms, EventMode::edit);
     unit.timeUnitPopup->setCurrentIndex(1);
     unit.changeTimeUnitPopup();
     EXPECT_EQ(unit.timeEditText->text(), QString("30"));
@@ -65,7 +65,7 @@ TEST_F(DialogMacroEditorEventTest, DelayFormLimitsTheValueOnReturnAndUnitChange)
     EXPECT_EQ(unit.timeEditText->maxChar, 3u);
 
     // OK without Return hands 45 s on; the macro's delay word limits it.
-    DialogMacroEditorEvent unlimited(MacroEventType::delay, 0, Unit::sec, Mode::edit);
+    DialogMacroEditorEvent unlimited(MacroEventType::delay, 0, Unit::sec, EventMode::edit);
     unlimited.timeEditText->setStringValue("45");
     EXPECT_EQ(runWhileUp(unlimited, [&] { unlimited.pushOK(); }), 1);
     EXPECT_EQ(unlimited.getDelayTime(), 45);
@@ -73,7 +73,7 @@ TEST_F(DialogMacroEditorEventTest, DelayFormLimitsTheValueOnReturnAndUnitChange)
 }
 
 TEST_F(DialogMacroEditorEventTest, KeyFormChoosesFromItsListsOrByPressing) {
-    DialogMacroEditorEvent dialog(MacroEventType::down, std::nullopt, std::nullopt, Mode::add);
+    DialogMacroEditorEvent dialog(MacroEventType::down, std::nullopt, std::nullopt, EventMode::add);
     ASSERT_NE(dialog.keycodePopup->popupMenu(), nullptr);
     const auto lists = dialog.keycodePopup->popupMenu()->actions();
     ASSERT_EQ(lists.size(), 3);
@@ -103,7 +103,7 @@ TEST_F(DialogMacroEditorEventTest, KeyFormChoosesFromItsListsOrByPressing) {
 // included, so only its buttons end it; the delay form answers Return with
 // OK and Escape with Cancel as every dialog does.
 TEST_F(DialogMacroEditorEventTest, ReturnAndEscapeAreKeysInTheKeyFormAndAnswersInTheDelayForm) {
-    DialogMacroEditorEvent keyForm(MacroEventType::down, std::nullopt, std::nullopt, Mode::add);
+    DialogMacroEditorEvent keyForm(MacroEventType::down, std::nullopt, std::nullopt, EventMode::add);
     std::vector<QString> shown;
     bool stillUp = true;
     const int code = runWhileUp(keyForm, [&] {
@@ -123,7 +123,7 @@ TEST_F(DialogMacroEditorEventTest, ReturnAndEscapeAreKeysInTheKeyFormAndAnswersI
         int code;
     } answers[] = {{Qt::Key_Return, 1}, {Qt::Key_Escape, 0}};
     for (const auto& answer : answers) {
-        DialogMacroEditorEvent delayForm(MacroEventType::delay, 30, Unit::ms, Mode::add);
+        DialogMacroEditorEvent delayForm(MacroEventType::delay, 30, Unit::ms, EventMode::add);
         EXPECT_EQ(runWhileUp(delayForm, [&] { input::key(*delayForm.window(), answer.key); }),
                   answer.code)
             << answer.key;
@@ -131,7 +131,7 @@ TEST_F(DialogMacroEditorEventTest, ReturnAndEscapeAreKeysInTheKeyFormAndAnswersI
 }
 
 TEST_F(DialogMacroEditorEventTest, UnplugEndsWithZero) {
-    DialogMacroEditorEvent dialog(MacroEventType::delay, 30, Unit::ms, Mode::add);
+    DialogMacroEditorEvent dialog(MacroEventType::delay, 30, Unit::ms, EventMode::add);
     const int code = runWhileUp(dialog, [] {
         platform::NotificationCenter::defaultCenter().post(
             std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});

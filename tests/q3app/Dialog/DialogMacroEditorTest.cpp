@@ -13,15 +13,13 @@
 #include "q3app/Dialog/DialogMacroEditorEvent.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
+#include "support/XKeyCodes.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace kalvero::test {
 namespace {
-
-// X key codes (Linux input code + 8).
-constexpr unsigned kA = 38, kB = 56, kRightShift = 62, kCapsLock = 66, kBackspace = 22, kFn = 472;
 
 class DialogMacroEditorTest : public DialogTest {
   protected:
@@ -239,31 +237,31 @@ constexpr auto kDown = QEvent::KeyPress;
 constexpr auto kUp = QEvent::KeyRelease;
 
 TEST_F(MacroRecordingTest, PausesBecomeDelaysByTheRadio) {
-    const std::vector<Stroke> tap = {{0, kDown, kA}, {0.25, kUp, kA}};
+    const std::vector<Stroke> tap = {{0, kDown, XKeyCodes::kA}, {0.25, kUp, XKeyCodes::kA}};
     EXPECT_EQ(events(record(tap, 0)), words("A+ 250ms A-"));
     EXPECT_EQ(events(record(tap, 1)), words("A+ 15ms A-"));
     EXPECT_EQ(events(record(tap, 2)), words("A+ A-"));
-    EXPECT_EQ(events(record({{0, kDown, kA}, {2.5, kUp, kA}})), words("A+ 2s 500ms A-"));
-    EXPECT_EQ(events(record({{0, kDown, kA}, {31.2, kUp, kA}})), words("A+ 30s A-"));
-    EXPECT_EQ(events(record({{0, kDown, kA}, {0.0005, kUp, kA}})), words("A+ A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {2.5, kUp, XKeyCodes::kA}})), words("A+ 2s 500ms A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {31.2, kUp, XKeyCodes::kA}})), words("A+ 30s A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {0.0005, kUp, XKeyCodes::kA}})), words("A+ A-"));
 }
 
 TEST_F(MacroRecordingTest, HeldKeysRepeatsAndModifiers) {
     // Auto-repeat records one press.
     EXPECT_EQ(
         events(record(
-            {{0, kDown, kA}, {0.05, kDown, kA, true}, {0.1, kDown, kA, true}, {0.2, kUp, kA}})),
+            {{0, kDown, XKeyCodes::kA}, {0.05, kDown, XKeyCodes::kA, true}, {0.1, kDown, XKeyCodes::kA, true}, {0.2, kUp, XKeyCodes::kA}})),
         words("A+ 200ms A-"));
     // Keys still held are released at the end, the last pressed first.
-    EXPECT_EQ(events(record({{0, kDown, kA}, {0.1, kDown, kB}})),
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {0.1, kDown, XKeyCodes::kB}})),
               words("A+ 100ms B+ 15ms B- 15ms A-"));
     // Right Shift is its own key; Fn and Caps Lock record nothing.
-    EXPECT_EQ(events(record({{0, kDown, kRightShift}, {0.1, kUp, kRightShift}}, 2)),
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kRightShift}, {0.1, kUp, XKeyCodes::kRightShift}}, 2)),
               (std::vector<std::uint16_t>{0x00E5, 0x20E5}));
     EXPECT_TRUE(
-        events(record({{0, kDown, kFn}, {0.1, kDown, kCapsLock}, {0.2, kUp, kCapsLock}})).empty());
+        events(record({{0, kDown, XKeyCodes::kFn}, {0.1, kDown, XKeyCodes::kCapsLock}, {0.2, kUp, XKeyCodes::kCapsLock}})).empty());
     // Backspace is recorded, not obeyed.
-    EXPECT_EQ(events(record({{0, kDown, kBackspace}, {0.1, kUp, kBackspace}}, 2)),
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kBackspace}, {0.1, kUp, XKeyCodes::kBackspace}}, 2)),
               (std::vector<std::uint16_t>{0x002A, 0x202A}));
 }
 
@@ -302,8 +300,8 @@ TEST_F(MacroRecordingTest, KeysOfAnotherWindowAreNotTaken) {
         other.show();
         other.activateWindow();
         waitFor([&] { return QApplication::activeWindow() == &other; });
-        key(kDown, 0, kA);
-        key(kUp, 0, kA);
+        key(kDown, 0, XKeyCodes::kA);
+        key(kUp, 0, XKeyCodes::kA);
         EXPECT_TRUE(events(editor.editmacro()).empty());
         editor.window()->activateWindow();
         waitFor([&] { return QApplication::activeWindow() == editor.window(); });
@@ -323,7 +321,7 @@ TEST_F(MacroRecordingTest, RecordedMacroReachesTheKeyboardsStoredPages) {
     editor.clock = [&now] { return now; };
     const int code = runWhileUp(editor, [&] {
         editor.pushCapture();
-        for (const unsigned letter : {kA, kB}) {
+        for (const unsigned letter : {XKeyCodes::kA, XKeyCodes::kB}) {
             now += 0.1;
             key(kDown, 0, letter);
             now += 0.1;

@@ -8,14 +8,10 @@
 #include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/Dialog/DialogTestSupport.h"
+#include "support/XKeyCodes.h"
 
 namespace kalvero::test {
 namespace {
-
-// X key codes (Linux input code + 8) of the keys the tests press.
-constexpr unsigned kLeftCtrl = 37, kLeftShift = 50, kRightShift = 62, kLeftAlt = 64,
-                   kRightCtrl = 105, kLeftMeta = 133, kCapsLock = 66, kA = 38, kB = 56, kEscape = 9,
-                   kReturn = 36, kCompose = 135, kFn = 472;
 
 QString names(std::initializer_list<int> codes) {
     QStringList list;
@@ -80,57 +76,57 @@ TEST_F(DialogShortcutEditorTest, CapturesChordsFromThePhysicalKeys) {
         int usage;
     } cases[] = {
         {"left Command alone",
-         {{QEvent::KeyPress, kLeftMeta}, {QEvent::KeyRelease, kLeftMeta}},
+         {{QEvent::KeyPress, XKeyCodes::kLeftMeta}, {QEvent::KeyRelease, XKeyCodes::kLeftMeta}},
          0x08,
          0},
         {"a fourth modifier is not added",
-         {{QEvent::KeyPress, kLeftCtrl},
-          {QEvent::KeyPress, kLeftShift},
-          {QEvent::KeyPress, kLeftAlt},
-          {QEvent::KeyPress, kRightCtrl},
-          {QEvent::KeyRelease, kRightCtrl},
-          {QEvent::KeyRelease, kLeftAlt},
-          {QEvent::KeyRelease, kLeftShift},
-          {QEvent::KeyRelease, kLeftCtrl}},
+         {{QEvent::KeyPress, XKeyCodes::kLeftCtrl},
+          {QEvent::KeyPress, XKeyCodes::kLeftShift},
+          {QEvent::KeyPress, XKeyCodes::kLeftAlt},
+          {QEvent::KeyPress, XKeyCodes::kRightCtrl},
+          {QEvent::KeyRelease, XKeyCodes::kRightCtrl},
+          {QEvent::KeyRelease, XKeyCodes::kLeftAlt},
+          {QEvent::KeyRelease, XKeyCodes::kLeftShift},
+          {QEvent::KeyRelease, XKeyCodes::kLeftCtrl}},
          0x07,
          0},
         {"A released before B leaves the chord",
-         {{QEvent::KeyPress, kLeftCtrl},
-          {QEvent::KeyPress, kA},
-          {QEvent::KeyRelease, kA},
-          {QEvent::KeyPress, kB},
-          {QEvent::KeyRelease, kB},
-          {QEvent::KeyRelease, kLeftCtrl}},
+         {{QEvent::KeyPress, XKeyCodes::kLeftCtrl},
+          {QEvent::KeyPress, XKeyCodes::kA},
+          {QEvent::KeyRelease, XKeyCodes::kA},
+          {QEvent::KeyPress, XKeyCodes::kB},
+          {QEvent::KeyRelease, XKeyCodes::kB},
+          {QEvent::KeyRelease, XKeyCodes::kLeftCtrl}},
          0x01,
          0x05},
         {"right Shift is its own modifier",
-         {{QEvent::KeyPress, kRightShift},
-          {QEvent::KeyPress, kA},
-          {QEvent::KeyRelease, kA},
-          {QEvent::KeyRelease, kRightShift}},
+         {{QEvent::KeyPress, XKeyCodes::kRightShift},
+          {QEvent::KeyPress, XKeyCodes::kA},
+          {QEvent::KeyRelease, XKeyCodes::kA},
+          {QEvent::KeyRelease, XKeyCodes::kRightShift}},
          0x20,
          0x04},
         {"Fn and the application key never join",
-         {{QEvent::KeyPress, kFn},
-          {QEvent::KeyPress, kCompose},
-          {QEvent::KeyRelease, kCompose},
-          {QEvent::KeyPress, kB},
-          {QEvent::KeyRelease, kB}},
+         {{QEvent::KeyPress, XKeyCodes::kFn},
+          {QEvent::KeyPress, XKeyCodes::kCompose},
+          {QEvent::KeyRelease, XKeyCodes::kCompose},
+          {QEvent::KeyPress, XKeyCodes::kB},
+          {QEvent::KeyRelease, XKeyCodes::kB}},
          0x00,
          0x05},
         {"Caps Lock ends the capture as the key",
-         {{QEvent::KeyPress, kLeftCtrl},
-          {QEvent::KeyPress, kCapsLock},
-          {QEvent::KeyRelease, kCapsLock},
-          {QEvent::KeyRelease, kLeftCtrl}},
+         {{QEvent::KeyPress, XKeyCodes::kLeftCtrl},
+          {QEvent::KeyPress, XKeyCodes::kCapsLock},
+          {QEvent::KeyRelease, XKeyCodes::kCapsLock},
+          {QEvent::KeyRelease, XKeyCodes::kLeftCtrl}},
          0x01,
          0x39},
         {"Escape is a key, not an answer",
-         {{QEvent::KeyPress, kEscape}, {QEvent::KeyRelease, kEscape}},
+         {{QEvent::KeyPress, XKeyCodes::kEscape}, {QEvent::KeyRelease, XKeyCodes::kEscape}},
          0x00,
          0x29},
         {"Return is a key, not an answer",
-         {{QEvent::KeyPress, kReturn}, {QEvent::KeyRelease, kReturn}},
+         {{QEvent::KeyPress, XKeyCodes::kReturn}, {QEvent::KeyRelease, XKeyCodes::kReturn}},
          0x00,
          0x28},
     };
@@ -160,11 +156,11 @@ TEST_F(DialogShortcutEditorTest, OkWritesTheSlotAndMarksTheSettings) {
     const int code = edit(editor, 2, [&] {
         QTest::mouseClick(editor.textCustomKey, Qt::LeftButton);
         EXPECT_FALSE(editor.okButton->isEnabled());
-        key(QEvent::KeyPress, 0, kLeftCtrl);
-        key(QEvent::KeyPress, 0, kB);
+        key(QEvent::KeyPress, 0, XKeyCodes::kLeftCtrl);
+        key(QEvent::KeyPress, 0, XKeyCodes::kB);
         EXPECT_FALSE(editor.okButton->isEnabled());  // still capturing
-        key(QEvent::KeyRelease, 0, kB);
-        key(QEvent::KeyRelease, 0, kLeftCtrl);
+        key(QEvent::KeyRelease, 0, XKeyCodes::kB);
+        key(QEvent::KeyRelease, 0, XKeyCodes::kLeftCtrl);
         EXPECT_EQ(editor.textCustomKey->text(), names({59, 11}));
         EXPECT_TRUE(editor.okButton->isEnabled());
         QTest::mouseClick(editor.okButton, Qt::LeftButton);
@@ -181,8 +177,8 @@ TEST_F(DialogShortcutEditorTest, AFailedWriteIsLoggedAndMarksNothing) {
     testing::internal::CaptureStdout();
     const int code = edit(editor, 1, [&] {
         QTest::mouseClick(editor.textCustomKey, Qt::LeftButton);
-        key(QEvent::KeyPress, 0, kA);
-        key(QEvent::KeyRelease, 0, kA);
+        key(QEvent::KeyPress, 0, XKeyCodes::kA);
+        key(QEvent::KeyRelease, 0, XKeyCodes::kA);
         sim.addFault(devsim::FaultKind::WriteError, 20);
         editor.pushOK();
     });
@@ -196,7 +192,7 @@ TEST_F(DialogShortcutEditorTest, UnplugEndsWithZeroAndWritesNothing) {
     DialogShortcutEditor editor;
     const int code = edit(editor, 1, [&] {
         QTest::mouseClick(editor.textCustomKey, Qt::LeftButton);
-        key(QEvent::KeyPress, 0, kA);
+        key(QEvent::KeyPress, 0, XKeyCodes::kA);
         platform::NotificationCenter::defaultCenter().post(
             std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});
     });
@@ -209,15 +205,15 @@ TEST_F(DialogShortcutEditorTest, KeysOfAnotherWindowOrBeforeTheClickAreNotTaken)
     DialogShortcutEditor editor;
     QWidget other;
     const int code = edit(editor, 1, [&] {
-        key(QEvent::KeyPress, 0, kA);  // before the click
-        key(QEvent::KeyRelease, 0, kA);
+        key(QEvent::KeyPress, 0, XKeyCodes::kA);  // before the click
+        key(QEvent::KeyRelease, 0, XKeyCodes::kA);
         EXPECT_TRUE(editor.customKeyCodeList.empty());
         QTest::mouseClick(editor.textCustomKey, Qt::LeftButton);
         other.show();
         other.activateWindow();
         waitFor([&] { return QApplication::activeWindow() == &other; });
-        key(QEvent::KeyPress, 0, kB);
-        key(QEvent::KeyRelease, 0, kB);
+        key(QEvent::KeyPress, 0, XKeyCodes::kB);
+        key(QEvent::KeyRelease, 0, XKeyCodes::kB);
         EXPECT_TRUE(editor.customKeyCodeList.empty());
         editor.pushCancel();
     });

@@ -23,7 +23,6 @@
 namespace kalvero::test {
 namespace {
 
-constexpr const char* kQ4 = "Q4HA1E1102";
 constexpr std::uint8_t kGeneralRequest = 0xC0;
 
 class RemapDialogsTest : public RemapPanelTest {
@@ -74,7 +73,7 @@ class RemapDialogsTest : public RemapPanelTest {
 };
 
 TEST_F(RemapDialogsTest, PlusAsksForAHexCodeAndCancelAddsNothing) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     withDialog<DialogEditText>([&] { panel->mouseDownButtonView(panel->buttonAdd); },
                                [&](DialogEditText& entry) {
                                    EXPECT_EQ(entry.editMode(), DialogEditText::EditMode::Hex2);
@@ -95,7 +94,7 @@ TEST_F(RemapDialogsTest, PlusAsksForAHexCodeAndCancelAddsNothing) {
 }
 
 TEST_F(RemapDialogsTest, ShortcutSetThroughThePanelReachesTheStoredRom) {
-    KeyboardEntryQ3& q4 = connectKeyboard(kQ4);
+    KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model);
     q4.keyboardSupport_ShortcutKey = true;
     panel->LoadKeyMapData();
     panel->remapFunctionList->reloadData();
@@ -132,7 +131,7 @@ TEST_F(RemapDialogsTest, ShortcutSetThroughThePanelReachesTheStoredRom) {
 }
 
 TEST_F(RemapDialogsTest, MacroEditorRunsWithPollingStoppedAndTheListsFollowIt) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     panel->remapMacroList->selectRow(7);
     withDialog<DialogMacroEditor>([&] { panel->buttonMacroEdit->click(); },
                                   [&](DialogMacroEditor& editor) {
@@ -160,7 +159,7 @@ TEST_F(RemapDialogsTest, MacroEditorRunsWithPollingStoppedAndTheListsFollowIt) {
 }
 
 TEST_F(RemapDialogsTest, MacroEditButtonOpensNothingWithoutAMacroRow) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     panel->pushButtonMacroEdit();  // no row picked yet
     panel->remapMacroList->entry[2]->usage = "4296";
     panel->remapMacroIndexSet = {2};
@@ -171,7 +170,7 @@ TEST_F(RemapDialogsTest, MacroEditButtonOpensNothingWithoutAMacroRow) {
 
 // On the Q4: surface 3, "B" dragged onto a key of the picture, macros on, Send.
 TEST_F(RemapDialogsTest, RemapOfAKeyOnSurfaceCIsStoredBySend) {
-    KeyboardEntryQ3& q4 = connectKeyboard(kQ4);
+    KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model);
     AppParam::functionTabSelect = FunctionTab::KeyMapping;
     QWidget picture;
     picture.resize(1000, 400);

@@ -13,7 +13,6 @@
 namespace kalvero::test {
 namespace {
 
-constexpr const char* kQ4 = "Q4HA1E1102";
 constexpr const char* kQ3S = "Q3SB1A1002";
 
 std::vector<RemapTableView*> allLists(PanelRemapController& p) {
@@ -37,11 +36,11 @@ TEST_F(RemapPanelTest, SixListsWithMacrosFiveWithout) {
         int lists;
         int width;
     };
-    for (const Case c : {Case{kQ4, 6, 170}, Case{kQ3S, 5, 204}}) {
+    for (const Case c : {Case{kQ4Model, 6, 170}, Case{kQ3S, 5, 204}}) {
         SCOPED_TRACE(c.model);
         TearDown();
         SetUp();
-        if (std::string(c.model) == kQ4) {
+        if (std::string(c.model) == kQ4Model) {
             connectKeyboard(c.model, false);
             MacroParam named;
             named.name = "Copy";
@@ -89,7 +88,7 @@ TEST_F(RemapPanelTest, SixListsWithMacrosFiveWithout) {
 }
 
 TEST_F(RemapPanelTest, ListsFollowTheVocabularyAndTheShownSide) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     EXPECT_EQ(panel->basicEntry.front()->usage, "0");
     EXPECT_EQ(panel->remapBasicList->entry, panel->basicEntry);
     EXPECT_EQ(panel->modifierEntry.size(), 8u);
@@ -123,7 +122,7 @@ TEST_F(RemapPanelTest, ListsFollowTheVocabularyAndTheShownSide) {
 }
 
 TEST_F(RemapPanelTest, ShortcutRowsCarryTheirChordUpToTheSlotLimit) {
-    KeyboardEntryQ3& q4 = connectKeyboard(kQ4, false);
+    KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model, false);
     Q3_ShortcutKeyParam chord;
     chord.keyModifier = 0x01;  // left Control
     chord.keyCode = 0x05;      // B
@@ -169,7 +168,7 @@ TEST_F(RemapPanelTest, NoDefinitionLeavesEveryListAsItWas) {
 }
 
 TEST_F(RemapPanelTest, SelectionsAreKeptAndDriveTheEditButtons) {
-    KeyboardEntryQ3& q4 = connectKeyboard(kQ4);
+    KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model);
     q4.keyboardSupport_ShortcutKey = true;
     q4.keyboardSupport_Shortcut16 = false;
     panel->LoadKeyMapData();
@@ -205,7 +204,7 @@ TEST_F(RemapPanelTest, SelectionsAreKeptAndDriveTheEditButtons) {
 }
 
 TEST_F(RemapPanelTest, MacroTestOfTheEditButton) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     const struct {
         const char* usage;
         bool enabled;

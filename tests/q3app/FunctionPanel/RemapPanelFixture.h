@@ -26,6 +26,8 @@ using q3::PanelRemapController;
 using q3::RemapTableView;
 
 constexpr std::uint8_t kWriteRomCommand = 0xC2;
+// The model number of the simulator's Q4 keyboard.
+inline constexpr const char* kQ4Model = "Q4HA1E1102";
 
 // A main window that notes, at each stop and start of the polling, how many
 // ROM pages the keyboard had received, so a test sees whether a write fell

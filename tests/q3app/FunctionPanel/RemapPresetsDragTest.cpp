@@ -12,14 +12,12 @@
 namespace kalvero::test {
 namespace {
 
-constexpr const char* kQ4 = "Q4HA1E1102";
-
 std::string payloadOf(QDrag& drag) {
     return drag.mimeData()->data(KeyCodeDrag::kType).toStdString();
 }
 
 TEST_F(RemapPanelTest, PresetsAreStoredInUpperCaseHexOnce) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     AppParam::KeyMappingOther = {"0a"};  // as a settings file may hold it
     panel->LoadKeyMapData();
     panel->remapUserPresetList->reloadData();
@@ -42,7 +40,7 @@ TEST_F(RemapPanelTest, PresetsAreStoredInUpperCaseHexOnce) {
 }
 
 TEST_F(RemapPanelTest, TypedCodesAreReadAsHexadecimal) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     for (const char* typed : {"a", "0a", "0A", "", "g", "12345"}) {
         panel->addUserPresetText(typed);
     }
@@ -51,7 +49,7 @@ TEST_F(RemapPanelTest, TypedCodesAreReadAsHexadecimal) {
 }
 
 TEST_F(RemapPanelTest, MinusRemovesTheSelectedPresetFromListAndStore) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     AppParam::KeyMappingOther = {"04", "zz", "05", "12345"};
     panel->LoadKeyMapData();
     panel->remapUserPresetList->reloadData();
@@ -69,7 +67,7 @@ TEST_F(RemapPanelTest, MinusRemovesTheSelectedPresetFromListAndStore) {
 }
 
 TEST_F(RemapPanelTest, PresetsSurviveARestart) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     panel->AppenKeymapOther(0x2C);
     panel->AppenKeymapOther(0xC0E2);
     ASSERT_EQ(ApplicationQ3Profile().save(), AppError::NoError);
@@ -80,7 +78,7 @@ TEST_F(RemapPanelTest, PresetsSurviveARestart) {
 }
 
 TEST_F(RemapPanelTest, DragCarriesTheFirstRowsDecimalCode) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     struct Case {
         RemapTableView* table;
         std::vector<int> rows;
@@ -107,7 +105,7 @@ TEST_F(RemapPanelTest, DragCarriesTheFirstRowsDecimalCode) {
 }
 
 TEST_F(RemapPanelTest, DragFromFunctionEnablesTheShortcutEditor) {
-    KeyboardEntryQ3& q4 = connectKeyboard(kQ4);
+    KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model);
     q4.keyboardSupport_ShortcutKey = true;
     panel->LoadKeyMapData();
     panel->remapFunctionList->reloadData();
@@ -123,7 +121,7 @@ TEST_F(RemapPanelTest, DragFromFunctionEnablesTheShortcutEditor) {
 }
 
 TEST_F(RemapPanelTest, ListsTakeNoDrops) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     RemapTableView& list = *panel->remapUserPresetList;
     EXPECT_FALSE(list.acceptDrops());
     const auto data = std::make_unique<QMimeData>();
@@ -137,7 +135,7 @@ TEST_F(RemapPanelTest, ListsTakeNoDrops) {
 }
 
 TEST_F(RemapPanelTest, PresetWithoutCodeDragsAnEmptyItem) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     AppParam::KeyMappingOther = {"xyz"};
     panel->LoadKeyMapData();
     panel->remapUserPresetList->reloadData();

@@ -10,14 +10,12 @@
 namespace kalvero::test {
 namespace {
 
-constexpr const char* kQ4 = "Q4HA1E1102";
-
 TEST_F(RemapPanelTest, SurfaceSelectorBySeries) {
     const struct {
         const char* model;
         bool shown;
         int segments;
-    } cases[] = {{kQ4, true, 4}, {"W1HK1E1102", true, 2}, {"Q3SB1A1002", false, 2}};
+    } cases[] = {{kQ4Model, true, 4}, {"W1HK1E1102", true, 2}, {"Q3SB1A1002", false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         TearDown();
@@ -35,7 +33,7 @@ TEST_F(RemapPanelTest, SurfaceSelectorBySeries) {
 }
 
 TEST_F(RemapPanelTest, ChoosingASurfaceWritesPage49WithPollingStopped) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     int redraws = 0;
     panel->updateKeyboardView = [&redraws] { ++redraws; };
     EXPECT_EQ(panel->keymapDisplaySide->selectedSegment(), 0);
@@ -59,7 +57,7 @@ TEST_F(RemapPanelTest, StoredSurfaceIsShownAndOutOfRangeReadsAsA) {
     for (const int stored : {3, 7}) {
         TearDown();
         SetUp();
-        KeyboardEntryQ3& q4 = connectKeyboard(kQ4, false);
+        KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model, false);
         q4.SetMemoryMapByte(Q3_MemorySurface::ROM, 49, 0, stored);
         panel->initControler();
         const int shown = stored <= 3 ? stored : 0;
@@ -69,7 +67,7 @@ TEST_F(RemapPanelTest, StoredSurfaceIsShownAndOutOfRangeReadsAsA) {
 }
 
 TEST_F(RemapPanelTest, FailedSurfaceWriteIsLoggedAndKeepsTheChoice) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     rig().device()->addFault(devsim::Fault{devsim::FaultKind::WriteError, 20});
     testing::internal::CaptureStdout();
     panel->pushDisplaySideButton(1);
@@ -80,7 +78,7 @@ TEST_F(RemapPanelTest, FailedSurfaceWriteIsLoggedAndKeepsTheChoice) {
 }
 
 TEST_F(RemapPanelTest, MacroSwitchWritesPage7) {
-    KeyboardEntryQ3& q4 = connectKeyboard(kQ4, false);
+    KeyboardEntryQ3& q4 = connectKeyboard(kQ4Model, false);
     q4.SetMemoryMapByte(Q3_MemorySurface::ROM, 7, 0, 2);
     q4._CMD_WriteWithUpdateROM(7);
     panel->initControler();
@@ -105,7 +103,7 @@ TEST_F(RemapPanelTest, MacroSwitchWritesPage7) {
 }
 
 TEST_F(RemapPanelTest, MacroSwitchWithoutDefinitionSendsNothingButMarks) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     AppParam::setDevice(nullptr);
     panel->remapMacroEnableSwitch->click();
     EXPECT_TRUE(rig().pages(kWriteRomCommand).empty());
@@ -114,7 +112,7 @@ TEST_F(RemapPanelTest, MacroSwitchWithoutDefinitionSendsNothingButMarks) {
 }
 
 TEST_F(RemapPanelTest, FailedMacroSwitchWriteIsLogged) {
-    connectKeyboard(kQ4);
+    connectKeyboard(kQ4Model);
     rig().device()->addFault(devsim::Fault{devsim::FaultKind::WriteError, 20});
     testing::internal::CaptureStdout();
     panel->remapMacroEnableSwitch->click();
