@@ -1,14 +1,9 @@
 #include "q3app/DeviceConnection.h"
 
-#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 
-#include "CommonSource/Controls/DialogMessageBox.h"
-#include "CommonSource/Controls/KeyboardErrorView.h"
-#include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/ThemedDialog.h"
-#include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Device/DeviceLockFirmupdate.h"
 #include "CommonSource/Device/InterAppNotification.h"
@@ -22,14 +17,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/TimerInterval.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
-#include "platform/ui/QtGeometry.h"
-#include "q3app/AppDelegate.h"
-#include "q3app/KeyboardView/KeyboardView.h"
-#include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/MainDialogFactory.h"
-#include "q3app/MainPanelController.h"
-#include "q3app/MainViewController.h"
-#include "q3app/MainWindow.h"
 
 namespace kalvero::q3 {
 
@@ -41,19 +29,9 @@ constexpr int kMemoryMapAttempts = 10;
 constexpr double kAutoDetectWait = 1.5;
 constexpr double kFirmwareNoticeDelay = 0.5;
 
-// Moves every key rectangle of the y-up key geometry by `shift` points.
-void moveKeysUp(KeyboardEntryQ3& keyboard, double shift) {
-    const auto move = [shift](platform::Rect& r) { r.origin.y += shift; };
-    for (KeytopEntryQ3& key : keyboard.keytopList) {
-        std::for_each(key.keytop.begin(), key.keytop.end(), move);
-        std::for_each(key.frame.begin(), key.frame.end(), move);
-        move(key.ledFrame);
-    }
-}
-
 }  // namespace
 
-DeviceConnection::DeviceConnection(MainViewController& main) : main_(main) {}
+DeviceConnection::DeviceConnection(ConnectionHost& host) : host_(host) {}
 
 DeviceConnection::~DeviceConnection() {
     endEnumeration();
@@ -172,16 +150,11 @@ void DeviceConnection::PlugInKeyboard() {
     if (conectDeviceLocation_ > 0) {
         return;
     }
-    main_.whenDeviceIdle([this] { keyboardListChanged(true); });
+    host_.whenDeviceIdle([this] { keyboardListChanged(true); });
 }
 
 void DeviceConnection::PlugOffKeyboard() {
-    MainWindow& window = main_.window();
-    if (window.isMinimized()) {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    }
+    host_.showMinimizedWindow(true);
     if (!keyEnum_) {
         return;
     }
@@ -195,16 +168,10 @@ void DeviceConnection::PlugOffKeyboard() {
     if (conectDeviceLocation_ <= 0) {
         return;
     }
-    if (const auto box = main_.dialogMessageBox(); box && box->window() != nullptr) {
-        if (box->cancelButton->isHidden()) {
-            box->pushOK();
-        } else {
-            box->pushCancel();
-        }
-    }
-    QTimer::singleShot(0, &main_, [this] {
-        main_.isAppFourceTerminate = true;
-        main_.whenDeviceIdle([this] {
+    host_.dismissMessageBox();
+    QTimer::singleShot(0, &context_, [this] {
+        host_.markForcedTermination();
+        host_.whenDeviceIdle([this] {
             if (AppParam::selectDeviceLocation != 0) {
                 setRerirezedDeviceError(AppParam::selectDeviceLocation);
             }
@@ -226,23 +193,16 @@ void DeviceConnection::setRerirezedDeviceError(std::int64_t location) {
 }
 
 void DeviceConnection::plugInOffKeyboard() {
-    if (main_.dialogEditText && main_.dialogEditText->window() != nullptr) {
-        main_.dialogEditText->closeWindow();
-    }
-    if (main_.otherMenuView()) {
-        main_.otherMenuView()->closeAllPopover();
-    }
-    main_.setPopoverMask(false);
+    host_.closeTextEntry();
+    host_.closePopovers();
     platform::NotificationCenter::defaultCenter().post(
         std::string(AppParam::PLUGINOFF_CLOSE_DIALOG));
 }
 
 void DeviceConnection::appFourceTerminate() {
-    main_.stopDevicePolling();
+    host_.stopDevicePolling();
     endEnumeration();
-    main_.views().keyboardViewController->hide();
-    main_.windowClosing(true);
-    main_.appDelegate().terminate();
+    host_.endProgram();
 }
 
 void DeviceConnection::announceDeviceName(const std::string& name) {
@@ -252,7 +212,7 @@ void DeviceConnection::announceDeviceName(const std::string& name) {
         {{"DeviceLocation", std::to_string(location)}, {"DeviceName", name}});
     if (location >= 0 && location <= 0xFFFFFFFFLL) {
         AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(location), name,
-                                      main_.nowHardNumber);
+                                      host_.shownHardNumber());
     }
 }
 
@@ -280,12 +240,10 @@ void DeviceConnection::rerirezDevice(int index, bool deviceChange) {
         }
         const bool connectedListed = indexOfLocation(deviceList_, conectDeviceLocation_) >= 0;
         if (AppParam::keyboardSettingsChanged && (connectedListed || !keyEnum_)) {
-            if (main_.window().isMinimized()) {
-                main_.window().showNormal();
-            }
+            host_.showMinimizedWindow(false);
             const AppError saved = onSaveTheKeyboard();
             if (saved == AppError::UiCancel) {
-                main_.setKeyboardSettingsChanged(false);
+                host_.setKeyboardSettingsChanged(false);
                 if (deviceChange) {
                     outcome = restoreSavedName();
                 }
@@ -335,10 +293,7 @@ AppError DeviceConnection::onSaveTheKeyboard() {
     if (AppParam::device()->deviceType() != DeviceType::Keyboard) {
         response = AppUtil::messageBox("CheckMouseSettingsSave", "Yes", "No");
     } else {
-        if (main_.otherMenuView()) {
-            main_.otherMenuView()->closeAllPopover();
-        }
-        main_.setPopoverMask(false);
+        host_.closePopovers();
         response = AppUtil::messageBox("MainYouWantToSaveChanges", "OK", "Cancel");
     }
     if (response != 1) {
@@ -356,7 +311,7 @@ AppError DeviceConnection::onSaveTheKeyboard() {
         return result;
     }
     AppParam::device()->hidWait();
-    main_.setKeyboardSettingsChanged(false);
+    host_.setKeyboardSettingsChanged(false);
     const auto keyboard = connectedKeyboard();
     if (!keyboard) {
         return AppError::NoError;
@@ -367,7 +322,7 @@ AppError DeviceConnection::onSaveTheKeyboard() {
         Logger::info("Error: Q3_GetInfo DeviceName", __FILE__, __LINE__, "onSaveTheKeyboard()");
     }
     AppParam::savedDeviceName = name;
-    main_.nowDeviceName = name;
+    host_.setShownDeviceName(name);
     return read;
 }
 
@@ -406,10 +361,10 @@ void DeviceConnection::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumE
     AppParam::KeyboardTopPanelCustomSupport =
         series == Q3_KeyboardSeries::Q3 || series == Q3_KeyboardSeries::None;
     AppParam::keymapMultiPage = series != Q3_KeyboardSeries::Q3S;
-    main_.setApcMenuEnabled();
-    main_.setHeaderButtonsForConnection();
+    host_.setApcMenuEnabled();
+    host_.setHeaderButtonsForConnection();
 
-    if (!readMemoryMap(keyboard) || main_.appDelegate().hasEnded()) {
+    if (!readMemoryMap(keyboard) || host_.hasEnded()) {
         return;
     }
     std::string name;
@@ -417,7 +372,7 @@ void DeviceConnection::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumE
     if (keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, false) != AppError::NoError &&
         AppParam::selectDeviceLocation != 0) {
         setRerirezedDeviceError(AppParam::selectDeviceLocation);
-        if (main_.appDelegate().hasEnded()) {
+        if (host_.hasEnded()) {
             return;
         }
     }
@@ -425,23 +380,20 @@ void DeviceConnection::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumE
     if (keyboard->Q3_GetInfo(Q3_FirmwareInfo::HardNumber, hardNumber, false) != AppError::NoError &&
         AppParam::selectDeviceLocation != 0) {
         setRerirezedDeviceError(AppParam::selectDeviceLocation);
-        if (main_.appDelegate().hasEnded()) {
+        if (host_.hasEnded()) {
             return;
         }
     }
-    main_.nowHardNumber = hardNumber;
+    host_.setShownHardNumber(hardNumber);
     AppUtil::createDeviceInfoFile(static_cast<std::uint32_t>(entry.deviceLocation), name,
                                   hardNumber);
-    showKeyboardView(*keyboard);
+    host_.showKeyboardPicture(*keyboard);
     doneShowFirmwareUpdateMassage_ = false;
-    if (!main_.doneLaunchWillAppear()) {
+    if (!host_.doneLaunchWillAppear()) {
         return;
     }
-    main_.initControlPanel();
-    main_.mainPanelController().updateControlPanels(keyboard->keyboardRerirezType, series);
-    main_.restoreSavedTab();
-    main_.changePanelSelect();
-    main_.startDevicePolling();
+    host_.showConnectedPanels(keyboard->keyboardRerirezType, series);
+    host_.startDevicePolling();
 }
 
 bool DeviceConnection::readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& keyboard) {
@@ -459,7 +411,7 @@ bool DeviceConnection::readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& key
 }
 
 void DeviceConnection::disconnectDevice(bool reflectUi) {
-    main_.stopDevicePolling();
+    host_.stopDevicePolling();
     AppUtil::removeDeviceInfoFile();
     const std::shared_ptr<IDeviceEntry> closed = AppParam::device();
     closed->close(AppUtil::isRerirezedDevice(conectDeviceLocation_));
@@ -479,36 +431,14 @@ void DeviceConnection::disconnectDevice(bool reflectUi) {
     if (!reflectUi) {
         return;
     }
-    showKeyboardErrorView();
-    main_.disableSendAndUndo();
+    host_.showKeyboardError();
+    host_.disableSendAndUndo();
     if (AppParam::device()->deviceType() == DeviceType::Keyboard) {
         AppParam::functionApcSettingSelect = FunctionItem::None;
         AppParam::functionLedSettingSelect = FunctionItem::None;
         AppParam::functionTabSelect = FunctionTab::OtherSetting;
     }
-    main_.updateKeyboardSettingsChanged();
-}
-
-void DeviceConnection::showKeyboardView(KeyboardEntryQ3& keyboard) {
-    main_.views().keyboardErrorView->hide();
-    KeyboardView& picture = *main_.views().keyboardViewController->keyboardView;
-    main_.views().keyboardViewController->updateView();
-    // The definition was read before the keyboard told its series and
-    // colours, so its keys were flipped into the picture's previous height;
-    // they move by the difference into this keyboard's body picture.
-    const double shift = picture.height() - AppParam::mainFrame.size.height;
-    if (shift != 0) {
-        moveKeysUp(keyboard, shift);
-        AppParam::mainFrame = platform::fromQRectF(QRectF(picture.geometry()));
-        picture.update();
-    }
-}
-
-void DeviceConnection::showKeyboardErrorView() {
-    main_.views().keyboardErrorView->setGeometry(
-        QRect(QPoint(0, 0), main_.views().keyboardAreaView->size()));
-    main_.views().keyboardErrorView->show();
-    main_.views().keyboardErrorView->raise();
+    host_.updateKeyboardSettingsChanged();
 }
 
 void DeviceConnection::checkFirmwareUpdata() {
@@ -517,22 +447,22 @@ void DeviceConnection::checkFirmwareUpdata() {
         keyboard->keyboardRerirezType != Q3_KeyboardRerirezType::Hybrid) {
         return;
     }
-    main_.stopDevicePolling();
+    host_.stopDevicePolling();
     std::vector<std::uint8_t> support;
     keyboard->Q3_GetSupportedFunctionInfo(support);
     if (support.empty() || (support.front() & 0x01) == 0) {
-        QTimer::singleShot(platform::timerInterval(kFirmwareNoticeDelay), &main_,
+        QTimer::singleShot(platform::timerInterval(kFirmwareNoticeDelay), &context_,
                            [this] { showFirmwareCheckDialog(); });
         doneShowFirmwareUpdateMassage_ = true;
     }
-    main_.startDevicePolling();
+    host_.startDevicePolling();
 }
 
 void DeviceConnection::showFirmwareCheckDialog() {
     dialogFwCheck_ = MainDialogFactory::make(MainDialog::FirmwareCheck);
-    main_.setDialogMask(true);
+    host_.setDialogMask(true);
     dialogFwCheck_->runModal();
-    main_.removeMaskView();
+    host_.removeMaskView();
     dialogFwCheck_->closeWindow();
 }
 

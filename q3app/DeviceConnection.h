@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "CommonSource/Device/DeviceEnumerator.h"
 #include "CommonSource/Utility/AppError.h"
+#include "q3app/ConnectionHost.h"
 
 namespace kalvero {
 class KeyboardEntryQ3;
@@ -15,18 +17,17 @@ class ThemedDialog;
 
 namespace kalvero::q3 {
 
-class MainViewController;
-
 // The connection to the keyboard: lists the newer keyboards on the bus,
 // connects one, answers plug events and the lost keyboard, stores the
 // keyboard's settings when asked and shows the firmware notice. The window's
 // controller owns it and stays the entry point of each operation; the
-// connection shows its outcome through the controller's views.
+// connection shows its outcome through its host, the controller.
 class DeviceConnection {
   public:
     using EntryList = DeviceEnumerator::EntryList;
 
-    explicit DeviceConnection(MainViewController& main);
+    // The host outlives the connection.
+    explicit DeviceConnection(ConnectionHost& host);
     ~DeviceConnection();
 
     // The connected keyboard, none while no newer keyboard is connected.
@@ -66,13 +67,12 @@ class DeviceConnection {
   private:
     int indexOfLocation(const EntryList& list, std::int64_t location) const;
     bool readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
-    // Shows the connected keyboard's picture with its keys placed on it.
-    void showKeyboardView(KeyboardEntryQ3& keyboard);
-    void showKeyboardErrorView();
     // Writes the saved name back into the keyboard being left and announces it.
     AppError restoreSavedName();
 
-    MainViewController& main_;
+    ConnectionHost& host_;
+    // What the connection's deferred calls belong to: none runs after it is gone.
+    QObject context_;
     EntryList deviceList_;
     EntryList planeDeviceList_;
     std::shared_ptr<DeviceEnumerator> keyEnum_;

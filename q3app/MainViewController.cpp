@@ -66,6 +66,16 @@ void setToolTip(ZTIconButton* button, bool display, const std::string& key) {
     button->toolTipString = display ? Theme::localized(key) : QString();
 }
 
+// Moves every key rectangle of the y-up key geometry by `shift` points.
+void moveKeysUp(KeyboardEntryQ3& keyboard, double shift) {
+    const auto move = [shift](platform::Rect& r) { r.origin.y += shift; };
+    for (KeytopEntryQ3& key : keyboard.keytopList) {
+        std::for_each(key.keytop.begin(), key.keytop.end(), move);
+        std::for_each(key.frame.begin(), key.frame.end(), move);
+        move(key.ledFrame);
+    }
+}
+
 }  // namespace
 
 MainViewController::MainViewController(AppDelegate& appDelegate)
@@ -666,6 +676,81 @@ bool MainViewController::doneShowFirmwareUpdateMassage() const {
 
 const std::shared_ptr<ThemedDialog>& MainViewController::dialogFwCheck() const {
     return connection_->dialogFwCheck();
+}
+
+// ------------------------------------------- what the connection shows here
+
+void MainViewController::showMinimizedWindow(bool activate) {
+    if (!window_->isMinimized()) {
+        return;
+    }
+    window_->showNormal();
+    if (activate) {
+        window_->raise();
+        window_->activateWindow();
+    }
+}
+
+void MainViewController::dismissMessageBox() {
+    if (const auto box = dialogMessageBox(); box && box->window() != nullptr) {
+        if (box->cancelButton->isHidden()) {
+            box->pushOK();
+        } else {
+            box->pushCancel();
+        }
+    }
+}
+
+void MainViewController::closeTextEntry() {
+    if (dialogEditText && dialogEditText->window() != nullptr) {
+        dialogEditText->closeWindow();
+    }
+}
+
+void MainViewController::closePopovers() {
+    if (otherMenuView()) {
+        otherMenuView()->closeAllPopover();
+    }
+    setPopoverMask(false);
+}
+
+void MainViewController::endProgram() {
+    views_.keyboardViewController->hide();
+    windowClosing(true);
+    appDelegate_.terminate();
+}
+
+bool MainViewController::hasEnded() const {
+    return appDelegate_.hasEnded();
+}
+
+void MainViewController::showConnectedPanels(Q3_KeyboardRerirezType rerirezType,
+                                             Q3_KeyboardSeries series) {
+    initControlPanel();
+    mainPanelController_->updateControlPanels(rerirezType, series);
+    restoreSavedTab();
+    changePanelSelect();
+}
+
+void MainViewController::showKeyboardPicture(KeyboardEntryQ3& keyboard) {
+    views_.keyboardErrorView->hide();
+    KeyboardView& picture = *views_.keyboardViewController->keyboardView;
+    views_.keyboardViewController->updateView();
+    // The definition was read before the keyboard told its series and
+    // colours, so its keys were flipped into the picture's previous height;
+    // they move by the difference into this keyboard's body picture.
+    const double shift = picture.height() - AppParam::mainFrame.size.height;
+    if (shift != 0) {
+        moveKeysUp(keyboard, shift);
+        AppParam::mainFrame = platform::fromQRectF(QRectF(picture.geometry()));
+        picture.update();
+    }
+}
+
+void MainViewController::showKeyboardError() {
+    views_.keyboardErrorView->setGeometry(QRect(QPoint(0, 0), views_.keyboardAreaView->size()));
+    views_.keyboardErrorView->show();
+    views_.keyboardErrorView->raise();
 }
 
 // ------------------------------------------- device watch during pop-up menus

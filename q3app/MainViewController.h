@@ -15,6 +15,7 @@
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Device/DeviceEnumerator.h"
 #include "platform/core/NotificationCenter.h"
+#include "q3app/ConnectionHost.h"
 #include "q3app/DevicePollingLoop.h"
 #include "q3app/FunctionPanel/FunctionPanelFactory.h"
 #include "q3app/IMainViewControllerQ3.h"
@@ -62,6 +63,7 @@ class MainWindow;
 //   keyboard is connected and KeyboardErrorView otherwise.
 class MainViewController : public QObject,
                            public IMainViewControllerQ3,
+                           public ConnectionHost,
                            public onMainMenuViewDelegate,
                            public PopoverMaskViewDelegate,
                            public TabMenuDelegate,
@@ -129,7 +131,7 @@ class MainViewController : public QObject,
     void changeSettingNotification(const platform::UserInfo& info);
     void firmUpCompletedNotification(const platform::UserInfo& info);
     // Runs `work` now, or once the transaction the main thread waits in has ended.
-    void whenDeviceIdle(std::function<void()> work);
+    void whenDeviceIdle(std::function<void()> work) override;
 
     // ---- closing
     // The closing checks (unless `force`) and the final saving; true when the
@@ -168,12 +170,27 @@ class MainViewController : public QObject,
     // Writes again the pages whose earlier write failed; false when one fails again.
     bool writePendingPages(KeyboardEntryQ3& keyboard);
 
+    // ---- ConnectionHost: what the connection shows through the window
+    void showMinimizedWindow(bool activate) override;
+    void dismissMessageBox() override;
+    void closeTextEntry() override;
+    void closePopovers() override;
+    void markForcedTermination() override { isAppFourceTerminate = true; }
+    void endProgram() override;
+    bool hasEnded() const override;
+    void setShownDeviceName(const std::string& name) override { nowDeviceName = name; }
+    void setShownHardNumber(const std::string& hardNumber) override { nowHardNumber = hardNumber; }
+    std::string shownHardNumber() const override { return nowHardNumber; }
+    void showConnectedPanels(Q3_KeyboardRerirezType rerirezType,
+                             Q3_KeyboardSeries series) override;
+    void showKeyboardPicture(KeyboardEntryQ3& keyboard) override;
+    void showKeyboardError() override;
+
     // ---- what the window's collaborators use of it
     AppDelegate& appDelegate() const { return appDelegate_; }
-    void setApcMenuEnabled();
-    void setHeaderButtonsForConnection();
-    // Send and undo disabled, without their tool tips.
-    void disableSendAndUndo();
+    void setApcMenuEnabled() override;
+    void setHeaderButtonsForConnection() override;
+    void disableSendAndUndo() override;
     void restoreSavedTab();
     void changePanelSelect();
 
@@ -185,7 +202,7 @@ class MainViewController : public QObject,
     const EntryList& deviceList() const;
     const EntryList& planeDeviceList() const;
     const std::shared_ptr<DeviceEnumerator>& keyEnum() const;
-    bool doneLaunchWillAppear() const { return doneLaunchWillAppear_; }
+    bool doneLaunchWillAppear() const override { return doneLaunchWillAppear_; }
     bool doneShowFirmwareUpdateMassage() const;
     const std::shared_ptr<ThemedDialog>& dialogFwCheck() const;
     const std::shared_ptr<ThemedDialog>& dialogProfile() const;

@@ -8,6 +8,12 @@ function(q3_window_test target)
   add_dependencies(${target} kalvero_definitions kalvero_pictures kv_images kv_strings)
 endfunction()
 
+# The keyboard connection without the window: a stand-in host and the simulator.
+kalvero_test(test_q3_device_connection LABELS s05 UI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceConnectionTest.cpp
+  LIBS kv_q3app kv_devsim)
+add_dependencies(test_q3_device_connection kalvero_definitions)
+
 kalvero_test(test_q3_startup LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramStartupTest.cpp
   LIBS kv_q3app kv_resgen)

@@ -33,9 +33,9 @@ bool pumpUntil(Done done, WaitBound bound, Rounds rounds = Rounds::MainLoop) {
            (platform::Clock::now() < end || std::chrono::steady_clock::now() < realEnd)) {
         if (rounds == Rounds::WithInput) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::pump(0.01);
+            platform::pump(0.05);
         } else {
-            platform::pump(0.02);
+            platform::pump(0.1);
         }
     }
     return done();
