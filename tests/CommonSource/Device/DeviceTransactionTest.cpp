@@ -151,8 +151,10 @@ TEST_F(TransactionTest, CommandsKeepTheirSpacing) {
     // After hidWait() the next frame goes out 0.06 s later at the earliest;
     // after a bad echo the retry's first frame (the in-step command, as the
     // bad answer may have been owed to an earlier frame) goes out 0.1 s later.
-    keyboard->hidWait();
+    // Read before arming: a thread descheduled between the two would
+    // otherwise count its own delay against the spacing.
     const double armed = platform::Clock::now();
+    keyboard->hidWait();
     Data read;
     EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
     rig.addFault(kUsbLocation, FaultKind::WrongEcho, 1);
