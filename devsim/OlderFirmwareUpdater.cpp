@@ -43,7 +43,10 @@ OlderFirmwareUpdater::Answer OlderFirmwareUpdater::handle(const CommandFrame& fr
                                                           DeviceIdentity& identity) {
     switch (frame.command) {
         case 0xE1:
-            transfer_ = ImageTransfer{CommandFrame::littleEndian(data, 0, 4), CommandFrame::littleEndian(data, 4, 4), 0, {}};
+            transfer_ = ImageTransfer{CommandFrame::littleEndian(data, 0, 4),
+                                      CommandFrame::littleEndian(data, 4, 4),
+                                      0,
+                                      {}};
             return {};
         case 0xE2:
             return block(data);

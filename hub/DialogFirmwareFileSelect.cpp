@@ -81,14 +81,17 @@ void DialogFirmwareFileSelect::buildLayout() {
     updateLabel->setGeometry(kFileSelectMargin, 70, kSize.width() - 2 * kFileSelectMargin, 24);
     updateLabel->setFont(platform::UiFont::system(13));
     updatePathLabel = platform::makeChild<ZTLabel>(baseView);
-    updatePathLabel->setGeometry(kFileSelectMargin, 102, kSize.width() - 2 * kFileSelectMargin - 130, 28);
+    updatePathLabel->setGeometry(kFileSelectMargin, 102,
+                                 kSize.width() - 2 * kFileSelectMargin - 130, 28);
     updatePathLabel->setFont(platform::UiFont::system(13));
     selectButton = platform::makeChild<ZTButton>(baseView);
     selectButton->setGeometry(kSize.width() - kFileSelectMargin - 120, 100, 120, 30);
     cancelButton = platform::makeChild<ZTButton>(baseView);
-    cancelButton->setGeometry(kSize.width() - kFileSelectMargin - 2 * 130 - 12, kSize.height() - 58, 130, 34);
+    cancelButton->setGeometry(kSize.width() - kFileSelectMargin - 2 * 130 - 12, kSize.height() - 58,
+                              130, 34);
     updateButton = platform::makeChild<ZTButton>(baseView);
-    updateButton->setGeometry(kSize.width() - kFileSelectMargin - 130, kSize.height() - 58, 130, 34);
+    updateButton->setGeometry(kSize.width() - kFileSelectMargin - 130, kSize.height() - 58, 130,
+                              34);
     QObject::connect(selectButton, &QAbstractButton::clicked, this, [this] { pushSelect(); });
     QObject::connect(updateButton, &QAbstractButton::clicked, this, [this] { pushUpdate(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });

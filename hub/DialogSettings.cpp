@@ -89,28 +89,31 @@ void DialogSettings::buildLayout() {
                                                  AppParam::MessageBackgroundColorDark);
     settingCloseBtn = platform::makeChild<ZTIconButton>(baseView);
     settingCloseBtn->setGeometry(width - 44, 12, 28, 28);
-    rerirezSettingDigTitle = makeText(baseView, kSettingsMargin, 16, width - 2 * kSettingsMargin - 40, 18, true);
+    rerirezSettingDigTitle =
+        makeText(baseView, kSettingsMargin, 16, width - 2 * kSettingsMargin - 40, 18, true);
 
     int y = 60;
     titleGroupAbout = makeText(baseView, kSettingsMargin, y, width - 2 * kSettingsMargin, 15, true);
-    rerirezSettingInformationAppName = makeText(baseView, kSettingsMargin + 12, y += kRow, 300, 13, false);
+    rerirezSettingInformationAppName =
+        makeText(baseView, kSettingsMargin + 12, y += kRow, 300, 13, false);
     rerirezSettingInformationCopyright =
         makeText(baseView, kSettingsMargin + 12, y += kRow - 8, 300, 12, false);
-    rerirezSettingInformationDownloadPage =
-        platform::makeChild<ZTLinkView>(baseView, QRect(kSettingsMargin + 12, y += kRow - 8, 300, 24));
+    rerirezSettingInformationDownloadPage = platform::makeChild<ZTLinkView>(
+        baseView, QRect(kSettingsMargin + 12, y += kRow - 8, 300, 24));
     supportButton = platform::makeChild<ZTButton>(baseView);
     supportButton->setGeometry(width - kSettingsMargin - 150, y - 4, 150, 30);
 
     titleGroupInterface = makeText(baseView, kSettingsMargin, y += kRow + 10, 300, 15, true);
-    cautionGroupInterface =
-        makeText(baseView, kSettingsMargin + 12, y += kRow - 6, width - 2 * kSettingsMargin, 11, false);
+    cautionGroupInterface = makeText(baseView, kSettingsMargin + 12, y += kRow - 6,
+                                     width - 2 * kSettingsMargin, 11, false);
     titleLanguage = makeText(baseView, kSettingsMargin + 12, y += kRow, kLabelWidth, 13, false);
     comboBoxLanguage = platform::makeChild<ZTPopupButton>(baseView);
     comboBoxLanguage->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 200, 28);
     titleTheme = makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     comboBoxTheme = platform::makeChild<ZTPopupButton>(baseView);
     comboBoxTheme->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 200, 28);
-    titleAutoStart = makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
+    titleAutoStart =
+        makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     checkAutoStart = platform::makeChild<ZTCheckBox>(baseView);
     checkAutoStart->setGeometry(kSettingsMargin + 12 + kLabelWidth, y,
                                 width - 2 * kSettingsMargin - kLabelWidth - 12, 28);
@@ -120,7 +123,8 @@ void DialogSettings::buildLayout() {
     appUserName = platform::makeChild<ZTTextField>(baseView);
     appUserName->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 240, 28);
     appUserName->setEditable(true);
-    titleUserIconPath = makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
+    titleUserIconPath =
+        makeText(baseView, kSettingsMargin + 12, y += kRow + 4, kLabelWidth, 13, false);
     userIconPath = platform::makeChild<ZTTextField>(baseView);
     userIconPath->setGeometry(kSettingsMargin + 12 + kLabelWidth, y, 240, 28);
     userIconPath->setSelectable(true);

@@ -57,7 +57,7 @@ void DeviceConnection::initKeyboardEnum() {
     updateDevicePathList();
     keyEnum_->startPolling();
 
-    int index = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
+    int index = DeviceEnumerator::getDeviceListIndex(deviceList_, AppParam::selectDeviceLocation);
     if (index < 0) {
         index = deviceList_.empty() ? -1 : 0;
     }
@@ -80,13 +80,6 @@ void DeviceConnection::initKeyboardEnum() {
             main->PlugOffKeyboard();
         }
     };
-}
-
-int DeviceConnection::indexOfLocation(const EntryList& list, std::int64_t location) const {
-    const auto it = std::find_if(list.begin(), list.end(), [location](const auto& entry) {
-        return entry->deviceLocation == location;
-    });
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 void DeviceConnection::updateDevicePathList() {
@@ -131,9 +124,10 @@ bool DeviceConnection::isInValidateFirmVersion(
 
 void DeviceConnection::keyboardListChanged(bool autoDetect) {
     const std::int64_t connected = conectDeviceLocation_;
-    const int remembered = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
+    const int remembered =
+        DeviceEnumerator::getDeviceListIndex(deviceList_, AppParam::selectDeviceLocation);
     updateDevicePathList();
-    int choice = indexOfLocation(deviceList_, AppParam::selectDeviceLocation);
+    int choice = DeviceEnumerator::getDeviceListIndex(deviceList_, AppParam::selectDeviceLocation);
     if (choice < 0 && autoDetect && !deviceList_.empty()) {
         platform::Clock::sleep(kAutoDetectWait);
         const int last = static_cast<int>(deviceList_.size()) - 1;
@@ -180,10 +174,10 @@ void DeviceConnection::PlugOffKeyboard() {
 }
 
 void DeviceConnection::setRerirezedDeviceError(std::int64_t location) {
-    if (indexOfLocation(deviceList_, location) < 0) {
+    if (DeviceEnumerator::getDeviceListIndex(deviceList_, location) < 0) {
         return;
     }
-    const int plane = indexOfLocation(planeDeviceList_, location);
+    const int plane = DeviceEnumerator::getDeviceListIndex(planeDeviceList_, location);
     if (plane >= 0) {
         planeDeviceList_.erase(planeDeviceList_.begin() + plane);
     }
@@ -238,7 +232,8 @@ void DeviceConnection::rerirezDevice(int index, bool deviceChange) {
         if (entry->deviceLocation == conectDeviceLocation_) {
             return;
         }
-        const bool connectedListed = indexOfLocation(deviceList_, conectDeviceLocation_) >= 0;
+        const bool connectedListed =
+            DeviceEnumerator::getDeviceListIndex(deviceList_, conectDeviceLocation_) >= 0;
         if (AppParam::keyboardSettingsChanged && (connectedListed || !keyEnum_)) {
             host_.showMinimizedWindow(false);
             const AppError saved = onSaveTheKeyboard();
@@ -247,8 +242,9 @@ void DeviceConnection::rerirezDevice(int index, bool deviceChange) {
                 if (deviceChange) {
                     outcome = restoreSavedName();
                 }
-                if (indexOfLocation(deviceList_, entry->deviceLocation) < 0) {
-                    const int connectedAt = indexOfLocation(deviceList_, conectDeviceLocation_);
+                if (DeviceEnumerator::getDeviceListIndex(deviceList_, entry->deviceLocation) < 0) {
+                    const int connectedAt =
+                        DeviceEnumerator::getDeviceListIndex(deviceList_, conectDeviceLocation_);
                     if (connectedAt >= 0) {
                         entry = deviceList_[static_cast<std::size_t>(connectedAt)];
                     }

@@ -65,7 +65,6 @@ class DeviceConnection {
     const std::shared_ptr<ThemedDialog>& dialogFwCheck() const { return dialogFwCheck_; }
 
   private:
-    int indexOfLocation(const EntryList& list, std::int64_t location) const;
     bool readMemoryMap(const std::shared_ptr<KeyboardEntryQ3>& keyboard);
     // Writes the saved name back into the keyboard being left and announces it.
     AppError restoreSavedName();

@@ -181,8 +181,7 @@ class MainViewController : public QObject,
     void setShownDeviceName(const std::string& name) override { nowDeviceName = name; }
     void setShownHardNumber(const std::string& hardNumber) override { nowHardNumber = hardNumber; }
     std::string shownHardNumber() const override { return nowHardNumber; }
-    void showConnectedPanels(Q3_KeyboardRerirezType rerirezType,
-                             Q3_KeyboardSeries series) override;
+    void showConnectedPanels(Q3_KeyboardRerirezType rerirezType, Q3_KeyboardSeries series) override;
     void showKeyboardPicture(KeyboardEntryQ3& keyboard) override;
     void showKeyboardError() override;
 

@@ -48,11 +48,12 @@ void MainMenuViewController::buildLayout() {
     const auto arrowImage = AppUtil::getImageLightOrDark("icon-menu-arrow@2x.png");
     for (int i = 0; i < 4; ++i) {
         menu[i] = platform::makeChild<ZTSettingButton>(mainMenuView);
-        menu[i]->setGeometry(30, kButtonTop + i * kMenuButtonHeight, kMenuWidth - 60, kMenuButtonHeight);
+        menu[i]->setGeometry(30, kButtonTop + i * kMenuButtonHeight, kMenuWidth - 60,
+                             kMenuButtonHeight);
         connect(menu[i], &QAbstractButton::clicked, this, [this, i] { pushMenu(i); });
         menuArrow[i] = platform::makeChild<QLabel>(mainMenuView);
-        menuArrow[i]->setGeometry(12, kButtonTop + i * kMenuButtonHeight + (kMenuButtonHeight - 12) / 2, 12,
-                                  12);
+        menuArrow[i]->setGeometry(
+            12, kButtonTop + i * kMenuButtonHeight + (kMenuButtonHeight - 12) / 2, 12, 12);
         if (arrowImage) {
             menuArrow[i]->setPixmap(QPixmap::fromImage(*arrowImage));
         }

@@ -197,15 +197,14 @@ DeviceEnumerator::EntryList DeviceEnumerator::GetDevicePathList(
     return list;
 }
 
-int DeviceEnumerator::getDeviceListIndex(const EntryList& searchList, std::int64_t location) const {
+int DeviceEnumerator::getDeviceListIndex(const EntryList& searchList, std::int64_t location) {
     const auto found = std::find_if(searchList.begin(), searchList.end(), [&](const auto& entry) {
         return entry->deviceLocation == location;
     });
     return found == searchList.end() ? -1 : static_cast<int>(found - searchList.begin());
 }
 
-int DeviceEnumerator::getDeviceListIndex(const EntryList& searchList,
-                                         std::uint32_t location) const {
+int DeviceEnumerator::getDeviceListIndex(const EntryList& searchList, std::uint32_t location) {
     return getDeviceListIndex(searchList, static_cast<std::int64_t>(location));
 }
 

@@ -80,8 +80,8 @@ class DeviceEnumerator : public std::enable_shared_from_this<DeviceEnumerator> {
     // The "Transport" property is a Bluetooth one.
     bool isBLEKeyboard(const platform::HidInterface& device) const;
     // The index of the entry with the location, or -1.
-    int getDeviceListIndex(const EntryList& searchList, std::int64_t location) const;
-    int getDeviceListIndex(const EntryList& searchList, std::uint32_t location) const;
+    static int getDeviceListIndex(const EntryList& searchList, std::int64_t location);
+    static int getDeviceListIndex(const EntryList& searchList, std::uint32_t location);
     // The index in AppParam::targetProfileList of the definition that claims
     // the device, or -1.
     int isTargetDevice(std::int32_t productID, std::int32_t vendorID,

@@ -911,9 +911,10 @@ AppError KeyboardEntryQ3::Q3_GetMacro(int index, MacroParam& macroParam) const {
 
 AppError KeyboardEntryQ3::Q3_SetMacro(int index, const MacroParam& macroParam) {
     // A macro longer than the keyboard holds would lose its tail unnoticed.
-    const bool fits = index >= 0 && index < q3_rom::kMacros &&
-                      macroParam.macroArray.size() <= static_cast<std::size_t>(q3_rom::kMacroWords) &&
-                      macroParam.nextMacro >= 0 && macroParam.nextMacro <= 255;
+    const bool fits =
+        index >= 0 && index < q3_rom::kMacros &&
+        macroParam.macroArray.size() <= static_cast<std::size_t>(q3_rom::kMacroWords) &&
+        macroParam.nextMacro >= 0 && macroParam.nextMacro <= 255;
     if (!fits) {
         return AppError::BadParam;
     }

@@ -68,7 +68,8 @@ bool keysFit(const KeyboardEntryQ3& keyboard, const UserProfileFile& profile) {
 
 bool listsFit(const UserProfileFile& profile) {
     if (profile.apcUserCustomParamList.size() > kUserLevels ||
-        profile.shortcutKeyList.size() > q3_rom::kShortcuts || profile.macroParam.size() > q3_rom::kMacros) {
+        profile.shortcutKeyList.size() > q3_rom::kShortcuts ||
+        profile.macroParam.size() > q3_rom::kMacros) {
         return false;
     }
     for (const Q3_ApcUserCustomParam& level : profile.apcUserCustomParamList) {
@@ -136,17 +137,20 @@ AppError writePageRange(KeyboardEntryQ3& keyboard, int first, int last) {
 
 AppError applyMacros(KeyboardEntryQ3& keyboard, const UserProfileFile& profile) {
     AppError result = AppError::NoError;
-    keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageMacroSwitch, 0, profile.macroEnable ? 1 : 0);
+    keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageMacroSwitch, 0,
+                              profile.macroEnable ? 1 : 0);
     keepFirst(result, keyboard._CMD_WriteWithUpdateROM(q3_rom::kPageMacroSwitch));
     for (std::size_t i = 0; i < profile.macroParam.size(); ++i) {
         const MacroParam& macro = profile.macroParam[i];
         const int first = 8 + 4 * static_cast<int>(i);
-        keepFirst(result, keyboard.SetMemoryMapAscii(Q3_MemorySurface::ROM, first, macro.name, q3_rom::kMacroNameLength));
+        keepFirst(result, keyboard.SetMemoryMapAscii(Q3_MemorySurface::ROM, first, macro.name,
+                                                     q3_rom::kMacroNameLength));
         for (std::size_t j = 0; j < q3_rom::kMacroWords; ++j) {
             const int word = j < macro.macroArray.size() ? macro.macroArray[j] : 0;
             keyboard.SetMemoryMapWord(Q3_MemorySurface::ROM, first + 1, static_cast<int>(j), word);
         }
-        keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, first, 17, static_cast<int>(macro.nextMacro));
+        keyboard.SetMemoryMapByte(Q3_MemorySurface::ROM, first, 17,
+                                  static_cast<int>(macro.nextMacro));
         keepFirst(result, writePageRange(keyboard, first, first + 3));
     }
     return result;
@@ -183,11 +187,13 @@ AppError UserProfile::Write(const std::string& filePath, const std::string& keyb
         entry.apcLevel.assign(key.apcLevel.begin(), key.apcLevel.end());
         const int index = key.code - 1;
         for (const int page : kKeymapPagesAB) {
-            entry.keyMapping.push_back(keyboard.RefMemoryMapWord(Q3_MemorySurface::ROM, page, index));
+            entry.keyMapping.push_back(
+                keyboard.RefMemoryMapWord(Q3_MemorySurface::ROM, page, index));
         }
         if (thirdGen) {
             for (const int page : kKeymapPagesCD) {
-                entry.keyMapping.push_back(keyboard.RefMemoryMapWord(Q3_MemorySurface::ROM, page, index));
+                entry.keyMapping.push_back(
+                    keyboard.RefMemoryMapWord(Q3_MemorySurface::ROM, page, index));
             }
         }
         profile.keytopList.push_back(std::move(entry));
@@ -213,7 +219,8 @@ AppError UserProfile::Write(const std::string& filePath, const std::string& keyb
         profile.shortcutKeyList.push_back(key);
     }
     if (keyboard.keyboardSupport_Macro) {
-        profile.macroEnable = keyboard.RefMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageMacroSwitch, 0) != 0;
+        profile.macroEnable =
+            keyboard.RefMemoryMapByte(Q3_MemorySurface::ROM, q3_rom::kPageMacroSwitch, 0) != 0;
         for (int j = 0; j < static_cast<int>(q3_rom::kMacros); ++j) {
             MacroParam macro;
             keyboard.Q3_GetMacro(j, macro);

@@ -52,18 +52,22 @@ std::optional<std::string> UserProfileXML::construct(const UserProfileFile& p) {
         item.add("NextMacro", std::to_string(macro.nextMacro));
     }
     root.add("keyboardSupport_ApcMode", ProfileText::formatFlag(p.keyboardSupport_ApcMode))
-        .add("keyboardSupport_ApcUserCustom", ProfileText::formatFlag(p.keyboardSupport_ApcUserCustom))
+        .add("keyboardSupport_ApcUserCustom",
+             ProfileText::formatFlag(p.keyboardSupport_ApcUserCustom))
         .add("keyboardSupport_ShortcutKey", ProfileText::formatFlag(p.keyboardSupport_ShortcutKey))
-        .add("keyboardSupport_KillSwitchEdit", ProfileText::formatFlag(p.keyboardSupport_KillSwitchEdit))
+        .add("keyboardSupport_KillSwitchEdit",
+             ProfileText::formatFlag(p.keyboardSupport_KillSwitchEdit))
         .add("keyboardSupport_3rdGenAPC", ProfileText::formatFlag(p.keyboardSupport_3rdGenAPC))
-        .add("keyboardSupport_3rdGenAPCdynamic", ProfileText::formatFlag(p.keyboardSupport_3rdGenAPCdynamic));
+        .add("keyboardSupport_3rdGenAPCdynamic",
+             ProfileText::formatFlag(p.keyboardSupport_3rdGenAPCdynamic));
     platform::XmlElement& levels = root.addGroup("ApcUserCustomParam");
     for (const Q3_ApcUserCustomParam& level : p.apcUserCustomParamList) {
         levels.addGroup("Q3_ApcUserCustomParam")
             .add("ActuationPoint", std::to_string(level.actuationPoint))
             .add("DynamicModeOffDistance", std::to_string(level.dynamicModeOffDistance))
             .add("DynamicModeOnDistance", std::to_string(level.dynamicModeOnDistance))
-            .add("DynamicModeContinuousSwitch", ProfileText::formatFlag(level.dynamicModeContinuousSwitch));
+            .add("DynamicModeContinuousSwitch",
+                 ProfileText::formatFlag(level.dynamicModeContinuousSwitch));
     }
     platform::XmlElement& shortcuts = root.addGroup("ShortcutKeyParam");
     for (const Q3_ShortcutKeyParam& key : p.shortcutKeyList) {

@@ -22,7 +22,6 @@ namespace {
 // The enumerator that receives hot-plug events; it keeps that enumerator alive.
 std::shared_ptr<DeviceEnumerator> selfInstance;
 
-
 std::shared_ptr<DeviceProfile> loadDefinition(const std::string& path, kalvero::AppError& result) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".key") {

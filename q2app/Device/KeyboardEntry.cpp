@@ -103,7 +103,8 @@ void KeyboardEntry::applyStyle(const KeyboardProfile& profile) {
 
 kalvero::AppError KeyboardEntry::loadProfile(const std::string& path) {
     KeyboardProfile profile;
-    const kalvero::AppError read = kalvero::AppUtil::loadProfile(path, profile, DeviceEntry::kDefinitionMember);
+    const kalvero::AppError read =
+        kalvero::AppUtil::loadProfile(path, profile, DeviceEntry::kDefinitionMember);
     if (read != kalvero::AppError::NoError) {
         profilePath.clear();
         return read;

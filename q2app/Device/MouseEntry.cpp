@@ -106,7 +106,8 @@ bool MouseEntry::isOldFirmwareNeedUpdate() const {
 
 kalvero::AppError MouseEntry::loadProfile(const std::string& path) {
     MouseProfile profile;
-    const kalvero::AppError read = kalvero::AppUtil::loadProfile(path, profile, DeviceEntry::kDefinitionMember);
+    const kalvero::AppError read =
+        kalvero::AppUtil::loadProfile(path, profile, DeviceEntry::kDefinitionMember);
     if (read != kalvero::AppError::NoError) {
         profilePath.clear();
         return read;
@@ -367,4 +368,3 @@ AppError MouseEntry::mouseSetting_Restore() {
 }
 
 }  // namespace kalvero::q2
-

@@ -41,15 +41,18 @@ DialogAppendKeyboard::DialogAppendKeyboard(const std::string& keyboardPath)
     : Q2Dialog(QSize(kAppendKeyboardWidth, kAppendKeyboardHeight), "AppendKeyboard", "Append"),
       filePath(startFolder(keyboardPath)) {
     const int y = kMargin + kTitleHeight + 20;
-    keyboardLabel = makeLabel(QRect(kMargin, y, kAppendKeyboardCaptionWidth, kAppendKeyboardFieldHeight),
-                              Theme::localized("KeyboardProfile"));
+    keyboardLabel =
+        makeLabel(QRect(kMargin, y, kAppendKeyboardCaptionWidth, kAppendKeyboardFieldHeight),
+                  Theme::localized("KeyboardProfile"));
     const int fieldLeft = kMargin + kAppendKeyboardCaptionWidth;
-    keyboardPathLabel = makeField(
-        QRect(fieldLeft, y, kAppendKeyboardWidth - kMargin - kAppendKeyboardSelectWidth - 6 - fieldLeft, kAppendKeyboardFieldHeight));
+    keyboardPathLabel = makeField(QRect(
+        fieldLeft, y, kAppendKeyboardWidth - kMargin - kAppendKeyboardSelectWidth - 6 - fieldLeft,
+        kAppendKeyboardFieldHeight));
     keyboardPathLabel->setReadOnly(true);
     focusAtEnd(*keyboardPathLabel);
     selectButton =
-        makeSelectButton(QRect(kAppendKeyboardWidth - kMargin - kAppendKeyboardSelectWidth, y, kAppendKeyboardSelectWidth, kAppendKeyboardFieldHeight));
+        makeSelectButton(QRect(kAppendKeyboardWidth - kMargin - kAppendKeyboardSelectWidth, y,
+                               kAppendKeyboardSelectWidth, kAppendKeyboardFieldHeight));
 
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushAdd(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });

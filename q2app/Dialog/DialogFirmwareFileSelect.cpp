@@ -29,10 +29,12 @@ DialogFirmwareFileSelect::DialogFirmwareFileSelect(const std::string& updatePath
     const int width = kSize.width() - 2 * kMargin;
     updateLabel =
         makeLabel(QRect(kMargin, kLabelTop, width, 22), Theme::localized("DialogUpdateFileLabel"));
-    updatePathLabel = makeField(QRect(kMargin, kFieldTop, width - kFileSelectSelectWidth - 8, kFileSelectFieldHeight));
+    updatePathLabel = makeField(
+        QRect(kMargin, kFieldTop, width - kFileSelectSelectWidth - 8, kFileSelectFieldHeight));
     updatePathLabel->setReadOnly(true);
-    selectButton = makeSelectButton(
-        QRect(kSize.width() - kMargin - kFileSelectSelectWidth, kFieldTop, kFileSelectSelectWidth, kFileSelectFieldHeight));
+    selectButton =
+        makeSelectButton(QRect(kSize.width() - kMargin - kFileSelectSelectWidth, kFieldTop,
+                               kFileSelectSelectWidth, kFileSelectFieldHeight));
     focusAtEnd(*updatePathLabel);
     QObject::connect(selectButton, &QAbstractButton::clicked, this, [this] { pushSelect(); });
     QObject::connect(updateButton, &QAbstractButton::clicked, this, [this] { pushUpdate(); });

@@ -13,7 +13,7 @@ namespace kalvero::q2 {
 namespace {
 
 constexpr MProfileEntry kMouseParts[] = {MProfileEntry::Button, MProfileEntry::LED,
-                                    MProfileEntry::SensorDPI, MProfileEntry::SensorLoD};
+                                         MProfileEntry::SensorDPI, MProfileEntry::SensorLoD};
 constexpr int kBoxWidth = 150;
 constexpr int kBoxHeight = 22;
 

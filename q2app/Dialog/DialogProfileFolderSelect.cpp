@@ -27,16 +27,18 @@ bool createFolder(const std::string& path) {
 }  // namespace
 
 DialogProfileFolderSelect::DialogProfileFolderSelect(const std::string& folderPath)
-    : Q2Dialog(QSize(kFolderSelectWidth, kFolderSelectHeight), "FolderSetting"), filePath(folderPath) {
+    : Q2Dialog(QSize(kFolderSelectWidth, kFolderSelectHeight), "FolderSetting"),
+      filePath(folderPath) {
     const int y = kMargin + kTitleHeight + 20;
     folderLabel = makeLabel(QRect(kMargin, y, kFolderSelectCaptionWidth, kFolderSelectFieldHeight),
                             Theme::localized("DialogFolderLabel"));
     const int fieldLeft = kMargin + kFolderSelectCaptionWidth;
     folderPathLabel = makeField(
-        QRect(fieldLeft, y, kFolderSelectWidth - kMargin - kFolderSelectSelectWidth - 6 - fieldLeft, kFolderSelectFieldHeight));
+        QRect(fieldLeft, y, kFolderSelectWidth - kMargin - kFolderSelectSelectWidth - 6 - fieldLeft,
+              kFolderSelectFieldHeight));
     folderPathLabel->setText(QString::fromStdString(filePath));
-    selectButton =
-        makeSelectButton(QRect(kFolderSelectWidth - kMargin - kFolderSelectSelectWidth, y, kFolderSelectSelectWidth, kFolderSelectFieldHeight));
+    selectButton = makeSelectButton(QRect(kFolderSelectWidth - kMargin - kFolderSelectSelectWidth,
+                                          y, kFolderSelectSelectWidth, kFolderSelectFieldHeight));
     focusAtEnd(*folderPathLabel);
 
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });

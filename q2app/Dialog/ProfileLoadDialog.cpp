@@ -26,7 +26,8 @@ constexpr int kCommentHeight = 70;
 
 }  // namespace
 
-ProfileLoadDialog::ProfileLoadDialog() : Q2Dialog(QSize(kLoadWidth, kLoadHeight), "LoadTheProfile") {
+ProfileLoadDialog::ProfileLoadDialog()
+    : Q2Dialog(QSize(kLoadWidth, kLoadHeight), "LoadTheProfile") {
     buildLayout();
 }
 
@@ -35,8 +36,8 @@ ProfileLoadDialog::~ProfileLoadDialog() = default;
 void ProfileLoadDialog::buildLayout() {
     const int width = kLoadWidth - 2 * kMargin;
     int y = kMargin + kTitleHeight + 8;
-    listboxFileListLabel =
-        makeLabel(QRect(kMargin, y, width, kLoadCaptionHeight), Theme::localized("DialogProfileList"));
+    listboxFileListLabel = makeLabel(QRect(kMargin, y, width, kLoadCaptionHeight),
+                                     Theme::localized("DialogProfileList"));
     y += kLoadCaptionHeight + 2;
     table_ = std::make_unique<ProfileTable>(baseView, QRect(kMargin, y, width, kListHeight),
                                             [this](int) { listboxFileList_SelectionChanged(); });

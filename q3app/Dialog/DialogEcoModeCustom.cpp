@@ -34,8 +34,8 @@ constexpr int kStartingDuration = 30;
 
 DialogEcoModeCustom::DialogEcoModeCustom()
     : ThemedDialog(QSize(kEcoWidth, kEcoHeight)),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kEcoWidth, kEcoHeight), Theme::localized("OK"),
-                                           Theme::localized("Cancel"))) {
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEcoWidth, kEcoHeight),
+                                           Theme::localized("OK"), Theme::localized("Cancel"))) {
     buildLayout();
     if (const auto keyboard = DialogKeys::keyboard()) {
         presetFromKeyboard(*keyboard);

@@ -34,15 +34,15 @@ constexpr double kCloseDelay = 0.5;
 DialogEditText::DialogEditText()
     : ThemedDialog(QSize(kEditTextWidth, kEditTextHeight),
                    Options{.movesToInitPosition = true, .listensForUnplug = false}),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kEditTextWidth, kEditTextHeight), Theme::localized("OK"),
-                                           Theme::localized("Cancel"))) {
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEditTextWidth, kEditTextHeight),
+                                           Theme::localized("OK"), Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
     closeButton = frame_->closeButton;
     okButton = frame_->okButton;
     cancelButton = frame_->cancelButton;
     titleLabel = frame_->titleLabel;
-    const QRect field(DialogFrame::kMargin, kEditTextFieldTop, kEditTextWidth - 2 * DialogFrame::kMargin,
-                      kEditTextFieldHeight);
+    const QRect field(DialogFrame::kMargin, kEditTextFieldTop,
+                      kEditTextWidth - 2 * DialogFrame::kMargin, kEditTextFieldHeight);
     textEditLabel =
         frame_->makeLabel(QRect(field.topLeft(), QSize(0, kEditTextFieldHeight)), kCaptionFontSize);
     textEdit = platform::makeChild<ZTEditMode>(baseView);

@@ -24,8 +24,9 @@ constexpr int kFirmwareCheckHeight = 200;
 
 DialogFirmwareCheck::DialogFirmwareCheck()
     : ThemedDialog(QSize(kFirmwareCheckWidth, kFirmwareCheckHeight)),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kFirmwareCheckWidth, kFirmwareCheckHeight), Theme::localized("OK"),
-                                           QString())) {
+      frame_(std::make_unique<DialogFrame>(window(),
+                                           QSize(kFirmwareCheckWidth, kFirmwareCheckHeight),
+                                           Theme::localized("OK"), QString())) {
     const bool dark = Theme::isDark();
     baseView = frame_->baseView;
     baseView->backgroundColor =

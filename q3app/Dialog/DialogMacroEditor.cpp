@@ -76,7 +76,8 @@ std::string trimBlanks(const std::string& text) {
 DialogMacroEditor::DialogMacroEditor(std::shared_ptr<MacroParamManager> manager, int selectIndex)
     : ThemedDialog(QSize(kEditorWidth, kEditorHeight)),
       clock([] { return platform::Clock::now(); }),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kEditorWidth, kEditorHeight), Theme::localized("OK"),
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kEditorWidth, kEditorHeight),
+                                           Theme::localized("OK"),
                                            Theme::localized("MacroEditorClose"))),
       manager_(std::move(manager)),
       targetMacroIndex_(selectIndex),
@@ -105,11 +106,13 @@ void DialogMacroEditor::buildLayout() {
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     setKeyButtons(okButton, cancelButton);
 
-    nameEditLabel = frame_->makeLabel(QRect(kEditorMargin, kNameTop, kEditorCaptionWidth, kEditorRowHeight), 13);
+    nameEditLabel = frame_->makeLabel(
+        QRect(kEditorMargin, kNameTop, kEditorCaptionWidth, kEditorRowHeight), 13);
     nameEditLabel->setText(Theme::localized("MacroEditorMacroName"));
     nameEditText = platform::makeChild<ZTEditMode>(baseView);
     nameEditText->setGeometry(kEditorMargin + kEditorCaptionWidth, kNameTop,
-                              kEditorWidth - 2 * kEditorMargin - kEditorCaptionWidth, kEditorRowHeight);
+                              kEditorWidth - 2 * kEditorMargin - kEditorCaptionWidth,
+                              kEditorRowHeight);
     nameEditText->setEditable(true);
     nameEditText->setSelectable(true);
     nameEditText->editMode = kNameMode;
@@ -160,7 +163,8 @@ void DialogMacroEditor::buildLayout() {
 
 void DialogMacroEditor::buildList() {
     macroListView = platform::makeChild<ZTTableView>(baseView);
-    macroListView->setGeometry(kEditorMargin, kListTop, kEditorWidth - 2 * kEditorMargin, kListHeight);
+    macroListView->setGeometry(kEditorMargin, kListTop, kEditorWidth - 2 * kEditorMargin,
+                               kListHeight);
     model_ = platform::makeChild<QStandardItemModel>(macroListView);
     model_->setColumnCount(1);
     macroListView->setModel(model_);
@@ -587,8 +591,8 @@ void DialogMacroEditor::keyUp(int keyCode) {
 }
 
 void DialogMacroEditor::flagsChanged(int keyCode, std::uint32_t modifierFlags) {
-    if (isWindowClose_ || !isCapturing_ || keyCode == platform::MacKeyCode::kFunction || !DialogKeys::keyName(keyCode) ||
-        !platform::KeyCapture::isModifierKey(keyCode)) {
+    if (isWindowClose_ || !isCapturing_ || keyCode == platform::MacKeyCode::kFunction ||
+        !DialogKeys::keyName(keyCode) || !platform::KeyCapture::isModifierKey(keyCode)) {
         return;
     }
     addEventAndUpdateMacroListView(

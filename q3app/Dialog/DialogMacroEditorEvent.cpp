@@ -67,8 +67,8 @@ DialogMacroEditorEvent::DialogMacroEditorEvent(MacroEventType type,
     timeUnitPopup->setGeometry(DialogFrame::kMargin + kTimeWidth + 12, kRowTop + 1, kUnitWidth,
                                kEventRowHeight - 2);
     keycodePopup = platform::makeChild<ZTPopupButton>(baseView);
-    keycodePopup->setGeometry(DialogFrame::kMargin, kRowTop + 1, kEventWidth - 2 * DialogFrame::kMargin,
-                              kEventRowHeight - 2);
+    keycodePopup->setGeometry(DialogFrame::kMargin, kRowTop + 1,
+                              kEventWidth - 2 * DialogFrame::kMargin, kEventRowHeight - 2);
     QObject::connect(okButton, &QAbstractButton::clicked, this, [this] { pushOK(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushCancel(); });

@@ -66,7 +66,9 @@ void setPicture(QLabel* label, const std::optional<QImage>& image) {
 }  // namespace
 
 DialogPreview::DialogPreview(AppParam::PreviewMode previewMode, Sources sources)
-    : ThemedDialog(QSize(kPreviewWidth, kPreviewHeight)), mode_(previewMode), sources_(std::move(sources)) {
+    : ThemedDialog(QSize(kPreviewWidth, kPreviewHeight)),
+      mode_(previewMode),
+      sources_(std::move(sources)) {
     AppParam::previewMode = previewMode;
     buildLayout();
     applyTexts();
@@ -81,12 +83,12 @@ void DialogPreview::openFromMainWindow() {
 
 void DialogPreview::buildLayout() {
     // The window owns every view below.
-    auto* body = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kPreviewWidth, kPreviewHeight),
-                                                       roundCorner::all, false);
+    auto* body = platform::makeChild<ZTBackgroundView>(
+        window(), QRect(0, 0, kPreviewWidth, kPreviewHeight), roundCorner::all, false);
     body->layer().cornerRadius = 10.0;
     body->isMoveWindow = false;
-    headerView = platform::makeChild<ZTBackgroundView>(body, QRect(0, 0, kPreviewWidth, kHeaderHeight),
-                                                       roundCorner::top, false);
+    headerView = platform::makeChild<ZTBackgroundView>(
+        body, QRect(0, 0, kPreviewWidth, kHeaderHeight), roundCorner::top, false);
     headerView->layer().backgroundColor = platform::toQColor(
         Theme::isDark() ? AppParam::PreviewHeadColorDark : AppParam::PreviewHeadColorLight);
     headerView->layer().cornerRadius = 10.0;
@@ -147,8 +149,9 @@ void DialogPreview::buildLayout() {
     const int buttonTop = kPreviewHeight - kPreviewMargin - kPreviewButtonHeight;
     const auto button = [body, buttonTop](int fromRight) {
         auto* pushButton = platform::makeChild<ZTButton>(body);
-        pushButton->setGeometry(kPreviewWidth - kPreviewMargin - fromRight * (kPreviewButtonWidth + 8) + 8, buttonTop,
-                                kPreviewButtonWidth, kPreviewButtonHeight);
+        pushButton->setGeometry(
+            kPreviewWidth - kPreviewMargin - fromRight * (kPreviewButtonWidth + 8) + 8, buttonTop,
+            kPreviewButtonWidth, kPreviewButtonHeight);
         return pushButton;
     };
     exportButton = button(1);
@@ -197,8 +200,8 @@ void DialogPreview::buildHeatmapPanel() {
     for (int group = 0; group < 3; ++group) {
         const int left = 170 + group * 230;
         for (int c = 0; c < 4; ++c) {
-            makeLabel(heatmapDrawView, QRect(left + columns[c][0], 8, columns[c][1], kPreviewRowHeight),
-                      11)
+            makeLabel(heatmapDrawView,
+                      QRect(left + columns[c][0], 8, columns[c][1], kPreviewRowHeight), 11)
                 ->setStringValue(Theme::localized(headers[c]));
         }
         for (int r = 0; r < groupSizes[group]; ++r) {

@@ -62,7 +62,8 @@ QString offsetText(double value) {
 }  // namespace
 
 DialogPrint::DialogPrint()
-    : ThemedDialog(QSize(kPrintWidth, kPrintHeight)), printImageView(std::make_unique<PrintImageView>()) {
+    : ThemedDialog(QSize(kPrintWidth, kPrintHeight)),
+      printImageView(std::make_unique<PrintImageView>()) {
     buildLayout();
     applyTheme();
     applyTexts();
@@ -84,8 +85,8 @@ void DialogPrint::open() {
 
 void DialogPrint::buildLayout() {
     // The window owns every view below.
-    baseView = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kPrintWidth, kPrintHeight),
-                                                     roundCorner::all, false);
+    baseView = platform::makeChild<ZTBackgroundView>(
+        window(), QRect(0, 0, kPrintWidth, kPrintHeight), roundCorner::all, false);
     baseView->isMoveWindow = false;
     const auto label = [this](const QRect& frame) {
         auto* field = platform::makeChild<ZTTextField>(baseView);
@@ -116,7 +117,8 @@ void DialogPrint::buildLayout() {
     y += kPrintRowHeight + 12;
     adjustLabel = label(QRect(kPrintMargin, y, kPrintLabelWidth, kPrintRowHeight));
     chkPrintImageAll = platform::makeChild<ZTCheckBox>(baseView);
-    chkPrintImageAll->setGeometry(kPrintMargin + kPrintLabelWidth + 130, y + kPrintRowHeight + 6, 260, kPrintRowHeight);
+    chkPrintImageAll->setGeometry(kPrintMargin + kPrintLabelWidth + 130, y + kPrintRowHeight + 6,
+                                  260, kPrintRowHeight);
     const auto valueRow = [&](ZTTextField*& title, ZTTextField*& edit,
                               platform::Stepper*& stepper) {
         y += kPrintRowHeight + 6;
@@ -125,7 +127,8 @@ void DialogPrint::buildLayout() {
         edit->setEditable(true);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         stepper = platform::makeChild<platform::Stepper>(baseView);
-        stepper->setGeometry(kPrintMargin + kPrintLabelWidth + kEditWidth + 2, y, kStepperWidth, kPrintRowHeight);
+        stepper->setGeometry(kPrintMargin + kPrintLabelWidth + kEditWidth + 2, y, kStepperWidth,
+                             kPrintRowHeight);
         platform::Stepper* sent = stepper;
         stepper->action = [this, sent] { onStepperChange(sent); };
     };
@@ -134,10 +137,10 @@ void DialogPrint::buildLayout() {
     valueRow(horizontalLabel, horizontalEdit, horizontalStepper);
 
     const int buttonTop = kPrintHeight - kPrintMargin - kPrintButtonHeight;
-    printButton =
-        button(QRect(kPrintWidth - kPrintMargin - kPrintButtonWidth, buttonTop, kPrintButtonWidth, kPrintButtonHeight));
-    cancelButton = button(
-        QRect(kPrintWidth - kPrintMargin - 2 * kPrintButtonWidth - 8, buttonTop, kPrintButtonWidth, kPrintButtonHeight));
+    printButton = button(QRect(kPrintWidth - kPrintMargin - kPrintButtonWidth, buttonTop,
+                               kPrintButtonWidth, kPrintButtonHeight));
+    cancelButton = button(QRect(kPrintWidth - kPrintMargin - 2 * kPrintButtonWidth - 8, buttonTop,
+                                kPrintButtonWidth, kPrintButtonHeight));
     QObject::connect(printButton, &QAbstractButton::clicked, this, [this] { pushPrintButton(); });
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { pushCancelButton(); });
     QObject::connect(closeButton, &QAbstractButton::clicked, this, [this] { pushClose(); });

@@ -62,8 +62,8 @@ bool refusedName(const std::string& name) {
 
 DialogProfileManager::DialogProfileManager()
     : ThemedDialog(QSize(kManagerWidth, kManagerHeight)),
-      frame_(
-          std::make_unique<DialogFrame>(window(), QSize(kManagerWidth, kManagerHeight), QString(), QString())) {
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kManagerWidth, kManagerHeight),
+                                           QString(), QString())) {
     std::string folder = AppParam::userProfileFilePath;
     if (!folder.empty()) {
         folder.pop_back();
@@ -105,11 +105,14 @@ void DialogProfileManager::buildLayout() {
     const int fieldLeft = kManagerMargin + kManagerLabelWidth;
     const int fieldWidth = kManagerWidth - kManagerMargin - fieldLeft - kManagerButtonWidth - 10;
     const int buttonLeft = kManagerWidth - kManagerMargin - kManagerButtonWidth;
-    folderLabel = frame_->makeLabel(QRect(kManagerMargin, 60, kManagerLabelWidth, kManagerRowHeight), 13);
+    folderLabel =
+        frame_->makeLabel(QRect(kManagerMargin, 60, kManagerLabelWidth, kManagerRowHeight), 13);
     folderLabel->setText(Theme::localized("ProfilemngrFolderProfile"));
     folderName = field(QRect(fieldLeft, 60, fieldWidth, kManagerRowHeight));
-    folderButton = button("ProfilemngrFolder", QRect(buttonLeft, 60, kManagerButtonWidth, kManagerRowHeight));
-    exportLabel = frame_->makeLabel(QRect(kManagerMargin, 100, kManagerLabelWidth, kManagerRowHeight), 13);
+    folderButton =
+        button("ProfilemngrFolder", QRect(buttonLeft, 60, kManagerButtonWidth, kManagerRowHeight));
+    exportLabel =
+        frame_->makeLabel(QRect(kManagerMargin, 100, kManagerLabelWidth, kManagerRowHeight), 13);
     exportLabel->setText(Theme::localized("ProfilemngrExportProfile"));
     exportName = field(QRect(fieldLeft, 100, fieldWidth, kManagerRowHeight));
     exportName->setEditable(true);
@@ -117,11 +120,13 @@ void DialogProfileManager::buildLayout() {
     exportName->maxChar = 32;
     exportName->checkMultibyte = false;
     exportName->enterImpossible = true;
-    exportButton = button("ProfilemngrExport", QRect(buttonLeft, 100, kManagerButtonWidth, kManagerRowHeight));
+    exportButton =
+        button("ProfilemngrExport", QRect(buttonLeft, 100, kManagerButtonWidth, kManagerRowHeight));
     separateHorizontal = platform::makeChild<QFrame>(baseView);
     separateHorizontal->setGeometry(kManagerMargin, 146, kManagerWidth - 2 * kManagerMargin, 1);
     separateHorizontal->setStyleSheet(Theme::isDark() ? "background: white" : "background: black");
-    listboxFileListLabel = frame_->makeLabel(QRect(kManagerMargin, 160, kManagerLabelWidth * 2, 22), 13);
+    listboxFileListLabel =
+        frame_->makeLabel(QRect(kManagerMargin, 160, kManagerLabelWidth * 2, 22), 13);
     listboxFileListLabel->setText(Theme::localized("ProfilemngrProfileList"));
     listboxFileList = platform::makeChild<ZTTableView>(baseView);
     listboxFileList->setGeometry(kManagerMargin, 186, kManagerWidth - 2 * kManagerMargin, 260);
@@ -137,11 +142,12 @@ void DialogProfileManager::buildLayout() {
     QObject::connect(listboxFileList->selectionModel(), &QItemSelectionModel::selectionChanged,
                      this, [this] { selectionChanged(); });
     const int buttonTop = kManagerHeight - kManagerMargin - DialogFrame::kButtonHeight;
-    deleteButton =
-        button("ProfilemngrDelete", QRect(kManagerWidth - kManagerMargin - 2 * kManagerButtonWidth - 12, buttonTop,
-                                          kManagerButtonWidth, DialogFrame::kButtonHeight));
-    importButton = button("ProfilemngrImport", QRect(kManagerWidth - kManagerMargin - kManagerButtonWidth, buttonTop,
-                                                     kManagerButtonWidth, DialogFrame::kButtonHeight));
+    deleteButton = button("ProfilemngrDelete",
+                          QRect(kManagerWidth - kManagerMargin - 2 * kManagerButtonWidth - 12,
+                                buttonTop, kManagerButtonWidth, DialogFrame::kButtonHeight));
+    importButton = button("ProfilemngrImport",
+                          QRect(kManagerWidth - kManagerMargin - kManagerButtonWidth, buttonTop,
+                                kManagerButtonWidth, DialogFrame::kButtonHeight));
     QObject::connect(folderButton, &QAbstractButton::clicked, this,
                      [this] { selectFolderButton(); });
     QObject::connect(exportButton, &QAbstractButton::clicked, this, [this] { pushExport(); });

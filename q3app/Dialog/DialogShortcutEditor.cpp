@@ -54,20 +54,22 @@ DialogShortcutEditor::DialogShortcutEditor()
     : ThemedDialog(QSize(kShortcutWidth, kShortcutHeight)),
       editor_({.jisKeyDisplay = &DialogKeys::jisKeyDisplay, .ignoredKeys = {kVK_WinApp}}),
       customKeyCodeList(editor_.customKeyCodeList()),
-      frame_(std::make_unique<DialogFrame>(window(), QSize(kShortcutWidth, kShortcutHeight), Theme::localized("OK"),
-                                           Theme::localized("Cancel"))) {
+      frame_(std::make_unique<DialogFrame>(window(), QSize(kShortcutWidth, kShortcutHeight),
+                                           Theme::localized("OK"), Theme::localized("Cancel"))) {
     baseView = frame_->baseView;
     closeButton = frame_->closeButton;
     okButton = frame_->okButton;
     cancelButton = frame_->cancelButton;
     titleLabel = frame_->titleLabel;
     titleLabel->setText(Theme::localized("CustomKeySetting"));
-    textEditLabel =
-        frame_->makeLabel(QRect(DialogFrame::kMargin, kShortcutFieldTop, kShortcutCaptionWidth, kShortcutFieldHeight), 13);
+    textEditLabel = frame_->makeLabel(
+        QRect(DialogFrame::kMargin, kShortcutFieldTop, kShortcutCaptionWidth, kShortcutFieldHeight),
+        13);
     textEditLabel->setText(Theme::localized("CustomKeyCaption"));
     textCustomKey = platform::makeChild<CustomKeyTextField>(baseView);
     textCustomKey->setGeometry(DialogFrame::kMargin + kShortcutCaptionWidth, kShortcutFieldTop,
-                               kShortcutWidth - 2 * DialogFrame::kMargin - kShortcutCaptionWidth, kShortcutFieldHeight);
+                               kShortcutWidth - 2 * DialogFrame::kMargin - kShortcutCaptionWidth,
+                               kShortcutFieldHeight);
     textCustomKey->setText(Theme::localized("CustomKeyTextPlaceHolder"));
     textCustomKey->setFocus();
     textCustomKey->setCursorPosition(static_cast<int>(textCustomKey->text().size()));

@@ -135,8 +135,8 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
 
 TEST_P(InStepCommand, IsAnsweredInEveryStateAndChangesNothing) {
     const Bytes normal = ask(12);
-    const Bytes image =
-        GetParam().image(*sim.server->device(kKeyboardLocation), Bytes(normal.begin() + 6, normal.end()));
+    const Bytes image = GetParam().image(*sim.server->device(kKeyboardLocation),
+                                         Bytes(normal.begin() + 6, normal.end()));
     const std::uint16_t crc = OlderFirmwareUpdater::crc16(image);
 
     EXPECT_EQ(send(0xE0).at(3), 0);

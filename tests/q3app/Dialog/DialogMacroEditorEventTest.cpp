@@ -103,7 +103,8 @@ TEST_F(DialogMacroEditorEventTest, KeyFormChoosesFromItsListsOrByPressing) {
 // included, so only its buttons end it; the delay form answers Return with
 // OK and Escape with Cancel as every dialog does.
 TEST_F(DialogMacroEditorEventTest, ReturnAndEscapeAreKeysInTheKeyFormAndAnswersInTheDelayForm) {
-    DialogMacroEditorEvent keyForm(MacroEventType::down, std::nullopt, std::nullopt, EventMode::add);
+    DialogMacroEditorEvent keyForm(MacroEventType::down, std::nullopt, std::nullopt,
+                                   EventMode::add);
     std::vector<QString> shown;
     bool stillUp = true;
     const int code = runWhileUp(keyForm, [&] {

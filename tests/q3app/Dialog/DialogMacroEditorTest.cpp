@@ -241,28 +241,36 @@ TEST_F(MacroRecordingTest, PausesBecomeDelaysByTheRadio) {
     EXPECT_EQ(events(record(tap, 0)), words("A+ 250ms A-"));
     EXPECT_EQ(events(record(tap, 1)), words("A+ 15ms A-"));
     EXPECT_EQ(events(record(tap, 2)), words("A+ A-"));
-    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {2.5, kUp, XKeyCodes::kA}})), words("A+ 2s 500ms A-"));
-    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {31.2, kUp, XKeyCodes::kA}})), words("A+ 30s A-"));
-    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {0.0005, kUp, XKeyCodes::kA}})), words("A+ A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {2.5, kUp, XKeyCodes::kA}})),
+              words("A+ 2s 500ms A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {31.2, kUp, XKeyCodes::kA}})),
+              words("A+ 30s A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {0.0005, kUp, XKeyCodes::kA}})),
+              words("A+ A-"));
 }
 
 TEST_F(MacroRecordingTest, HeldKeysRepeatsAndModifiers) {
     // Auto-repeat records one press.
-    EXPECT_EQ(
-        events(record(
-            {{0, kDown, XKeyCodes::kA}, {0.05, kDown, XKeyCodes::kA, true}, {0.1, kDown, XKeyCodes::kA, true}, {0.2, kUp, XKeyCodes::kA}})),
-        words("A+ 200ms A-"));
+    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA},
+                             {0.05, kDown, XKeyCodes::kA, true},
+                             {0.1, kDown, XKeyCodes::kA, true},
+                             {0.2, kUp, XKeyCodes::kA}})),
+              words("A+ 200ms A-"));
     // Keys still held are released at the end, the last pressed first.
     EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kA}, {0.1, kDown, XKeyCodes::kB}})),
               words("A+ 100ms B+ 15ms B- 15ms A-"));
     // Right Shift is its own key; Fn and Caps Lock record nothing.
-    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kRightShift}, {0.1, kUp, XKeyCodes::kRightShift}}, 2)),
-              (std::vector<std::uint16_t>{0x00E5, 0x20E5}));
-    EXPECT_TRUE(
-        events(record({{0, kDown, XKeyCodes::kFn}, {0.1, kDown, XKeyCodes::kCapsLock}, {0.2, kUp, XKeyCodes::kCapsLock}})).empty());
+    EXPECT_EQ(
+        events(record({{0, kDown, XKeyCodes::kRightShift}, {0.1, kUp, XKeyCodes::kRightShift}}, 2)),
+        (std::vector<std::uint16_t>{0x00E5, 0x20E5}));
+    EXPECT_TRUE(events(record({{0, kDown, XKeyCodes::kFn},
+                               {0.1, kDown, XKeyCodes::kCapsLock},
+                               {0.2, kUp, XKeyCodes::kCapsLock}}))
+                    .empty());
     // Backspace is recorded, not obeyed.
-    EXPECT_EQ(events(record({{0, kDown, XKeyCodes::kBackspace}, {0.1, kUp, XKeyCodes::kBackspace}}, 2)),
-              (std::vector<std::uint16_t>{0x002A, 0x202A}));
+    EXPECT_EQ(
+        events(record({{0, kDown, XKeyCodes::kBackspace}, {0.1, kUp, XKeyCodes::kBackspace}}, 2)),
+        (std::vector<std::uint16_t>{0x002A, 0x202A}));
 }
 
 TEST_F(MacroRecordingTest, TheFortyEighthSlotStopsTheRecordingNormalised) {

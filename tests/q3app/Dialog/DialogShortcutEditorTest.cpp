@@ -1,11 +1,11 @@
 #include <QTest>
 
+#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Device/SimKeyboard.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
-#include "CommonSource/Controls/CustomKeyTextField.h"
 #include "q3app/Dialog/DialogShortcutEditor.h"
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "support/XKeyCodes.h"

@@ -1,7 +1,7 @@
 #include <QPushButton>
 
-#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/ThemedButton.h"
 #include "CommonSource/Controls/ZTSegmentedControl.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/LogLines.h"
