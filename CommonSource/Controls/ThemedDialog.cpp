@@ -155,7 +155,12 @@ void ThemedDialog::setKeyButtons(QAbstractButton* defaultButton, QAbstractButton
 
 bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && watched == window_.get()) {
-        if (event->type() == QEvent::WindowActivate) {
+        // On X11 the activation is the window manager's to give: one that
+        // prevents focus stealing may hold it back or give it late, and
+        // without a manager it can be lost. The dialog is placed as it shows,
+        // before it is mapped, so it never opens away from its main window
+        // nor stops listening for the unplug.
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
             windowDidBecomeKey();
         } else if (event->type() == QEvent::Close) {
             windowWillClose();

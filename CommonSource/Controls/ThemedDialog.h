@@ -23,7 +23,7 @@ class WindowShadow;
 // What every modal dialog of the programs shares: a frameless window with a
 // clear background whose body is the dialog's base view; a 0.1 s timer that
 // keeps pending events flowing while the dialog runs; a move to initPosition
-// and listening for "pluginOffClose" on the first activation; a modal run
+// and listening for "pluginOffClose" as the window first shows; a modal run
 // ended with the dialog's result code; closing stops the timer and the
 // listening. Dialogs derive from it and build their controls on window().
 // Return presses the dialog's default button and Escape its cancel (or
@@ -31,7 +31,7 @@ class WindowShadow;
 class ThemedDialog : public QObject {
   public:
     struct Options {
-        // Move to initPosition on the first activation.
+        // Move to initPosition as the window shows.
         bool movesToInitPosition = true;
         // Once moved there, close with 0 when the keyboard is unplugged.
         bool listensForUnplug = true;
@@ -46,7 +46,7 @@ class ThemedDialog : public QObject {
     // The dialog window; none once the opener has closed it.
     QWidget* window() const { return window_.get(); }
     // Screen point (bottom-left coordinates) the window's origin moves to when
-    // it first becomes active; set by the opener.
+    // it shows; set by the opener.
     std::optional<QPointF> initPosition;
 
     // Runs the window application-modal; returns the code the dialog ended with.

@@ -146,6 +146,20 @@ TEST_F(DialogMessageBoxTest, PlacedCentredEightyPointsBelowTheMainWindowsTop) {
     EXPECT_TRUE(listening);
 }
 
+// A window manager that prevents focus stealing may never activate the
+// dialog: it still opens where its opener placed it, and still closes on
+// an unplug.
+TEST_F(DialogMessageBoxTest, PlacedAndListeningWhenShownWithoutActivation) {
+    ThemedDialog dialog(QSize(300, 200));
+    dialog.window()->setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog.initPosition = QPointF(140, 90);
+    dialog.window()->show();
+    EXPECT_FALSE(dialog.window()->isActiveWindow());
+    EXPECT_EQ(Placement::frame(*dialog.window()).topLeft(), QPointF(140, 90));
+    EXPECT_TRUE(dialog.isListeningForUnplug());
+    dialog.closeWindow();
+}
+
 TEST_F(DialogMessageBoxTest, UnplugClosesTheBoxWithZero) {
     bool hidden = false;
     const int result = showBox("OK", "OK", "Cancel", [&](DialogMessageBox& box) {
