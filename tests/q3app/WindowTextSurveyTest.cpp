@@ -2,8 +2,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/TabMenuSettingItemView.h"
@@ -40,10 +42,10 @@ std::string nameOf(const Look& look) {
 }
 
 // Every window and dialog the program opens on the default simulated
-// keyboards, in each theme and language, with no label's text cut. Each
-// window is also drawn, and written as a PNG file named after what it is to
-// the folder $KALVERO_UI_SNAPSHOTS names, only when it is set: the fit is
-// checked on the widgets, so the files are for a person to look at.
+// keyboards, in each theme and language, with no label's text cut. When
+// $KALVERO_UI_SNAPSHOTS names a folder, each window is also written there as
+// a PNG file named after what it is: the fit is checked on the widgets, so
+// the files are for a person to look at.
 class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInterface<Look> {
   protected:
     void SetUp() override {
@@ -65,9 +67,9 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
         Q3WindowRig::TearDown();
     }
 
-    // Looks at `window` once: its cut labels, and a picture of it.
+    // Looks at `window` once: its cut labels, and a picture of it when asked.
     void survey(QWidget& window, const std::string& what) {
-        if (!surveyed_.insert(&window).second) {
+        if (!firstLookAt(window)) {
             return;
         }
         const std::string name = what + "-" + nameOf(GetParam());
@@ -100,6 +102,20 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
         }
         kalvero::test::renderForLooking(window, name);
         ++windowsSeen;
+    }
+
+    // Whether `window` is new to the survey; it is not from now on.
+    bool firstLookAt(QWidget& window) {
+        std::erase_if(surveyed_, [](const QPointer<QWidget>& seen) { return seen.isNull(); });
+        if (std::find(surveyed_.begin(), surveyed_.end(), &window) != surveyed_.end()) {
+            return false;
+        }
+        surveyed_.emplace_back(&window);
+        return true;
+    }
+    void forget(QWidget& window) {
+        std::erase_if(surveyed_,
+                      [&window](const QPointer<QWidget>& seen) { return seen == &window; });
     }
 
     static bool wholeOnScreen(const QWidget& widget) {
@@ -154,7 +170,7 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
             // Each pane of the tab's strip as it slides in.
             for (int step = 0; step < 4; ++step) {
                 settleStrip();
-                surveyed_.erase(&controller->window());
+                forget(controller->window());
                 survey(controller->window(),
                        what + "-tab" + std::to_string(tab) + "-" + std::to_string(step));
                 controller->pushNextPanel();
@@ -277,7 +293,9 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
 
   private:
     QTimer watch_;
-    std::set<QWidget*> surveyed_;
+    // The windows looked at; one that has ended since is null here, so a new
+    // window the allocator places at its address is looked at as new.
+    std::vector<QPointer<QWidget>> surveyed_;
     std::string current_;
     std::function<void()> inside_;
 };

@@ -58,13 +58,13 @@ inline QImage renderToPng(QWidget& widget, const std::string& name) {
     return loaded.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Draws the widget; writes the picture to $KALVERO_UI_SNAPSHOTS only when
-// that is set, for a test that looks at the widgets rather than the pixels.
+// Writes a picture of the widget to $KALVERO_UI_SNAPSHOTS when that is set,
+// for a person to look at, in a test that checks the widgets rather than the
+// pixels. A shown window is drawn on the offscreen screen in any case.
 inline void renderForLooking(QWidget& widget, const std::string& name) {
-    const QImage image = renderImage(widget);
     if (std::getenv("KALVERO_UI_SNAPSHOTS") != nullptr) {
         const QString path = snapshotFolder() + "/" + QString::fromStdString(name) + ".png";
-        EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+        EXPECT_TRUE(renderImage(widget).save(path, "PNG")) << path.toStdString();
     }
 }
 
