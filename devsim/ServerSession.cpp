@@ -31,6 +31,14 @@ std::vector<std::string_view> words(std::string_view text) {
     return SimProtocol::split(text, 64);
 }
 
+// Whether the words of `line` are separated by one space each: none at
+// either end, never two in a row, no other white space.
+bool singleSpaced(std::string_view line) {
+    return !line.starts_with(' ') && !line.ends_with(' ') &&
+           line.find("  ") == std::string_view::npos &&
+           line.find_first_of("\t\n\v\f\r") == std::string_view::npos;
+}
+
 }  // namespace
 
 ServerSession::ServerSession(DeviceServer& server, Sink sink, std::string peer)
@@ -116,6 +124,9 @@ bool ServerSession::handleLine(std::string_view line) {
     if (parts.empty()) {
         return malformed(line, "empty message");
     }
+    if (!singleSpaced(line)) {
+        return malformed(line, "words not separated by one space");
+    }
     const std::string_view verb = parts[0];
     const std::string_view rest = parts.size() > 1 ? parts[1] : std::string_view();
     const std::string malformedVerb = "malformed " + std::string(verb.substr(0, 16)) + " message";
@@ -197,10 +208,12 @@ bool ServerSession::handleControl(std::string_view verb, std::string_view rest) 
         if (!delay || delay->size() > 1 || (verb == "UNPLUG" && !delay->empty())) {
             return false;
         }
-        const bool done =
-            verb == "UNPLUG"
-                ? server_.unplug(*location)
-                : server_.replug(*location, delay->empty() ? 0.5 : (*delay)[0] / 1000.0);
+        const std::int64_t milliseconds = delay->empty() ? kDefaultReplugMs : (*delay)[0];
+        if (milliseconds < 0 || milliseconds > kMaxReplugMs) {
+            return false;
+        }
+        const bool done = verb == "UNPLUG" ? server_.unplug(*location)
+                                           : server_.replug(*location, milliseconds / 1000.0);
         reply(done ? HidStatus::Success : HidStatus::NoDevice);
         return true;
     }

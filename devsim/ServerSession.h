@@ -25,6 +25,11 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
   public:
     using Sink = std::function<void(const std::string& line)>;
 
+    // How long a REPLUG keeps the device away, in milliseconds of the scaled
+    // clock: by default, and at most.
+    static constexpr std::int64_t kDefaultReplugMs = 500;
+    static constexpr std::int64_t kMaxReplugMs = 60000;
+
     ServerSession(DeviceServer& server, Sink sink, std::string peer);
 
     // Handles one request line. False when the line is malformed: the client

@@ -59,6 +59,9 @@ void SocketServer::stop() {
     {
         std::lock_guard lock(connectionsMutex_);
         for (Connection& connection : connections_) {
+            // Stopped first: the shutdown fails its send, which is no fault
+            // of the client's to log.
+            connection.sender->stop();
             connection.socket->shutdown();
         }
     }
@@ -80,29 +83,35 @@ void SocketServer::accept() {
         }
         reapFinished();
         std::lock_guard lock(connectionsMutex_);
+        const std::string peer = "connection " + std::to_string(++number);
         Connection& connection = connections_.emplace_back();
         connection.socket = std::make_shared<UnixLineSocket>(fd);
-        connection.thread =
-            std::thread([this, &connection, n = ++number] { serve(connection, n); });
+        connection.sender = std::make_unique<ConnectionSender>(connection.socket, peer, kMaxUnread);
+        connection.thread = std::thread([this, &connection, peer] { serve(connection, peer); });
     }
 }
 
-void SocketServer::serve(Connection& connection, int number) {
-    const std::string peer = "connection " + std::to_string(number);
-    auto socket = connection.socket;
+void SocketServer::serve(Connection& connection, const std::string& peer) {
+    UnixLineSocket& socket = *connection.socket;
+    ConnectionSender& sender = *connection.sender;
+    // The session calls its sink no more once closed, which is before the
+    // sender goes.
     auto session =
-        server_->connect([socket](const std::string& line) { socket->sendLine(line); }, peer);
+        server_->connect([&sender](const std::string& line) { sender.post(line); }, peer);
     std::string error;
-    while (auto line = socket->readLine(error)) {
+    while (auto line = socket.readLine(error)) {
         if (!session->handleLine(*line)) {
             break;
         }
     }
-    if (!error.empty()) {
+    // A cut-off connection has said why; what is left of a line is no fault
+    // of its own.
+    if (!error.empty() && !sender.cutOff()) {
         session->refuse(error);
     }
     session->close();
-    socket->shutdown();
+    sender.drain();
+    socket.shutdown();
     connection.done = true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "devsim/ConnectionSender.h"
 #include "devsim/DeviceServer.h"
 #include "platform/hid/StopPipe.h"
 #include "platform/hid/UnixLineSocket.h"
@@ -14,11 +16,16 @@
 namespace kalvero::devsim {
 
 // Serves a DeviceServer on a Unix socket (mode 0600 in a private folder such
-// as $XDG_RUNTIME_DIR): one thread accepts, one thread per client reads its
-// requests. A client that sends a malformed message is disconnected; one that
-// goes away releases what it held.
+// as $XDG_RUNTIME_DIR): one thread accepts, and each client has a thread that
+// reads its requests and a ConnectionSender that sends it its lines, so a
+// client that stops reading delays no other. A client that sends a malformed
+// message, or leaves too much unread, is disconnected; one that goes away
+// releases what it held.
 class SocketServer {
   public:
+    // The most a client may leave unread beyond what its socket holds.
+    static constexpr std::size_t kMaxUnread = std::size_t{1} << 20;
+
     explicit SocketServer(std::shared_ptr<DeviceServer> server);
     ~SocketServer();  // stop()
     SocketServer(const SocketServer&) = delete;
@@ -32,14 +39,18 @@ class SocketServer {
     const std::string& path() const { return path_; }
 
   private:
+    // Made whole under connectionsMutex_ before its thread starts; after
+    // that only `done` changes. The sender's thread ends before the reading
+    // thread does, and is joined when the connection is dropped.
     struct Connection {
         std::shared_ptr<platform::UnixLineSocket> socket;
+        std::unique_ptr<ConnectionSender> sender;
         std::thread thread;
         std::atomic<bool> done{false};
     };
 
     void accept();
-    void serve(Connection& connection, int number);
+    void serve(Connection& connection, const std::string& peer);
     void reapFinished();
 
     std::shared_ptr<DeviceServer> server_;

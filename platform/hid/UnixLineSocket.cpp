@@ -13,7 +13,7 @@ namespace kalvero::platform {
 
 UnixLineSocket::UnixLineSocket(int fd) : fd_(fd) {
     // A peer that stops reading must not block our writers for ever.
-    timeval timeout{5, 0};
+    timeval timeout{kSendTimeoutSeconds, 0};
     setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
 
@@ -48,14 +48,24 @@ bool UnixLineSocket::sendLine(std::string_view line) {
     data.reserve(line.size() + 1);
     data.append(line);
     data.push_back('\n');
+    std::string error;
+    return sendLines(data, error);
+}
+
+bool UnixLineSocket::sendLines(std::string_view lines, std::string& error) {
     std::lock_guard lock(sendMutex_);
     std::size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    while (sent < lines.size()) {
+        const ssize_t n = ::send(fd_, lines.data() + sent, lines.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            error = "the peer took nothing for " + std::to_string(kSendTimeoutSeconds) + " s";
+            return false;
+        }
         if (n <= 0) {
+            error = std::string("send: ") + std::strerror(errno);
             return false;
         }
         sent += static_cast<std::size_t>(n);

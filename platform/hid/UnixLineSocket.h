@@ -24,9 +24,15 @@ class UnixLineSocket {
     // Connects to the socket at `path`; nothing, with a reason, on failure.
     static std::unique_ptr<UnixLineSocket> connect(const std::string& path, std::string& error);
 
+    // How long a send waits for a peer that takes nothing before it fails.
+    static constexpr int kSendTimeoutSeconds = 5;
+
     // Sends one line (a "\n" is added); false when the peer is gone or does not
-    // take the line within a few seconds.
+    // take the line within kSendTimeoutSeconds.
     bool sendLine(std::string_view line);
+    // Sends bytes that are whole lines already, each with its "\n"; false, with
+    // the reason in `error`, as sendLine().
+    bool sendLines(std::string_view lines, std::string& error);
     // Reads the next line without its end; nothing at the end of the stream or on
     // an error, with the reason in `error` (empty at a clean end).
     std::optional<std::string> readLine(std::string& error);

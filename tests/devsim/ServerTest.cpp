@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,11 +13,13 @@
 #include "devsim/SocketServer.h"
 #include "platform/core/Clock.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/hid/SimProtocol.h"
 #include "platform/hid/UnixLineSocket.h"
 
 namespace kalvero::devsim::test {
 namespace {
 
+using platform::SimProtocol;
 using platform::UnixLineSocket;
 
 // A raw protocol client: sends a line and returns the next reply line.
@@ -37,15 +40,26 @@ struct RawClient {
         }
         return "closed";
     }
-    std::string ask(const std::string& line) {
+    std::string ask(const std::string& line) { return exchange(line).back(); }
+    // Sends a line and returns every line up to its answer, the answer last
+    // ("closed" when the connection ends first).
+    std::vector<std::string> exchange(const std::string& line) {
         std::string error;
+        std::vector<std::string> lines;
         socket->sendLine(line);
         while (auto reply = socket->readLine(error)) {
+            lines.push_back(*reply);
             if (reply->starts_with("OK") || reply->starts_with("ERR")) {
-                return *reply;
+                return lines;
             }
         }
-        return "closed";
+        lines.push_back("closed");
+        return lines;
+    }
+    // Whether the server has shut the connection down, without reading.
+    bool hungUp() const {
+        pollfd entry{socket->fd(), 0, 0};
+        return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLHUP) != 0;
     }
 };
 
@@ -118,6 +132,18 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
         {"UNPLUG 9223372036854775808", "ERR 6 malformed UNPLUG message"},
         {"TOAST 1", "ERR 6 unknown message"},
         {longest + "0", "ERR 6 line longer than 16384 bytes"},
+        {"SYNC ", "ERR 6 words not separated by one space"},
+        {" SYNC", "ERR 6 words not separated by one space"},
+        {"SYNC\t", "ERR 6 words not separated by one space"},
+        {"OPEN  1 0", "ERR 6 words not separated by one space"},
+        {"OPEN 1\t0", "ERR 6 words not separated by one space"},
+        {"OPEN 1 0 ", "ERR 6 words not separated by one space"},
+        {"REPLUG 0x01100000  20", "ERR 6 words not separated by one space"},
+        {"REPLUG 0x01100000 -1", "ERR 6 malformed REPLUG message"},
+        {"REPLUG 0x01100000 -9223372036854775808", "ERR 6 malformed REPLUG message"},
+        {"REPLUG 0x01100000 60001", "ERR 6 malformed REPLUG message"},
+        {"REPLUG 0x01100000 0x7FFFFFFFFFFFFFFF", "ERR 6 malformed REPLUG message"},
+        {"REPLUG 0x01100000 1 2", "ERR 6 malformed REPLUG message"},
     };
     for (const auto& [line, reply] : bad) {
         RawClient client(path);
@@ -128,9 +154,69 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
     EXPECT_EQ(good.ask("UNPLUG -9223372036854775808"), "ERR 5 device gone");
     EXPECT_EQ(good.ask("UNPLUG 0x7FFFFFFFFFFFFFFF"), "ERR 5 device gone");
     EXPECT_EQ(good.ask(longest), "ERR 5 device gone");
+    // The delays at the ends of their range, and the default, are taken.
+    EXPECT_EQ(good.ask("SYNC"), "OK");
+    EXPECT_EQ(good.ask("REPLUG 0x7777 0"), "ERR 5 device gone");
+    EXPECT_EQ(good.ask("REPLUG 0x7777 60000"), "ERR 5 device gone");
+    EXPECT_EQ(good.ask("REPLUG 0x7777"), "ERR 5 device gone");
     EXPECT_EQ(good.ask("PLUG mouse KM1A 0x01300000 usb 01.10"), "OK 2");
     EXPECT_EQ(good.ask("PLUG mouse KM1A 0x01300000 usb 01.10").substr(0, 5), "ERR 1");
     EXPECT_EQ(good.ask("UNPLUG 0x7777"), "ERR 5 device gone");
+}
+
+// A client that holds a device open and stops reading: once it has left the
+// most it may unread it is cut off and that is logged, and all the while
+// another holder of the device gets every report and every answer.
+TEST(SocketServer, ClientThatStopsReadingHoldsUpNoOther) {
+    auto server = std::make_shared<DeviceServer>();
+    SocketServer socketServer(server);
+    std::string error;
+    const std::string path = platform::HidBackend::defaultSimSocketPath();
+    ASSERT_TRUE(socketServer.listen(path, error)) << error;
+    RawClient other(path);
+    ASSERT_EQ(other.ask("PLUG keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"), "OK 1");
+    RawClient stalled(path);  // connection 2
+    ASSERT_EQ(stalled.ask("OPEN 1 0"), "OK");
+    ASSERT_EQ(other.ask("OPEN 1 0"), "OK");
+
+    // Large reports fill the stalled client's socket, then its queue.
+    const std::string bytes = SimProtocol::toHex(Bytes(8000, 0x5A));
+    const std::string report = "INPUT 1 0 0 " + bytes;
+    const std::vector<std::string> roundTrip = {report, "OK"};
+    // A guard against an endless loop, far beyond any socket buffer.
+    const std::size_t guard = 64 * SocketServer::kMaxUnread / report.size();
+    testing::internal::CaptureStdout();
+    std::size_t rounds = 0;
+    while (!stalled.hungUp() && rounds < guard) {
+        ASSERT_EQ(other.exchange("INJECT 0x01100000 0 " + bytes), roundTrip) << rounds;
+        ++rounds;
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(stalled.hungUp()) << rounds;
+    // Cut off for its queue, or for a send that took nothing for seconds on
+    // a machine so slow that the queue had not filled by then.
+    const std::string closing = "kalvero-devsim: closing connection 2: ";
+    EXPECT_TRUE(log.find(closing + "it has left more than 1048576 bytes unread\n") !=
+                    std::string::npos ||
+                log.find(closing + "cannot send: the peer took nothing") != std::string::npos)
+        << log;
+    if (log.find("bytes unread") != std::string::npos) {
+        EXPECT_GT(rounds, SocketServer::kMaxUnread / report.size());
+    }
+
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(other.exchange("INJECT 0x01100000 0 " + bytes), roundTrip);
+    }
+    // Its open is released; it reads whole reports to the cut (and perhaps
+    // the start of one more, in the socket when the send stopped).
+    EXPECT_TRUE(waitFor([&] { return other.ask("OPEN 1 1") == "OK"; }));
+    std::size_t unread = 0;
+    while (auto line = stalled.socket->readLine(error)) {
+        EXPECT_EQ(*line, report);
+        ++unread;
+    }
+    EXPECT_GT(unread, 0u);
+    EXPECT_LT(unread, rounds);
 }
 
 // A manager of the backend that counts its plug callbacks.
@@ -254,14 +340,13 @@ TEST(SimBackend, WaitingThreadsReadTheirOwnAnswersBesideThePlugEvents) {
     waiting.setDeviceMatching({platform::HidMatching{.locationID = 0x01200000}});
     const auto silent = waiting.copyDevices().front();
     ASSERT_EQ(silent->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
-    std::thread stopper([&] {
-        platform::Clock::sleep(2.0);
-        socketServer.reset();
-    });
     const Bytes f = SimRig::frame(false, 0xC1, {0});
     ASSERT_EQ(silent->setOutputReport(0, std::span(f).subspan(1, 64)),
               platform::HidStatus::Success);
+    // The server took the write; it goes as this thread waits, or just
+    // before: either way the wait ends with the device gone.
     const double start = platform::Clock::now();
+    std::thread stopper([&] { socketServer.reset(); });
     const auto report = silent->waitInputReport(2000.0);
     stopper.join();
     ASSERT_TRUE(report);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/hid/UnixLineSocket.h"
+
+namespace kalvero::devsim {
+
+// Sends the lines of one socket client from a thread of its own, so that a
+// client that reads slowly, or not at all, holds up nobody but itself: post()
+// only queues. A client that leaves more than `maxUnread` bytes untaken, or
+// whose socket refuses a send (it took nothing for the socket's send time-out,
+// or it is gone), is cut off: the reason is logged and the socket shut down,
+// which also ends the reading of its requests.
+class ConnectionSender {
+  public:
+    ConnectionSender(std::shared_ptr<platform::UnixLineSocket> socket, std::string peer,
+                     std::size_t maxUnread);
+    ~ConnectionSender();  // stop(), then the thread is joined
+    ConnectionSender(const ConnectionSender&) = delete;
+    ConnectionSender& operator=(const ConnectionSender&) = delete;
+
+    // Queues one line (its "\n" is added); never waits for the client.
+    void post(std::string_view line);
+    // Sends what is queued and returns once it has gone (or could not go):
+    // the line that says why a connection ends reaches the client before it.
+    // A failure now is not logged, as the connection is ending anyway.
+    void drain();
+    // Drops what is queued and sends nothing more, quietly; a send under way
+    // ends when the socket is shut down.
+    void stop();
+    // Whether the client was cut off (and that logged).
+    bool cutOff() const;
+
+  private:
+    enum class State { Sending, Draining, Stopped, CutOff };
+
+    void run();
+    // Ends sending for `reason`, logs it and shuts the socket down. The lock
+    // is released on the way.
+    void cutOff(std::unique_lock<std::mutex>& lock, const std::string& reason);
+
+    const std::shared_ptr<platform::UnixLineSocket> socket_;
+    const std::string peer_;
+    const std::size_t maxUnread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    State state_ = State::Sending;
+    std::string queued_;        // whole lines not yet handed to the socket
+    std::size_t inFlight_ = 0;  // bytes of the send under way
+    bool finished_ = false;     // the thread has sent its last
+    std::thread thread_;        // last: starts once the members above exist
+};
+
+}  // namespace kalvero::devsim
