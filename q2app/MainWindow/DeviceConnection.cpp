@@ -17,7 +17,6 @@
 #include "platform/core/TimerInterval.h"
 #include "platform/ui/FrontWindow.h"
 #include "platform/ui/OtherWindows.h"
-#include "q2app/Controls/DialogMessageBox.h"
 #include "q2app/Controls/KeyboardListView.h"
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTIconButton.h"
@@ -27,8 +26,8 @@
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Dialog/Q2Dialog.h"
 #include "q2app/MainWindow/DeviceLabels.h"
+#include "q2app/MainWindow/KeyboardPicker.h"
 #include "q2app/MainWindow/MainDialogFactory.h"
-#include "q2app/MainWindow/MainViewController.h"
 #include "q2app/MainWindow/MainWindow.h"
 #include "q2app/MainWindow/TabRouting.h"
 #include "q2app/Utility/AppParam.h"
@@ -62,23 +61,11 @@ std::optional<QImage> decodeBytes(const std::optional<std::string>& bytes) {
 
 }  // namespace
 
-DeviceConnection::DeviceConnection(MainViewController& main, const MainWindowViews& views)
-    : main_(main), views_(views) {
-    const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        InterAppNotification::kAppLaunch,
-        [this](const std::string&, const platform::UserInfo& info) {
-            whenDeviceIdle([this, info] { main_.launchNotification(info); });
-        },
-        InterAppNotification::limits(InterAppNotification::kAppLaunch));
-    if (id != platform::DistributedNotificationCenter::kNoObserver) {
-        hubObservers_.push_back(id);
-    }
-}
+DeviceConnection::DeviceConnection(ConnectionHost& host, TabRouting& tabs, KeyboardPicker& picker,
+                                   const MainWindowViews& views)
+    : host_(host), tabs_(tabs), picker_(picker), views_(views) {}
 
 DeviceConnection::~DeviceConnection() {
-    for (const auto id : hubObservers_) {
-        platform::DistributedNotificationCenter::defaultCenter().removeObserver(id);
-    }
     if (keyEnum_) {
         keyEnum_->plugInDeviceCallback = nullptr;
         keyEnum_->plugOffDeviceCallback = nullptr;
@@ -162,7 +149,7 @@ bool DeviceConnection::dropUnshownEntries() {
 }
 
 void DeviceConnection::keyboardListChanged(bool autoDetect) {
-    if (main_.isFirmupdating() || main_.isFirmupdateEnding()) {
+    if (host_.isFirmupdating() || host_.isFirmupdateEnding()) {
         return;
     }
     ++listPassGeneration_;
@@ -183,11 +170,22 @@ void DeviceConnection::keyboardListChanged(bool autoDetect) {
         index = -1;
     }
     rerirezDevice(index);
-    main_.updateKeyboardListView(false);
+    updateKeyboardListView(false);
     if (conectDeviceLocation_ != connected) {
-        plugInOffKeyboard();
+        host_.plugInOffKeyboard();
     }
     --listPassDepth_;
+}
+
+void DeviceConnection::updateKeyboardListView(bool openView) {
+    picker_.removeAllItems();
+    // A nested list pass has filled the picker already.
+    if (!dropUnshownEntries()) {
+        picker_.showEntries(deviceList_, thumbnails_, conectDeviceLocation_, openView);
+    }
+    if (deviceList_.empty()) {
+        disconnectDevice(true);
+    }
 }
 
 void DeviceConnection::whenDeviceIdle(std::function<void()> work) {
@@ -197,7 +195,7 @@ void DeviceConnection::whenDeviceIdle(std::function<void()> work) {
     // around it) has ended.
     const auto* device = dynamic_cast<const KalveroDevice*>(AppParam::device().get());
     if ((device && device->isRunRerirezing()) || listPassDepth_ > 0) {
-        QTimer::singleShot(kIdleRetryMs, &main_, [this, work = std::move(work)]() mutable {
+        QTimer::singleShot(kIdleRetryMs, &context_, [this, work = std::move(work)]() mutable {
             whenDeviceIdle(std::move(work));
         });
         return;
@@ -216,7 +214,7 @@ void DeviceConnection::PlugOffKeyboard() {
     whenDeviceIdle([this] {
         blockedLocation_.reset();
         keyboardListChanged(true);
-        main_.setFirmupdateEnding(false);
+        host_.setFirmupdateEnding(false);
     });
 }
 
@@ -233,7 +231,7 @@ void DeviceConnection::setRerirezedDeviceError(std::int32_t location) {
     if (plane >= 0) {
         planeDeviceList_.erase(planeDeviceList_.begin() + plane);
     }
-    plugInOffKeyboard();
+    host_.plugInOffKeyboard();
     disconnectDevice(false);
     const std::optional<std::int32_t> outer = failurePathLocation_;
     failurePathLocation_ = location;
@@ -241,27 +239,8 @@ void DeviceConnection::setRerirezedDeviceError(std::int32_t location) {
     failurePathLocation_ = outer;
 }
 
-void DeviceConnection::plugInOffKeyboard() {
-    if (const auto& box = main_.dialogMessageBox(); box && box->window() != nullptr) {
-        if (box->cancelButton->isHidden()) {
-            box->pushOK();
-        } else {
-            box->pushCancel();
-        }
-    }
-    for (auto* field :
-         {&main_.dialogProfileSave, &main_.dialogMProfileSave, &main_.dialogProfileLoad,
-          &main_.dialogMProfileLoad, &dialogFwCheck_, &main_.dialogIndicatorLedSettings,
-          &main_.dialogFirmwareFileSelect, &main_.dialogProfileFolderSelect,
-          &main_.dialogAppendKeyboard, &main_.dialogCustomKeySetting}) {
-        if (*field && (*field)->window() != nullptr) {
-            MainDialogFactory::closeAllWindow(**field);
-        }
-    }
-}
-
 bool DeviceConnection::isOtherWindowUp() const {
-    return platform::OtherWindows::areUp(&main_.window());
+    return platform::OtherWindows::areUp(views_.baseWindow);
 }
 
 void DeviceConnection::launchNotification(const platform::UserInfo& info) {
@@ -273,7 +252,7 @@ void DeviceConnection::launchNotification(const platform::UserInfo& info) {
     if (listed) {
         // The hub starts the program for one of its devices: the user turns
         // to it, so it comes forward, also when it stays on its device.
-        platform::FrontWindow::bringForward(main_.window());
+        platform::FrontWindow::bringForward(*views_.baseWindow);
     }
     if (isOtherWindowUp()) {
         return;
@@ -288,7 +267,7 @@ void DeviceConnection::launchNotification(const platform::UserInfo& info) {
         }
         if (AppParam::device()->deviceType() == DeviceType::Mouse) {
             // The shown mouse tab stops reading the mouse before it goes.
-            main_.tabRouting().stopMouseLedPolling();
+            tabs_.stopMouseLedPolling();
         }
         rerirezDevice(i);
     }
@@ -319,11 +298,11 @@ void DeviceConnection::rerirezDevice(int index) {
     }
     const bool stillListed = !keyEnum_ || indexOfLocation(deviceList_, conectDeviceLocation_) >= 0;
     if (AppParam::keyboardSettingsChanged && stillListed) {
-        const AppError saved = main_.onSaveTheKeyboard();
+        const AppError saved = host_.onSaveTheKeyboard();
         if (saved == AppError::UiCancel) {
             AppParam::keyboardSettingsChanged = false;
-            main_.updateKeyboardSettingsChanged();
-            main_.keyboardList().select(indexOfLocation(deviceList_, entry->deviceLocation));
+            host_.updateKeyboardSettingsChanged();
+            picker_.keyboardList().select(indexOfLocation(deviceList_, entry->deviceLocation));
         } else if (saved != AppError::NoError) {
             return;
         }
@@ -332,7 +311,7 @@ void DeviceConnection::rerirezDevice(int index) {
         KALVERO_LOG_INFO("keybord profile not found.");
         return;
     }
-    main_.closeTabMenus(false);
+    tabs_.closeTabMenus(false);
     if (const auto* keyProfile = dynamic_cast<const KeyboardProfile*>(entry->profile.get())) {
         rerirezKeyboardDevice(*entry, *keyProfile);
     } else if (const auto* mouseProfile = dynamic_cast<const MouseProfile*>(entry->profile.get())) {
@@ -360,17 +339,17 @@ void DeviceConnection::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumE
     }
     views_.keyboardErrorView->hide();
     takeConnectedDevice(keyboard, entry.deviceLocation);
-    main_.tabRouting().setKeyboardPictures(body, keys);
+    tabs_.setKeyboardPictures(body, keys);
     showDeviceLabels(*keyboard);
-    main_.tabRouting().enableConnectedTabs(true, keyboard->supportAPC);
-    main_.tabRouting().restoreTabOnConnect(true);
+    tabs_.enableConnectedTabs(true, keyboard->supportAPC);
+    tabs_.restoreTabOnConnect(true);
     if (!keyboard->supportAPC && (AppParam::functionTabSelect == FunctionTab::ApcSetting ||
                                   AppParam::functionTabSelect == FunctionTab::MButtonSetting)) {
         AppParam::functionTabSelect = FunctionTab::GamingSetting;
     }
-    main_.selectFunctionTab(AppParam::functionTabSelect);
-    main_.tabRouting().showTabRow(true);
-    main_.tabRouting().putPictureUnderHeader();
+    tabs_.selectFunctionTab(AppParam::functionTabSelect);
+    tabs_.showTabRow(true);
+    tabs_.putPictureUnderHeader();
     if (!loadConnectedParams(*keyboard)) {
         return;
     }
@@ -391,13 +370,13 @@ void DeviceConnection::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntr
     }
     views_.keyboardErrorView->hide();
     takeConnectedDevice(mouse, entry.deviceLocation);
-    main_.tabRouting().takeMousePictures(MouseBodyImage(std::move(images)));
+    tabs_.takeMousePictures(MouseBodyImage(std::move(images)));
     showDeviceLabels(*mouse);
-    main_.tabRouting().enableConnectedTabs(false, true);
-    main_.tabRouting().restoreTabOnConnect(false);
-    main_.selectFunctionTab(AppParam::functionTabSelect);
-    main_.tabRouting().showTabRow(false);
-    main_.tabRouting().putPictureUnderHeader();
+    tabs_.enableConnectedTabs(false, true);
+    tabs_.restoreTabOnConnect(false);
+    tabs_.selectFunctionTab(AppParam::functionTabSelect);
+    tabs_.showTabRow(false);
+    tabs_.putPictureUnderHeader();
     if (!loadConnectedParams(*mouse)) {
         return;
     }
@@ -441,7 +420,7 @@ bool DeviceConnection::loadConnectedParams(IDeviceEntry& device) {
         setRerirezedDeviceError(AppParam::selectDeviceLocation);
         return false;
     }
-    main_.selectFunctionTab(AppParam::functionTabSelect);
+    tabs_.selectFunctionTab(AppParam::functionTabSelect);
     return true;
 }
 
@@ -474,14 +453,14 @@ void DeviceConnection::disconnectDevice(bool reflectUi) {
         AppParam::setDevice(std::make_shared<KeyboardEntry>());
     }
     AppParam::keyboardSettingsChanged = false;
-    if (!reflectUi || main_.isFirmupdateEnding()) {
+    if (!reflectUi || host_.isFirmupdateEnding()) {
         return;
     }
     if (deviceList_.empty()) {
-        main_.tabRouting().clearShownPicture();
+        tabs_.clearShownPicture();
     }
     showNoDevice();
-    main_.displayKeyboardList(false);
+    picker_.displayKeyboardList(false);
     views_.modelNameLabel->clear();
     views_.keyboardNameLabel->clear();
     views_.selectKeybordButton->hide();
@@ -490,7 +469,7 @@ void DeviceConnection::disconnectDevice(bool reflectUi) {
     views_.sendButton->hide();
     views_.saveProfileButton->setEnabled(false);
     views_.loadProfileButton->setEnabled(false);
-    main_.closeTabMenus(false);
+    tabs_.closeTabMenus(false);
     const bool keyboard = AppParam::selectDeviceType != DeviceType::Mouse;
     if (keyboard) {
         AppParam::functionApcSettingSelect = FunctionItem::None;
@@ -498,8 +477,8 @@ void DeviceConnection::disconnectDevice(bool reflectUi) {
     } else {
         AppParam::functionMouseButtonSettingSelect = FunctionItem::None;
     }
-    main_.tabRouting().showNoDeviceTabs(keyboard);
-    main_.updateKeyboardSettingsChanged();
+    tabs_.showNoDeviceTabs(keyboard);
+    host_.updateKeyboardSettingsChanged();
 }
 
 void DeviceConnection::showNoDevice() {
@@ -519,7 +498,7 @@ void DeviceConnection::checkFirmwareUpdata() {
     }
     if (mouse->isOldFirmwareNeedUpdate()) {
         doneShowFirmwareUpdateMassage_ = true;
-        QTimer::singleShot(platform::timerInterval(kFirmwareNoticeDelay), &main_,
+        QTimer::singleShot(platform::timerInterval(kFirmwareNoticeDelay), &context_,
                            [this] { showFirmwareCheckDialog(); });
     }
 }

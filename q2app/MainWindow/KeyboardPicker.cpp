@@ -9,14 +9,17 @@
 #include "q2app/Controls/KeyboardListItem.h"
 #include "q2app/Controls/KeyboardListItemView.h"
 #include "q2app/Controls/KeyboardListView.h"
-#include "q2app/MainWindow/DeviceConnection.h"
+#include "q2app/MainWindow/DeviceThumbnail.h"
 #include "q2app/MainWindow/MainViewController.h"
 #include "q2app/MainWindow/MainWindow.h"
+#include "q2app/MainWindow/TabRouting.h"
 
 namespace kalvero::q2 {
 
-KeyboardPicker::KeyboardPicker(MainViewController& main, const MainWindowViews& views)
+KeyboardPicker::KeyboardPicker(MainViewController& main, TabRouting& tabs,
+                               const MainWindowViews& views)
     : main_(main),
+      tabs_(tabs),
       views_(views),
       keyboardList_(std::make_unique<KeyboardListView>(views.keyboardListHolder)) {}
 
@@ -30,46 +33,37 @@ void KeyboardPicker::initKeyboardList() {
 }
 
 bool KeyboardPicker::isPickerShown() const {
-    return views_.keyboardSelectView->y() < main_.window().height();
+    return views_.keyboardSelectView->y() < views_.baseWindow->height();
 }
 
-void KeyboardPicker::updateKeyboardListView(bool openView) {
-    const MainViewController::EntryList& list = main_.deviceList();
+void KeyboardPicker::removeAllItems() {
     keyboardList_->removeAllItem();
-    // A picker below the window's edge gets its items when it opens: every
-    // pass over the device list would otherwise decode and scale each
+}
+
+void KeyboardPicker::showEntries(const DeviceEnumerator::EntryList& list,
+                                 DeviceThumbnail& thumbnails, std::int32_t connected,
+                                 bool openView) {
+    // Every pass over the device list would otherwise decode and scale each
     // device's picture for nobody to see.
-    if (!main_.connection().dropUnshownEntries() && (openView || isPickerShown())) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            auto item = std::make_unique<KeyboardListItem>();
-            item->labelText->setText(QStringLiteral("Entry_%1").arg(i));
-            item->labelName->setText(QString::fromStdString(list[i]->profile->name));
-            if (auto picture = main_.connection().thumbnails().of(list[i]->profile)) {
-                item->defaultImage = *picture;
-            }
-            item->setSelected(list[i]->deviceLocation == main_.conectDeviceLocation());
-            keyboardList_->addItem(std::move(item));
+    if (!openView && !isPickerShown()) {
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto item = std::make_unique<KeyboardListItem>();
+        item->labelText->setText(QStringLiteral("Entry_%1").arg(i));
+        item->labelName->setText(QString::fromStdString(list[i]->profile->name));
+        if (auto picture = thumbnails.of(list[i]->profile)) {
+            item->defaultImage = *picture;
         }
-        keyboardList_->DisplayItemAtIndexCheck(openView);
+        item->setSelected(list[i]->deviceLocation == connected);
+        keyboardList_->addItem(std::move(item));
     }
-    if (list.empty()) {
-        main_.disconnectDevice(true);
-    }
-}
-
-void KeyboardPicker::pushKeylist() {
-    main_.closeMousePopovers();
-    updateKeyboardListView(true);
-    displayKeyboardList(true);
-}
-
-void KeyboardPicker::pushKeylistReturn() {
-    displayKeyboardList(false);
+    keyboardList_->DisplayItemAtIndexCheck(openView);
 }
 
 void KeyboardPicker::displayKeyboardList(bool listDisplay) {
     QWidget& panel = *views_.keyboardSelectView;
-    const int shown = main_.window().height() - panel.height();
+    const int shown = views_.baseWindow->height() - panel.height();
     if (listDisplay) {
         main_.setDialogMask(true);
         main_.setMaskDelegate(&main_);
@@ -80,19 +74,19 @@ void KeyboardPicker::displayKeyboardList(bool listDisplay) {
     if (panel.y() != shown) {
         return;
     }
-    panel.move(0, main_.window().height());
+    panel.move(0, views_.baseWindow->height());
     main_.setMaskDelegate(nullptr);
     if (!(main_.dialogAppendKeyboard && main_.dialogAppendKeyboard->window() != nullptr)) {
         main_.removeMaskView();
     }
-    main_.fixKeyViewOrder();
+    views_.fixKeyViewOrder();
 }
 
 void KeyboardPicker::backgroundViewMouseDown() {
     if (isPickerShown()) {
         displayKeyboardList(false);
     }
-    main_.closeMousePopovers();
+    tabs_.closeMousePopovers();
 }
 
 }  // namespace kalvero::q2

@@ -12,9 +12,11 @@
 #include "CommonSource/Controls/MenuDeviceWatch.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/ThemedDialog.h"
+#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/Logger.h"
 #include "CommonSource/VersionInfo/DialogVersionInfo.h"
+#include "CommonSource/XML/MouseProfile.h"
 #include "platform/core/Folders.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/core/TimerInterval.h"
@@ -87,9 +89,18 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     : appDelegate_(appDelegate), window_(std::make_unique<MainWindow>()) {
     views_ = MainWindowBuilder::build(*window_);
     tabRouting_ = std::make_unique<TabRouting>(*this, views_);
-    picker_ = std::make_unique<KeyboardPicker>(*this, views_);
+    picker_ = std::make_unique<KeyboardPicker>(*this, *tabRouting_, views_);
     AppParam::mainController = this;
-    connection_ = std::make_unique<DeviceConnection>(*this, views_);
+    connection_ = std::make_unique<DeviceConnection>(*this, *tabRouting_, *picker_, views_);
+    const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
+        InterAppNotification::kAppLaunch,
+        [this](const std::string&, const platform::UserInfo& info) {
+            connection_->whenDeviceIdle([this, info] { launchNotification(info); });
+        },
+        InterAppNotification::limits(InterAppNotification::kAppLaunch));
+    if (id != platform::DistributedNotificationCenter::kNoObserver) {
+        hubObservers_.push_back(id);
+    }
     window_->onCloseRequest = [this] { appDelegate_.terminate(); };
     window_->onBlocked = [this](bool blocked) { maskOverPicker(blocked); };
     // Every device counts: the picker offers keyboards and mice alike.
@@ -103,6 +114,9 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
 }
 
 MainViewController::~MainViewController() {
+    for (const auto id : hubObservers_) {
+        platform::DistributedNotificationCenter::defaultCenter().removeObserver(id);
+    }
     connection_.reset();
     if (AppParam::mainController == this) {
         AppParam::mainController = nullptr;
@@ -117,7 +131,7 @@ bool MainViewController::viewDidLoad() {
     const AppError loaded = DefaultProfile::load();
     ApplicationProfile::load();
     dressWindow();
-    tabRouting_->initializeTabSetting();
+    initializeTabSetting();
     initDialogItem();
     return loaded == AppError::NoError;
 }
@@ -251,12 +265,28 @@ void MainViewController::selectFunctionTab(FunctionTab tab) {
     tabRouting_->selectFunctionTab(tab);
 }
 
+void MainViewController::initializeTabSetting() {
+    tabRouting_->initializeTabSetting();
+}
+
 void MainViewController::clickTab(QWidget* id) {
     tabRouting_->clickTab(id);
 }
 
 void MainViewController::clickTabMenuIcon(QWidget* id) {
     tabRouting_->clickTabMenuIcon(id);
+}
+
+void MainViewController::convertDeviceTabSelect() {
+    tabRouting_->convertDeviceTabSelect();
+}
+
+bool MainViewController::selectOtherSetting() const {
+    return tabRouting_->selectOtherSetting();
+}
+
+bool MainViewController::selectMOtherSetting() const {
+    return tabRouting_->selectMOtherSetting();
 }
 
 void MainViewController::closeTabMenus(bool currentOnly) {
@@ -272,7 +302,13 @@ KeyboardView* MainViewController::currentKeyboardView() const {
 }
 
 void MainViewController::setMSensorTabBodyImage(LoD inLoD) {
-    tabRouting_->setMSensorTabBodyImage(inLoD);
+    // Only while the selected device is listed with a mouse definition.
+    const EntryList& list = connection_->deviceList();
+    const int selected = DeviceConnection::indexOfLocation(list, AppParam::selectDeviceLocation);
+    if (connection_->keyEnum() && selected >= 0 &&
+        dynamic_cast<const MouseProfile*>(list[selected]->profile.get())) {
+        tabRouting_->setMSensorTabBodyImage(inLoD);
+    }
 }
 
 void MainViewController::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo) {
@@ -285,12 +321,6 @@ FunctionTab MainViewController::beforeTab() const {
 
 const MouseBodyImage& MainViewController::mouseImages() const {
     return tabRouting_->mouseImages();
-}
-
-void MainViewController::fixKeyViewOrder() {
-    QWidget* next = views_.sendButton->isHidden() ? static_cast<QWidget*>(views_.saveProfileButton)
-                                                  : views_.sendButton;
-    QWidget::setTabOrder(views_.closeButton, next);
 }
 
 // ------------------------------------------------------------------ the mask
@@ -317,7 +347,7 @@ void MainViewController::setDialogMask(bool enableMask) {
 }
 
 void MainViewController::maskOverPicker(bool dialogUp) {
-    if (maskView_.isNull() || !isPickerShown()) {
+    if (maskView_.isNull() || !picker_->isPickerShown()) {
         return;
     }
     if (dialogUp) {
@@ -345,20 +375,18 @@ std::optional<platform::Rect> MainViewController::baseWindowFrame() const {
 
 // ------------------------------------------------------------------ picker
 
-bool MainViewController::isPickerShown() const {
-    return picker_->isPickerShown();
-}
-
 void MainViewController::updateKeyboardListView(bool openView) {
-    picker_->updateKeyboardListView(openView);
+    connection_->updateKeyboardListView(openView);
 }
 
 void MainViewController::pushKeylist() {
-    picker_->pushKeylist();
+    tabRouting_->closeMousePopovers();
+    connection_->updateKeyboardListView(true);
+    picker_->displayKeyboardList(true);
 }
 
 void MainViewController::pushKeylistReturn() {
-    picker_->pushKeylistReturn();
+    picker_->displayKeyboardList(false);
 }
 
 void MainViewController::displayKeyboardList(bool listDisplay) {
@@ -371,10 +399,6 @@ void MainViewController::backgroundViewMouseDown(QWidget*) {
 
 KeyboardListView& MainViewController::keyboardList() const {
     return picker_->keyboardList();
-}
-
-void MainViewController::closeMousePopovers() {
-    tabRouting_->closeMousePopovers();
 }
 
 void MainViewController::setMaskDelegate(BackgroundViewDelegate* delegate) {
@@ -410,7 +434,23 @@ void MainViewController::setRerirezedDeviceError(std::int32_t location) {
 }
 
 void MainViewController::plugInOffKeyboard() {
-    connection_->plugInOffKeyboard();
+    if (dialogMessageBox_ && dialogMessageBox_->window() != nullptr) {
+        if (dialogMessageBox_->cancelButton->isHidden()) {
+            dialogMessageBox_->pushOK();
+        } else {
+            dialogMessageBox_->pushCancel();
+        }
+    }
+    const std::initializer_list<const std::shared_ptr<ThemedDialog>*> dialogs = {
+        &dialogProfileSave,        &dialogMProfileSave,           &dialogProfileLoad,
+        &dialogMProfileLoad,       &connection_->dialogFwCheck(), &dialogIndicatorLedSettings,
+        &dialogFirmwareFileSelect, &dialogProfileFolderSelect,    &dialogAppendKeyboard,
+        &dialogCustomKeySetting};
+    for (const auto* field : dialogs) {
+        if (*field && (*field)->window() != nullptr) {
+            MainDialogFactory::closeAllWindow(**field);
+        }
+    }
 }
 
 void MainViewController::launchNotification(const platform::UserInfo& info) {
@@ -425,6 +465,16 @@ void MainViewController::rerirezDevice(int index) {
     connection_->rerirezDevice(index);
 }
 
+void MainViewController::rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
+                                               const KeyboardProfile& keyProfile) {
+    connection_->rerirezKeyboardDevice(entry, keyProfile);
+}
+
+void MainViewController::rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
+                                            const MouseProfile& mouseProfile) {
+    connection_->rerirezMouseDevice(entry, mouseProfile);
+}
+
 void MainViewController::disconnectDevice(bool reflectUi) {
     connection_->disconnectDevice(reflectUi);
 }
@@ -435,6 +485,22 @@ void MainViewController::checkFirmwareUpdata() {
 
 void MainViewController::showFirmwareCheckDialog() {
     connection_->showFirmwareCheckDialog();
+}
+
+const std::shared_ptr<ThemedDialog>& MainViewController::dialogFwCheck() const {
+    return connection_->dialogFwCheck();
+}
+
+bool MainViewController::doneShowFirmwareUpdateMassage() const {
+    return connection_->doneShowFirmwareUpdateMassage();
+}
+
+const std::optional<std::size_t>& MainViewController::showMenuDeviceListCount() const {
+    return menuWatch_->showMenuDeviceListCount();
+}
+
+QTimer* MainViewController::pollingTimer() const {
+    return menuWatch_->pollingTimer();
 }
 
 const MainViewController::EntryList& MainViewController::deviceList() const {
@@ -472,7 +538,7 @@ void MainViewController::updateKeyboardSettingsChanged() {
         }
     }
     views_.sendButton->setVisible(changed);
-    fixKeyViewOrder();
+    views_.fixKeyViewOrder();
 }
 
 AppError MainViewController::onSaveTheKeyboard() {
@@ -591,7 +657,7 @@ void MainViewController::execFirmwareUpdate() {
 }
 
 void MainViewController::pushAboutMenu() {
-    closeTabMenus(true);
+    tabRouting_->closeTabMenus(true);
     if (AppParam::functionTabSelect == FunctionTab::MButtonSetting) {
         tabRouting_->closeMousePopovers();
     }

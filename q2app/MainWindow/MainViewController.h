@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
-#include "CommonSource/Controls/onMainTabViewDelegate.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 #include "q2app/Controls/KeyboardListViewDelegate.h"
 #include "q2app/Device/DeviceEnumerator.h"
 #include "q2app/FunctionTab/MouseBodyImage.h"
+#include "q2app/MainWindow/ConnectionHost.h"
 #include "q2app/MainWindow/MainWindowBuilder.h"
 #include "q2app/Utility/IMainViewControllerQ2.h"
 
@@ -26,6 +27,7 @@ class DialogVersionInfo;
 class KeyboardProfile;
 class MenuDeviceWatch;
 class MouseProfile;
+class ThemedDialog;
 }  // namespace kalvero
 
 namespace kalvero::q2 {
@@ -47,9 +49,17 @@ enum class MainDialog;
 // shows the tabs and their pictures, lays the dialog mask, stores settings in
 // the device, runs the firmware update and decides whether the program may
 // quit. Main thread only.
+//
+// It is the entry point of each operation for callers outside the window (the
+// tabs and dialogs through IMainViewControllerQ2, the program, the tests); the
+// bodies of three concerns live in parts it owns, which hold the siblings
+// they use: TabRouting (the tab rows, which hear the tab views' clicks, and
+// the tab pictures), KeyboardPicker (the picker panel) and DeviceConnection
+// (device list, plug events, connecting; it sets the tabs and the picker
+// itself and asks the rest of the window through ConnectionHost).
 class MainViewController : public QObject,
                            public IMainViewControllerQ2,
-                           public onMainTabViewDelegate,
+                           public ConnectionHost,
                            public BackgroundViewDelegate,
                            public KeyboardListViewDelegate {
   public:
@@ -97,9 +107,15 @@ class MainViewController : public QObject,
     void buttonLoadClick() override;
     void plugInOffKeyboard() override;
 
-    // ---- tabs, picker, mask and footer
-    void clickTab(QWidget* id) override;
-    void clickTabMenuIcon(QWidget* id) override;
+    // ---- tabs (TabRouting; the tab views call it directly)
+    void initializeTabSetting();
+    void clickTab(QWidget* id);
+    void clickTabMenuIcon(QWidget* id);
+    void convertDeviceTabSelect();
+    // Closes the tab menus: all of them, or only the current tab's.
+    void closeTabMenus(bool currentOnly);
+
+    // ---- picker, mask and footer
     void backgroundViewMouseDown(QWidget* id) override;
     void rerirezDevice(int index) override;
     void pushSendButton();
@@ -107,11 +123,6 @@ class MainViewController : public QObject,
     void pushKeylistReturn();
     void updateKeyboardListView(bool openView);
     void displayKeyboardList(bool listDisplay);
-    // Whether the picker panel is up in the window.
-    bool isPickerShown() const;
-    // A dialog over the open picker dims it with the rest of the window (the
-    // mask goes over it); once the dialog has gone it comes back on top.
-    void maskOverPicker(bool dialogUp);
     void pushAboutMenu();
 
     // ---- the hub, the device list, quitting (the connection: DeviceConnection)
@@ -121,11 +132,19 @@ class MainViewController : public QObject,
     void showFirmwareCheckDialog();
     void launchNotification(const platform::UserInfo& info);
     void keyboardListChanged(bool autoDetect);
+    void rerirezKeyboardDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
+                               const KeyboardProfile& keyProfile);
+    void rerirezMouseDevice(const DeviceEnumerator::DeviceEnumEntry& entry,
+                            const MouseProfile& mouseProfile);
     void disconnectDevice(bool reflectUi);
     // The quit check; true when the program may end.
     bool windowClosing();
-    // Closes the tab menus: all of them, or only the current tab's.
-    void closeTabMenus(bool currentOnly);
+
+    // ---- ConnectionHost
+    bool isFirmupdating() const override { return isFirmupdating_; }
+    // From a transfer's successful end until the updated device has gone away.
+    bool isFirmupdateEnding() const override { return isFirmupdateEnding_; }
+    void setFirmupdateEnding(bool ending) override { isFirmupdateEnding_ = ending; }
 
     // ---- state, for the window's parts and for tests
     const MainWindowViews& views() const { return views_; }
@@ -143,27 +162,31 @@ class MainViewController : public QObject,
     const std::unique_ptr<DialogVersionInfo>& dialogVersionInfo() const {
         return dialogVersionInfo_;
     }
-    bool isFirmupdating() const { return isFirmupdating_; }
-    // From a transfer's successful end until the updated device has gone away.
-    bool isFirmupdateEnding() const { return isFirmupdateEnding_; }
-    void setFirmupdateEnding(bool ending) { isFirmupdateEnding_ = ending; }
     const MouseBodyImage& mouseImages() const;
+    // The firmware notice last shown, and whether it was offered in this run.
+    const std::shared_ptr<ThemedDialog>& dialogFwCheck() const;
+    bool doneShowFirmwareUpdateMassage() const;
+    // Whether the user's last choice among the keyboard's (the mouse's) tabs
+    // was its other-settings tab.
+    bool selectOtherSetting() const;
+    bool selectMOtherSetting() const;
+    // The device count taken when a menu opened, and the watch's timer, while
+    // a menu is watched.
+    const std::optional<std::size_t>& showMenuDeviceListCount() const;
+    QTimer* pollingTimer() const;
 
-    // ---- what the window's collaborators use of it
-    // The footer's key-view order: from the close button to the send button,
-    // or to the save button while sending is hidden.
-    void fixKeyViewOrder();
-    void closeMousePopovers();
+    // ---- what the picker uses of it
     // The dialog mask's delegate, when the mask is up.
     void setMaskDelegate(BackgroundViewDelegate* delegate);
-    TabRouting& tabRouting() const { return *tabRouting_; }
-    DeviceConnection& connection() const { return *connection_; }
 
   private:
     void dressWindow();
     void initDialogItem();
     void windowSourceInitialized();
     void placeWindow();
+    // A dialog over the open picker dims it with the rest of the window (the
+    // mask goes over it); once the dialog has gone it comes back on top.
+    void maskOverPicker(bool dialogUp);
 
     // Dialogs.
     bool isAnyDialogUp() const;
@@ -182,6 +205,7 @@ class MainViewController : public QObject,
 
     bool isFirmupdating_ = false;
     bool isFirmupdateEnding_ = false;
+    std::vector<platform::DistributedNotificationCenter::ObserverId> hubObservers_;
 
     // Declared last, so it goes first: no plug event or hub request reaches
     // the window while its parts go.

@@ -82,8 +82,8 @@ void buildHeader(MainWindowViews& v) {
     v.apcTabMenuSelectView =
         platform::makeChild<TabMenuSettingView>(v.tabBarView, label, roundCorner::none, false);
     v.apcTabMenuSelectItem = platform::makeChild<TabMenuSettingItemView>(  // owned by the view
-        v.apcTabMenuSelectView, FunctionItem::None, QString(),
-        QRect(QPoint(), label.size()), roundCorner::none);
+        v.apcTabMenuSelectView, FunctionItem::None, QString(), QRect(QPoint(), label.size()),
+        roundCorner::none);
     v.apcTabMenuSelectItem->isHighlight = false;
     v.apcTabMenuSelectView->hide();
 }
@@ -135,6 +135,11 @@ MainWindowViews MainWindowBuilder::build(MainWindow& window) {
     buildFooter(v);
     buildPicker(v);
     return v;
+}
+
+void MainWindowViews::fixKeyViewOrder() const {
+    QWidget* next = sendButton->isHidden() ? static_cast<QWidget*>(saveProfileButton) : sendButton;
+    QWidget::setTabOrder(closeButton, next);
 }
 
 }  // namespace kalvero::q2

@@ -68,6 +68,9 @@ struct MainWindowViews {
     std::array<MainTabView*, 4> mouseTabs() const {
         return {mouseButtonTabView, mouseLedTabView, mouseSensorTabView, mouseOtherTabView};
     }
+    // The footer's key-view order: from the close button to the send button,
+    // or to the save button while sending is hidden.
+    void fixKeyViewOrder() const;
 };
 
 // Builds the main window's views in code.

@@ -1,7 +1,6 @@
 #include "q2app/MainWindow/TabRouting.h"
 
 #include <QTimer>
-#include <algorithm>
 
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
@@ -23,8 +22,8 @@
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/MainDialogFactory.h"
-#include "q2app/MainWindow/MainViewController.h"
 #include "q2app/MainWindow/MainWindowBuilder.h"
+#include "q2app/Utility/IMainViewControllerQ2.h"
 
 namespace kalvero::q2 {
 
@@ -88,10 +87,10 @@ struct TabRouting::Tabs {
     FunctionMOtherSettingController mouseOtherSettingController;
 };
 
-TabRouting::TabRouting(MainViewController& main, const MainWindowViews& views)
-    : main_(main), views_(views), tabs_(std::make_unique<Tabs>(views.pictureParent)) {
+TabRouting::TabRouting(IMainViewControllerQ2& window, const MainWindowViews& views)
+    : window_(window), views_(views), tabs_(std::make_unique<Tabs>(views.pictureParent)) {
     tabs_->mouseButtonSettingController.customKeyCapture = [this](std::vector<std::int64_t> keys) {
-        return MainDialogFactory::captureCustomKey(main_.dialogCustomKeySetting, std::move(keys));
+        return MainDialogFactory::captureCustomKey(window_.dialogCustomKeySetting, std::move(keys));
     };
 }
 
@@ -132,7 +131,7 @@ void TabRouting::initializeTabSetting() {
         MainTabView& tab = *row.view;
         tab.setFunction(row.function);
         tab.title = Theme::localized(row.caption);
-        tab.delegate = &main_;
+        tab.delegate = this;
         const std::string icon = std::string("TAB_Icon_") + row.icon;
         tab.activeIcon =
             platform::ImageLibrary::themed(icon + " active.png", true).value_or(QImage());
@@ -248,7 +247,7 @@ void TabRouting::selectFunctionTab(FunctionTab tab) {
     }
     currentKeyboardView_->clearPick();
     putPictureUnderHeader();
-    main_.fixKeyViewOrder();
+    views_.fixKeyViewOrder();
 }
 
 void TabRouting::putPictureUnderHeader() {
@@ -284,7 +283,7 @@ void TabRouting::clickTab(QWidget* id) {
 }
 
 void TabRouting::clickTabMenuIcon(QWidget* id) {
-    const bool isDevice = !main_.deviceList().empty();
+    const bool isDevice = window_.deviceListCount() > 0;
     if (id == views_.apcTabView) {
         tabs_->apcSettingContoller.showMenuView();
     } else if (id == views_.settingTabView) {
@@ -383,14 +382,6 @@ void TabRouting::metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Lo
 }
 
 void TabRouting::setMSensorTabBodyImage(LoD inLoD) {
-    const auto& list = main_.deviceList();
-    const auto selected = std::find_if(list.begin(), list.end(), [](const auto& entry) {
-        return entry->deviceLocation == AppParam::selectDeviceLocation;
-    });
-    if (!main_.keyEnum() || selected == list.end() ||
-        !dynamic_cast<const MouseProfile*>((*selected)->profile.get())) {
-        return;
-    }
     setBodyPicture(FunctionTab::MSensorSetting, mouseImages_.imageSensorTab(inLoD));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CommonSource/Controls/onMainTabViewDelegate.h"
 #include "q2app/FunctionTab/MouseBodyImage.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/Utility/Q2Enums.h"
@@ -17,19 +18,22 @@ class QWidget;
 namespace kalvero::q2 {
 
 class FunctionTabController;
+class IMainViewControllerQ2;
 class KeyboardView;
 class MainTabView;
-class MainViewController;
 struct MainWindowViews;
 
 // The window's setting tabs: which tab controller and picture serve the
 // chosen tab for the connected keyboard or mouse, the two tab rows and their
 // states, the tab menus, the mouse's body pictures, and the tab remembered
-// across connections. The controller owns it and keeps the operations' names.
-class TabRouting {
+// across connections. It hears the tab views' clicks itself; the controller
+// owns it and keeps the operations' names for callers outside the window.
+class TabRouting : public onMainTabViewDelegate {
   public:
-    TabRouting(MainViewController& main, const MainWindowViews& views);
-    ~TabRouting();
+    // `window`: what the tabs ask of the window (the dialogs they keep, the
+    // number of devices offered); it outlives the routing.
+    TabRouting(IMainViewControllerQ2& window, const MainWindowViews& views);
+    ~TabRouting() override;
 
     // Titles, icons and first states of the tab views.
     void initializeTabSetting();
@@ -39,8 +43,8 @@ class TabRouting {
     void selectFunctionTab(FunctionTab tab);
     // The window's first tab, when it first appears.
     void selectFirstTab(FunctionTab tab);
-    void clickTab(QWidget* id);
-    void clickTabMenuIcon(QWidget* id);
+    void clickTab(QWidget* id) override;
+    void clickTabMenuIcon(QWidget* id) override;
     // Closes the tab menus: all of them, or only the current tab's.
     void closeTabMenus(bool currentOnly);
     void closeMousePopovers();
@@ -51,7 +55,8 @@ class TabRouting {
     // The keyboard's tabs or the mouse's in the tab row.
     void showTabRow(bool keyboard);
 
-    // Body pictures.
+    // Body pictures. The sensor tab's for a lift-off distance (the caller
+    // checks that a mouse is the selected device).
     void setMSensorTabBodyImage(LoD inLoD);
     void metMLedTabBodyImage(LedColor inColor, Indicator inIndicator, Logo inLogo);
     // The connected keyboard's body and key caps on each keyboard tab's picture.
@@ -65,6 +70,9 @@ class TabRouting {
     // Connecting and disconnecting.
     // The connected device's tab row enabled and plain, before a tab is chosen.
     void enableConnectedTabs(bool keyboard, bool supportAPC);
+    // A keyboard after a mouse left on its other-settings tab goes to the
+    // keyboard's; the other kind's choice of its other-settings tab is dropped.
+    void convertDeviceTabSelect();
     void restoreTabOnConnect(bool keyboard);
     // Without a device only the other-settings tab of the last device's row
     // is open; the tab chosen before is remembered for the next connection.
@@ -72,6 +80,10 @@ class TabRouting {
     // The shown mouse tab stops reading the mouse.
     void stopMouseLedPolling();
     FunctionTab beforeTab() const { return beforeTab_; }
+    // Whether the user's last choice among the keyboard's (the mouse's) tabs
+    // was its other-settings tab.
+    bool selectOtherSetting() const { return selectOtherSetting_; }
+    bool selectMOtherSetting() const { return selectMOtherSetting_; }
 
   private:
     struct Tabs;
@@ -81,11 +93,10 @@ class TabRouting {
     void setBodyPicture(FunctionTab tab, const std::optional<QImage>& picture);
     // The tab's first picture of the connected mouse, when it has had none yet.
     void putFirstMousePicture(FunctionTab tab);
-    void convertDeviceTabSelect();
     // Shows `tab`, remembering the tab chosen until now.
     void leaveForTab(FunctionTab tab);
 
-    MainViewController& main_;
+    IMainViewControllerQ2& window_;
     const MainWindowViews& views_;
     std::unique_ptr<Tabs> tabs_;
     QPointer<KeyboardView> currentKeyboardView_;
