@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "CommonSource/Utility/KeyboardEnums.h"
@@ -19,8 +18,6 @@ class ConnectionHost {
   public:
     virtual ~ConnectionHost() = default;
 
-    // Runs `work` now, or once the transaction the main thread waits in has ended.
-    virtual void whenDeviceIdle(std::function<void()> work) = 0;
     virtual void stopDevicePolling() = 0;
     virtual void startDevicePolling() = 0;
 

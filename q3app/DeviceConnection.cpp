@@ -18,6 +18,7 @@
 #include "platform/core/TimerInterval.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/MainDialogFactory.h"
+#include "q3app/WhenDeviceIdle.h"
 
 namespace kalvero::q3 {
 
@@ -144,7 +145,7 @@ void DeviceConnection::PlugInKeyboard() {
     if (conectDeviceLocation_ > 0) {
         return;
     }
-    host_.whenDeviceIdle([this] { keyboardListChanged(true); });
+    whenDeviceIdle(context_, [this] { keyboardListChanged(true); });
 }
 
 void DeviceConnection::PlugOffKeyboard() {
@@ -165,7 +166,7 @@ void DeviceConnection::PlugOffKeyboard() {
     host_.dismissMessageBox();
     QTimer::singleShot(0, &context_, [this] {
         host_.markForcedTermination();
-        host_.whenDeviceIdle([this] {
+        whenDeviceIdle(context_, [this] {
             if (AppParam::selectDeviceLocation != 0) {
                 setRerirezedDeviceError(AppParam::selectDeviceLocation);
             }

@@ -1,39 +1,36 @@
 #include "q3app/HubLink.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <algorithm>
 
-#include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/MainMenuViewController.h"
-#include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
-#include "CommonSource/Utility/AppUtil.h"
-#include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
-#include "platform/core/TimerInterval.h"
 #include "platform/ui/FrontWindow.h"
 #include "platform/ui/OtherWindows.h"
 #include "q3app/DeviceConnection.h"
+#include "q3app/DevicePollingLoop.h"
 #include "q3app/MainViewController.h"
 #include "q3app/MainWindow.h"
+#include "q3app/WhenDeviceIdle.h"
 
 namespace kalvero::q3 {
 
 namespace {
 
 // The re-read of the device information waits this long for the polling
-// pass to end, looking again every step; work for an idle keyboard looks
-// again after one step.
+// pass to end, looking again every step.
 constexpr double kPollingStopLimit = 10.0;
 constexpr double kPollingStopStep = 0.01;
 
 }  // namespace
 
-HubLink::HubLink(MainViewController& main) : main_(main) {}
+HubLink::HubLink(MainViewController& main, DeviceConnection& connection, DevicePollingLoop& polling,
+                 MainMenuViewController& mainMenu)
+    : main_(main), connection_(connection), polling_(polling), mainMenu_(mainMenu) {}
 
 HubLink::~HubLink() {
     for (const auto id : hubObservers_) {
@@ -46,7 +43,7 @@ void HubLink::observeHub(const char* name,
     const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
         name,
         [this, handler](const std::string&, const platform::UserInfo& info) {
-            whenDeviceIdle([this, handler, info] {
+            whenDeviceIdle(context_, [this, handler, info] {
                 runHubHandler([this, handler, info] { (main_.*handler)(info); });
             });
         },
@@ -54,23 +51,6 @@ void HubLink::observeHub(const char* name,
     if (id != platform::DistributedNotificationCenter::kNoObserver) {
         hubObservers_.push_back(id);
     }
-}
-
-void HubLink::whenDeviceIdle(std::function<void()> work) {
-    // A transaction waiting for its replies pumps the main loop; device work
-    // started from inside that wait would fail at once and look like a lost
-    // keyboard. Such work waits until the transaction has ended. Whose the
-    // running transaction is is asked, not guessed from the polling loop: a
-    // pass may be under way, waiting for the main thread's transaction.
-    const std::shared_ptr<IDeviceEntry> device = AppParam::device();
-    const auto keyboard = std::dynamic_pointer_cast<KeyboardEntryQ3>(device);
-    if (keyboard && keyboard->isRunRerirezingHere()) {
-        QTimer::singleShot(
-            platform::timerInterval(kPollingStopStep), &main_,
-            [this, work = std::move(work)]() mutable { whenDeviceIdle(std::move(work)); });
-        return;
-    }
-    work();
 }
 
 void HubLink::runHubHandler(std::function<void()> handler) {
@@ -95,7 +75,7 @@ bool HubLink::isOtherWindowUp() const {
 
 void HubLink::launchNotification(const platform::UserInfo& info) {
     const auto location = InterAppNotification::decimal(info, "DeviceLocation");
-    const auto& list = main_.deviceList();
+    const auto& list = connection_.deviceList();
     if (location && std::any_of(list.begin(), list.end(), [&](const auto& entry) {
             return entry->deviceLocation == *location;
         })) {
@@ -107,14 +87,14 @@ void HubLink::launchNotification(const platform::UserInfo& info) {
         return;
     }
     if (location && *location != AppParam::selectDeviceLocation) {
-        main_.stopDevicePolling();
-        main_.updateDevicePathList();
-        for (std::size_t i = 0; i < main_.deviceList().size(); ++i) {
-            if (main_.deviceList()[i]->deviceLocation == *location) {
-                main_.rerirezDevice(static_cast<int>(i), true);
+        polling_.stopDevicePolling();
+        connection_.updateDevicePathList();
+        for (std::size_t i = 0; i < connection_.deviceList().size(); ++i) {
+            if (connection_.deviceList()[i]->deviceLocation == *location) {
+                connection_.rerirezDevice(static_cast<int>(i), true);
             }
         }
-        main_.startDevicePolling();
+        polling_.startDevicePolling();
     }
     platform::DistributedNotificationCenter::defaultCenter().post(
         InterAppNotification::kResponseDeviceInfo);
@@ -125,7 +105,7 @@ void HubLink::getDeviceInfoNotification(const platform::UserInfo&) {
         return;
     }
     if (main_.nowDeviceName.empty()) {
-        main_.nowDeviceName = main_.views().labelDeviceName->text().toStdString();
+        main_.nowDeviceName = main_.labelDeviceName()->text().toStdString();
     }
     const auto keyboard = DeviceConnection::connectedKeyboard();
     if (!keyboard || keyboard->profilePath.empty()) {
@@ -157,7 +137,7 @@ std::string HubLink::rereadDeviceInfo(KeyboardEntryQ3& keyboard) {
         platform::pump(kPollingStopStep);
     }
     // The re-reads run with polling stopped, so none of them is skipped.
-    main_.stopDevicePolling();
+    polling_.stopDevicePolling();
     keyboard.hidWait();
     std::string name;
     if (keyboard.Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, true) == AppError::NoError &&
@@ -178,25 +158,21 @@ std::string HubLink::rereadDeviceInfo(KeyboardEntryQ3& keyboard) {
     keyboard.setModelNumber(read ? model : std::string());
     keyboard.setFirmwareVersion(read ? firmware : std::string());
     keyboard.setFirmwareVersionCompare(read ? compare : std::string());
-    main_.startDevicePolling();
+    polling_.startDevicePolling();
     return read ? firmware.value_or("") : std::string();
 }
 
 void HubLink::changeSettingNotification(const platform::UserInfo& info) {
     if (const auto name = info.find("UserName"); name != info.end()) {
         AppParam::userName = name->second;
-        main_.views().mainMenu->labelUserName->setText(QString::fromStdString(name->second));
+        mainMenu_.showUserName(name->second);
     }
-    if (auto picture = AppUtil::getUserImage()) {
-        main_.views().mainMenu->userImage->setPixmap(QPixmap::fromImage(*picture));
-    } else if (auto placeholder = AppUtil::getImageLightOrDark("user-photo-copy@2x.png")) {
-        main_.views().mainMenu->userImage->setPixmap(QPixmap::fromImage(*placeholder));
-    }
+    mainMenu_.showUserPicture();
 }
 
 void HubLink::firmUpCompletedNotification(const platform::UserInfo&) {
-    if (main_.deviceList().empty()) {
-        main_.keyboardListChanged(true);
+    if (connection_.deviceList().empty()) {
+        connection_.keyboardListChanged(true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <deque>
 #include <functional>
 #include <string>
@@ -10,26 +11,31 @@
 
 namespace kalvero {
 class KeyboardEntryQ3;
-}
+class MainMenuViewController;
+}  // namespace kalvero
 
 namespace kalvero::q3 {
 
+class DeviceConnection;
+class DevicePollingLoop;
 class MainViewController;
 
 // The window's link to the hub: registers the controller's handlers for the
 // hub's notifications, runs them one at a time and only while no transaction
 // waits on the main thread, and answers the hub's questions about the
-// connected keyboard. The controller owns it and keeps the handlers' names.
+// connected keyboard. The controller owns it and keeps the handlers' names;
+// the link works on the connection, the polling loop and the side menu
+// itself.
 class HubLink {
   public:
-    explicit HubLink(MainViewController& main);
+    // Everything given outlives the link.
+    HubLink(MainViewController& main, DeviceConnection& connection, DevicePollingLoop& polling,
+            MainMenuViewController& mainMenu);
     ~HubLink();
 
     // Registers `handler` of the controller for the hub's notification `name`.
     void observeHub(const char* name,
                     void (MainViewController::*handler)(const platform::UserInfo&));
-    // Runs `work` now, or once the transaction the main thread waits in has ended.
-    void whenDeviceIdle(std::function<void()> work);
     // Runs `handler` after any handler that is running now.
     void runHubHandler(std::function<void()> handler);
 
@@ -44,6 +50,11 @@ class HubLink {
     std::string rereadDeviceInfo(KeyboardEntryQ3& keyboard);
 
     MainViewController& main_;
+    DeviceConnection& connection_;
+    DevicePollingLoop& polling_;
+    MainMenuViewController& mainMenu_;
+    // What the handlers held back for a busy keyboard belong to.
+    QObject context_;
     std::vector<platform::DistributedNotificationCenter::ObserverId> hubObservers_;
     std::deque<std::function<void()>> pendingHubHandlers_;
     bool hubHandlerRunning_ = false;

@@ -8,7 +8,6 @@
 
 #include "CommonSource/Controls/DialogMessageBox.h"
 #include "CommonSource/Controls/KeyboardErrorView.h"
-#include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/MaskView.h"
@@ -100,8 +99,8 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     panels_ = FunctionPanelFactory::make(views_.panes, views_.keyboardViewController->keyboardView);
     connectRemapPanel();
     polling_ = std::make_unique<DevicePollingLoop>(*this, *this, panels_);
-    moreMenu_ = std::make_unique<MoreMenu>(*this);
-    hubLink_ = std::make_unique<HubLink>(*this);
+    moreMenu_ = std::make_unique<MoreMenu>(*this, views_, *polling_);
+    hubLink_ = std::make_unique<HubLink>(*this, *connection_, *polling_, *views_.mainMenu);
     hubLink_->observeHub(InterAppNotification::kAppLaunch, &MainViewController::launchNotification);
     hubLink_->observeHub(InterAppNotification::kChangeSettingQ3,
                          &MainViewController::changeSettingNotification);
@@ -121,8 +120,9 @@ void MainViewController::connectRemapPanel() {
 }
 
 MainViewController::~MainViewController() {
-    polling_.reset();
+    // The hub's handlers go first: they work on the polling loop.
     hubLink_.reset();
+    polling_.reset();
     connection_->endEnumeration();
     IMainViewController* self = this;
     AppParam::mainController.compare_exchange_strong(self, nullptr);
@@ -211,12 +211,8 @@ void MainViewController::dressMenu() {
     menu.mainMenuView->layer().cornerRadius = 15;
     menu.mainMenuView->layer().maskedCorners = Layer::kMaxXMinYCorner;
     menu.delegate = this;
-    if (auto picture = AppUtil::getUserImage()) {
-        menu.userImage->setPixmap(QPixmap::fromImage(*picture));
-    } else if (auto placeholder = AppUtil::getImageLightOrDark("user-photo-copy@2x.png")) {
-        menu.userImage->setPixmap(QPixmap::fromImage(*placeholder));
-    }
-    menu.labelUserName->setText(QString::fromStdString(AppParam::userName));
+    menu.showUserPicture();
+    menu.showUserName(AppParam::userName);
     menu.labelUserName->toolTipDisplay = true;
     menu.menu[0]->setText(Theme::localized("MainMyKalvero"));
     menu.menu[1]->setText(Theme::localized("MainApc"));
@@ -552,7 +548,7 @@ bool MainViewController::windowClosing(bool force) {
                 return false;
             }
             if (views_.labelDeviceName->text().toStdString() != AppParam::savedDeviceName) {
-                announceDeviceName(AppParam::savedDeviceName);
+                connection_->announceDeviceName(AppParam::savedDeviceName);
             }
         }
     } else {
@@ -644,14 +640,6 @@ void MainViewController::checkFirmwareUpdata() {
 
 void MainViewController::showFirmwareCheckDialog() {
     connection_->showFirmwareCheckDialog();
-}
-
-void MainViewController::announceDeviceName(const std::string& name) {
-    connection_->announceDeviceName(name);
-}
-
-bool MainViewController::writePendingPages(KeyboardEntryQ3& keyboard) {
-    return connection_->writePendingPages(keyboard);
 }
 
 std::int64_t MainViewController::conectDeviceLocation() const {
@@ -781,11 +769,11 @@ void MainViewController::pushSendButton() {
     if (!AppParam::device()->isEnable() || !AppParam::keyboardSettingsChanged) {
         return;
     }
-    stopDevicePolling();
+    polling_->stopDevicePolling();
     setDialogMask(true);
-    onSaveTheKeyboard();
+    connection_->onSaveTheKeyboard();
     removeMaskView();
-    startDevicePolling();
+    polling_->startDevicePolling();
 }
 
 void MainViewController::pushUndoButton() {
@@ -796,7 +784,7 @@ void MainViewController::pushUndoButton() {
     if (response == 0 || !keyboard) {
         return;
     }
-    stopDevicePolling();
+    polling_->stopDevicePolling();
     const std::string old = views_.labelDeviceName->text().toStdString();
     AppError result = keyboard->CMD_GeneralRequest(kDiscardRequest);
     if (result == AppError::NoError) {
@@ -807,22 +795,18 @@ void MainViewController::pushUndoButton() {
         // The keyboard no longer answers as it should: the lost-keyboard path,
         // as for a failed send, rather than a quietly closed connection.
         if (AppParam::selectDeviceLocation != 0) {
-            setRerirezedDeviceError(AppParam::selectDeviceLocation);
+            connection_->setRerirezedDeviceError(AppParam::selectDeviceLocation);
         }
         return;
     }
     initControlPanel();
-    startDevicePolling();
+    polling_->startDevicePolling();
     if (nowDeviceName != old) {
-        announceDeviceName(nowDeviceName);
+        connection_->announceDeviceName(nowDeviceName);
     }
 }
 
 // ------------------------------------------------------ the hub's notifications
-
-void MainViewController::whenDeviceIdle(std::function<void()> work) {
-    hubLink_->whenDeviceIdle(std::move(work));
-}
 
 void MainViewController::launchNotification(const platform::UserInfo& info) {
     hubLink_->launchNotification(info);

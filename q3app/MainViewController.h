@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,10 +48,16 @@ class MainWindow;
 // strip and the side menu, lays the dialog mask for the dialogs, and decides
 // whether the program may quit.
 //
-// It is the entry point of each of these operations; the bodies of three
-// concerns live in collaborators it owns: DeviceConnection (device list,
-// plug events, connecting, saving, the firmware notice), HubLink (the hub's
-// notifications) and MoreMenu (the more menu and its dialogs).
+// It is the entry point of each of these operations for callers outside the
+// window (panels, dialogs, the delegate, tests); the bodies of four concerns
+// live in collaborators it owns: DeviceConnection (device list, plug events,
+// connecting, saving, the firmware notice), DevicePollingLoop (the
+// background reads), HubLink (the hub's notifications) and MoreMenu (the more
+// menu and its dialogs). Each collaborator holds the siblings it works on:
+// HubLink the connection, the polling loop and the side menu; MoreMenu the
+// views and the polling loop. They come back to the controller only for what
+// is its own: the masks, the settings-changed flag, the panels' refresh and
+// the fields the hub is told.
 //
 // Where the other parts plug in:
 // - panels: FunctionPanelFactory (q3app/FunctionPanel) makes the seven panel
@@ -130,8 +135,6 @@ class MainViewController : public QObject,
     void getDeviceInfoNotification(const platform::UserInfo& info);
     void changeSettingNotification(const platform::UserInfo& info);
     void firmUpCompletedNotification(const platform::UserInfo& info);
-    // Runs `work` now, or once the transaction the main thread waits in has ended.
-    void whenDeviceIdle(std::function<void()> work) override;
 
     // ---- closing
     // The closing checks (unless `force`) and the final saving; true when the
@@ -165,10 +168,6 @@ class MainViewController : public QObject,
     void checkFirmwareUpdata();
     // The firmware notice (reached 0.5 s after the check asked for it).
     void showFirmwareCheckDialog();
-    // Announces the name to the hub and rewrites the device-information file.
-    void announceDeviceName(const std::string& name);
-    // Writes again the pages whose earlier write failed; false when one fails again.
-    bool writePendingPages(KeyboardEntryQ3& keyboard);
 
     // ---- ConnectionHost: what the connection shows through the window
     void showMinimizedWindow(bool activate) override;

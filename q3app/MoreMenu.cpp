@@ -18,9 +18,11 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/UrlOpener.h"
 #include "q3app/DeviceConnection.h"
+#include "q3app/DevicePollingLoop.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/MainViewController.h"
 #include "q3app/MainWindow.h"
+#include "q3app/MainWindowBuilder.h"
 
 namespace kalvero::q3 {
 
@@ -32,12 +34,14 @@ constexpr double kMoreMenuDelay = 0.1;
 
 }  // namespace
 
-MoreMenu::MoreMenu(MainViewController& main) : main_(main) {}
+MoreMenu::MoreMenu(MainViewController& main, const MainWindowViews& views,
+                   DevicePollingLoop& polling)
+    : main_(main), views_(views), polling_(polling) {}
 
 std::unique_ptr<TabMenuView> MoreMenu::makeMenu(ButtonNo buttonNo, TabMenuView* parentMenu) {
     return std::make_unique<TabMenuView>(
-        main_.views().mainView, main_.views().popoverView->geometry(), QPointF(0, 0),
-        main_.views().moreButton->width() + kMenuExtraWidth, false, buttonNo, parentMenu);
+        views_.mainView, views_.popoverView->geometry(), QPointF(0, 0),
+        views_.moreButton->width() + kMenuExtraWidth, false, buttonNo, parentMenu);
 }
 
 void MoreMenu::appendRow(TabMenuView& menu, FunctionItem function, const char* titleKey,
@@ -105,15 +109,15 @@ void MoreMenu::createButtomMenu() {
 }
 
 QPointF MoreMenu::moreMenuAnchor() const {
-    const QRect header = main_.views().mainHeaderView->geometry();
-    const QRect more = main_.views().moreButton->geometry();
+    const QRect header = views_.mainHeaderView->geometry();
+    const QRect more = views_.moreButton->geometry();
     // Window coordinates with y upwards, as the pop-over takes them.
-    const double height = main_.window().height();
+    const double height = views_.baseWindow->height();
     QPointF anchor(header.x() + more.x() + more.width() / 2.0,
                    height - (header.y() + more.y() + more.height()));
     // Keep the menu inside the visible frame of the window's screen.
-    const QRectF visible = platform::Placement::visibleFrame(&main_.window());
-    const QPointF screen = platform::Placement::frame(main_.window()).topLeft() + anchor;
+    const QRectF visible = platform::Placement::visibleFrame(views_.baseWindow);
+    const QPointF screen = platform::Placement::frame(*views_.baseWindow).topLeft() + anchor;
     const double overflow = screen.x() + more.width() + kMenuExtraWidth - visible.right();
     if (overflow > 0) {
         anchor.rx() -= overflow + 10;
@@ -129,7 +133,7 @@ void MoreMenu::buttonMoreClick() {
     otherMenuView_->popoverMaskView = main_.popoverMaskView();
     QTimer::singleShot(platform::timerInterval(kMoreMenuDelay), &main_, [this, anchor] {
         if (otherMenuView_ && main_.popoverMaskView()) {
-            otherMenuView_->popover->displayPopoverInWindow(&main_.window(), anchor, 1,
+            otherMenuView_->popover->displayPopoverInWindow(views_.baseWindow, anchor, 1,
                                                             main_.popoverMaskView());
         }
     });
@@ -172,11 +176,11 @@ void MoreMenu::applyMacKeymap() {
     if (response == 0 || !keyboard) {
         return;
     }
-    main_.stopDevicePolling();
+    polling_.stopDevicePolling();
     MacKeymapExecutor().execute(*keyboard);
-    main_.startDevicePolling();
+    polling_.startDevicePolling();
     main_.setKeyboardSettingsChanged(true);
-    main_.views().keyboardViewController->updateView();
+    views_.keyboardViewController->updateView();
 }
 
 int MoreMenu::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind) {
@@ -191,20 +195,20 @@ int MoreMenu::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kin
 
 void MoreMenu::settingsMenu_Click() {
     MainDialogOpener opener;
-    opener.keyboardViewController = main_.views().keyboardViewController;
-    opener.mainView = main_.views().mainView;
+    opener.keyboardViewController = views_.keyboardViewController;
+    opener.mainView = views_.mainView;
     dialogSettings_ = MainDialogFactory::make(MainDialog::Settings, opener);
     if (!dialogSettings_ || dialogSettings_->window() == nullptr) {
         return;
     }
-    const QRectF main = platform::Placement::frame(main_.window());
+    const QRectF main = platform::Placement::frame(*views_.baseWindow);
     dialogSettings_->initPosition =
         platform::Placement::centredBelowTop(main, QSizeF(dialogSettings_->window()->size()), 80);
     main_.setDialogMask(true);
     dialogSettings_->runModal();
     // Whatever the dialog ended with, the pictures show as they now are.
-    main_.views().keyboardViewController->updateView();
-    main_.views().mainView->update();
+    views_.keyboardViewController->updateView();
+    views_.mainView->update();
     dialogSettings_->closeWindow();
     main_.removeMaskView();
 }

@@ -13,15 +13,19 @@ class ThemedDialog;
 
 namespace kalvero::q3 {
 
+class DevicePollingLoop;
 class MainViewController;
+struct MainWindowViews;
 
 // The more button's pop-up menu (profile manager, accessories, device reset,
 // support page) and the dialogs it and the side menu's settings entry open.
 // The controller owns it, is the menus' delegate and keeps the operations'
-// names.
+// names and the masks; the menu works on the window's views and the polling
+// loop itself.
 class MoreMenu {
   public:
-    explicit MoreMenu(MainViewController& main);
+    // Everything given outlives the menu.
+    MoreMenu(MainViewController& main, const MainWindowViews& views, DevicePollingLoop& polling);
 
     void buttonMoreClick();
     void createButtomMenu();
@@ -49,6 +53,8 @@ class MoreMenu {
     int runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kind);
 
     MainViewController& main_;
+    const MainWindowViews& views_;
+    DevicePollingLoop& polling_;
     std::unique_ptr<TabMenuView> otherMenuView_;
     std::shared_ptr<ThemedDialog> dialogProfile_;
     std::shared_ptr<ThemedDialog> dialogDeviceReset_;

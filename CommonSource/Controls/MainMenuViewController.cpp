@@ -86,6 +86,20 @@ void MainMenuViewController::awakeFromNib() {
     menu[3]->supportChangeColor = false;
 }
 
+void MainMenuViewController::showUserName(const std::string& name) {
+    labelUserName->setText(QString::fromStdString(name));
+}
+
+void MainMenuViewController::showUserPicture() {
+    auto picture = AppUtil::getUserImage();
+    if (!picture) {
+        picture = AppUtil::getImageLightOrDark("user-photo-copy@2x.png");
+    }
+    if (picture) {
+        userImage->setPixmap(QPixmap::fromImage(*picture));
+    }
+}
+
 void MainMenuViewController::pushMenu(int index) {
     menuSelect(index);
     if (delegate != nullptr) {

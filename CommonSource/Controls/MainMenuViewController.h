@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <array>
+#include <string>
 
 namespace kalvero {
 
@@ -31,6 +32,12 @@ class MainMenuViewController : public QWidget {
 
     void pushMenu(int index);
     void menuSelect(int index);
+
+    // The name under the picture.
+    void showUserName(const std::string& name);
+    // The user's picture, or the themed placeholder when there is none; the
+    // picture shown stays when neither can be read.
+    void showUserPicture();
 
   private:
     void buildLayout();

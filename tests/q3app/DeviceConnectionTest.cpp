@@ -33,7 +33,6 @@ const std::vector<std::string> kKeyboards = {
 // The window as the connection sees it, with what it was asked to show.
 class RecordingHost : public ConnectionHost {
   public:
-    void whenDeviceIdle(std::function<void()> work) override { work(); }
     void stopDevicePolling() override { polling = false; }
     void startDevicePolling() override { polling = true; }
     void showMinimizedWindow(bool) override {}

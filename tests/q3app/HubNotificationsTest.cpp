@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "CommonSource/Controls/LayerImageView.h"
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTTableView.h"
@@ -221,6 +222,29 @@ TEST_F(HubNotificationsTest, SettingsChangesReachTheMenuAndAFinishedUpdateLooksA
     // The plug event may connect it already; the notification must in any case.
     post("FirmupdateCompletedNotification");
     EXPECT_TRUE(pumpUntil([&] { return controller->conectDeviceLocation() == kQ4; }));
+}
+
+// The hub writes the user's picture into the shared folder and says so: the
+// side menu shows it, and the placeholder again once it is gone.
+TEST_F(HubNotificationsTest, TheUserPictureTheHubWritesReachesTheMenu) {
+    serve({});
+    start();
+    const LayerImageView& shown = *controller->views().mainMenu->userImage;
+    const QSize placeholder = shown.pixmap().size();
+    ASSERT_FALSE(placeholder.isEmpty());
+    const QSize pictureSize = placeholder + QSize(7, 7);
+    QImage picture(pictureSize, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    fs::create_directories(*platform::Folders::sharedFolder());
+    ASSERT_TRUE(picture.save(QString::fromStdString(sharedPath("UserImage.png"))));
+
+    post("ChangeSettingQ3Notification");
+    EXPECT_EQ(shown.pixmap().size(), pictureSize);
+    EXPECT_EQ(shown.pixmap().toImage().pixelColor(3, 3).rgb(), QColor(Qt::red).rgb());
+
+    fs::remove(sharedPath("UserImage.png"));
+    post("ChangeSettingQ3Notification");
+    EXPECT_EQ(shown.pixmap().size(), placeholder);
 }
 
 TEST_F(HubNotificationsTest, ANotificationDuringASlowTransactionWaitsForIt) {
