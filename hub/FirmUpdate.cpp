@@ -75,8 +75,11 @@ AppError FirmUpdate::runUpdate() {
         result = execFirmwareUpdate();
     }
     if (isDeviceError(result)) {
-        controller_.dropDevice(deviceLocation);
-    } else {
+        controller_.setRerirezedDeviceError(deviceLocation);
+    }
+    // After NoError or UiCancel, and after an error at a location the list no
+    // longer held, the entry opened for the update is closed and replaced here.
+    if (AppParam::device() == keyboard) {
         controller_.disconnectDevice();
     }
     return result;

@@ -410,13 +410,16 @@ bool MainViewController::windowClosing() {
 }
 
 void MainViewController::keyboardListChanged() {
+    if (refreshFolded_) {
+        return;
+    }
     devices.updateDevicePathList();
     if (!devices.planeDeviceList.empty() && deviceInfoList) {
         deviceInfoList->DeviceListNon->hide();
     }
     const bool changed = devices.updateDeviceList(devices.deviceList);
     QPointer<MainViewController> self(this);
-    QTimer::singleShot(scaledMilliseconds(0.1), this, [self, changed] {
+    QTimer::singleShot(scaledMilliseconds(kRefreshFollowUpSeconds), this, [self, changed] {
         if (!self) {
             return;
         }
@@ -562,13 +565,6 @@ void MainViewController::setRerirezedDeviceError(std::int64_t location) {
     keyboardListChanged();
 }
 
-void MainViewController::dropDevice(std::int64_t location) {
-    if (devices.removeDevice(location)) {
-        plugInOffKeyboard();
-    }
-    disconnectDevice();
-}
-
 void MainViewController::updateDeviceListNotification(const platform::UserInfo& userInfo) {
     if (devices.updateDeviceListNotification(userInfo) && deviceInfoList) {
         deviceInfoList->updateDeviceList(devices.rerirezDeviceList);
@@ -584,23 +580,21 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     // signal's quit waits for the transfer alone (FirmUpdate).
     HubActivity::Busy busy;
     firmwareUpdating_ = true;
+    refreshFolded_ = true;
     const std::optional<AppError> result = runLockedUpdate(deviceLocation);
+    const bool ended = result && *result != AppError::UiCancel;
+    if (ended) {
+        takeBackUpdatedDevice(deviceLocation);
+    }
+    refreshFolded_ = false;
     firmwareUpdating_ = false;
     for (const platform::UserInfo& info : std::exchange(heldRenames_, {})) {
         updateDeviceListNotification(info);
     }
-    if (!result || *result == AppError::UiCancel) {
+    if (!ended) {
         return;
     }
-    if (AppUtil::isRerirezedDevice(deviceLocation)) {
-        for (const auto& card : devices.rerirezDeviceList) {
-            if (card->deviceLocation == deviceLocation) {
-                card->isDeviceNameCheck = false;
-                card->isHardNumberCheck = false;
-                break;
-            }
-        }
-    }
+    // The one refresh that the update's ending steps asked for.
     devices.currentDevicePathList = devices.presentDevices();
     keyboardListChanged();
     if (deviceInfoList) {
@@ -608,6 +602,21 @@ void MainViewController::pushFirmUpdate(QObject* /*id*/, std::int64_t deviceLoca
     }
     platform::DistributedNotificationCenter::defaultCenter().post(
         InterAppNotification::kFirmupdateCompleted);
+}
+
+void MainViewController::takeBackUpdatedDevice(std::int64_t deviceLocation) {
+    if (!AppUtil::isRerirezedDevice(deviceLocation)) {
+        setRerirezedDeviceError(deviceLocation);
+        return;
+    }
+    for (const auto& card : devices.rerirezDeviceList) {
+        if (card->deviceLocation == deviceLocation) {
+            card->isDeviceNameCheck = false;
+            card->isHardNumberCheck = false;
+            break;
+        }
+    }
+    keyboardListChanged();
 }
 
 std::optional<AppError> MainViewController::runLockedUpdate(std::int64_t deviceLocation) {

@@ -46,6 +46,9 @@ class MainViewController : public QObject,
     static constexpr double kCountSeconds = 2.0;
     static constexpr double kMenuWatchSeconds = 0.1;
     static constexpr double kRequestSeconds = 30.0;
+    // How long after a list refresh the cards are redrawn and KALVERO Q3
+    // Software is asked for the keyboards it holds.
+    static constexpr double kRefreshFollowUpSeconds = 0.1;
     // How long the firmware lock may take to get.
     static constexpr double kLockSeconds = 4.0;
 
@@ -100,8 +103,6 @@ class MainViewController : public QObject,
     void polingDeviceTimer();
     void plugInOffKeyboard();
     void setRerirezedDeviceError(std::int64_t location);
-    // setRerirezedDeviceError() without the list refresh that follows it.
-    void dropDevice(std::int64_t location);
     bool isFirmwareUpdating() const { return firmwareUpdating_; }
     void updateDeviceListNotification(const platform::UserInfo& userInfo);
     // The normal position of the window placement clamped into the visible
@@ -139,6 +140,8 @@ class MainViewController : public QObject,
     void updateFullScreenButtons();
     // The update under the firmware lock; none when the lock was not taken.
     std::optional<AppError> runLockedUpdate(std::int64_t deviceLocation);
+    // After an update: the keyboard read afresh when it is back, else dropped.
+    void takeBackUpdatedDevice(std::int64_t deviceLocation);
     void watchFirmwareFileDialog();
 
     std::unique_ptr<QWidget> baseWindow_;
@@ -147,6 +150,10 @@ class MainViewController : public QObject,
     std::unique_ptr<QTimer> pollingSearchDeviceTimer_;
     std::unique_ptr<QTimer> pollingTimer_;
     bool firmwareUpdating_ = false;
+    // While a firmware update ends, the refreshes its steps ask for (for a
+    // failed transfer, then for the keyboard back or gone) are one refresh,
+    // made after them.
+    bool refreshFolded_ = false;
     // Renames that came during an update, handled after it.
     std::vector<platform::UserInfo> heldRenames_;
     // The devices present when a menu opened; the menu closes when they change.

@@ -37,8 +37,7 @@ struct MainDialogOpener {
 
 // Where the main window gets its dialogs: the one place that names the class
 // of each, made ready to run (filled, given the main window where it needs
-// it). A dialog not built yet is served by StandInDialog; a finished dialog
-// replaces its stand-in here, and the window does not change.
+// it). A dialog's class changes here alone; the window does not change.
 class MainDialogFactory {
   public:
     MainDialogFactory() = delete;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "CommonSource/Device/KalveroDevice.h"
+#include "CommonSource/Device/FrameLayout.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
 #include "platform/core/Clock.h"
@@ -12,8 +12,10 @@
 namespace kalvero {
 namespace {
 
-using K = KalveroDevice;
+using F = FrameLayout;
 
+// Tries of one command: the first and two retries.
+constexpr int kAttempts = 3;
 // Spacing before the next attempt after a reply with a bad signature or echo.
 constexpr double kBadReplySpacing = 0.1;
 // Pause after a read time-out before the next attempt (and per step of the forced wait).
@@ -39,28 +41,28 @@ CommandTransaction::CommandTransaction(HidDevice& device, const Rules& rules)
 
 bool CommandTransaction::accepts(const std::optional<Data>& frame,
                                  const std::vector<int>& recvCount) {
-    return frame && frame->size() == K::SSZ_TOTAL && !recvCount.empty();
+    return frame && frame->size() == F::kFrameSize && !recvCount.empty();
 }
 
 CommandTransaction::Data CommandTransaction::frame(std::uint8_t reportID, std::uint8_t command,
                                                    std::uint8_t length) {
-    Data frame(K::SSZ_TOTAL, 0);
-    frame[K::SDO_HEAD] = reportID;
-    frame[K::SDO_SIG_L] = K::SIG_SEND;
-    frame[K::SDO_SIG_H] = K::SIG_SEND;
-    frame[K::SDO_CMD] = command;
-    frame[K::SDO_FLG] = K::SRF_NOT_CONTINUE;
-    frame[K::SDO_LEN] = length;
+    Data frame(F::kFrameSize, 0);
+    frame[F::kReportID] = reportID;
+    frame[F::kSignatureLow] = F::kSendSignature;
+    frame[F::kSignatureHigh] = F::kSendSignature;
+    frame[F::kCommand] = command;
+    frame[F::kFlag] = F::kSinglePacket;
+    frame[F::kLength] = length;
     return frame;
 }
 
 std::uint8_t CommandTransaction::packetFlag(std::size_t index, std::size_t count) {
     if (count <= 1) {
-        return K::SRF_NOT_CONTINUE;
+        return F::kSinglePacket;
     }
-    const std::uint8_t position = index == 0           ? K::SRF_CONTINUE_1ST
-                                  : index + 1 == count ? K::SRF_CONTINUE_END
-                                                       : K::SRF_CONTINUE_PRG;
+    const std::uint8_t position = index == 0           ? F::kFirstPacket
+                                  : index + 1 == count ? F::kLastPacket
+                                                       : F::kMiddlePacket;
     return static_cast<std::uint8_t>(position + index + 1);
 }
 
@@ -77,10 +79,10 @@ AppError CommandTransaction::run(const std::optional<Data>& frame, std::vector<D
         return AppError::BadParam;
     }
     AppError result = AppError::NoError;
-    for (int attempt = 0; attempt < K::RetryMaxCount; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         result = runAttempt(*frame, recvBuffer, recvCount);
         // The start-or-end command's reply length varies between firmwares.
-        if (result == AppError::RecvBadLengthStore && (*frame)[K::SDO_CMD] == K::CMDC_STARTEND) {
+        if (result == AppError::RecvBadLengthStore && (*frame)[F::kCommand] == F::kStartEnd) {
             return AppError::NoError;
         }
         if (result == AppError::DeviceReadTimeout) {
@@ -129,7 +131,7 @@ AppError CommandTransaction::runAttempt(const Data& frame, std::vector<Data>& re
                 Data stored{0x00};
                 stored.insert(stored.end(), report + skip, report + length);
                 // A short report reads as zeros, never past its end.
-                stored.resize(std::max<std::size_t>(stored.size(), K::RSZ_TOTAL), 0);
+                stored.resize(std::max<std::size_t>(stored.size(), F::kReplySize), 0);
                 attempt->replies.push_back(std::move(stored));
             }
             if (attempt->replies.size() >= attempt->expected) {
@@ -160,15 +162,16 @@ AppError CommandTransaction::checkReplies(const Data& frame, const std::vector<D
             return AppError::DevceRead;
         }
         const Data& reply = replies[i];
-        if (reply[1] != K::SIG_RCV || reply[2] != K::SIG_RCV ||
-            reply[K::SDO_CMD] != frame[K::SDO_CMD]) {
+        if (reply[F::kSignatureLow] != F::kReplySignature ||
+            reply[F::kSignatureHigh] != F::kReplySignature ||
+            reply[F::kCommand] != frame[F::kCommand]) {
             return AppError::RecvBadParamStore;
         }
-        if (reply[K::RDO_STS] != K::RCV_STS_NORMAL ||
-            (rules_.checkPacketFlags && reply[K::RDO_FLG] != packetFlag(i, recvCount.size()))) {
+        if (reply[F::kReplyStatus] != F::kStatusNormal ||
+            (rules_.checkPacketFlags && reply[F::kReplyFlag] != packetFlag(i, recvCount.size()))) {
             return AppError::RecvErrorStore;
         }
-        if (recvCount[i] < 0 || reply[K::RDO_LEN] != recvCount[i]) {
+        if (recvCount[i] < 0 || reply[F::kReplyLength] != recvCount[i]) {
             return AppError::RecvBadLengthStore;
         }
     }
@@ -186,7 +189,7 @@ void CommandTransaction::recoverFromReadTimeout() {
         platform::Clock::sleep(kReadTimeoutPause);
     }
     platform::Clock::sleep(kReadTimeoutPause);
-    Data buffer(K::RSZ_TOTAL, 0);
+    Data buffer(F::kReplySize, 0);
     for (int i = 0; i < kDrainLimit && device_.hidRead(buffer) == AppError::NoError; ++i) {
         std::fill(buffer.begin(), buffer.end(), 0);
     }

@@ -13,8 +13,8 @@ namespace kalvero {
 // KalveroDevice and the older series' own: send the 65-byte frame, collect the
 // replies, check them, retry what a retry can cure, and bring the link back
 // in step after a reply that did not fit. What comes before it (turn taking,
-// lock files) and the frames themselves stay with each class; the series'
-// differences are the rules below.
+// lock files) and the frames themselves stay with each class, and each class
+// gives the transaction its series' rules.
 class CommandTransaction {
   public:
     using Data = HidDevice::Data;
@@ -34,10 +34,6 @@ class CommandTransaction {
         // AppParam::sendBuffTimeoutLoopFourceWait holds.
         bool forcedWaitAfterReadTimeout = false;
     };
-
-    // The newer devices' rules and the older series'.
-    static constexpr Rules kNewerSeries{false, true, true, false, true};
-    static constexpr Rules kOlderSeries{true, false, false, true, false};
 
     CommandTransaction(HidDevice& device, const Rules& rules);
 

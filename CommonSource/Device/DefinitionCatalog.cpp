@@ -71,6 +71,23 @@ void DefinitionCatalog::addNewest(std::vector<std::shared_ptr<DeviceProfile>>& l
     }
 }
 
+std::vector<std::shared_ptr<DeviceProfile>> DefinitionCatalog::enumDeviceProfile(
+    const Series& series, bool verifyProfile, AppError& result) {
+    std::vector<std::string> paths = series.applicationPaths;
+    std::sort(paths.begin(), paths.end());
+    const std::vector<std::string> dropped = definitionPaths(series.computerFolder);
+    paths.insert(paths.end(), dropped.begin(), dropped.end());
+
+    result = AppError::NoError;
+    std::vector<std::shared_ptr<DeviceProfile>> list =
+        newestDefinitions(paths, series.minimumVersion, series.load, result);
+    if (verifyProfile) {
+        std::erase_if(list,
+                      [&](const auto& definition) { return !series.picturesLoad(*definition); });
+    }
+    return list;
+}
+
 std::vector<std::string> DefinitionCatalog::definitionPaths(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::string> paths;

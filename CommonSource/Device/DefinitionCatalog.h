@@ -35,6 +35,24 @@ class DefinitionCatalog {
     static std::vector<std::shared_ptr<DeviceProfile>> newestDefinitions(
         const std::vector<std::string>& paths, double minimumVersion, const Loader& load,
         AppError& result);
+    // One series' definitions: its program's own definition files, the
+    // computer-wide folder where further ones are dropped, the oldest version
+    // it reads, how one file loads, and whether a loaded definition's
+    // pictures load.
+    struct Series {
+        std::vector<std::string> applicationPaths;
+        std::string computerFolder;
+        double minimumVersion = 0.0;
+        Loader load;
+        std::function<bool(const DeviceProfile&)> picturesLoad;
+    };
+    // The definition scan of both enumerations: the program's own files in
+    // name order, then the computer-wide folder's; per model the newest that
+    // loads (newestDefinitions); with `verifyProfile` only those whose
+    // pictures load. `result` keeps what the last load said.
+    static std::vector<std::shared_ptr<DeviceProfile>> enumDeviceProfile(const Series& series,
+                                                                         bool verifyProfile,
+                                                                         AppError& result);
     // The ".key" and ".mou" files of a folder (the extension exactly so), in
     // ascending order; none when the folder cannot be listed.
     static std::vector<std::string> definitionPaths(const std::string& folder);

@@ -113,19 +113,14 @@ DeviceEnumerator::DeviceEnumerator() = default;
 DeviceEnumerator::~DeviceEnumerator() = default;
 
 AppError DeviceEnumerator::enumDeviceProfile(bool verifyProfile) {
-    std::vector<std::string> paths = AppUtil::getApplicationProfilePaths();
-    std::sort(paths.begin(), paths.end());
-    const std::vector<std::string> shared =
-        DefinitionCatalog::definitionPaths(platform::Folders::computerSharedFolder());
-    paths.insert(paths.end(), shared.begin(), shared.end());
-
     AppError result = AppError::NoError;
-    std::vector<std::shared_ptr<DeviceProfile>> list =
-        DefinitionCatalog::newestDefinitions(paths, kMinimumProfileVersion, loadDefinition, result);
-    if (verifyProfile) {
-        std::erase_if(list, [](const auto& definition) { return !hasBothPictures(*definition); });
-    }
-    AppParam::targetProfileList = std::move(list);
+    AppParam::targetProfileList = DefinitionCatalog::enumDeviceProfile(
+        {.applicationPaths = AppUtil::getApplicationProfilePaths(),
+         .computerFolder = platform::Folders::computerSharedFolder(),
+         .minimumVersion = kMinimumProfileVersion,
+         .load = loadDefinition,
+         .picturesLoad = hasBothPictures},
+        verifyProfile, result);
     return result;
 }
 

@@ -10,6 +10,20 @@
 #include "platform/core/Clock.h"
 
 namespace kalvero {
+namespace {
+
+// The newer devices answer a frame once: a reply that does not fit is worth
+// a retry. Over Bluetooth the keyboard's own input reports share the
+// interface, and a worker thread may be asked to wait out a read time-out.
+constexpr CommandTransaction::Rules kNewerSeries{
+    .checkPacketFlags = false,
+    .retryBadReplies = true,
+    .bluetoothReports = true,
+    .storeExtraReplies = false,
+    .forcedWaitAfterReadTimeout = true,
+};
+
+}  // namespace
 
 std::uint8_t KalveroDevice::reportID() const {
     return hidGetDeviceTranceport() == EnumDeviceTrancePort::Bluetooth ? kBluetoothReportID : 0x00;
@@ -101,8 +115,7 @@ AppError KalveroDevice::KalveroIoControl(std::string_view, const std::optional<D
     const std::shared_ptr<DeviceLockFile> lock = lockfile();
     AppError result = AppError::DeviceWriteTimeout;
     if ((!lock || !lock->wait(deadline)) && (!lock || lock->lock(deadline))) {
-        result = CommandTransaction(*this, CommandTransaction::kNewerSeries)
-                     .run(sendBuffer, recvBuffer, recvCount);
+        result = CommandTransaction(*this, kNewerSeries).run(sendBuffer, recvBuffer, recvCount);
         endPollingSuspend();
         if (lock) {
             lock->unlock();

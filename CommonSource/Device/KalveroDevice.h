@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommonSource/Device/FrameLayout.h"
 #include "CommonSource/Device/HidDevice.h"
 
 namespace kalvero {
@@ -23,45 +24,48 @@ class KalveroDevice : public HidDevice {
     // Communication start and end.
     enum class eAppStEd : std::uint8_t { start = 0, end = 1 };
 
+    // The frame layout and the base commands, by the names the protocol gives
+    // them (FrameLayout holds the values, shared with the older series).
     static constexpr bool _DEBUG_PACKET_LOG_ = false;
-    static constexpr std::uint8_t SIG_SEND = 0xAA;
-    static constexpr std::uint8_t SIG_RCV = 0x55;
-    static constexpr std::uint8_t CMDC_STARTEND = 0x01;
-    static constexpr std::uint8_t CMDC_GETKBDINF = 0x02;
-    static constexpr std::uint8_t CMDC_SETINITIAL = 0x03;
-    static constexpr std::uint8_t CMDC_SAVESETTING = 0x04;
-    static constexpr std::uint8_t CMDC_REBOOTFORUPDATE = 0xE0;
-    static constexpr std::uint8_t CMDC_STARTUPDATE = 0xE1;
-    static constexpr std::uint8_t CMDC_SENDFWDATAE = 0xE2;
-    static constexpr std::uint8_t CMDC_ENDUPDATE = 0xE3;
+    static constexpr std::uint8_t SIG_SEND = FrameLayout::kSendSignature;
+    static constexpr std::uint8_t SIG_RCV = FrameLayout::kReplySignature;
+    static constexpr std::uint8_t CMDC_STARTEND = FrameLayout::kStartEnd;
+    static constexpr std::uint8_t CMDC_GETKBDINF = FrameLayout::kGetDeviceInfo;
+    static constexpr std::uint8_t CMDC_SETINITIAL = FrameLayout::kFactorySetting;
+    static constexpr std::uint8_t CMDC_SAVESETTING = FrameLayout::kSaveSetting;
+    static constexpr std::uint8_t CMDC_REBOOTFORUPDATE = FrameLayout::kRebootForUpdate;
+    static constexpr std::uint8_t CMDC_STARTUPDATE = FrameLayout::kStartUpdate;
+    static constexpr std::uint8_t CMDC_SENDFWDATAE = FrameLayout::kSendFirmwareData;
+    static constexpr std::uint8_t CMDC_ENDUPDATE = FrameLayout::kEndUpdate;
     // Frame offsets.
-    static constexpr int SDO_HEAD = 0;
-    static constexpr int SDO_SIG_L = 1;
-    static constexpr int SDO_SIG_H = 2;
-    static constexpr int SDO_CMD = 3;
-    static constexpr int SDO_FLG = 4;
-    static constexpr int SDO_LEN = 5;
-    static constexpr int SDO_DAT_1 = 6;
-    static constexpr int SDO_DAT_2 = 7;
-    static constexpr int SDO_DAT_3 = 8;
-    static constexpr int SDO_DAT_4 = 9;
-    static constexpr int SDO_DAT_5 = 10;
+    static constexpr int SDO_HEAD = FrameLayout::kReportID;
+    static constexpr int SDO_SIG_L = FrameLayout::kSignatureLow;
+    static constexpr int SDO_SIG_H = FrameLayout::kSignatureHigh;
+    static constexpr int SDO_CMD = FrameLayout::kCommand;
+    static constexpr int SDO_FLG = FrameLayout::kFlag;
+    static constexpr int SDO_LEN = FrameLayout::kLength;
+    static constexpr int SDO_DAT_1 = FrameLayout::kData;
+    static constexpr int SDO_DAT_2 = FrameLayout::kData + 1;
+    static constexpr int SDO_DAT_3 = FrameLayout::kData + 2;
+    static constexpr int SDO_DAT_4 = FrameLayout::kData + 3;
+    static constexpr int SDO_DAT_5 = FrameLayout::kData + 4;
     static constexpr int SSZ_ZERO = 0;
-    static constexpr int SSZ_TOTAL = 65;
+    static constexpr int SSZ_TOTAL = FrameLayout::kFrameSize;
     // Offsets in a stored reply (a 0x00 byte, then the report).
-    static constexpr int RDO_STS = 4;
-    static constexpr int RDO_FLG = 5;
-    static constexpr int RDO_LEN = 6;
-    static constexpr int RDO_DAT = 7;
-    static constexpr int RDO_DAT_2 = 8;
-    static constexpr int RCV_STS_NORMAL = 0;
-    static constexpr int RSZ_TOTAL = 65;
-    static constexpr std::uint8_t SRF_NOT_CONTINUE = 0x00;
-    static constexpr std::uint8_t SRF_CONTINUE_1ST = 0x40;
-    static constexpr std::uint8_t SRF_CONTINUE_PRG = 0x80;
-    static constexpr std::uint8_t SRF_CONTINUE_END = 0xC0;
-    static constexpr std::uint8_t SRF_LED_REFLECT = 0x00;
-    static constexpr std::uint8_t SRF_LED_NOT_INDICATE = 0x20;
+    static constexpr int RDO_STS = FrameLayout::kReplyStatus;
+    static constexpr int RDO_FLG = FrameLayout::kReplyFlag;
+    static constexpr int RDO_LEN = FrameLayout::kReplyLength;
+    static constexpr int RDO_DAT = FrameLayout::kReplyData;
+    static constexpr int RDO_DAT_2 = FrameLayout::kReplyData + 1;
+    static constexpr int RCV_STS_NORMAL = FrameLayout::kStatusNormal;
+    static constexpr int RSZ_TOTAL = FrameLayout::kReplySize;
+    static constexpr std::uint8_t SRF_NOT_CONTINUE = FrameLayout::kSinglePacket;
+    static constexpr std::uint8_t SRF_CONTINUE_1ST = FrameLayout::kFirstPacket;
+    static constexpr std::uint8_t SRF_CONTINUE_PRG = FrameLayout::kMiddlePacket;
+    static constexpr std::uint8_t SRF_CONTINUE_END = FrameLayout::kLastPacket;
+    static constexpr std::uint8_t SRF_LED_REFLECT = FrameLayout::kLedReflect;
+    static constexpr std::uint8_t SRF_LED_NOT_INDICATE = FrameLayout::kLedNotIndicate;
+    // Kept with the protocol's names; the transaction counts its own attempts.
     static constexpr int RetryMaxCount = 3;
     static constexpr int RetryWaitTime = 100;
 

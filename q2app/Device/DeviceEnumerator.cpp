@@ -54,19 +54,14 @@ DeviceEnumerator::DeviceEnumerator() = default;
 DeviceEnumerator::~DeviceEnumerator() = default;
 
 AppError DeviceEnumerator::enumDeviceProfile(bool verifyProfile) {
-    std::vector<std::string> paths = AppUtil::getApplicationProfilePaths();
-    std::sort(paths.begin(), paths.end());
-    const std::vector<std::string> shared =
-        DefinitionCatalog::definitionPaths(platform::Folders::olderComputerFolder());
-    paths.insert(paths.end(), shared.begin(), shared.end());
-
     kalvero::AppError result = kalvero::AppError::NoError;
-    std::vector<std::shared_ptr<DeviceProfile>> list =
-        DefinitionCatalog::newestDefinitions(paths, kMinimumProfileVersion, loadDefinition, result);
-    if (verifyProfile) {
-        std::erase_if(list, [](const auto& definition) { return !picturesLoad(*definition); });
-    }
-    AppParam::targetProfileList = std::move(list);
+    AppParam::targetProfileList = DefinitionCatalog::enumDeviceProfile(
+        {.applicationPaths = AppUtil::getApplicationProfilePaths(),
+         .computerFolder = platform::Folders::olderComputerFolder(),
+         .minimumVersion = kMinimumProfileVersion,
+         .load = loadDefinition,
+         .picturesLoad = picturesLoad},
+        verifyProfile, result);
     return fromShared(result);
 }
 

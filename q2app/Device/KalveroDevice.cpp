@@ -13,6 +13,17 @@ namespace {
 using Data = HidDevice::Data;
 using kalvero::CommandTransaction;
 
+// The older devices send several packets for one command, each flagged with
+// its place, and may send more than the command expects; only a read
+// time-out is worth a retry.
+constexpr CommandTransaction::Rules kOlderSeries{
+    .checkPacketFlags = true,
+    .retryBadReplies = false,
+    .bluetoothReports = false,
+    .storeExtraReplies = true,
+    .forcedWaitAfterReadTimeout = false,
+};
+
 // Empty texts stand for values the reply did not give.
 void absentWhenEmpty(KalveroDevice::Text& text) {
     if (text && text->empty()) {
@@ -67,8 +78,8 @@ AppError KalveroDevice::KalveroIoControl(std::string_view, const std::optional<D
     if (!isRunRerirezing_.compare_exchange_strong(idle, true)) {
         return AppError::Skipped;
     }
-    const AppError result = fromShared(CommandTransaction(*this, CommandTransaction::kOlderSeries)
-                                           .run(sendBuffer, recvBuffer, recvCount));
+    const AppError result =
+        fromShared(CommandTransaction(*this, kOlderSeries).run(sendBuffer, recvBuffer, recvCount));
     isRunRerirezing_ = false;
     return result;
 }

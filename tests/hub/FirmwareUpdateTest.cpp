@@ -47,10 +47,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Pump.h"
+#include "platform/core/TimerInterval.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/IpcProbeProcess.h"
+#include "platform/ipc/ProgramInstance.h"
 #include "platform/ui/FilePanel.h"
 #include "support/QtMainLoop.h"
 #include "support/ScriptedFilePanel.h"
@@ -186,12 +188,13 @@ class FirmwareUpdate : public ::testing::Test {
                    static_cast<std::streamsize>(image.size()));
         return image;
     }
-    MainViewController& start() {
+    MainViewController& start(std::size_t cards = 1) {
         controller = std::make_unique<MainViewController>();
         controller->viewDidLoad();
         controller->viewWillAppear();
         EXPECT_TRUE(pumpUntil([&] {
-            return controller->deviceInfoList->deviceInfos().size() == 1 && !HubActivity::isBusy();
+            return controller->deviceInfoList->deviceInfos().size() == cards &&
+                   !HubActivity::isBusy();
         }));
         return *controller;
     }
@@ -303,19 +306,27 @@ class FirmwareUpdate : public ::testing::Test {
         std::fputs(log.c_str(), stdout);
         return log;
     }
-    // Adds `kind` to the keyboard's next frame once `block` blocks went out.
-    void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
-        auto* watch = new QTimer(qApp);
-        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, block, kind, count] {
+    // Runs `then` once, as soon as the keyboard has been sent `count` frames
+    // with `command` (while the hub started by start() lives).
+    void onceSent(std::uint8_t command, long count, std::function<void()> then) {
+        auto* watch = new QTimer(controller.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, command, count, then] {
             const auto frames = hostFrames();
-            if (std::count_if(frames.begin(), frames.end(),
-                              [](const Bytes& f) { return commandOf(f) == 0xE2; }) >= block) {
+            if (std::count_if(frames.begin(), frames.end(), [command](const Bytes& f) {
+                    return commandOf(f) == command;
+                }) >= count) {
                 watch->stop();
                 watch->deleteLater();
-                keyboard->addFault(devsim::Fault{kind, count});
+                then();
             }
         });
         watch->start(1);
+    }
+    // Adds `kind` to the keyboard's next frame once `block` blocks went out.
+    void faultAtBlock(long block, devsim::FaultKind kind, int count = 1) {
+        onceSent(0xE2, block, [this, kind, count] {
+            keyboard->addFault(devsim::Fault{kind, count});
+        });
     }
     void expectAbortAtOneBlock(const std::string& log, int sends);
     std::vector<Bytes> hostFrames() {
@@ -507,39 +518,100 @@ TEST_F(FirmwareUpdate, AReplyToAnotherCommandOnEveryTryEndsTheUpdateThere) {
     expectAbortAtOneBlock(log, 1);
 }
 
-// A keyboard that does not come back: after the reboot the open's own error
-// ends the run as an aborted update; after the restart it is not found.
-TEST_F(FirmwareUpdate, AKeyboardNotBackAfterTheRebootAbortsTheUpdate) {
+// How an update ends, with a second keyboard plugged in throughout: the
+// keyboard back with its new firmware; not back after the reboot, where the
+// open's own error ends the run as an aborted update; not back after the
+// restart, where it is not found; left in its updater by a block answered
+// with another index, where it is present but listed no more.
+struct UpdateEnd {
+    std::string name;
+    // What the keyboard is made to do (none: nothing) and after which frame
+    // to it (0: from the start).
+    std::string control;
+    std::int64_t argument;
+    std::uint8_t after;
+    // The last message the hub showed.
+    std::string message;
+    bool listedAfter;
+};
+
+class EveryUpdateEnd : public FirmwareUpdate, public ::testing::WithParamInterface<UpdateEnd> {
+  protected:
+    static constexpr std::int64_t kSecond = 0x01200000;
+
+    void control(const UpdateEnd& c) {
+        std::string error;
+        EXPECT_TRUE(model().control(c.control, std::vector<std::int64_t>{c.argument}, error))
+            << error;
+    }
+};
+
+TEST_P(EveryUpdateEnd, OneRefreshTheCardsRebuiltAnEmptyEntryAndTheNotice) {
+    const UpdateEnd& c = GetParam();
     writeFirmware();
-    MainViewController& hub = start();
     std::string error;
-    ASSERT_TRUE(model().control("firmware-return", std::vector<std::int64_t>{0}, error));
+    const auto second = devsim::DeviceSpec::parseLine(
+        "keyboard-q3 Q3SB1A1002 " + std::to_string(kSecond) + " usb 01.02", error);
+    ASSERT_TRUE(second && sim.server->plug(*second, error)) << error;
+    MainViewController& hub = start(2);
+    if (!c.control.empty() && c.after == 0) {
+        control(c);
+    } else if (!c.control.empty()) {
+        onceSent(c.after, 1, [&] { control(c); });
+    }
+    // KALVERO Q3 Software starts once the keyboard is told to reboot (past the
+    // update's last look for it): from then on each list refresh asks it,
+    // once, for the keyboards it holds, while any device is present. It
+    // answers at once, with nothing.
+    std::unique_ptr<platform::ProgramInstance> q3;
+    std::shared_ptr<IDeviceEntry> updated;
+    onceSent(0xE0, 1, [&] {
+        updated = AppParam::device();
+        q3 = std::make_unique<platform::ProgramInstance>(platform::BundleIdentifier::kQ3);
+        EXPECT_EQ(q3->claim(), platform::ProgramInstance::Claim::First);
+    });
+    auto& center = platform::DistributedNotificationCenter::defaultCenter();
+    int refreshes = 0;
+    const auto asked =
+        center.addObserver(InterAppNotification::kRequestDeviceInfo,
+                           [&](const std::string&, const platform::UserInfo&) {
+                               ++refreshes;
+                               center.post(InterAppNotification::kResponseDeviceInfo);
+                           });
     update(hub);
-    EXPECT_EQ(messages.back(), "FailedToUpdateFirmware");
+    // Every refresh of the update has asked by the time a wait as long as the
+    // one before its question, begun after the update, has ended.
+    bool askedByNow = false;
+    QTimer::singleShot(platform::timerInterval(MainViewController::kRefreshFollowUpSeconds),
+                       [&] { askedByNow = true; });
+    ASSERT_TRUE(pumpUntil([&] { return askedByNow; }));
+    settleBus();
+    center.removeObserver(asked);
+
+    EXPECT_EQ(messages.back(), c.message);
     EXPECT_FALSE(lockHeld());
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
-    EXPECT_TRUE(pumpUntil([&] { return hub.deviceInfoList->deviceInfos().empty(); }));
+    ASSERT_TRUE(q3);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(card(hub, kSecond));
+    EXPECT_EQ(card(hub, kLocation) != nullptr, c.listedAfter);
+    EXPECT_EQ(hub.deviceInfoList->deviceInfos().size(), c.listedAfter ? 2U : 1U);
+    const std::shared_ptr<IDeviceEntry> held = AppParam::device();
+    EXPECT_NE(held, updated);
+    EXPECT_FALSE(held->hidIsOpened());
+    EXPECT_EQ(held->modelNumber().value_or(""), "");
 }
 
-TEST_F(FirmwareUpdate, AKeyboardNotBackAfterTheRestartIsNotFound) {
-    writeFirmware();
-    MainViewController& hub = start();
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, watch, [this, watch] {
-        const auto frames = hostFrames();
-        if (std::any_of(frames.begin(), frames.end(),
-                        [](const Bytes& f) { return commandOf(f) == 0xE1; })) {
-            watch->stop();
-            watch->deleteLater();
-            std::string error;
-            model().control("firmware-return", std::vector<std::int64_t>{0}, error);
-        }
-    });
-    watch->start(1);
-    update(hub);
-    EXPECT_EQ(messages.back(), "KeyboardNotFound");
-    EXPECT_TRUE(pumpUntil([&] { return completed == 1; }));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Update, EveryUpdateEnd,
+    ::testing::Values(UpdateEnd{"Back", "", 0, 0, "CheckNotDisconnectUSBCacle", true},
+                      UpdateEnd{"NotBackAfterTheReboot", "firmware-return", 0, 0,
+                                "FailedToUpdateFirmware", false},
+                      UpdateEnd{"NotBackAfterTheRestart", "firmware-return", 0, 0xE1,
+                                "KeyboardNotFound", false},
+                      UpdateEnd{"LeftInItsUpdater", "firmware-wrong-echo", 100, 0,
+                                "FailedToUpdateFirmware", false}),
+    [](const ::testing::TestParamInfo<UpdateEnd>& info) { return info.param.name; });
 
 TEST_F(FirmwareUpdate, AFileChangedAfterItsCheckIsNotSent) {
     writeFirmware();

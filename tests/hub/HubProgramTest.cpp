@@ -5,6 +5,7 @@
 // it to the front when it runs.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,9 +13,11 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -138,6 +141,7 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
     static void bringInto(Doing doing, QProcess& hub) {
         const qint64 pid = hub.processId();
         const std::string window = display_->waitForWindows(pid, 1);
+        ASSERT_FALSE(window.empty());
         switch (doing) {
             case Doing::Dialog:
             case Doing::UnsentChanges:
@@ -153,39 +157,79 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
         }
     }
 
+    // The settings entry, then in the dialog auto start and Save.
     static void openSettings(Doing doing, qint64 pid, const std::string& window) {
-        display_->click(window, kSettingsEntry.x(), kSettingsEntry.y());
-        const std::string dialog = display_->waitForWindows(pid, 2);
+        std::string dialog;
+        ASSERT_TRUE(clickUntil(window, kSettingsEntry, [&] {
+            dialog = display_->newWindowOf(pid, {window});
+            return !dialog.empty();
+        }));
         if (doing == Doing::UnsentChanges) {
-            display_->click(dialog, kAutoStart.x(), kAutoStart.y());
-            display_->click(dialog, kSave.x(), kSave.y());
-            EXPECT_TRUE(test::waitForReal([&] { return display_->windowsOf(pid).size() == 1; }));
+            // Unchecked at first, so that the box seen checked is the click's.
+            ASSERT_FALSE(autoStartDrawnChecked(dialog));
+            ASSERT_TRUE(
+                clickUntil(dialog, kAutoStart, [&] { return autoStartDrawnChecked(dialog); }));
+            EXPECT_TRUE(
+                clickUntil(dialog, kSave, [&] { return display_->windowsOf(pid).size() == 1; }));
         }
     }
 
     // The firmware button of the keyboard's card, then in the dialog the
     // file chooser's button, or Update with no file chosen yet.
     static void openFirmwareDialog(Doing doing, qint64 pid, const std::string& window) {
-        display_->click(window, kFirmwareButton.x(), kFirmwareButton.y());
-        const std::string dialog = display_->waitForNewWindow(pid, {window});
-        ASSERT_FALSE(dialog.empty());
+        std::string dialog;
+        ASSERT_TRUE(clickUntil(window, kFirmwareButton, [&] {
+            dialog = display_->newWindowOf(pid, {window});
+            return !dialog.empty();
+        }));
         if (doing == Doing::FirmwareDialog) {
             return;
         }
-        // A dialog just mapped on a loaded machine may not take the first
-        // click yet: it is clicked again while nothing new has opened.
         const QPoint button = doing == Doing::FilePanel ? kSelectButton : kUpdateButton;
-        std::string opened;
-        for (int attempt = 0; attempt < 4 && opened.empty(); ++attempt) {
-            display_->click(dialog, button.x(), button.y());
-            opened = display_->waitForNewWindow(pid, {window, dialog}, 30);
+        EXPECT_TRUE(clickUntil(dialog, button, [&] {
+            return !display_->newWindowOf(pid, {window, dialog}).empty();
+        }));
+    }
+
+    // Clicks `at` in `window` until `done` holds. A window just mapped on a
+    // loaded machine may not take the first click yet: it is clicked again
+    // while `done` has not come within a generous while of the click.
+    static bool clickUntil(const std::string& window, QPoint at,
+                           const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            display_->click(window, at.x(), at.y());
+            if (test::waitForReal(done, 30)) {
+                return true;
+            }
         }
-        EXPECT_FALSE(opened.empty());
+        return false;
+    }
+
+    // Whether the settings dialog draws its auto-start box checked: a mark in
+    // a filled box, where an unchecked box is one flat colour.
+    static bool autoStartDrawnChecked(const std::string& dialog) {
+        const QImage drawn =
+            QImage::fromData(QByteArray::fromStdString(display_->runTool(
+                                 "import", {"-window", QString::fromStdString(dialog), "png:-"})),
+                             "PNG");
+        if (drawn.isNull()) {
+            return false;
+        }
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = kAutoStart.y() - 4; y <= kAutoStart.y() + 4; ++y) {
+            for (int x = kAutoStart.x() - 4; x <= kAutoStart.x() + 4; ++x) {
+                const int gray = qGray(drawn.pixel(x, y));
+                lightest = std::max(lightest, gray);
+                darkest = std::min(darkest, gray);
+            }
+        }
+        return lightest - darkest > 100;
     }
 
     // Where the window draws its settings entry and the keyboard card's
-    // firmware button; the settings dialog its auto-start box and its Save
-    // button; the firmware dialog its chooser button and Update.
+    // firmware button; the settings dialog the middle of its auto-start box
+    // and its Save button; the firmware dialog its chooser button and Update.
     static constexpr QPoint kSettingsEntry{82, 409};
     static constexpr QPoint kFirmwareButton{878, 172};
     static constexpr QPoint kAutoStart{217, 338};

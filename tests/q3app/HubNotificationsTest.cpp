@@ -17,7 +17,7 @@
 #include "q3app/Dialog/DialogProfileManager.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
-#include "q3app/StandInDialog.h"
+#include "support/StandInDialog.h"
 
 namespace kalvero::q3::test {
 namespace {
@@ -131,7 +131,7 @@ TEST_F(HubNotificationsTest, ALaunchWithAnotherWindowUpIsIgnored) {
     AppParam::selectDeviceLocation = kQ4;
     saveSettings();
     start();
-    StandInDialog dialog("DialogSettings");
+    kalvero::test::StandInDialog dialog("DialogSettings");
     dialog.window()->show();
     post("AppLaunchNotification", {{"DeviceLocation", std::to_string(kQ3S)}});
     EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
@@ -163,7 +163,7 @@ TEST_F(HubNotificationsTest, ALaunchForOneOfItsKeyboardsBringsItForwardItsDialog
     // With a dialog open the dialog comes forward; the switch waits for it.
     // (Modal to its own window only, so that the stand-in hub can still come
     // forward in this one process.)
-    StandInDialog dialog("DialogSettings");
+    kalvero::test::StandInDialog dialog("DialogSettings");
     dialog.window()->setWindowModality(Qt::WindowModal);
     dialog.window()->show();
     bringHubForward();

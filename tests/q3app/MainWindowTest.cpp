@@ -20,7 +20,7 @@
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
-#include "q3app/StandInDialog.h"
+#include "support/StandInDialog.h"
 
 namespace kalvero::q3::test {
 namespace {
@@ -433,7 +433,7 @@ TEST_F(MainWindowTest, UnsentChangesAreAskedAboutAndCancelKeepsRunning) {
 TEST_F(MainWindowTest, AQuitIsRefusedWhileABoxOrTheTextEntryIsOpen) {
     serve({kQ4Line});
     start();
-    controller->dialogEditText = std::make_shared<StandInDialog>("DialogEditText");
+    controller->dialogEditText = std::make_shared<kalvero::test::StandInDialog>("DialogEditText");
     delegate.terminate();
     EXPECT_TRUE(exits.empty());
     controller->dialogEditText->closeWindow();

@@ -75,6 +75,17 @@ class ProgramDisplay {
         return windows.size() >= count ? windows.back() : std::string();
     }
 
+    // A window the process shows now that is not among `known`, or empty.
+    std::string newWindowOf(qint64 pid, const std::vector<std::string>& known) const {
+        std::string found;
+        for (const std::string& window : windowsOf(pid)) {
+            if (std::find(known.begin(), known.end(), window) == known.end()) {
+                found = window;
+            }
+        }
+        return found;
+    }
+
     // Waits up to `seconds` until the process shows a window not among
     // `known`; it, or empty.
     std::string waitForNewWindow(qint64 pid, const std::vector<std::string>& known,
@@ -82,11 +93,7 @@ class ProgramDisplay {
         std::string found;
         waitForReal(
             [&] {
-                for (const std::string& window : windowsOf(pid)) {
-                    if (std::find(known.begin(), known.end(), window) == known.end()) {
-                        found = window;
-                    }
-                }
+                found = newWindowOf(pid, known);
                 return toolMissing_ || !found.empty();
             },
             seconds);

@@ -21,7 +21,6 @@
 #include "q3app/Dialog/DialogTestSupport.h"
 #include "q3app/Dialog/MacroParamManager.h"
 #include "q3app/FunctionPanel/DialogApcUserCustomEditor.h"
-#include "q3app/StandInDialog.h"
 #include "support/DialogUnderSignal.h"
 
 namespace kalvero::test {
@@ -69,7 +68,6 @@ const std::vector<DialogRow> kEveryDialog = {
     {"DialogProfileManager", [] { return std::make_shared<DialogProfileManager>(); }},
     {"DialogSettings", [] { return std::make_shared<q3::DialogSettings>(); }},
     {"DialogShortcutEditor", [] { return std::make_shared<DialogShortcutEditor>(); }},
-    {"StandInDialog", [] { return std::make_shared<q3::StandInDialog>("KeySpacer"); }},
 };
 
 class EveryDialog : public KeyboardDialogTest, public ::testing::WithParamInterface<DialogRow> {};
