@@ -1,5 +1,6 @@
 #include "platform/ui/QuitOnSignal.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -51,6 +52,18 @@ QuitOnSignal::QuitOnSignal(std::function<void()> quit)
     : quit_(std::move(quit)), signals_([this] { begin(); }) {
     steps_.setInterval(kStepInterval);
     connect(&steps_, &QTimer::timeout, this, [this] { step(); });
+    // The timer alone can be held off for good: a dialog that polls with a
+    // pass of events in step with it (a period dividing the step's) makes
+    // every step come due inside that pass, where it must wait. So a step
+    // also runs each time the loop, outside any wait, is about to wait for
+    // events: the first moment nothing on the stack is waiting.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (steps_.isActive()) {
+                step();
+            }
+        });
+    }
 }
 
 void QuitOnSignal::begin() {

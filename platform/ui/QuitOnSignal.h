@@ -16,8 +16,9 @@ namespace kalvero::platform {
 // command waiting for its reply, a pause) and work that holds the quit
 // (QuitSignals::Hold: a firmware transfer) finish first, but nothing waits
 // for a user's answer; then, from the main loop itself, the program's quit
-// runs. One instance per process, made before the program shows or connects
-// anything.
+// runs. It looks in steps, every 20 ms and each time the main loop, outside
+// any wait, is about to wait for events. One instance per process, made
+// before the program shows or connects anything.
 class QuitOnSignal : public QObject {
   public:
     // The program's quit without questions: the device's end command, the

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/HidManager.h"
 #include "platform/hid/SimProtocol.h"
+#include "platform/hid/UnixLineSocket.h"
 #include "q2app/Device/Q2Firmware.h"
 #include "q2app/Dialog/DialogFirmwareFileSelect.h"
 #include "q2app/MainWindow/MainWindowBuilder.h"
@@ -128,6 +130,69 @@ constexpr std::int32_t kOldMouse = 0x01600000;
 
 using kalvero::test::isHostCommand;
 
+// Whether the device at a location comes back after leaving, from the
+// simulator's word of devices leaving and coming (its REMOVED and ADDED
+// lines) since the watch was made; one away already then counts as left.
+class ReturnWatch {
+  public:
+    ReturnWatch(const std::string& socketPath, std::int64_t location) : location_(location) {
+        std::string error;
+        socket_ = platform::UnixLineSocket::connect(socketPath, error);
+        EXPECT_TRUE(socket_) << error;
+        // The devices there now come first, before the answer to SYNC.
+        if (socket_ && socket_->sendLine("SYNC")) {
+            while (auto line = socket_->readLine(error)) {
+                if (line->starts_with("OK")) {
+                    break;
+                }
+                note(*line);
+            }
+        }
+        left_ = !present_;
+    }
+
+    // Waits until the device has come back; whether it did.
+    bool awaitReturn() {
+        return waitForReal([&] {
+            std::string error;
+            while (socket_ && socket_->fill(0, error) == platform::UnixLineSocket::Fill::Data) {
+            }
+            while (auto line = socket_ ? socket_->takeLine(error) : std::nullopt) {
+                note(*line);
+            }
+            return back_;
+        });
+    }
+
+  private:
+    void note(const std::string& line) {
+        const auto words = platform::SimProtocol::split(line, 4);
+        const auto handle =
+            words.size() > 1 ? platform::SimProtocol::parseNumber(words[1]) : std::nullopt;
+        if (!handle) {
+            return;
+        }
+        if (words[0] == "ADDED" && words.size() > 2 &&
+            platform::SimProtocol::parseNumber(words[2]) == location_) {
+            handles_.push_back(*handle);
+            present_ = true;
+            back_ = left_;
+        } else if (words[0] == "REMOVED" &&
+                   std::find(handles_.begin(), handles_.end(), *handle) != handles_.end()) {
+            present_ = false;
+            left_ = true;
+        }
+    }
+
+    std::int64_t location_;
+    std::unique_ptr<platform::UnixLineSocket> socket_;
+    // The handles the device has had.
+    std::vector<std::int64_t> handles_;
+    bool present_ = false;
+    bool left_ = false;
+    bool back_ = false;
+};
+
 // kalvero-q2 in each state of its table: Idle, the older keyboard connected
 // and nothing open; MessageBox, "RetryFirmwareUpdate" up while it connects
 // to a keyboard that sits in its updater; Dialog, the firmware notice over an
@@ -205,13 +270,19 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         const qint64 pid = program.processId();
         const std::string file = env("KALVERO_TEST_ROOT") + "/TX1234AB.kvb";
         test::writeFirmware(file, FirmwareFile::kMinimumImageSize, "TX1234AB");
+        // The tab and its menu's firmware row take a click only with the
+        // keyboard connected. The menu is drawn in the window as the
+        // triangle is pressed, so the row's click, which comes after it,
+        // finds it there.
+        ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); }))
+            << program.readAll().toStdString();
         display_->click(window, kSettingsTab.x(), kSettingsTab.y());
         display_->click(window, kSettingsTriangle.x(), kSettingsTriangle.y());
         display_->click(window, kFirmwareRow.x(), kFirmwareRow.y());
         const std::string dialog = display_->waitForNewWindow(pid, {window});
         ASSERT_FALSE(dialog.empty()) << program.readAll().toStdString();
-        display_->click(dialog, kSelectButton.x(), kSelectButton.y());
-        const std::string chooser = display_->waitForNewWindow(pid, {window, dialog});
+        const std::string chooser =
+            clickUntilNewWindow(pid, dialog, kSelectButton, {window, dialog});
         ASSERT_FALSE(chooser.empty()) << program.readAll().toStdString();
         display_->type(chooser, QString::fromStdString(file));
         // The chooser takes Return only once it has found the typed file,
@@ -223,19 +294,43 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
             display_->keys(chooser, {"Return"});
             return waitForReal([&] { return !isShown(pid, chooser); }, 1);
         }));
-        display_->click(dialog, kUpdateButton.x(), kUpdateButton.y());
         // "CheckKeyboardFirmwareUpdate", then "CheckNotDisconnectUSBCacle".
         for (int question = 0; question < 2; ++question) {
-            const std::string box = display_->waitForNewWindow(pid, {window, dialog});
+            const std::string box =
+                question == 0 ? clickUntilNewWindow(pid, dialog, kUpdateButton, {window, dialog})
+                              : display_->waitForNewWindow(pid, {window, dialog});
             ASSERT_FALSE(box.empty()) << program.readAll().toStdString();
-            display_->click(box, kBoxOkButton.x(), kBoxOkButton.y());
-            ASSERT_TRUE(waitForReal([&] { return !isShown(pid, box); }));
+            ASSERT_TRUE(clickUntilGone(pid, box, kBoxOkButton));
         }
         bool sending = false;
         ASSERT_TRUE(waitForReal([&] {
             sending = sending || isBlockFrame(newestFrame(log));
             return sending;
         })) << program.readAll().toStdString();
+    }
+
+    // Clicks `at` in `window` until the process shows a window not among
+    // `known`; it, or empty. A window just mapped may miss the first click
+    // on a loaded machine; a click after the new window came goes nowhere,
+    // as that window is modal.
+    static std::string clickUntilNewWindow(qint64 pid, const std::string& window, QPoint at,
+                                           const std::vector<std::string>& known) {
+        std::string opened;
+        for (int attempt = 0; attempt < 4 && opened.empty(); ++attempt) {
+            display_->click(window, at.x(), at.y());
+            opened = display_->waitForNewWindow(pid, known, 30);
+        }
+        return opened;
+    }
+
+    // Clicks `at` in `window` until the window is gone; whether it went.
+    static bool clickUntilGone(qint64 pid, const std::string& window, QPoint at) {
+        bool gone = false;
+        for (int attempt = 0; attempt < 4 && !gone; ++attempt) {
+            display_->click(window, at.x(), at.y());
+            gone = waitForReal([&] { return !isShown(pid, window); }, 30);
+        }
+        return gone;
     }
 
     static bool isShown(qint64 pid, const std::string& window) {
@@ -340,10 +435,17 @@ TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheDeviceEnded) {
     auto program = launchOnDisplay();
     bringInto(c.doing, *program, log);
     const std::size_t framesAtSignal = log.frameCount(device);
+    std::optional<ReturnWatch> keyboardReturn;
+    if (c.doing == Doing::FirmwareTransfer) {
+        keyboardReturn.emplace(server->socketPath(), kKeyboard);
+    }
     const std::string output = kalvero::test::endBySignal(*program, c.signal);
 
     // The device's last word is the end command; a mouse was restored first.
     if (c.doing == Doing::FirmwareTransfer) {
+        // The keyboard restarts with the image it took, and its log is read
+        // once it is back.
+        ASSERT_TRUE(keyboardReturn->awaitReturn()) << output;
         expectWholeImageTaken(log, framesAtSignal);
         return;
     }
