@@ -337,12 +337,19 @@ void SimClient::runEvents(EventLoop& loop) {
         if (loop.stopping || loop.events.empty()) {
             return;
         }
-        Event event = std::move(loop.events.front());
-        loop.events.pop_front();
-        const DeviceHandler handler = event.added ? loop.added : loop.removed;
-        lock.unlock();
-        if (handler) {
-            handler(event.device);
+        {
+            // The event and the handler end before the loop's lock is taken
+            // again: the event may hold the last reference to its device,
+            // whose destructor takes the device's lock, while a thread opening
+            // that device holds the device's lock and waits, through the
+            // socket's reader, for this loop's lock.
+            Event event = std::move(loop.events.front());
+            loop.events.pop_front();
+            const DeviceHandler handler = event.added ? loop.added : loop.removed;
+            lock.unlock();
+            if (handler) {
+                handler(event.device);
+            }
         }
         lock.lock();
     }

@@ -3,72 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "layers/BuildLayers.h"
 #include "layers/LayerCheck.h"
 
 namespace kalvero::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The layers of the tree, bottom-up, as the libraries link them: each folder
-// is one library, and a folder may include its own headers and those of the
-// libraries it links (directly or through them). Only the UI libraries may
-// use Qt's GUI modules.
-//
-// The key vocabulary's members that depend on the connected keyboard
-// (KeyMap::functionItems, keyButtonName, usage2text) are defined in
-// CommonSource/Utility and read the keyboard through ConnectedDevice, an
-// interface Utility owns whose reader the device model installs; so Utility
-// and Controls include nothing of CommonSource/Device. AppParam::device and
-// setDevice stay declared with AppParam and defined by the device model: their
-// callers use IDeviceEntry, so they include CommonSource/Device and link its
-// library, which this table lets only the folders above it do.
-const std::vector<Layer>& treeLayers() {
-    static const std::vector<Layer> layers = {
-        {"platform/core", {}},
-        {"platform/files", {"platform/core"}},
-        {"platform/hid", {"platform/core"}},
-        {"platform/ipc", {"platform/core"}},
-        {"platform/ui", {"platform/core", "platform/files"}, true},
-        {"resources/keyboards", {}},
-        {"CommonSource/Utility", {"platform/core"}},
-        {"CommonSource/XML", {"CommonSource/Utility", "platform/files"}},
-        {"CommonSource/Device", {"CommonSource/XML", "platform/hid", "platform/ipc"}},
-        {"CommonSource/Utility/UiParts", {"CommonSource/Utility", "platform/ui"}, true},
-        {"CommonSource/Controls", {"CommonSource/Utility/UiParts"}, true},
-        {"CommonSource/ImageSelect", {"CommonSource/Controls"}, true},
-        {"CommonSource/VersionInfo", {"CommonSource/Controls"}, true},
-        // Build-time tools that draw the pictures and pack the definitions.
-        {"resources/definitions", {"resources/keyboards", "CommonSource/XML"}},
-        {"resources/pictures", {"resources/definitions"}, true},
-        {"resources/images", {}, true},
-        {"devsim", {"platform/hid", "resources/keyboards"}},
-        {"devsim/app", {"devsim"}},
-        // KALVERO Q3 Software; its panels call the window through the one
-        // interface it implements.
-        {"q3app/KeyboardView", {"CommonSource/Controls", "CommonSource/Device"}, true},
-        {"q3app/Dialog", {"q3app/KeyboardView", "CommonSource/ImageSelect"}, true},
-        {"q3app/FunctionPanel", {"q3app/Dialog", "q3app/IMainViewControllerQ3.h"}, true},
-        {"q3app", {"q3app/FunctionPanel"}, true},
-        // The hub.
-        {"hub", {"CommonSource/ImageSelect", "CommonSource/Device"}, true},
-        {"hub/app", {"hub"}, true},
-        // KALVERO Q2 Software, on the shared classes.
-        {"q2app/Utility", {"CommonSource/Utility"}},
-        {"q2app/Device", {"q2app/Utility", "CommonSource/Device"}},
-        {"q2app/XML", {"q2app/Device"}},
-        {"q2app/Device/UiParts", {"q2app/Device", "CommonSource/Controls"}, true},
-        {"q2app/Controls", {"q2app/Utility", "CommonSource/Controls"}, true},
-        {"q2app/KeyboardView", {"q2app/Device", "CommonSource/Controls"}, true},
-        {"q2app/Dialog", {"q2app/Controls", "q2app/XML", "q2app/Device/UiParts"}, true},
-        {"q2app/FunctionTab", {"q2app/Dialog", "q2app/KeyboardView"}, true},
-        {"q2app/MainWindow", {"q2app/FunctionTab", "CommonSource/VersionInfo"}, true},
-    };
-    return layers;
-}
 
 std::string describe(const std::vector<LayerViolation>& violations) {
     std::string text;
@@ -84,14 +30,61 @@ fs::path fromEnvironment(const char* name) {
     return value != nullptr ? fs::path(value) : fs::path();
 }
 
+// The layers as the configure wrote them (KALVERO_LAYERS): each folder is one
+// library and may include its own headers and those of the libraries it links,
+// directly or through them; only a library that links a Qt GUI module may use
+// one. A header of a folder above is reached only through CALLS_UP.
+BuildLayers treeLayers() {
+    std::ifstream file(fromEnvironment("KALVERO_LAYERS"));
+    return BuildLayers(file);
+}
+
 TEST(Layers, EveryIncludeOfTheTreeKeepsToItsLayer) {
     const fs::path root = fromEnvironment("KALVERO_SOURCE_DIR");
     const fs::path qt = fromEnvironment("KALVERO_QT_HEADERS");
     ASSERT_TRUE(fs::is_directory(root / "CommonSource")) << root;
     ASSERT_TRUE(fs::is_directory(qt / "QtWidgets")) << qt;
-    const LayerCheck check(treeLayers(), {"tests", "bench"}, qt);
+    const BuildLayers built = treeLayers();
+    ASSERT_FALSE(built.empty()) << fromEnvironment("KALVERO_LAYERS");
+    const LayerCheck check(built.layers(), {"tests", "bench"}, qt);
     const std::vector<LayerViolation> violations = check.check(root);
     EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+// Libraries are defined bottom-up (KALVERO_FOLDERS, then each program's list
+// of folders): one that links a library defined after it links a layer above
+// its own, and the layers would no longer be an order.
+TEST(Layers, NoLibraryLinksALibraryAboveIt) {
+    const BuildLayers built = treeLayers();
+    ASSERT_FALSE(built.empty()) << fromEnvironment("KALVERO_LAYERS");
+    std::string links;
+    for (const std::string& link : built.upwardLinks()) {
+        links += link + "\n";
+    }
+    EXPECT_TRUE(links.empty()) << links;
+}
+
+// What the build's file gives: a folder's layer reaches the folders of what
+// its targets link, a program's folder its own, and a link to a library
+// defined later points up.
+TEST(Layers, TheBuildsFileGivesLayersAndUpwardLinks) {
+    std::istringstream text(
+        "library\tkv_low\tlow\t0\t-\t-\n"
+        "library\tkv_mid\tmid\t1\tkv_low,kv_top\ttop/Hook.h\n"
+        "library\tkv_top\ttop\t1\tkv_mid\t-\n"
+        "program\ttool\tlow/app\t0\tkv_low\t-\n");
+    const BuildLayers built(text);
+    std::map<std::string, Layer> layers;
+    for (const Layer& layer : built.layers()) {
+        layers[layer.folder] = layer;
+    }
+    ASSERT_EQ(layers.size(), 4u);
+    EXPECT_EQ(layers["mid"].below, (std::vector<std::string>{"low", "top", "top/Hook.h"}));
+    EXPECT_TRUE(layers["mid"].qtGui);
+    EXPECT_FALSE(layers["low"].qtGui);
+    EXPECT_EQ(layers["low/app"].below, std::vector<std::string>{"low"});
+    EXPECT_EQ(built.upwardLinks(),
+              std::vector<std::string>{"kv_mid links kv_top, a library above it"});
 }
 
 // The check on a small tree of its own: what it must refuse, however the
