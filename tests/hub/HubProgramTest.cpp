@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -159,50 +158,30 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
 
     // The settings entry, then in the dialog auto start and Save.
     static void openSettings(Doing doing, qint64 pid, const std::string& window) {
-        std::string dialog;
-        ASSERT_TRUE(clickUntil(window, kSettingsEntry, [&] {
-            dialog = display_->newWindowOf(pid, {window});
-            return !dialog.empty();
-        }));
+        const std::string dialog =
+            display_->clickUntilNewWindow(pid, window, kSettingsEntry, {window});
+        ASSERT_FALSE(dialog.empty());
         if (doing == Doing::UnsentChanges) {
             // Unchecked at first, so that the box seen checked is the click's.
             ASSERT_FALSE(autoStartDrawnChecked(dialog));
-            ASSERT_TRUE(
-                clickUntil(dialog, kAutoStart, [&] { return autoStartDrawnChecked(dialog); }));
-            EXPECT_TRUE(
-                clickUntil(dialog, kSave, [&] { return display_->windowsOf(pid).size() == 1; }));
+            ASSERT_TRUE(display_->clickUntil(dialog, kAutoStart,
+                                             [&] { return autoStartDrawnChecked(dialog); }));
+            EXPECT_TRUE(display_->clickUntil(dialog, kSave,
+                                             [&] { return display_->windowsOf(pid).size() == 1; }));
         }
     }
 
     // The firmware button of the keyboard's card, then in the dialog the
     // file chooser's button, or Update with no file chosen yet.
     static void openFirmwareDialog(Doing doing, qint64 pid, const std::string& window) {
-        std::string dialog;
-        ASSERT_TRUE(clickUntil(window, kFirmwareButton, [&] {
-            dialog = display_->newWindowOf(pid, {window});
-            return !dialog.empty();
-        }));
+        const std::string dialog =
+            display_->clickUntilNewWindow(pid, window, kFirmwareButton, {window});
+        ASSERT_FALSE(dialog.empty());
         if (doing == Doing::FirmwareDialog) {
             return;
         }
         const QPoint button = doing == Doing::FilePanel ? kSelectButton : kUpdateButton;
-        EXPECT_TRUE(clickUntil(dialog, button, [&] {
-            return !display_->newWindowOf(pid, {window, dialog}).empty();
-        }));
-    }
-
-    // Clicks `at` in `window` until `done` holds. A window just mapped on a
-    // loaded machine may not take the first click yet: it is clicked again
-    // while `done` has not come within a generous while of the click.
-    static bool clickUntil(const std::string& window, QPoint at,
-                           const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            display_->click(window, at.x(), at.y());
-            if (test::waitForReal(done, 30)) {
-                return true;
-            }
-        }
-        return false;
+        EXPECT_FALSE(display_->clickUntilNewWindow(pid, dialog, button, {window, dialog}).empty());
     }
 
     // Whether the settings dialog draws its auto-start box checked: a mark in

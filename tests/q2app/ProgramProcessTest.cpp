@@ -282,7 +282,7 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         const std::string dialog = display_->waitForNewWindow(pid, {window});
         ASSERT_FALSE(dialog.empty()) << program.readAll().toStdString();
         const std::string chooser =
-            clickUntilNewWindow(pid, dialog, kSelectButton, {window, dialog});
+            display_->clickUntilNewWindow(pid, dialog, kSelectButton, {window, dialog});
         ASSERT_FALSE(chooser.empty()) << program.readAll().toStdString();
         display_->type(chooser, QString::fromStdString(file));
         // The chooser takes Return only once it has found the typed file,
@@ -297,40 +297,17 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         // "CheckKeyboardFirmwareUpdate", then "CheckNotDisconnectUSBCacle".
         for (int question = 0; question < 2; ++question) {
             const std::string box =
-                question == 0 ? clickUntilNewWindow(pid, dialog, kUpdateButton, {window, dialog})
-                              : display_->waitForNewWindow(pid, {window, dialog});
+                question == 0
+                    ? display_->clickUntilNewWindow(pid, dialog, kUpdateButton, {window, dialog})
+                    : display_->waitForNewWindow(pid, {window, dialog});
             ASSERT_FALSE(box.empty()) << program.readAll().toStdString();
-            ASSERT_TRUE(clickUntilGone(pid, box, kBoxOkButton));
+            ASSERT_TRUE(display_->clickUntilGone(pid, box, kBoxOkButton));
         }
         bool sending = false;
         ASSERT_TRUE(waitForReal([&] {
             sending = sending || isBlockFrame(newestFrame(log));
             return sending;
         })) << program.readAll().toStdString();
-    }
-
-    // Clicks `at` in `window` until the process shows a window not among
-    // `known`; it, or empty. A window just mapped may miss the first click
-    // on a loaded machine; a click after the new window came goes nowhere,
-    // as that window is modal.
-    static std::string clickUntilNewWindow(qint64 pid, const std::string& window, QPoint at,
-                                           const std::vector<std::string>& known) {
-        std::string opened;
-        for (int attempt = 0; attempt < 4 && opened.empty(); ++attempt) {
-            display_->click(window, at.x(), at.y());
-            opened = display_->waitForNewWindow(pid, known, 30);
-        }
-        return opened;
-    }
-
-    // Clicks `at` in `window` until the window is gone; whether it went.
-    static bool clickUntilGone(qint64 pid, const std::string& window, QPoint at) {
-        bool gone = false;
-        for (int attempt = 0; attempt < 4 && !gone; ++attempt) {
-            display_->click(window, at.x(), at.y());
-            gone = waitForReal([&] { return !isShown(pid, window); }, 30);
-        }
-        return gone;
     }
 
     static bool isShown(qint64 pid, const std::string& window) {

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +106,41 @@ class ProgramDisplay {
     void click(const std::string& window, int x, int y) const {
         xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
                  QString::number(y), "click", "1"});
+    }
+
+    // Clicks `at` in `window` until `done` holds; whether it came. A window
+    // just mapped on a loaded machine may not take the first click yet, so it
+    // is clicked again while `done` has not come within a generous while.
+    bool clickUntil(const std::string& window, QPoint at, const std::function<bool()>& done) const {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            click(window, at.x(), at.y());
+            if (waitForReal(done, 30)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Clicks `at` in `window` until the process shows a window not among
+    // `known`; it, or empty. A click after the new window came goes nowhere
+    // when that window is modal.
+    std::string clickUntilNewWindow(qint64 pid, const std::string& window, QPoint at,
+                                    const std::vector<std::string>& known) const {
+        std::string opened;
+        clickUntil(window, at, [&] {
+            opened = newWindowOf(pid, known);
+            return toolMissing_ || !opened.empty();
+        });
+        return opened;
+    }
+
+    // Clicks `at` in `window` until the process no longer shows it; whether
+    // it went.
+    bool clickUntilGone(qint64 pid, const std::string& window, QPoint at) const {
+        return clickUntil(window, at, [&] {
+            const auto shown = windowsOf(pid);
+            return std::find(shown.begin(), shown.end(), window) == shown.end();
+        });
     }
 
     // Gives `window` the keyboard, then presses and releases each key in turn

@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <thread>
 
 #include "CommonSource/Device/DeviceEntry.h"
+#include "CommonSource/Device/DeviceLockFile.h"
 #include "CommonSource/Device/DeviceRig.h"
 #include "CommonSource/Device/KalveroKeyboard.h"
 #include "CommonSource/Device/LockHolderProcess.h"
@@ -349,17 +351,29 @@ TEST_F(TransactionTest, TheWaitsBeforeSendingShareOneBound) {
     test::LockHolderProcess holder(markerPath());
     ASSERT_TRUE(holder.holding());
     testing::internal::CaptureStdout();
-    auto first = std::async(std::launch::async, [&] { return keyboard->CMD_GeneralRequest(1); });
+    std::atomic<double> firstStart{0.0};
+    auto first = std::async(std::launch::async, [&] {
+        firstStart = platform::Clock::now();
+        return keyboard->CMD_GeneralRequest(1);
+    });
     while (!keyboard->isRunRerirezing()) {
         std::this_thread::yield();
     }
-    auto second = std::async(std::launch::async, [&] { return keyboard->CMD_GeneralRequest(2); });
+    std::atomic<double> secondStart{0.0};
+    auto second = std::async(std::launch::async, [&] {
+        secondStart = platform::Clock::now();
+        return keyboard->CMD_GeneralRequest(2);
+    });
     EXPECT_EQ(first.get(), AppError::DeviceWriteTimeout);
     EXPECT_EQ(second.get(), AppError::DeviceWriteTimeout);
     const std::string log = testing::internal::GetCapturedStdout();
     // The first waits out the passes that fit before the bound (a busy
-    // machine stretches a pass), the second adds none of its own.
-    EXPECT_LE(countLines(log, "Device lock waiting"), 21u);
+    // machine stretches a pass). The second's bound runs from its own start,
+    // so it may only wait out the passes by which it started after the first
+    // (a thread a loaded machine starts late), none of its own beyond them.
+    const auto lateBy =
+        static_cast<unsigned>(std::ceil((secondStart - firstStart) / DeviceLockFile::kPassSeconds));
+    EXPECT_LE(countLines(log, "Device lock waiting"), 21u + lateBy);
     EXPECT_GE(countLines(log, "Device lock waiting"), 1u);
     EXPECT_TRUE(rig.hostFrames(kUsbLocation).empty());
 }
