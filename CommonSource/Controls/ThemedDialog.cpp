@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "CommonSource/Controls/KeyButtons.h"
+#include "CommonSource/Controls/WindowEdge.h"
 #include "CommonSource/Controls/WindowShadow.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/core/Clock.h"
@@ -40,6 +41,7 @@ ThemedDialog::ThemedDialog(const QSize& size, Options options)
     if (options_.castsShadow) {
         shadow_ = std::make_unique<WindowShadow>(*window_);
     }
+    WindowEdge::addTo(*window_);
 
     pollingTimer_ = std::make_unique<QTimer>();
     pollingTimer_->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(

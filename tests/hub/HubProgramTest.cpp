@@ -20,6 +20,7 @@
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
+#include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -76,6 +77,7 @@ TEST_F(HubProgram, ASecondHubEndsBeforeAnyWindowAndLeavesTheSharedFolder) {
 // ---- Quitting on a signal
 
 using test::Doing;
+using test::HubOnScreen;
 using test::SignalCase;
 
 // The hub on a private X server, over kalvero-devsim's newer keyboard.
@@ -154,11 +156,11 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
     }
 
     static void openSettings(Doing doing, qint64 pid, const std::string& window) {
-        display_->click(window, kSettingsEntry.x(), kSettingsEntry.y());
+        display_->click(window, HubOnScreen::kSettingsEntry.x(), HubOnScreen::kSettingsEntry.y());
         const std::string dialog = display_->waitForWindows(pid, 2);
         if (doing == Doing::UnsentChanges) {
-            display_->click(dialog, kAutoStart.x(), kAutoStart.y());
-            display_->click(dialog, kSave.x(), kSave.y());
+            display_->click(dialog, HubOnScreen::kAutoStart.x(), HubOnScreen::kAutoStart.y());
+            display_->click(dialog, HubOnScreen::kSave.x(), HubOnScreen::kSave.y());
             EXPECT_TRUE(test::waitForReal([&] { return display_->windowsOf(pid).size() == 1; }));
         }
     }
@@ -166,32 +168,17 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
     // The firmware button of the keyboard's card, then in the dialog the
     // file chooser's button, or Update with no file chosen yet.
     static void openFirmwareDialog(Doing doing, qint64 pid, const std::string& window) {
-        display_->click(window, kFirmwareButton.x(), kFirmwareButton.y());
+        display_->click(window, HubOnScreen::kFirmwareButton.x(), HubOnScreen::kFirmwareButton.y());
         const std::string dialog = display_->waitForNewWindow(pid, {window});
         ASSERT_FALSE(dialog.empty());
         if (doing == Doing::FirmwareDialog) {
             return;
         }
-        // A dialog just mapped on a loaded machine may not take the first
-        // click yet: it is clicked again while nothing new has opened.
-        const QPoint button = doing == Doing::FilePanel ? kSelectButton : kUpdateButton;
-        std::string opened;
-        for (int attempt = 0; attempt < 4 && opened.empty(); ++attempt) {
-            display_->click(dialog, button.x(), button.y());
-            opened = display_->waitForNewWindow(pid, {window, dialog}, 30);
-        }
-        EXPECT_FALSE(opened.empty());
+        const QPoint button =
+            doing == Doing::FilePanel ? HubOnScreen::kSelectButton : HubOnScreen::kUpdateButton;
+        EXPECT_FALSE(HubOnScreen::clickUntilOpened(*display_, pid, dialog, button, {window, dialog})
+                         .empty());
     }
-
-    // Where the window draws its settings entry and the keyboard card's
-    // firmware button; the settings dialog its auto-start box and its Save
-    // button; the firmware dialog its chooser button and Update.
-    static constexpr QPoint kSettingsEntry{82, 409};
-    static constexpr QPoint kFirmwareButton{878, 172};
-    static constexpr QPoint kAutoStart{217, 338};
-    static constexpr QPoint kSave{467, 517};
-    static constexpr QPoint kSelectButton{436, 115};
-    static constexpr QPoint kUpdateButton{431, 199};
 };
 
 TEST_P(HubSignalQuit, QuitsWithoutAskingAndWritesItsSettings) {
