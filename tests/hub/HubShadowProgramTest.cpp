@@ -31,6 +31,7 @@
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
+#include "support/ScreenPicture.h"
 #include "support/WindowManager.h"
 
 namespace kalvero {
@@ -101,7 +102,7 @@ class HubShadow : public test::QtMainLoop {
     bool settlesAs(const QRect& frame, const std::function<bool(const QImage&)>& expected) {
         return test::waitForReal(
             [&] {
-                shot = display_.screen();
+                shot = test::screenPicture(display_);
                 // Drawn once its middle is as light or dark as the ground.
                 return !shot.isNull() &&
                        (qGray(shot.pixel(frame.center())) > 128) == (qGray(ground_.rgb()) > 128) &&
@@ -184,7 +185,7 @@ TEST_F(HubShadow, MaximisedWithoutACompositorTheWindowIsCutToItsWholeSize) {
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(display_.waitForWholeShape(window, kHubWindow));
     manager.maximise(window);
-    EXPECT_TRUE(display_.waitForWholeShape(window, display_.screen().size()));
+    EXPECT_TRUE(display_.waitForWholeShape(window, test::screenPicture(display_).size()));
 }
 
 struct EdgeCase {

@@ -22,6 +22,7 @@
 #include "q3app/MainWindowMetrics.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
+#include "support/ScreenPicture.h"
 #include "support/WindowManager.h"
 
 namespace kalvero {
@@ -75,7 +76,7 @@ class WindowShapeProgram : public ::testing::Test {
 };
 
 TEST_F(WindowShapeProgram, TheCutIsTheWholeWindowInEveryStateAndTheMaximisedCloseButtonEndsIt) {
-    const QSize screen = display_.screen().size();
+    const QSize screen = test::screenPicture(display_).size();
     ASSERT_FALSE(screen.isEmpty());
     ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
 
@@ -124,7 +125,7 @@ TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
     EXPECT_TRUE(test::waitForReal([&] {
         frame = display_.frameOf(menu);
         shape = display_.shapeOf(menu);
-        const QImage shot = display_.screen();
+        const QImage shot = test::screenPicture(display_);
         edge = frame.isEmpty() || shot.isNull() ? QColor()
                                                 : shot.pixelColor(frame.left(), frame.center().y());
         return !frame.isEmpty() && shape == QRect(QPoint(0, 0), frame.size()) &&

@@ -4,14 +4,12 @@
 
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -176,12 +174,6 @@ class ProgramDisplay {
                << "the window is " << frame.width() << "x" << frame.height() << ", its shape "
                << shape.width() << "x" << shape.height() << "+" << shape.x() << "+" << shape.y()
                << "; expected " << size.width() << "x" << size.height();
-    }
-
-    // The whole screen as the server shows it (imagemagick's import).
-    QImage screen() const {
-        return QImage::fromData(
-            QByteArray::fromStdString(runTool("import", {"-window", "root", "png:-"})), "PNG");
     }
 
     // What an X tool (xdotool, xprop, import) run on this display writes.
