@@ -41,7 +41,6 @@ ThemedDialog::ThemedDialog(const QSize& size, Options options)
     if (options_.castsShadow) {
         shadow_ = std::make_unique<WindowShadow>(*window_);
     }
-    WindowEdge::addTo(*window_);
 
     pollingTimer_ = std::make_unique<QTimer>();
     pollingTimer_->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -157,6 +156,10 @@ void ThemedDialog::setKeyButtons(QAbstractButton* defaultButton, QAbstractButton
 
 bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && watched == window_.get()) {
+        if (event->type() == QEvent::Show) {
+            // Added as it shows, so the dialog's own views come first.
+            WindowEdge::addTo(*window_);
+        }
         // On X11 the activation is the window manager's to give: one that
         // prevents focus stealing may hold it back or give it late, and
         // without a manager it can be lost. The dialog is placed as it shows,

@@ -13,9 +13,9 @@ constexpr char kBodyMark[] = "kalvero-window-body";
 // The named body of `window`: one that lies in it, not in a window of its
 // own inside it.
 const ZTView* bodyOf(const QWidget& window) {
-    for (const ZTView* view : window.findChildren<ZTView*>()) {
+    for (const QWidget* view : window.findChildren<QWidget*>()) {
         if (view->property(kBodyMark).toBool() && view->window() == &window) {
-            return view;
+            return dynamic_cast<const ZTView*>(view);
         }
     }
     return nullptr;

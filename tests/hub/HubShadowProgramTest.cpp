@@ -92,8 +92,7 @@ class HubShadow : public test::QtMainLoop {
 
     void TearDown() override {
         if (hub_) {
-            hub_->kill();
-            hub_->waitForFinished(30000);
+            test::endBySignal(*hub_, SIGTERM);
         }
     }
 

@@ -76,16 +76,32 @@ class WindowManager {
     }
 
     // Asks the manager to maximise `window` (_NET_WM_STATE), as a task bar
-    // does; the window's program hears of it from the manager. The manager
-    // heeds the request once it has taken the window in, which it tells by
-    // naming what the window allows.
+    // does, and waits until it has; the window's program hears of it from
+    // the manager. A window just mapped on a loaded machine was seen not to
+    // be maximised on the first request: the manager is asked again while it
+    // has not.
     void maximise(const std::string& window) const {
-        EXPECT_TRUE(waitForReal([&] {
-            return display_
-                       .runTool("xprop",
-                                {"-id", QString::fromStdString(window), "_NET_WM_ALLOWED_ACTIONS"})
-                       .find("_NET_WM_ACTION_MAXIMIZE_VERT") != std::string::npos;
-        })) << "the window manager has not taken the window in";
+        bool maximised = false;
+        for (int attempt = 0; attempt < 4 && !maximised; ++attempt) {
+            requestMaximised(window);
+            maximised = waitForReal(
+                [&] {
+                    return statesOf(window).find("_NET_WM_STATE_MAXIMIZED_VERT") !=
+                           std::string::npos;
+                },
+                30);
+        }
+        EXPECT_TRUE(maximised) << "the window manager did not maximise the window";
+    }
+
+    // The states the manager has `window` in, as xprop writes them
+    // ("_NET_WM_STATE(ATOM) = _NET_WM_STATE_FULLSCREEN, ...").
+    std::string statesOf(const std::string& window) const {
+        return display_.runTool("xprop", {"-id", QString::fromStdString(window), "_NET_WM_STATE"});
+    }
+
+  private:
+    void requestMaximised(const std::string& window) const {
         int screen = 0;
         xcb_connection_t* connection = xcb_connect(display_.name().c_str(), &screen);
         if (xcb_connection_has_error(connection) != 0) {
@@ -119,13 +135,6 @@ class WindowManager {
         xcb_disconnect(connection);
     }
 
-    // The states the manager has `window` in, as xprop writes them
-    // ("_NET_WM_STATE(ATOM) = _NET_WM_STATE_FULLSCREEN, ...").
-    std::string statesOf(const std::string& window) const {
-        return display_.runTool("xprop", {"-id", QString::fromStdString(window), "_NET_WM_STATE"});
-    }
-
-  private:
     const ProgramDisplay& display_;
     QProcess manager_;
 };
