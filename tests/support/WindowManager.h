@@ -82,14 +82,14 @@ class WindowManager {
     // has not.
     void maximise(const std::string& window) const {
         bool maximised = false;
-        for (int attempt = 0; attempt < 4 && !maximised; ++attempt) {
+        for (int attempt = 0; attempt < 6 && !maximised; ++attempt) {
             requestMaximised(window);
             maximised = waitForReal(
                 [&] {
                     return statesOf(window).find("_NET_WM_STATE_MAXIMIZED_VERT") !=
                            std::string::npos;
                 },
-                30);
+                10);
         }
         EXPECT_TRUE(maximised) << "the window manager did not maximise the window";
     }
