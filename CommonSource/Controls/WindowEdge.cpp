@@ -28,7 +28,7 @@ WindowEdge::WindowEdge(QWidget* window) : QWidget(window) {
 }
 
 void WindowEdge::addTo(QWidget& window) {
-    if (window.findChild<WindowEdge*>(kEdgeName, Qt::FindDirectChildrenOnly) == nullptr) {
+    if (window.findChild<QWidget*>(kEdgeName, Qt::FindDirectChildrenOnly) == nullptr) {
         platform::makeChild<WindowEdge>(&window);
     }
 }
