@@ -19,6 +19,7 @@
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/MaskView.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTHeaderBarView.h"
 #include "CommonSource/Controls/ZTIconButton.h"
@@ -105,6 +106,7 @@ void MainViewController::buildLayout() {
     baseWindow_->resize(kWindowSize);
     baseWindow_->installEventFilter(this);
     mainView = platform::makeChild<MainView>(baseWindow_.get());
+    WindowOutline::drawnBy(*mainView);
     mainHeaderView = platform::makeChild<ZTHeaderBarView>(baseWindow_.get());
     auto* title = platform::makeChild<QLabel>(mainHeaderView);
     mainTitleImageView = title;

@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/MainMenuViewController.h"
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTHeaderBarView.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTImageButton.h"
@@ -50,6 +51,7 @@ MainWindowViews MainWindowBuilder::build(MainWindow& window) {
     v.baseWindow = &window;
     v.baseWindowView = &window;
     v.mainView = platform::makeChild<MainView>(&window);
+    WindowOutline::drawnBy(*v.mainView);
     v.mainHeaderView = platform::makeChild<ZTHeaderBarView>(v.mainView);
     v.mainHeaderView->noShadow = true;
     v.appMainTitle = platform::makeChild<QLabel>(v.mainHeaderView);

@@ -13,6 +13,7 @@
 #include "CommonSource/Controls/TabMenuItemDelegate.h"
 #include "CommonSource/Controls/TabMenuLook.h"
 #include "CommonSource/Controls/TabMenuSettingView.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTMenuPopoverWindow.h"
 #include "CommonSource/Utility/MouseEnums.h"
 #include "platform/ui/Placement.h"
@@ -144,6 +145,7 @@ class BasicTabMenuView : public QWidget,
         menuView->setParent(popover->mPopoverWindow()->popoverContentView);
         menuView->move(0, 0);
         menuView->show();
+        WindowOutline::drawnBy(*menuView);
     }
 
     // The pointer entered the row at `index`: the other rows' sub-menus close

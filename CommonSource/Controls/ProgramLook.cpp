@@ -2,16 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBitmap>
 #include <QComboBox>
 #include <QEvent>
-#include <QImage>
 #include <QMenu>
 #include <QPalette>
-#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowEdge.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/CompositorWatch.h"
 #include "platform/ui/QtChild.h"
@@ -99,8 +98,11 @@ bool ProgramLook::eventFilter(QObject* watched, QEvent* event) {
     }
     // Dressed each time it opens, so a change of theme shows at the next; a
     // pop-up its owner dressed with a style sheet keeps that look.
-    if (type == QEvent::Show && isPopup(*widget) && widget->styleSheet().isEmpty()) {
-        dressPopup(*widget);
+    if (type == QEvent::Show && isPopup(*widget)) {
+        if (widget->styleSheet().isEmpty()) {
+            dressPopup(*widget);
+        }
+        WindowEdge::addTo(*widget);
     }
     // A window is shaped when shown and when resized while shown.
     if (hasClearPixels(*widget) && (type == QEvent::Show || widget->isVisible())) {
@@ -118,10 +120,6 @@ void ProgramLook::reshapeWindows() {
 }
 
 void ProgramLook::fitShape(QWidget& window) {
-    if (shaping_) {
-        return;
-    }
-    const QScopedValueRollback shaping(shaping_, true);
     auto* application = qobject_cast<QApplication*>(parent());
     if (platform::CompositorWatch::of(*application).compositing()) {
         if (!window.mask().isEmpty()) {
@@ -129,12 +127,10 @@ void ProgramLook::fitShape(QWidget& window) {
         }
         return;
     }
-    // The pixels the window paints at least half covered.
-    QImage painted = window.grab().toImage();
-    if (painted.size() != window.size()) {
-        painted = painted.scaled(window.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    window.setMask(QBitmap::fromImage(painted.createAlphaMask(Qt::ThresholdAlphaDither)));
+    // The outline at the window's new size: its views may not be laid out
+    // for it yet (a window laid out in its own resize handler is told after
+    // this filter), and it takes no drawing.
+    window.setMask(WindowOutline::region(window));
 }
 
 }  // namespace kalvero

@@ -9,12 +9,13 @@ class QWidget;
 namespace kalvero {
 
 // What the programs' windows look like beyond what any one window draws:
-// every pop-up list and menu opens in the theme's colours, and a window
-// with clear pixels (rounded corners, a shadow's fringe) is cut to the shape
-// it paints while nothing composites, since the window system would show
-// its clear pixels black. It watches every window of the application, so a
-// new menu or dialog needs nothing of its own. The programs call install()
-// once their application exists.
+// every pop-up list and menu opens in the theme's colours and with an edge
+// where nothing composites (WindowEdge), and a window with clear pixels
+// (rounded corners) is cut to its outline (WindowOutline) while nothing
+// composites, since the window system would show its clear pixels black. It
+// watches every window of the application, so a new menu or dialog needs
+// nothing of its own. The programs call install() once their application
+// exists.
 class ProgramLook : public QObject {
   public:
     static void install();
@@ -29,11 +30,7 @@ class ProgramLook : public QObject {
     // Every shown window with clear pixels takes the shape the compositor's
     // presence asks for.
     void reshapeWindows();
-    // Taking the window's picture sends it the events it still owes, which
-    // must not start another.
     void fitShape(QWidget& window);
-
-    bool shaping_ = false;
 };
 
 }  // namespace kalvero

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "CommonSource/Controls/KeyButtons.h"
+#include "CommonSource/Controls/WindowEdge.h"
 #include "CommonSource/Controls/WindowShadow.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/core/Clock.h"
@@ -155,6 +156,10 @@ void ThemedDialog::setKeyButtons(QAbstractButton* defaultButton, QAbstractButton
 
 bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && watched == window_.get()) {
+        if (event->type() == QEvent::Show) {
+            // Added as it shows, so the dialog's own views come first.
+            WindowEdge::addTo(*window_);
+        }
         // On X11 the activation is the window manager's to give: one that
         // prevents focus stealing may hold it back or give it late, and
         // without a manager it can be lost. The dialog is placed as it shows,

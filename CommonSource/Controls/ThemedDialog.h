@@ -35,7 +35,8 @@ class ThemedDialog : public QObject {
         bool movesToInitPosition = true;
         // Once moved there, close with 0 when the keyboard is unplugged.
         bool listensForUnplug = true;
-        // A drop shadow under the window (a WindowShadow).
+        // A drop shadow under the window (a WindowShadow). Every dialog has
+        // an edge where nothing composites (a WindowEdge).
         bool castsShadow = true;
     };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CommonSource/Controls/WindowEdge.h"
 #include "CommonSource/Controls/WindowShadow.h"
 #include "CommonSource/Controls/ZTMenuPopoverWindowFrame.h"
 #include "platform/ui/QtChild.h"
@@ -17,6 +18,7 @@ ZTMenuPopoverWindow::ZTMenuPopoverWindow(const QSize& size)
     resize(size);
     frame_->setGeometry(rect());
     shadow_ = std::make_unique<WindowShadow>(*this);
+    WindowEdge::addTo(*this);
 }
 
 ZTMenuPopoverWindow::~ZTMenuPopoverWindow() = default;

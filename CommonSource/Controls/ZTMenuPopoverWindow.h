@@ -10,8 +10,8 @@ class WindowShadow;
 class ZTMenuPopoverWindowFrame;
 
 // A borderless, clear, floating window that shows a menu above its parent
-// window, with a drop shadow. It never takes the keyboard focus, so keys stay
-// with the main window.
+// window, with a drop shadow, or an edge where nothing composites. It never takes the keyboard
+// focus, so keys stay with the main window.
 class ZTMenuPopoverWindow : public QWidget {
   public:
     explicit ZTMenuPopoverWindow(const QSize& size);

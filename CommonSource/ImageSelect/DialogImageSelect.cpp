@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTBackgroundView.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTIconButton.h"
@@ -99,6 +100,7 @@ void DialogImageSelect::buildLayout() {
     // The window owns every view below.
     baseView = platform::makeChild<ZTBackgroundView>(window(), QRect(0, 0, kWidth, kHeight),
                                                      roundCorner::all, false);
+    WindowOutline::drawnBy(*baseView);
     const auto label = [](QWidget* parent, const QRect& frame) {
         auto* field = platform::makeChild<ZTTextField>(parent);
         field->setGeometry(frame);

@@ -10,6 +10,7 @@
 #include "CommonSource/Controls/BackgroundView.h"
 #include "CommonSource/Controls/KeyButtons.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowEdge.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/VersionInfo/BundleInfo.h"
@@ -62,6 +63,7 @@ DialogVersionInfo::DialogVersionInfo() : window_(std::make_unique<QWidget>()) {
     window_->setAttribute(Qt::WA_TranslucentBackground);
     window_->resize(kWidth, kHeight);
     buildLayout();
+    WindowEdge::addTo(*window_);
 }
 
 DialogVersionInfo::~DialogVersionInfo() = default;

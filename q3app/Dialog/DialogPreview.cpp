@@ -7,6 +7,7 @@
 
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTBackgroundView.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTCheckBox.h"
@@ -87,6 +88,7 @@ void DialogPreview::buildLayout() {
         window(), QRect(0, 0, kPreviewWidth, kPreviewHeight), roundCorner::all, false);
     body->layer().cornerRadius = 10.0;
     body->isMoveWindow = false;
+    WindowOutline::drawnBy(*body);
     headerView = platform::makeChild<ZTBackgroundView>(
         body, QRect(0, 0, kPreviewWidth, kHeaderHeight), roundCorner::top, false);
     headerView->layer().backgroundColor = platform::toQColor(

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTBackgroundView.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTCheckBox.h"
@@ -88,6 +89,7 @@ void DialogPrint::buildLayout() {
     baseView = platform::makeChild<ZTBackgroundView>(
         window(), QRect(0, 0, kPrintWidth, kPrintHeight), roundCorner::all, false);
     baseView->isMoveWindow = false;
+    WindowOutline::drawnBy(*baseView);
     const auto label = [this](const QRect& frame) {
         auto* field = platform::makeChild<ZTTextField>(baseView);
         field->setGeometry(frame);

@@ -22,6 +22,7 @@
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
+#include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -78,6 +79,7 @@ TEST_F(HubProgram, ASecondHubEndsBeforeAnyWindowAndLeavesTheSharedFolder) {
 // ---- Quitting on a signal
 
 using test::Doing;
+using test::HubOnScreen;
 using test::SignalCase;
 
 // The hub on a private X server, over kalvero-devsim's newer keyboard.
@@ -159,14 +161,14 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
     // The settings entry, then in the dialog auto start and Save.
     static void openSettings(Doing doing, qint64 pid, const std::string& window) {
         const std::string dialog =
-            display_->clickUntilNewWindow(pid, window, kSettingsEntry, {window});
+            display_->clickUntilNewWindow(pid, window, HubOnScreen::kSettingsEntry, {window});
         ASSERT_FALSE(dialog.empty());
         if (doing == Doing::UnsentChanges) {
             // Unchecked at first, so that the box seen checked is the click's.
             ASSERT_FALSE(autoStartDrawnChecked(dialog));
-            ASSERT_TRUE(display_->clickUntil(dialog, kAutoStart,
+            ASSERT_TRUE(display_->clickUntil(dialog, HubOnScreen::kAutoStart,
                                              [&] { return autoStartDrawnChecked(dialog); }));
-            EXPECT_TRUE(display_->clickUntil(dialog, kSave,
+            EXPECT_TRUE(display_->clickUntil(dialog, HubOnScreen::kSave,
                                              [&] { return display_->windowsOf(pid).size() == 1; }));
         }
     }
@@ -175,12 +177,13 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
     // file chooser's button, or Update with no file chosen yet.
     static void openFirmwareDialog(Doing doing, qint64 pid, const std::string& window) {
         const std::string dialog =
-            display_->clickUntilNewWindow(pid, window, kFirmwareButton, {window});
+            display_->clickUntilNewWindow(pid, window, HubOnScreen::kFirmwareButton, {window});
         ASSERT_FALSE(dialog.empty());
         if (doing == Doing::FirmwareDialog) {
             return;
         }
-        const QPoint button = doing == Doing::FilePanel ? kSelectButton : kUpdateButton;
+        const QPoint button =
+            doing == Doing::FilePanel ? HubOnScreen::kSelectButton : HubOnScreen::kUpdateButton;
         EXPECT_FALSE(display_->clickUntilNewWindow(pid, dialog, button, {window, dialog}).empty());
     }
 
@@ -196,8 +199,9 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
         }
         int lightest = 0;
         int darkest = 255;
-        for (int y = kAutoStart.y() - 4; y <= kAutoStart.y() + 4; ++y) {
-            for (int x = kAutoStart.x() - 4; x <= kAutoStart.x() + 4; ++x) {
+        for (int y = HubOnScreen::kAutoStart.y() - 4; y <= HubOnScreen::kAutoStart.y() + 4; ++y) {
+            for (int x = HubOnScreen::kAutoStart.x() - 4; x <= HubOnScreen::kAutoStart.x() + 4;
+                 ++x) {
                 const int gray = qGray(drawn.pixel(x, y));
                 lightest = std::max(lightest, gray);
                 darkest = std::min(darkest, gray);
@@ -205,16 +209,6 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
         }
         return lightest - darkest > 100;
     }
-
-    // Where the window draws its settings entry and the keyboard card's
-    // firmware button; the settings dialog the middle of its auto-start box
-    // and its Save button; the firmware dialog its chooser button and Update.
-    static constexpr QPoint kSettingsEntry{82, 409};
-    static constexpr QPoint kFirmwareButton{878, 172};
-    static constexpr QPoint kAutoStart{217, 338};
-    static constexpr QPoint kSave{467, 517};
-    static constexpr QPoint kSelectButton{436, 115};
-    static constexpr QPoint kUpdateButton{431, 199};
 };
 
 TEST_P(HubSignalQuit, QuitsWithoutAskingAndWritesItsSettings) {

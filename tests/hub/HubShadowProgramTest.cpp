@@ -1,8 +1,12 @@
-// A dialog of the hub on a private X server, as the server draws it: without
-// a compositing manager the clear pixels of a window (its rounded corners,
-// a drop shadow's fringe) would come out black, so none may show around
-// the dialog; while a manager runs the dialog's shadow shows. The manager
-// starts and stops while the hub runs, and the dialog follows it.
+// The hub's windows on a private X server, as the server draws them.
+// Without a compositing manager the clear pixels of a window (its rounded
+// corners, a drop shadow's fringe) would come out black, so none may show
+// around a dialog; the windows are cut to their outline, which is the whole
+// main window at every size; and each dialog and message box has a
+// one-pixel edge in the theme's separator colour, so a box over a dialog of
+// the same colour stands apart from it. While a manager runs the dialogs'
+// shadows show and no edge. The manager starts and stops while the hub
+// runs, and the windows follow it.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -11,75 +15,99 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
-#include <QStringList>
+#include <QSize>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/CommonProfileFile.h"
+#include "devsim/ServerProcess.h"
+#include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
+#include "support/ScreenPicture.h"
+#include "support/WindowManager.h"
 
 namespace kalvero {
 namespace {
 
-// Where the hub's window draws its settings entry.
-constexpr QPoint kSettingsEntry{82, 409};
+using test::HubOnScreen;
+
 // Beyond a window's frame, the widest a drop shadow reaches.
 constexpr int kShadowReach = 12;
+// The main window as it first opens.
+constexpr QSize kHubWindow{1000, 680};
+
+// A compositing manager on the display while it lives.
+class Compositor {
+  public:
+    explicit Compositor(const test::ProgramDisplay& display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        display.addTo(environment);
+        process_.setProcessEnvironment(environment);
+        test::startOutside(process_, "xcompmgr", {});
+    }
+    ~Compositor() {
+        process_.terminate();
+        process_.waitForFinished(30000);
+    }
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+  private:
+    QProcess process_;
+};
 
 class HubShadow : public test::QtMainLoop {
   protected:
     // The light theme, where nothing of the dialog or the window behind it
     // is black.
-    void SetUp() override {
+    void SetUp() override { chooseTheme(AppTheme::Light); }
+
+    static void chooseTheme(AppTheme theme) {
         std::filesystem::create_directories(*platform::Folders::sharedFolder());
         CommonProfileFile common;
         common.language = AppLanguage::English;
-        common.theme = AppTheme::Light;
+        common.theme = theme;
         ASSERT_EQ(AppUtil::saveProfile(*platform::Folders::sharedFolder() + "/Common.ini", common,
                                        "profile.xml"),
                   AppError::NoError);
     }
 
-    // The output of an X client run on the display.
-    QByteArray runOnDisplay(const QString& program, const QStringList& arguments) const {
-        QProcess client;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        display_.addTo(environment);
-        client.setProcessEnvironment(environment);
-        client.start(program, arguments);
-        client.waitForFinished(60000);
-        return client.readAllStandardOutput();
+    // The hub on the simulator's keyboard, its window shown; the window.
+    std::string startHub() {
+        server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
+        EXPECT_TRUE(server_->running());
+        hub_ = test::launchProgram(test::env("KALVERO_HUB_PROGRAM"), server_->socketPath(),
+                                   test::env("KALVERO_RESOURCES"),
+                                   [this](QProcessEnvironment& e) { display_.addTo(e); });
+        return display_.waitForWindows(hub_->processId(), 1);
     }
 
-    // The whole screen as the server shows it.
-    QImage screen() const {
-        return QImage::fromData(runOnDisplay("import", {"-window", "root", "png:-"}), "PNG");
-    }
-
-    // Where the server has `window` on the screen.
-    QRect frameOf(const std::string& window) const {
-        const QString said = QString::fromUtf8(runOnDisplay(
-            "xdotool", {"getwindowgeometry", "--shell", QString::fromStdString(window)}));
-        QRect frame;
-        for (const QString& line : said.split('\n')) {
-            const QString value = line.section('=', 1);
-            if (line.startsWith("X=")) {
-                frame.moveLeft(value.toInt());
-            } else if (line.startsWith("Y=")) {
-                frame.moveTop(value.toInt());
-            } else if (line.startsWith("WIDTH=")) {
-                frame.setWidth(value.toInt());
-            } else if (line.startsWith("HEIGHT=")) {
-                frame.setHeight(value.toInt());
-            }
+    void TearDown() override {
+        if (hub_) {
+            test::endBySignal(*hub_, SIGTERM);
         }
-        return frame;
+    }
+
+    // Waits until the screen, drawn with the dialog at `frame`, is as
+    // `expected` says; the screen last seen is in `shot`.
+    bool settlesAs(const QRect& frame, const std::function<bool(const QImage&)>& expected) {
+        return test::waitForReal(
+            [&] {
+                shot = test::screenPicture(display_);
+                // Drawn once its middle is as light or dark as the ground.
+                return !shot.isNull() &&
+                       (qGray(shot.pixel(frame.center())) > 128) == (qGray(ground_.rgb()) > 128) &&
+                       expected(shot);
+            },
+            60);
     }
 
     // Near-black pixels around `frame` (up to a shadow's reach outside it)
@@ -116,54 +144,141 @@ class HubShadow : public test::QtMainLoop {
     }
 
     test::ProgramDisplay display_;
+    std::unique_ptr<devsim::ServerProcess> server_;
+    std::unique_ptr<QProcess> hub_;
+    // The dialogs' ground in the theme chosen.
+    QColor ground_{Qt::white};
+    QImage shot;
 };
 
 TEST_F(HubShadow, TheSettingsDialogShowsNoBlackWithoutACompositorAndItsShadowWithOne) {
-    const auto server = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
-    ASSERT_TRUE(server->running());
-    auto hub = test::launchProgram(test::env("KALVERO_HUB_PROGRAM"), server->socketPath(),
-                                   test::env("KALVERO_RESOURCES"),
-                                   [this](QProcessEnvironment& e) { display_.addTo(e); });
-    const std::string window = display_.waitForWindows(hub->processId(), 1);
+    const std::string window = startHub();
     ASSERT_FALSE(window.empty());
-    display_.click(window, kSettingsEntry.x(), kSettingsEntry.y());
-    const std::string dialog = display_.waitForNewWindow(hub->processId(), {window});
+    const std::string dialog = display_.clickUntilNewWindow(hub_->processId(), window,
+                                                            HubOnScreen::kSettingsEntry, {window});
     ASSERT_FALSE(dialog.empty());
-    const QRect frame = frameOf(dialog);
+    const QRect frame = display_.frameOf(dialog);
     ASSERT_FALSE(frame.isEmpty());
 
-    QImage shot;
-    const auto settlesAs = [&](const std::function<bool(const QImage&)>& expected) {
-        return test::waitForReal(
-            [&] {
-                shot = screen();
-                // Drawn once its middle shows the dialog's light ground.
-                return !shot.isNull() && qGray(shot.pixel(frame.center())) > 128 && expected(shot);
-            },
-            60);
-    };
     const auto noBlack = [&](const QImage& s) { return blackAround(s, frame) == 0; };
-    EXPECT_TRUE(settlesAs(noBlack))
+    EXPECT_TRUE(settlesAs(frame, noBlack))
         << blackAround(shot, frame) << " black pixels around " << frame.x() << "," << frame.y();
 
-    QProcess compositor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    display_.addTo(environment);
-    compositor.setProcessEnvironment(environment);
-    compositor.start("xcompmgr", {});
-    ASSERT_TRUE(compositor.waitForStarted(30000));
-    EXPECT_TRUE(settlesAs([&](const QImage& s) { return shadeBelow(s, frame) >= 6 && noBlack(s); }))
+    auto compositor = std::make_unique<Compositor>(display_);
+    EXPECT_TRUE(
+        settlesAs(frame, [&](const QImage& s) { return shadeBelow(s, frame) >= 6 && noBlack(s); }))
         << "shade below the dialog " << shadeBelow(shot, frame) << ", black pixels "
         << blackAround(shot, frame);
 
-    compositor.terminate();
-    compositor.waitForFinished(30000);
-    EXPECT_TRUE(settlesAs([&](const QImage& s) { return noBlack(s) && shadeBelow(s, frame) < 6; }))
+    compositor.reset();
+    EXPECT_TRUE(
+        settlesAs(frame, [&](const QImage& s) { return noBlack(s) && shadeBelow(s, frame) < 6; }))
         << blackAround(shot, frame) << " black pixels around the dialog once the compositor ended";
-
-    hub->kill();
-    hub->waitForFinished(30000);
 }
+
+// Maximised by the window manager, the main window is cut to its new size,
+// not left at the size it opened at.
+TEST_F(HubShadow, MaximisedWithoutACompositorTheWindowIsCutToItsWholeSize) {
+    const test::WindowManager manager(display_);
+    const std::string window = startHub();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display_.waitForWholeShape(window, kHubWindow));
+    manager.maximise(window);
+    EXPECT_TRUE(display_.waitForWholeShape(window, test::screenPicture(display_).size()));
+}
+
+struct EdgeCase {
+    AppTheme theme;
+    const char* name;
+    QColor ground;  // the dialogs' and message boxes' ground
+    QColor edge;    // the theme's separator colour
+};
+
+class HubDialogEdges : public HubShadow, public ::testing::WithParamInterface<EdgeCase> {
+  protected:
+    // The screen around `frame` as a picture, kept when a folder for
+    // pictures is named.
+    void keepPicture(const QRect& frame, const std::string& compositing) const {
+        const char* folder = std::getenv("KALVERO_UI_SNAPSHOTS");
+        if (folder == nullptr) {
+            return;
+        }
+        std::filesystem::create_directories(folder);
+        const QRect around = frame.adjusted(-40, -40, 40, 40) & shot.rect();
+        shot.copy(around).save(
+            QString::fromStdString(std::string(folder) + "/hub-message-box-over-firmware-dialog-" +
+                                   GetParam().name + "-" + compositing + ".png"));
+    }
+};
+
+// "The file could not be accessed." over the firmware dialog (Update with no
+// file chosen): the box and the dialog have the same ground, and only the
+// edge tells the box's buttons from the dialog's where no shadow can show.
+TEST_P(HubDialogEdges, AMessageBoxOverTheFirmwareDialogHasAnEdgeOnlyWithoutACompositor) {
+    const EdgeCase& c = GetParam();
+    chooseTheme(c.theme);
+    ground_ = c.ground;
+    const std::string window = startHub();
+    ASSERT_FALSE(window.empty());
+    const qint64 pid = hub_->processId();
+    const std::string dialog =
+        display_.clickUntilNewWindow(pid, window, HubOnScreen::kFirmwareButton, {window});
+    ASSERT_FALSE(dialog.empty());
+    const std::string box =
+        display_.clickUntilNewWindow(pid, dialog, HubOnScreen::kUpdateButton, {window, dialog});
+    ASSERT_FALSE(box.empty());
+    const QRect boxFrame = display_.frameOf(box);
+    const QRect dialogFrame = display_.frameOf(dialog);
+    ASSERT_TRUE(dialogFrame.contains(boxFrame)) << "the box is not over the dialog";
+
+    // The middle of the box's left and bottom edges, over the dialog, and of
+    // the dialog's own; each with the pixel just inside it.
+    struct Probe {
+        QPoint edge;
+        QPoint inside;
+    };
+    const std::vector<Probe> probes = {
+        {{boxFrame.left(), boxFrame.center().y()}, {boxFrame.left() + 1, boxFrame.center().y()}},
+        {{boxFrame.center().x(), boxFrame.bottom()},
+         {boxFrame.center().x(), boxFrame.bottom() - 1}},
+        {{dialogFrame.left(), dialogFrame.center().y()},
+         {dialogFrame.left() + 1, dialogFrame.center().y()}},
+        {{dialogFrame.center().x(), dialogFrame.bottom()},
+         {dialogFrame.center().x(), dialogFrame.bottom() - 1}}};
+    const auto edged = [&](const QColor& edge) {
+        return [&probes, edge, this](const QImage& s) {
+            for (const Probe& p : probes) {
+                if (s.pixelColor(p.edge) != edge || s.pixelColor(p.inside) != ground_) {
+                    return false;
+                }
+            }
+            return true;
+        };
+    };
+    const auto seen = [&] {
+        std::string said;
+        for (const Probe& p : probes) {
+            said += " " + shot.pixelColor(p.edge).name().toStdString() + "/" +
+                    shot.pixelColor(p.inside).name().toStdString();
+        }
+        return said;
+    };
+
+    EXPECT_TRUE(settlesAs(boxFrame, edged(c.edge))) << "without a compositor:" << seen();
+    keepPicture(dialogFrame, "without-compositor");
+    {
+        const Compositor compositor(display_);
+        EXPECT_TRUE(settlesAs(boxFrame, edged(c.ground))) << "with a compositor:" << seen();
+        keepPicture(dialogFrame, "with-compositor");
+    }
+    EXPECT_TRUE(settlesAs(boxFrame, edged(c.edge))) << "once the compositor ended:" << seen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, HubDialogEdges,
+    ::testing::Values(EdgeCase{AppTheme::Light, "light", QColor(255, 255, 255), QColor(60, 60, 60)},
+                      EdgeCase{AppTheme::Dark, "dark", QColor(0, 0, 0), QColor(255, 255, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kalvero

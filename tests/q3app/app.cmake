@@ -64,3 +64,14 @@ q3_window_test(test_q3_popup_look LABELS s04 UI
 q3_window_test(test_q3_window_sizes LABELS s05
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowSizesTest.cpp
   ENV "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen-1920x1200.json")
+
+# On a private X server with a window manager (openbox) and no compositing
+# manager; the manager is asked to maximise by libxcb, as a task bar does.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(Q3_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+kalvero_test(test_q3_window_shape LABELS s04 s05
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowShapeProgramTest.cpp
+  LIBS kv_platform_core kv_devsim Qt6::Gui PkgConfig::Q3_TEST_XCB
+  ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>")
+add_dependencies(test_q3_window_shape kalvero-q3 kalvero-devsim kalvero_definitions
+  kalvero_pictures kv_images kv_strings)

@@ -7,6 +7,9 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -143,6 +146,13 @@ class ProgramDisplay {
         });
     }
 
+    // Two quick clicks of the left button at (x, y) of `window`, a double
+    // click.
+    void doubleClick(const std::string& window, int x, int y) const {
+        xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
+                 QString::number(y), "click", "--repeat", "2", "--delay", "80", "1"});
+    }
+
     // Gives `window` the keyboard, then presses and releases each key in turn
     // (X key names: "BackSpace", "x").
     void keys(const std::string& window, const QStringList& names) const {
@@ -154,6 +164,59 @@ class ProgramDisplay {
     void type(const std::string& window, const QString& text) const {
         xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
         xdotool({"type", "--", text});
+    }
+
+    // Where the server has `window` on the screen; empty when it has none.
+    QRect frameOf(const std::string& window) const {
+        const QString said = QString::fromStdString(
+            xdotool({"getwindowgeometry", "--shell", QString::fromStdString(window)}));
+        QRect frame;
+        for (const QString& line : said.split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith("X=")) {
+                frame.moveLeft(value.toInt());
+            } else if (line.startsWith("Y=")) {
+                frame.moveTop(value.toInt());
+            } else if (line.startsWith("WIDTH=")) {
+                frame.setWidth(value.toInt());
+            } else if (line.startsWith("HEIGHT=")) {
+                frame.setHeight(value.toInt());
+            }
+        }
+        return frame;
+    }
+
+    // The bounding box of the window's shape, in its own coordinates (the
+    // whole window when it is not shaped); empty when the server has no
+    // such window.
+    QRect shapeOf(const std::string& window) const {
+        const QRegularExpressionMatch extents =
+            QRegularExpression(R"(Window shape extents:\s+(\d+)x(\d+)([+-]\d+)([+-]\d+))")
+                .match(QString::fromStdString(
+                    runTool("xwininfo", {"-shape", "-id", QString::fromStdString(window)})));
+        if (!extents.hasMatch()) {
+            return {};
+        }
+        return QRect(extents.captured(3).toInt(), extents.captured(4).toInt(),
+                     extents.captured(1).toInt(), extents.captured(2).toInt());
+    }
+
+    // Waits until `window` has `size` and is cut (shaped) to the whole of
+    // it; says what it has otherwise.
+    ::testing::AssertionResult waitForWholeShape(const std::string& window, QSize size) const {
+        QRect frame;
+        QRect shape;
+        if (waitForReal([&] {
+                frame = frameOf(window);
+                shape = shapeOf(window);
+                return frame.size() == size && shape == QRect(QPoint(0, 0), size);
+            })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the window is " << frame.width() << "x" << frame.height() << ", its shape "
+               << shape.width() << "x" << shape.height() << "+" << shape.x() << "+" << shape.y()
+               << "; expected " << size.width() << "x" << size.height();
     }
 
     // What an X tool (xdotool, xprop, import) run on this display writes.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <cstdlib>
 #include <string>
 
 #include "support/ProgramDisplay.h"
@@ -16,7 +18,8 @@ namespace kalvero::test {
 // A window manager (openbox) on a test's private X server, as on a desktop:
 // it stacks the programs' windows and gives the keyboard to the one that
 // asks for it (_NET_ACTIVE_WINDOW), so a test can see which program the user
-// has in front.
+// has in front, and it maximises a window a task bar asks it to. A test that
+// asks it so links libxcb.
 class WindowManager {
   public:
     explicit WindowManager(const ProgramDisplay& display) : display_(display) {
@@ -72,7 +75,66 @@ class WindowManager {
         display_.runTool("xdotool", {"windowactivate", "--sync", QString::fromStdString(window)});
     }
 
+    // Asks the manager to maximise `window` (_NET_WM_STATE), as a task bar
+    // does, and waits until it has; the window's program hears of it from
+    // the manager. A window just mapped on a loaded machine was seen not to
+    // be maximised on the first request: the manager is asked again while it
+    // has not.
+    void maximise(const std::string& window) const {
+        bool maximised = false;
+        for (int attempt = 0; attempt < 6 && !maximised; ++attempt) {
+            requestMaximised(window);
+            maximised = waitForReal(
+                [&] {
+                    return statesOf(window).find("_NET_WM_STATE_MAXIMIZED_VERT") !=
+                           std::string::npos;
+                },
+                10);
+        }
+        EXPECT_TRUE(maximised) << "the window manager did not maximise the window";
+    }
+
+    // The states the manager has `window` in, as xprop writes them
+    // ("_NET_WM_STATE(ATOM) = _NET_WM_STATE_FULLSCREEN, ...").
+    std::string statesOf(const std::string& window) const {
+        return display_.runTool("xprop", {"-id", QString::fromStdString(window), "_NET_WM_STATE"});
+    }
+
   private:
+    void requestMaximised(const std::string& window) const {
+        int screen = 0;
+        xcb_connection_t* connection = xcb_connect(display_.name().c_str(), &screen);
+        if (xcb_connection_has_error(connection) != 0) {
+            ADD_FAILURE() << "no connection to the X server " << display_.name();
+            xcb_disconnect(connection);
+            return;
+        }
+        const auto atom = [connection](const std::string& name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection,
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+                nullptr);
+            const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+            return found;
+        };
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(std::stoul(window));
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = 1;  // added
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2;  // a task bar asks
+        xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_send_event(connection, 0, root->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        xcb_disconnect(connection);
+    }
+
     const ProgramDisplay& display_;
     QProcess manager_;
 };

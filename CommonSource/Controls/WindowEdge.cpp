@@ -1,0 +1,64 @@
+#include "CommonSource/Controls/WindowEdge.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+
+#include "CommonSource/Controls/Theme.h"
+#include "CommonSource/Controls/WindowOutline.h"
+#include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/CompositorWatch.h"
+#include "platform/ui/QtChild.h"
+
+namespace kalvero {
+namespace {
+
+constexpr char kEdgeName[] = "kalvero-window-edge";
+
+}  // namespace
+
+WindowEdge::WindowEdge(QWidget* window) : QWidget(window) {
+    setObjectName(kEdgeName);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    window->installEventFilter(this);
+    platform::CompositorWatch::of(*qApp).observe(*this, [this] { follow(); });
+    follow();
+}
+
+void WindowEdge::addTo(QWidget& window) {
+    if (window.findChild<QWidget*>(kEdgeName, Qt::FindDirectChildrenOnly) == nullptr) {
+        platform::makeChild<WindowEdge>(&window);
+    }
+}
+
+void WindowEdge::follow() {
+    if (platform::CompositorWatch::of(*qApp).compositing()) {
+        hide();
+        return;
+    }
+    setGeometry(parentWidget()->rect());
+    raise();
+    show();
+}
+
+bool WindowEdge::eventFilter(QObject* watched, QEvent* event) {
+    // A view added to the window later would lie over the edge.
+    if (watched == parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+        follow();
+    }
+    return false;
+}
+
+void WindowEdge::paintEvent(QPaintEvent*) {
+    // Whole pixels, the outermost the window keeps where it is cut to its
+    // outline: a curve drawn smooth would lose its fringe to the cut.
+    QPainter painter(this);
+    painter.setClipRegion(WindowOutline::edge(*parentWidget()));
+    painter.fillRect(rect(),
+                     Theme::color(AppParam::SeparatorColorLight, AppParam::SeparatorColorDark));
+}
+
+}  // namespace kalvero

@@ -1,0 +1,52 @@
+#include "CommonSource/Controls/WindowOutline.h"
+
+#include <QPainterPath>
+#include <QWidget>
+
+#include "CommonSource/Controls/ZTView.h"
+
+namespace kalvero {
+namespace {
+
+constexpr char kBodyMark[] = "kalvero-window-body";
+
+// The named body of `window`: one that lies in it, not in a window of its
+// own inside it.
+const ZTView* bodyOf(const QWidget& window) {
+    for (const QWidget* view : window.findChildren<QWidget*>()) {
+        if (view->property(kBodyMark).toBool() && view->window() == &window) {
+            return dynamic_cast<const ZTView*>(view);
+        }
+    }
+    return nullptr;
+}
+
+QPainterPath outlineOf(const QWidget& window) {
+    const QRectF bounds(window.rect());
+    if (const ZTView* body = bodyOf(window)) {
+        return body->layer().shape(bounds);
+    }
+    QPainterPath rectangle;
+    rectangle.addRect(bounds);
+    return rectangle;
+}
+
+}  // namespace
+
+void WindowOutline::drawnBy(ZTView& body) {
+    body.setProperty(kBodyMark, true);
+}
+
+QRegion WindowOutline::region(const QWidget& window) {
+    return QRegion(outlineOf(window).toFillPolygon().toPolygon());
+}
+
+QRegion WindowOutline::edge(const QWidget& window) {
+    const QRegion inside = region(window);
+    // A pixel is inner when its four neighbours are inside too.
+    const QRegion inner = inside.translated(1, 0) & inside.translated(-1, 0) &
+                          inside.translated(0, 1) & inside.translated(0, -1) & inside;
+    return inside - inner;
+}
+
+}  // namespace kalvero

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPoint>
+
+namespace kalvero::test {
+
+// Where the hub's windows draw what the process tests click, in each
+// window's own coordinates: the main window as it first opens (1000 × 680),
+// the settings dialog and the keyboard's firmware dialog.
+struct HubOnScreen {
+    static constexpr QPoint kSettingsEntry{82, 409};
+    static constexpr QPoint kFirmwareButton{878, 172};
+    static constexpr QPoint kAutoStart{217, 338};
+    static constexpr QPoint kSave{467, 517};
+    static constexpr QPoint kSelectButton{436, 115};
+    static constexpr QPoint kUpdateButton{431, 199};
+};
+
+}  // namespace kalvero::test

@@ -1,0 +1,139 @@
+// kalvero-q3 on a private X server with a window manager (openbox) and no
+// compositing manager, as the user runs it on a bare desktop. There the
+// window is cut to its outline, so what falls outside the cut is neither
+// drawn nor clicked: the cut must be the whole window in every state the
+// user and the manager put it in, and the window's own buttons must take
+// clicks where they are drawn at every size.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "devsim/ServerProcess.h"
+#include "platform/core/Folders.h"
+#include "q3app/MainWindowMetrics.h"
+#include "support/ProgramDisplay.h"
+#include "support/ProgramLaunch.h"
+#include "support/ScreenPicture.h"
+#include "support/WindowManager.h"
+
+namespace kalvero {
+namespace {
+
+namespace fs = std::filesystem;
+using M = q3::MainWindowMetrics;
+
+class WindowShapeProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::remove_all(*platform::Folders::sharedFolder());
+        server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
+        ASSERT_TRUE(server_->running());
+        program_ = test::launchProgram(test::env("KALVERO_Q3_BIN"), server_->socketPath(),
+                                       test::env("KALVERO_RESOURCES"),
+                                       [this](QProcessEnvironment& e) { display_.addTo(e); });
+        window_ = display_.waitForWindows(program_->processId(), 1);
+        ASSERT_FALSE(window_.empty());
+    }
+    void TearDown() override {
+        if (program_->state() != QProcess::NotRunning) {
+            test::endBySignal(*program_, SIGTERM);
+        }
+    }
+
+    ::testing::AssertionResult wholeAt(const char* state, QSize size) const {
+        return display_.waitForWholeShape(window_, size) << " (" << state << ")";
+    }
+
+    bool fullScreen() const {
+        return manager_.statesOf(window_).find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+    }
+
+    // Where the header draws its buttons at a window width: the close button
+    // rightmost, the full-screen button before it.
+    static QPoint closeButton(int width) {
+        return {width - 16 - M::kHeaderButton / 2, M::kHeaderHeight / 2};
+    }
+    static QPoint fullScreenButton(int width) {
+        return closeButton(width) - QPoint(M::kHeaderButton + M::kHeaderButtonGap, 0);
+    }
+    // A place in the header with nothing on it, at every width.
+    static constexpr QPoint kBareHeader{880, M::kHeaderHeight / 2};
+
+    test::ProgramDisplay display_;
+    test::WindowManager manager_{display_};
+    std::unique_ptr<devsim::ServerProcess> server_;
+    std::unique_ptr<QProcess> program_;
+    std::string window_;
+};
+
+TEST_F(WindowShapeProgram, TheCutIsTheWholeWindowInEveryStateAndTheMaximisedCloseButtonEndsIt) {
+    const QSize screen = test::screenPicture(display_).size();
+    ASSERT_FALSE(screen.isEmpty());
+    ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
+
+    manager_.maximise(window_);
+    ASSERT_TRUE(wholeAt("maximised", screen));
+
+    display_.click(window_, fullScreenButton(screen.width()).x(),
+                   fullScreenButton(screen.width()).y());
+    ASSERT_TRUE(test::waitForReal([&] { return fullScreen(); }));
+    ASSERT_TRUE(wholeAt("full screen", screen));
+
+    // A double click on the header leaves full screen.
+    display_.doubleClick(window_, kBareHeader.x(), kBareHeader.y());
+    ASSERT_TRUE(test::waitForReal([&] { return !fullScreen(); }));
+    ASSERT_TRUE(wholeAt("restored", M::kDefaultSize));
+
+    // Resized by the manager, as a drag on its border does.
+    const QSize dragged = M::kDefaultSize + QSize(137, 61);
+    display_.runTool(
+        "xdotool", {"windowsize", QString::fromStdString(window_), QString::number(dragged.width()),
+                    QString::number(dragged.height())});
+    ASSERT_TRUE(wholeAt("resized", dragged));
+
+    manager_.maximise(window_);
+    ASSERT_TRUE(wholeAt("maximised again", screen));
+    display_.click(window_, closeButton(screen.width()).x(), closeButton(screen.width()).y());
+    ASSERT_TRUE(program_->waitForFinished(120000)) << "the close button did not end it";
+    EXPECT_EQ(program_->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_->exitCode(), 0) << program_->readAll().toStdString();
+}
+
+// The more button's menu opens in a window of its own with rounded corners,
+// cut to them; a one-pixel edge in the theme's separator colour (white in
+// the dark theme) sets it off from the window below.
+TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
+    ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
+    const QPoint more = fullScreenButton(M::kDefaultSize.width()) -
+                        QPoint(2 * (M::kHeaderButton + M::kHeaderButtonGap), 0);
+    display_.click(window_, more.x(), more.y());
+    const std::string menu = display_.waitForNewWindow(program_->processId(), {window_});
+    ASSERT_FALSE(menu.empty());
+
+    QRect frame;
+    QRect shape;
+    QColor edge;
+    EXPECT_TRUE(test::waitForReal([&] {
+        frame = display_.frameOf(menu);
+        shape = display_.shapeOf(menu);
+        const QImage shot = test::screenPicture(display_);
+        edge = frame.isEmpty() || shot.isNull() ? QColor()
+                                                : shot.pixelColor(frame.left(), frame.center().y());
+        return !frame.isEmpty() && shape == QRect(QPoint(0, 0), frame.size()) &&
+               edge == QColor(Qt::white);
+    })) << "the menu is "
+        << frame.width() << "x" << frame.height() << ", its shape " << shape.width() << "x"
+        << shape.height() << ", its left edge " << edge.name().toStdString();
+}
+
+}  // namespace
+}  // namespace kalvero
