@@ -158,7 +158,7 @@ bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && watched == window_.get()) {
         if (event->type() == QEvent::Show) {
             // Added as it shows, so the dialog's own views come first.
-            WindowEdge::addTo(*window_);
+            WindowEdge::addTo(*window_, options_.castsShadow);
         }
         // On X11 the activation is the window manager's to give: one that
         // prevents focus stealing may hold it back or give it late, and

@@ -17,7 +17,7 @@ constexpr char kEdgeName[] = "kalvero-window-edge";
 
 }  // namespace
 
-WindowEdge::WindowEdge(QWidget* window) : QWidget(window) {
+WindowEdge::WindowEdge(QWidget* window, bool shaded) : QWidget(window), shaded_(shaded) {
     setObjectName(kEdgeName);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -27,14 +27,14 @@ WindowEdge::WindowEdge(QWidget* window) : QWidget(window) {
     follow();
 }
 
-void WindowEdge::addTo(QWidget& window) {
+void WindowEdge::addTo(QWidget& window, bool shaded) {
     if (window.findChild<QWidget*>(kEdgeName, Qt::FindDirectChildrenOnly) == nullptr) {
-        platform::makeChild<WindowEdge>(&window);
+        platform::makeChild<WindowEdge>(&window, shaded);
     }
 }
 
 void WindowEdge::follow() {
-    if (platform::CompositorWatch::of(*qApp).compositing()) {
+    if (shaded_ && platform::CompositorWatch::of(*qApp).compositing()) {
         hide();
         return;
     }

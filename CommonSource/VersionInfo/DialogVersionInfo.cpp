@@ -63,7 +63,8 @@ DialogVersionInfo::DialogVersionInfo() : window_(std::make_unique<QWidget>()) {
     window_->setAttribute(Qt::WA_TranslucentBackground);
     window_->resize(kWidth, kHeight);
     buildLayout();
-    WindowEdge::addTo(*window_);
+    // It casts no shadow: its edge sets it off with or without a compositor.
+    WindowEdge::addTo(*window_, false);
 }
 
 DialogVersionInfo::~DialogVersionInfo() = default;
