@@ -149,6 +149,7 @@ class MainViewController : public QObject,
     // ---- state, for the window's parts and for tests
     const MainWindowViews& views() const { return views_; }
     MainWindow& window() const { return *window_; }
+    DeviceConnection& connection() const { return *connection_; }
     const EntryList& deviceList() const;
     const EntryList& planeDeviceList() const;
     const std::shared_ptr<DeviceEnumerator>& keyEnum() const;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "SimRig.h"
 #include "devsim/FrameLog.h"
-#include "platform/core/Clock.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::devsim::test {
 namespace {
@@ -122,11 +124,9 @@ TEST_F(FaultTest, UnplugAndReplugAtTheSameLocation) {
     EXPECT_EQ(device->setOutputReport(0, Bytes(64, 0)), HidStatus::NoDevice);
 
     std::shared_ptr<platform::HidInterface> back;
-    for (const double end = platform::Clock::now() + 200; !back && platform::Clock::now() < end;) {
-        platform::Clock::sleep(0.05);
-        back = rig.device(kUsbKeyboard);
-    }
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(
+        kalvero::test::pumpUntil([&] { return (back = rig.device(kUsbKeyboard)) != nullptr; },
+                                 kalvero::test::WaitBound{200, std::chrono::seconds(30)}));
     EXPECT_NE(back, device);
     ASSERT_EQ(back->open(platform::HidOpenOption::Seize), HidStatus::Success);
     EXPECT_EQ(SimRig::send(*back, false, 0x01, {0}), SimRig::reply(false, 0x01, 0, {}));

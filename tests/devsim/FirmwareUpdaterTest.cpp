@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "devsim/KeyboardQ3Model.h"
 #include "devsim/SimRig.h"
-#include "platform/core/Clock.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::devsim::test {
 namespace {
+
+// What must happen gets at least half a minute of real time on a loaded machine.
+constexpr std::chrono::seconds kLoadedMachine{30};
 
 constexpr std::int64_t kLocation = 0x01100000;
 
@@ -51,12 +55,9 @@ struct Updater : ::testing::Test {
         return bytes;
     }
     bool waitPresent(bool present, double seconds = 10.0) {
-        const double end = platform::Clock::now() + seconds;
-        while ((sim.server->device(kLocation) != nullptr) != present &&
-               platform::Clock::now() < end) {
-            platform::Clock::sleep(0.01);
-        }
-        return (sim.server->device(kLocation) != nullptr) == present;
+        return kalvero::test::pumpUntil(
+            [&] { return (sim.server->device(kLocation) != nullptr) == present; },
+            kalvero::test::WaitBound{seconds, kLoadedMachine});
     }
     // Reboots into the updater and opens the keyboard there.
     std::shared_ptr<platform::HidInterface> rebootIntoUpdater() {
@@ -66,10 +67,8 @@ struct Updater : ::testing::Test {
         // Away for 2 s, then back in the updater, as the HID side sees it too.
         EXPECT_TRUE(SimRig::awaitRemoval(*device));
         EXPECT_TRUE(waitPresent(true));
-        const double end = platform::Clock::now() + 10.0;
-        while (!sim.device(kLocation) && platform::Clock::now() < end) {
-            platform::Clock::sleep(0.01);
-        }
+        EXPECT_TRUE(kalvero::test::pumpUntil([&] { return sim.device(kLocation) != nullptr; },
+                                             kalvero::test::WaitBound{10.0, kLoadedMachine}));
         EXPECT_TRUE(model().isInUpdater());
         return sim.open(kLocation);
     }
@@ -115,10 +114,8 @@ TEST_F(Updater, AGoodImageRestartsTheKeyboardWithItsVersion) {
     ASSERT_TRUE(sendImage(*device, bytes));
     EXPECT_EQ(SimRig::send(*device, false, 0xE3, {}).at(3), 0);
     ASSERT_TRUE(waitPresent(true));
-    const double end = platform::Clock::now() + 10;
-    while (model().isInUpdater() && platform::Clock::now() < end) {
-        platform::Clock::sleep(0.01);
-    }
+    EXPECT_TRUE(kalvero::test::pumpUntil([&] { return !model().isInUpdater(); },
+                                         kalvero::test::WaitBound{10.0, kLoadedMachine}));
     EXPECT_EQ(model().updater().lastImage(), bytes);
     EXPECT_EQ(model().firmware(), (std::array<std::uint8_t, 4>{0x00, 0x01, 0x00, 0x07}));
 }

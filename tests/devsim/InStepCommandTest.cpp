@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@
 #include "devsim/KeyboardQ3Model.h"
 #include "devsim/OlderFirmwareUpdater.h"
 #include "devsim/SimRig.h"
-#include "platform/core/Clock.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::devsim::test {
 namespace {
@@ -86,11 +87,8 @@ class InStepCommand : public ::testing::TestWithParam<Family> {
             return (sim.server->device(kKeyboardLocation) != nullptr) == present &&
                    (sim.device(kKeyboardLocation) != nullptr) == present;
         };
-        const double end = platform::Clock::now() + 30.0;
-        while (!seen() && platform::Clock::now() < end) {
-            platform::Clock::sleep(0.01);
-        }
-        return seen();
+        return kalvero::test::pumpUntil(seen,
+                                        kalvero::test::WaitBound{30.0, std::chrono::seconds(30)});
     }
     // The device restarts (into its updater, or with new firmware): it leaves
     // the bus, which the open device is told however short the absence, and

@@ -46,7 +46,6 @@
 #include "hub/RerirezDeviceInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Folders.h"
-#include "platform/core/Pump.h"
 #include "platform/core/TimerInterval.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/ipc/BundleIdentifier.h"
@@ -490,8 +489,10 @@ void FirmwareUpdate::expectAbortAtOneBlock(const std::string& log, int sends) {
     MainViewController& hub = *controller;
     ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
     hub.keyboardListChanged();
+    // The cards follow the list in a call 0.1 s later: a timer started after
+    // it, twice as long, fires after it.
+    ASSERT_TRUE(kalvero::test::pumpPastTimer(0.2));
     ASSERT_TRUE(pumpUntil([&] { return !HubActivity::isBusy(); }));
-    platform::pump(0.5);
     EXPECT_TRUE(hub.deviceInfoList->deviceInfos().empty());
     EXPECT_TRUE(hub.devices.rerirezDeviceList.empty());
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -144,7 +145,8 @@ TEST_F(DeviceConnectionTest, LosingTheConnectedKeyboardEndsTheProgramWithoutItsC
 
     ASSERT_TRUE(sim->server->unplug(kQ4));
     connection->PlugOffKeyboard();
-    EXPECT_TRUE(kalvero::test::pumpUntil([&] { return host.ended; }, 10.0));
+    EXPECT_TRUE(kalvero::test::pumpUntil([&] { return host.ended; },
+                                         kalvero::test::WaitBound{10.0, std::chrono::seconds(30)}));
     EXPECT_TRUE(host.forcedTermination);
     EXPECT_FALSE(host.polling);
     EXPECT_EQ(connection->conectDeviceLocation(), 0);
@@ -160,7 +162,8 @@ TEST_F(DeviceConnectionTest, LosingAnotherKeyboardKeepsTheConnection) {
 
     ASSERT_TRUE(sim->server->unplug(kQ3S));
     connection->PlugOffKeyboard();
-    kalvero::test::pumpFor(0.5);
+    // What the unplug queued (the end of a lost connection comes that way).
+    ASSERT_TRUE(kalvero::test::pumpPastQueue());
     EXPECT_FALSE(host.ended);
     EXPECT_FALSE(host.forcedTermination);
     EXPECT_EQ(connection->conectDeviceLocation(), kQ4);

@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,7 @@
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
+#include "support/PlugWatch.h"
 #include "support/StandInDialog.h"
 
 namespace kalvero::q3::test {
@@ -37,6 +39,26 @@ std::shared_ptr<KeyboardEntryQ3> keyboard() {
 }
 
 using MainWindowTest = Q3WindowRig;
+
+constexpr kalvero::test::WaitBound kMustHappen{20.0, std::chrono::seconds(30)};
+constexpr kalvero::test::Rounds kWithInput = kalvero::test::Rounds::WithInput;
+
+// Waits until the window has had a plug event that a watch made after its own
+// now reports (`seen`), and what it queued for the event has run.
+template <typename Seen>
+bool windowHandled(Seen seen) {
+    return kalvero::test::pumpUntil(seen, kMustHappen, kWithInput) &&
+           kalvero::test::pumpPastQueue(kMustHappen, kWithInput);
+}
+
+// Waits until a firmware notice the connection may have asked for has had its
+// chance to show: what was queued (the first look at the bus among it) has
+// run, then a timer started after that, longer than the notice's delay, has
+// fired.
+bool noticeHadItsChance() {
+    return kalvero::test::pumpPastQueue(kMustHappen, kWithInput) &&
+           kalvero::test::pumpPastTimer(1.0, kMustHappen, kWithInput);
+}
 
 // ------------------------------------------------------------ the choice
 
@@ -195,13 +217,13 @@ TEST_F(MainWindowTest, TheFirmwareNoticeComesOncePerConnectionOfAHybridKeyboard)
     EXPECT_TRUE(maskedWhileUp);
     ASSERT_TRUE(pumpUntil([&] { return controller->dialogFwCheck()->window() == nullptr; }));
     EXPECT_FALSE(controller->hasMaskView());
-    pumpUntil([] { return false; }, 1.0);
+    ASSERT_TRUE(noticeHadItsChance());
     EXPECT_EQ(dialogsShown, 1);
 
     serveAfresh({kQ4Line});
     start();
     EXPECT_FALSE(controller->doneShowFirmwareUpdateMassage());
-    pumpUntil([] { return false; }, 1.0);
+    ASSERT_TRUE(noticeHadItsChance());
     EXPECT_EQ(dialogsShown, 0);
 }
 
@@ -318,11 +340,12 @@ TEST_F(MainWindowTest, OtherKeyboardsComingAndGoingChangeNothing) {
     AppParam::selectDeviceLocation = kQ4;
     saveSettings();
     start();
+    const kalvero::test::PlugWatch bus;
     std::string error;
     ASSERT_TRUE(sim->server->plug(*devsim::DeviceSpec::parseLine(kOtherLine, error), error));
-    pumpUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(windowHandled([&] { return bus.arrivals(kOther) == 1; }));
     ASSERT_TRUE(sim->server->unplug(kOther));
-    pumpUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(windowHandled([&] { return bus.removals(kOther) == 1; }));
     EXPECT_EQ(controller->conectDeviceLocation(), kQ4);
     EXPECT_TRUE(shownBoxes.empty());
     EXPECT_TRUE(exits.empty());
@@ -375,8 +398,11 @@ TEST_F(MainWindowTest, UnpluggingWithNoKeyboardConnectedKeepsTheQuitChecks) {
     serve({"keyboard-q3 Q4HA1E1102 0x01100000 usb B0.05"});
     start();
     ASSERT_EQ(controller->conectDeviceLocation(), 0);
+    // The window's own look at the bus has come first: it hears the unplug.
+    const kalvero::test::PlugWatch bus;
+    ASSERT_TRUE(windowHandled([&] { return bus.arrivals(kQ4) == 1; }));
     ASSERT_TRUE(sim->server->unplug(kQ4));
-    pumpUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(windowHandled([&] { return bus.removals(kQ4) == 1; }));
     EXPECT_FALSE(controller->isAppFourceTerminate);
     EXPECT_TRUE(exits.empty());
     delegate.terminate();

@@ -129,8 +129,9 @@ TEST_F(WindowAtWorkTest, TheApcTabReadsTheMeteredKeyOnly) {
     start();
     controller->clickMenu(1);
     AppParam::kyboard_ScanStroke = -1;
-    // A dashboard pass under way when the tab changed may still end.
-    pumpUntil([] { return false; }, 0.2);
+    // A dashboard pass under way when the tab changed may still end; the
+    // passes after it see the tab and the key.
+    ASSERT_TRUE(pumpUntil([&] { return !controller->isPollingPassRunning(); }));
     // Item 160 is the device check of a wireless keyboard, on every tab.
     const auto keyReads = [this](std::size_t from) {
         auto items = commands(kReadRam, from);
@@ -138,7 +139,12 @@ TEST_F(WindowAtWorkTest, TheApcTabReadsTheMeteredKeyOnly) {
         return items;
     };
     const std::size_t before = frameCount();
-    pumpUntil([] { return false; }, 0.5);
+    // A device check ends a pass, after its read of the metered key; the
+    // passes between two checks ran wholly after `before`.
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto items = commands(kReadRam, before);
+        return std::count(items.begin(), items.end(), 160) >= 2;
+    }));
     EXPECT_TRUE(keyReads(before).empty());
 
     AppParam::kyboard_ScanStroke = 5;
@@ -166,7 +172,8 @@ TEST_F(WindowAtWorkTest, AfterAStopReturnsNoFrameIsSentUntilTheNextStart) {
         if (round % 3 == 0) {
             controller->startDevicePolling();  // a second start runs no second loop
         }
-        pumpUntil([] { return false; }, 0.02);
+        // The loop is at work again when the next stop comes.
+        ASSERT_TRUE(pumpUntil([&] { return frameCount() > stopped; })) << round;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "q3app/FunctionPanel/PanelHeatmapController.h"
 #include "q3app/FunctionPanel/PanelRemapController.h"
 #include "q3app/FunctionPanel/PanelWirelessController.h"
+#include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
 #include "support/TextFit.h"
@@ -178,14 +179,11 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
         }
     }
 
-    // Waits until the panel strip stands still.
+    // Waits until the panel strip has come where its last scroll takes it.
     void settleStrip() {
         const QWidget& strip = *controller->views().strip;
-        QPoint last;
-        do {
-            last = strip.pos();
-            pumpUntil([] { return false; }, 4.0);
-        } while (strip.pos() != last);
+        const MainPanelController& panels = controller->mainPanelController();
+        ASSERT_TRUE(pumpUntil([&] { return strip.x() == panels.stripTargetX(); }));
     }
 
     // The more menu and its accessory sub-menu, each its own window.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "devsim/SimulatedDevice.h"
-#include "platform/core/Clock.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 
@@ -112,11 +112,7 @@ inline bool awaitEveryAnswer(devsim::SimulatedDevice& device, double seconds = 3
         }
         return balance <= 0;
     };
-    const double end = platform::Clock::now() + seconds;
-    while (!answered() && platform::Clock::now() < end) {
-        platform::Clock::sleep(0.05);
-    }
-    return answered();
+    return pumpUntil(answered, seconds);
 }
 
 // Runs one row against `device`: the late answers hit the first read of

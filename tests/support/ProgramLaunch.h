@@ -14,13 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "devsim/ServerProcess.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/HidManager.h"
 #include "platform/hid/UnixLineSocket.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 
@@ -160,13 +160,10 @@ inline void expectEndsNamingMissingDefaults(QProcess& program) {
 }
 
 // Waits in real time: the programs start under the sanitizers on a loaded
-// machine.
+// machine. What it waits for is looked at every 50 ms, as a look may start an
+// outside tool.
 inline bool waitForReal(const std::function<bool()>& done, int seconds = 120) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
+    return pumpUntil(done, WaitBound{0, std::chrono::seconds(seconds)}, Rounds::Paced);
 }
 
 // Waits until the host has sent the device at `location` a frame with

@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
 #include <chrono>
+#include <memory>
+#include <thread>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/core/TimerInterval.h"
 #include "support/TestApplication.h"
 
 namespace kalvero::test {
@@ -20,25 +25,39 @@ struct WaitBound {
 };
 
 // What each round of a wait runs: the main loop (timers, posted calls, device
-// and socket events), or for a window's test also the input it posted.
-enum class Rounds { MainLoop, WithInput };
+// and socket events; on another thread, a sleep that wakePumps() ends), for a
+// window's test also the input it posted, or only a pause of 50 ms of real
+// time, for a check that costs (it starts an outside tool, reads a process
+// table) and needs nothing of this process's main loop.
+enum class Rounds { MainLoop, WithInput, Paced };
 
-// Runs rounds of the main loop until `done` holds or the bound has passed;
-// whether `done` holds. A wait ends as soon as what it waits for happens.
+// Runs rounds until `done` holds or the bound has passed; whether `done`
+// held. A wait ends as soon as what it waits for happens. `done` is asked
+// once before each round and once after the last, so it may note what it saw.
 template <typename Done>
 bool pumpUntil(Done done, WaitBound bound, Rounds rounds = Rounds::MainLoop) {
     const double end = platform::Clock::now() + bound.seconds;
     const auto realEnd = std::chrono::steady_clock::now() + bound.realTime;
-    while (!done() &&
-           (platform::Clock::now() < end || std::chrono::steady_clock::now() < realEnd)) {
-        if (rounds == Rounds::WithInput) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::pump(0.05);
-        } else {
-            platform::pump(0.1);
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (platform::Clock::now() >= end && std::chrono::steady_clock::now() >= realEnd) {
+            return false;
+        }
+        switch (rounds) {
+            case Rounds::WithInput:
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                platform::pump(0.05);
+                break;
+            case Rounds::MainLoop:
+                platform::pump(0.1);
+                break;
+            case Rounds::Paced:
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                break;
         }
     }
-    return done();
 }
 
 // The same within `seconds` of scaled time.
@@ -50,6 +69,29 @@ bool pumpUntil(Done done, double seconds, Rounds rounds = Rounds::MainLoop) {
 // Runs the main loop for `seconds` of scaled time.
 inline void pumpFor(double seconds, Rounds rounds = Rounds::MainLoop) {
     pumpUntil([] { return false; }, seconds, rounds);
+}
+
+// Waits until a call posted to the main loop now has run: everything posted
+// before it (a plug event, a zero timer, a queued delivery) has run too.
+inline bool pumpPastQueue(WaitBound bound = {20.0, std::chrono::seconds(30)},
+                          Rounds rounds = Rounds::MainLoop) {
+    const auto passed = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [passed] { *passed = true; }, Qt::QueuedConnection);
+    return pumpUntil([&] { return *passed; }, bound, rounds);
+}
+
+// Waits until a timer started now for `seconds` of scaled time has fired:
+// every shorter timer started before it has fired too.
+inline bool pumpPastTimer(double seconds, WaitBound bound = {20.0, std::chrono::seconds(30)},
+                          Rounds rounds = Rounds::MainLoop) {
+    bool fired = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
+    timer.start(platform::timerInterval(seconds));
+    return pumpUntil([&fired] { return fired; }, bound, rounds);
 }
 
 // A test suite whose tests run on a Qt application's main loop, as the

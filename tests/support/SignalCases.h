@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,15 +97,38 @@ inline bool inSignalSet(qint64 pid, const std::string& set, int signal) {
     return false;
 }
 
+// The state the kernel shows for the process `pid` ('S' asleep, 'T' stopped,
+// 'Z' ended and not yet reaped...); none once it is gone.
+inline std::optional<char> processState(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    // The state follows the program's name, which is in parentheses.
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= text.size()) {
+        return std::nullopt;
+    }
+    return text[nameEnd + 2];
+}
+
 // A program started with SIGHUP ignored (as nohup starts it), once it has
 // set up its own signals (it catches SIGTERM): it left SIGHUP ignored, so a
 // closed terminal's SIGHUP, sent now, is dropped and the program goes on.
+// A SIGSTOP sent after it shows that: the kernel hands a process its pending
+// signals lowest first, so a SIGHUP that ended it would come before the stop.
 inline void expectHangUpIgnored(QProcess& program) {
     const qint64 pid = program.processId();
     ASSERT_TRUE(waitForReal([&] { return inSignalSet(pid, "SigCgt", SIGTERM); }));
     EXPECT_TRUE(inSignalSet(pid, "SigIgn", SIGHUP));
     EXPECT_FALSE(inSignalSet(pid, "SigCgt", SIGHUP));
     ::kill(static_cast<pid_t>(pid), SIGHUP);
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    std::optional<char> state;
+    EXPECT_TRUE(waitForReal([&] {
+        state = processState(pid);
+        return state != 'S' && state != 'R' && state != 'D';
+    }));
+    EXPECT_EQ(state.value_or('-'), 'T') << "the program ended on SIGHUP";
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/core/Pump.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 
@@ -47,13 +49,27 @@ inline void showAt(QWidget& window, WindowSize size) {
             window.showFullScreen();
             break;
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (window.size() != sizeAt(window, size) && std::chrono::steady_clock::now() < end) {
-        platform::pump(0.01);
-    }
-    for (int i = 0; i < 20; ++i) {
-        platform::pump(0.01);
-    }
+    const WaitBound bound{0, std::chrono::seconds(10)};
+    pumpUntil([&] { return window.size() == sizeAt(window, size); }, bound);
+    // The layouts the new size asked for have run once a pass of the queue
+    // posted behind them moves no widget of the window.
+    const auto geometries = [&window] {
+        std::vector<QRect> all{window.geometry()};
+        for (const QWidget* child : window.findChildren<QWidget*>()) {
+            all.push_back(child->geometry());
+        }
+        return all;
+    };
+    std::vector<QRect> before = geometries();
+    pumpUntil(
+        [&] {
+            if (!pumpPastQueue(bound)) {
+                return false;
+            }
+            const std::vector<QRect> after = geometries();
+            return std::exchange(before, after) == after;
+        },
+        bound);
 }
 
 // How far above the bottom edge of `picture` the painting in `column` ends:

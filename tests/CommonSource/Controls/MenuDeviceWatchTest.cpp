@@ -1,26 +1,22 @@
 #include <QMenu>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
 #include "CommonSource/Controls/MenuDeviceWatch.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Pump.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero {
 namespace {
 
 class MenuDeviceWatchTest : public test::ControlsTest {};
 
-// Turns the main loop until `done` or `seconds` of scaled time have passed.
-template <typename Done>
-bool pumpFor(Done done, double seconds) {
-    const double end = platform::Clock::now() + seconds;
-    while (!done() && platform::Clock::now() < end) {
-        platform::pump(0.02);
-    }
-    return done();
-}
+using test::pumpUntil;
+using test::WaitBound;
+
+// Long enough for a loaded machine, since each wait ends at its event.
+constexpr WaitBound kWatchBound{5.0, std::chrono::seconds(30)};
 
 struct WatchCase {
     const char* name;
@@ -39,19 +35,27 @@ TEST_F(MenuDeviceWatchTest, AnOpenMenuClosesOnlyWhenTheDeviceCountChanges) {
     for (const WatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<std::size_t> count = c.whenOpened;
-        MenuDeviceWatch watch([&count] { return count; });
+        int looks = 0;  // how often the watch counted the devices
+        MenuDeviceWatch watch([&count, &looks] {
+            ++looks;
+            return count;
+        });
         QMenu menu;
         menu.addAction(QStringLiteral("row"));
         menu.popup(QPoint(100, 100));
-        ASSERT_TRUE(pumpFor([&] { return menu.isVisible(); }, 5.0));
+        ASSERT_TRUE(pumpUntil([&] { return menu.isVisible(); }, kWatchBound));
         EXPECT_EQ(watch.showMenuDeviceListCount(), c.whenOpened);
         EXPECT_EQ(watch.pollingTimer() != nullptr, c.whenOpened.has_value());
 
         count = c.whileOpen;
-        // Ten ticks of the watch's timer are enough to see a change.
-        EXPECT_EQ(pumpFor([&] { return !menu.isVisible(); }, 1.0), c.closes);
+        // The tick that counts the new number closes the menu in the same
+        // call; without a timer nothing ever counts again.
+        const int looksBefore = looks;
+        ASSERT_TRUE(pumpUntil(
+            [&] { return looks > looksBefore || watch.pollingTimer() == nullptr; }, kWatchBound));
+        EXPECT_EQ(!menu.isVisible(), c.closes);
         menu.close();
-        EXPECT_FALSE(pumpFor([&] { return watch.showMenuDeviceListCount().has_value(); }, 0.1));
+        EXPECT_FALSE(pumpUntil([&] { return watch.showMenuDeviceListCount().has_value(); }, 0.1));
         EXPECT_EQ(watch.pollingTimer(), nullptr);
     }
 }

@@ -15,9 +15,9 @@
 #include "devsim/SimRig.h"
 #include "platform/core/Folders.h"
 #include "platform/core/MainThread.h"
-#include "platform/core/Pump.h"
 #include "platform/core/TempFolder.h"
 #include "platform/hid/HidBackend.h"
+#include "support/PlugWatch.h"
 #include "support/QtMainLoop.h"
 
 namespace kalvero {
@@ -344,9 +344,11 @@ TEST_F(HotPlug, OneCallbackPerPlugAndUnplugOnTheMainThread) {
     enumerator->startPolling();
     enumerator->startPolling();  // registers nothing more
     EXPECT_TRUE(enumerator->isPolling());
+    const test::PlugWatch bus;
     // The arrival of the device already present comes when the main loop runs;
-    // the callbacks are not installed yet, so it is dropped.
-    platform::pump(0.5);
+    // the callbacks are not installed yet, so it is dropped. It has run once a
+    // call queued after it has.
+    ASSERT_TRUE(test::pumpPastQueue());
     Counts counts;
     install(*enumerator, counts);
 
@@ -356,7 +358,9 @@ TEST_F(HotPlug, OneCallbackPerPlugAndUnplugOnTheMainThread) {
     ASSERT_TRUE(pumpUntil([&] { return counts.in == 1; }, 100));
     ASSERT_TRUE(rig.sim.server->unplug(0x01100000));
     ASSERT_TRUE(pumpUntil([&] { return counts.off == 1; }, 100));
-    platform::pump(0.5);
+    // Every call the enumerator's watch made of the two events has run once
+    // the later watch has seen the removal.
+    ASSERT_TRUE(pumpUntil([&] { return bus.removals(0x01100000) == 1; }, 100));
     EXPECT_EQ(counts.in, 1);
     EXPECT_EQ(counts.off, 1);
     EXPECT_FALSE(counts.offMain);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -15,6 +21,7 @@
 #include "support/HangWatch.h"
 #include "support/LogWatch.h"
 #include "support/OddFile.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero {
 namespace {
@@ -23,6 +30,16 @@ using test::countLines;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kLocation = 1234567;
+
+// Whether the thread `tid` of this process sleeps (it waits for a timer, a
+// lock or a condition and has not been woken), as the kernel shows it.
+bool threadSleeps(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    // The state follows the thread's name, which is in parentheses.
+    const std::size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] == 'S';
+}
 
 class DeviceLockFileTest : public ::testing::Test {
   protected:
@@ -103,14 +120,22 @@ TEST_F(DeviceLockFileTest, SecondThreadTakesTheLocationOnlyAfterTheFirstRemovedI
     DeviceLockFile second(kLocation);
     ASSERT_TRUE(first.lock());
     std::atomic<bool> secondHolds{false};
+    std::atomic<pid_t> secondThread{0};
     bool markerPresentWhenTaken = false;
     std::thread other([&] {
+        secondThread = ::gettid();
         EXPECT_TRUE(second.lock());
         markerPresentWhenTaken = fs::exists(markerPath());
         secondHolds = true;
         second.unlock();
     });
-    platform::Clock::sleep(0.5);
+    // Asleep, it has found the location taken and waits for it.
+    EXPECT_TRUE(test::pumpUntil(
+        [&] {
+            const pid_t tid = secondThread;
+            return secondHolds || (tid != 0 && threadSleeps(tid));
+        },
+        test::WaitBound{5.0, std::chrono::seconds(30)}));
     EXPECT_FALSE(secondHolds);
     first.unlock();
     other.join();

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommonSource/Device/DeviceLockFile.h"
@@ -14,6 +13,7 @@
 #include "devsim/KeyboardQ3Model.h"
 #include "devsim/SimRig.h"
 #include "platform/hid/HidBackend.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::test {
 
@@ -23,14 +23,8 @@ constexpr std::int64_t kBluetoothLocation = 0x3A5B7C01;
 // Waits until `path` exists (a lock marker a transaction under way holds);
 // false when it did not come within a bound generous for a loaded machine.
 inline bool waitForPath(const std::string& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return pumpUntil([&] { return std::filesystem::exists(path); },
+                     WaitBound{0, std::chrono::seconds(120)});
 }
 
 // Two simulated newer keyboards (one on USB, one over Bluetooth) served in

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +27,33 @@ namespace {
 using MainLoop = kalvero::test::QtMainLoop;
 using kalvero::test::pumpUntil;
 
+// For what must happen: a few scaled seconds, and at least half a minute of
+// real time on a loaded machine.
+constexpr kalvero::test::WaitBound kMustHappen{5.0, std::chrono::seconds(30)};
+
+// The time the calling thread has spent on a processor and waiting in the
+// run queue for one, from the kernel's account of it.
+std::chrono::nanoseconds runnableSoFar() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    std::int64_t onProcessor = 0;
+    std::int64_t queued = 0;
+    stat >> onProcessor >> queued;
+    EXPECT_TRUE(stat) << "no scheduler statistics";
+    return std::chrono::nanoseconds(onProcessor + queued);
+}
+
 TEST(Clock, ScaledWaitsFinishInMilliseconds) {
     EXPECT_DOUBLE_EQ(Clock::timeScale(), 0.05);  // set for every test by the build
     const auto start = std::chrono::steady_clock::now();
+    const auto runnableBefore = runnableSoFar();
     const double scaledStart = Clock::now();
     Clock::sleep(2.0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Asleep: the time neither running nor waiting to run, which a loaded
+    // machine cannot stretch.
+    const auto asleep = elapsed - (runnableSoFar() - runnableBefore);
+    EXPECT_GE(elapsed, Clock::toReal(2.0));
+    EXPECT_LT(asleep, std::chrono::milliseconds(500));
     EXPECT_GE(Clock::now() - scaledStart, 2.0);
     EXPECT_EQ(Clock::toReal(-1).count(), 0);
     EXPECT_EQ(Clock::toReal(std::nan("")).count(), 0);
@@ -44,7 +66,7 @@ TEST_F(MainLoop, PumpRunsTimersAndPostedCallsAndReturnsEarly) {
     QTimer::singleShot(0, [&] { timerFired = true; });
     runOnMain([&] { callRan = true; });
     EXPECT_FALSE(callRan);  // queued, not run inline
-    EXPECT_TRUE(pumpUntil([&] { return timerFired && callRan; }, 1.0));
+    EXPECT_TRUE(pumpUntil([&] { return timerFired && callRan; }, kMustHappen));
 
     // A call posted from another thread ends a long pump as soon as it is handled.
     std::atomic<bool> posted{false};
@@ -88,7 +110,7 @@ TEST(Pump, AWakeUpBeforeTheWaitIsNotMissed) {
 TEST_F(MainLoop, RunOnMainAndWaitFromAWorker) {
     std::atomic<bool> ranOnMain{false};
     std::thread worker([&] { runOnMainAndWait([&] { ranOnMain = isMainThread(); }); });
-    EXPECT_TRUE(pumpUntil([&] { return ranOnMain.load(); }, 5.0));
+    EXPECT_TRUE(pumpUntil([&] { return ranOnMain.load(); }, kMustHappen));
     worker.join();
 }
 
@@ -106,7 +128,7 @@ TEST_F(MainLoop, NotificationsReachObserversOnTheMainThread) {
     std::thread poster([&] { center.post("pluginOffClose"); });
     poster.join();
     EXPECT_EQ(seen.size(), 1u);  // queued to the main thread
-    EXPECT_TRUE(pumpUntil([&] { return seen.size() == 2; }, 1.0));
+    EXPECT_TRUE(pumpUntil([&] { return seen.size() == 2; }, kMustHappen));
 
     center.removeObserver(first);
     center.post("pluginOffClose");

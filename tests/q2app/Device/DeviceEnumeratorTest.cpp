@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QThread>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "q2app/Device/MouseEntry.h"
 #include "q2app/Utility/AppParam.h"
 #include "resources/definitions/ResourcePacker.h"
+#include "support/PlugWatch.h"
 #include "support/QtMainLoop.h"
 
 namespace kalvero::q2 {
@@ -26,6 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using kalvero::test::pumpUntil;
+
+// For what must happen: a few scaled seconds, at least half a minute of real
+// time on a loaded machine.
+constexpr kalvero::test::WaitBound kMustHappen{5.0, std::chrono::seconds(30)};
 
 struct Definition {
     std::string model;
@@ -202,8 +208,10 @@ TEST_F(Q2Listing, PlugEventsArriveOncePerPlugOnTheMainThread) {
     enumerator->startPolling();
     enumerator->startPolling();
     EXPECT_TRUE(enumerator->isPolling());
-    // Nothing arrives before the callbacks are set.
-    pumpUntil([] { return false; }, 0.3);
+    const kalvero::test::PlugWatch bus;
+    // Nothing arrives before the callbacks are set: the arrivals of the
+    // devices already there have run once a call queued after them has.
+    ASSERT_TRUE(kalvero::test::pumpPastQueue());
     enumerator->plugInDeviceCallback = [&] {
         ++plugged;
         mainThread = mainThread && QThread::currentThread() == qApp->thread();
@@ -212,10 +220,12 @@ TEST_F(Q2Listing, PlugEventsArriveOncePerPlugOnTheMainThread) {
     std::string error;
     const auto spec = sim.server->device(30)->spec();
     sim.server->unplug(30);
-    ASSERT_TRUE(pumpUntil([&] { return unplugged == 1; }, 5.0));
+    ASSERT_TRUE(pumpUntil([&] { return unplugged == 1; }, kMustHappen));
     ASSERT_TRUE(sim.server->plug(spec, error)) << error;
-    ASSERT_TRUE(pumpUntil([&] { return plugged == 1; }, 5.0));
-    pumpUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(pumpUntil([&] { return plugged == 1; }, kMustHappen));
+    // Every call the enumerator's watch made of the two events has run once
+    // the later watch has seen the device back.
+    ASSERT_TRUE(pumpUntil([&] { return bus.arrivals(30) == 2; }, kMustHappen));
     EXPECT_EQ(plugged, 1);
     EXPECT_EQ(unplugged, 1);
     EXPECT_TRUE(mainThread);

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include "CommonSource/Controls/ZTColorButton.h"
 #include "q2app/FunctionTab/FunctionMLedSettingController.h"
@@ -100,7 +101,12 @@ TEST_F(LedTab, TheSliderSendsOnlyOnRelease) {
     EXPECT_TRUE(tab->isPolingSuspend());
     clearLog();
     mouseEvent(slider, QEvent::MouseMove, QPoint(290, 12));
-    pumpFor(1.5);
+    // A tick of the poll comes while it is held (this handler runs after the
+    // tab's own).
+    QObject ticking;
+    int ticks = 0;
+    QObject::connect(tab->pollingTimer.get(), &QTimer::timeout, &ticking, [&ticks] { ++ticks; });
+    ASSERT_TRUE(pumpUntil([&ticks] { return ticks > 0; }));
     mouseEvent(slider, QEvent::MouseMove, QPoint(2, 12));
     EXPECT_TRUE(commands().empty()) << "no command and no poll while it is held";
     mouseEvent(slider, QEvent::MouseButtonRelease, QPoint(2, 12), Qt::NoButton);

@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <memory>
 
 #include "CommonSource/Controls/KeyboardErrorView.h"
 #include "CommonSource/Controls/ThemedDialog.h"
@@ -8,6 +9,7 @@
 #include "q2app/Controls/MainTabView.h"
 #include "q2app/Device/Q2Firmware.h"
 #include "q2app/Dialog/Q2Dialog.h"
+#include "q2app/MainWindow/DeviceConnection.h"
 #include "support/ProgramLaunch.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
 
@@ -110,9 +112,13 @@ TEST_F(Q2Window, TheHubsLaunchRequestSwitchesToAListedDeviceOnly) {
     q2::AppParam::selectDeviceLocation = kApcKeyboard;
     start();
     auto& hub = platform::DistributedNotificationCenter::defaultCenter();
+    // The window takes a request once no command is under way; a call
+    // queued the same way after it has run when the request has.
     const auto request = [&](const std::string& location) {
         hub.deliver("AppLaunchNotification", {{"DeviceLocation", location}});
-        pumpFor(0.2);
+        const auto handled = std::make_shared<bool>(false);
+        controller->connection().whenDeviceIdle([handled] { *handled = true; });
+        ASSERT_TRUE(pumpUntil([&handled] { return *handled; }));
     };
     for (const std::string& ignored :
          std::vector<std::string>{"", "12ab", "305135616", std::to_string(kApcKeyboard)}) {

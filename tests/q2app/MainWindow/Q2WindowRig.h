@@ -26,6 +26,7 @@
 #include "q2app/Controls/ZTIconButton.h"
 #include "q2app/FunctionTab/FunctionTabController.h"
 #include "q2app/MainWindow/AppDelegate.h"
+#include "q2app/MainWindow/DeviceConnection.h"
 #include "q2app/MainWindow/MainViewController.h"
 #include "q2app/MainWindow/MainWindow.h"
 #include "q2app/MainWindow/ProgramStartup.h"
@@ -100,9 +101,18 @@ class Q2WindowRig : public ::testing::Test {
         ASSERT_TRUE(controller->viewDidLoad());
         ProgramStartup::shareSettings();
         controller->viewWillAppear();
-        // The program's loop runs on: the device watch takes its first look
-        // at the bus before the test plugs anything in or out.
-        pumpFor(4.0);
+        // The device watch takes its first look at the bus before the test
+        // plugs anything in or out: the arrivals of the devices there were
+        // queued as it opened, and the list passes they start wait until no
+        // command is under way. A call queued the same way after them marks
+        // their end.
+        const auto looked = std::make_shared<bool>(false);
+        MainViewController* window = controller.get();
+        QMetaObject::invokeMethod(
+            window,
+            [window, looked] { window->connection().whenDeviceIdle([looked] { *looked = true; }); },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(pumpUntil([&looked] { return *looked; }));
     }
 
     // Ends the window and the devices, so that a test can start again.

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -147,7 +148,9 @@ TEST_F(DashboardEndToEndTest, Q3SChoicesRenameAndPressesReachTheKeyboard) {
     keyboard->Q3_GetInfo(Q3_FirmwareInfo::DeviceName, name, false);
     EXPECT_EQ(name, "Office Q3S");
 
-    kalvero::test::pumpUntil([&] { return !heard.empty(); }, 20);
+    // Over the session bus: a loaded machine gets half a minute.
+    kalvero::test::pumpUntil([&] { return !heard.empty(); },
+                             WaitBound{20.0, std::chrono::seconds(30)});
     centre.removeObserver(observer);
     ASSERT_EQ(heard.size(), 1U);
     EXPECT_EQ(heard[0]["DeviceName"], "Office Q3S");

@@ -11,7 +11,6 @@
 #include "CommonSource/Device/AppUtilFiles.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Pump.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "q3app/FunctionPanel/DashboardTestSupport.h"
 #include "q3app/FunctionPanel/PanelDeviceController.h"
@@ -57,8 +56,22 @@ class DevicePanelTest : public DashboardTest {
     }
     // Posted notifications arrive over the session bus.
     bool hear(std::size_t count) {
-        return kalvero::test::pumpUntil([&] { return heard.size() >= count; }, 20);
+        return kalvero::test::pumpUntil([&] { return heard.size() >= count; }, kOverTheBus);
     }
+    // Waits until what the panel queued has run and a notification posted
+    // after it has come back over the bus, which keeps one sender's messages
+    // in order: whatever the panel posted has arrived by then.
+    bool heardAllPosted() {
+        auto& bus = platform::DistributedNotificationCenter::defaultCenter();
+        bool back = false;
+        const auto marker = bus.addObserver(
+            "DevicePanelTestMarker", [&back](const std::string&, const UserInfo&) { back = true; });
+        const bool heardAll = kalvero::test::pumpPastQueue() && bus.post("DevicePanelTestMarker") &&
+                              kalvero::test::pumpUntil([&] { return back; }, kOverTheBus);
+        bus.removeObserver(marker);
+        return heardAll;
+    }
+    static constexpr kalvero::test::WaitBound kOverTheBus{20.0, std::chrono::seconds(30)};
     void rename(const QString& name) {
         window->editReplies.push_back({1, name});
         panel->buttomEdit->click();
@@ -193,7 +206,7 @@ TEST_F(DevicePanelTest, NameTheModelRefusesKeepsTheStoredNameAndRuns) {
     EXPECT_EQ(window->marks, 0);
     EXPECT_TRUE(writtenPages().empty());
     EXPECT_FALSE(infoFile(kRigLocation).has_value());
-    platform::pump(0.2);
+    ASSERT_TRUE(heardAllPosted());
     EXPECT_TRUE(heard.empty());
 }
 
@@ -210,7 +223,7 @@ TEST_F(DevicePanelTest, FailedTransferTakesTheDeviceErrorPath) {
     EXPECT_EQ(std::pair(window->pollingStops, window->pollingStarts), std::pair(1, 1));
     EXPECT_EQ(window->marks, 0);
     EXPECT_FALSE(infoFile(kRigLocation).has_value());
-    platform::pump(0.2);
+    ASSERT_TRUE(heardAllPosted());
     EXPECT_TRUE(heard.empty());
 }
 
