@@ -4,6 +4,12 @@
 // folder, as the profile manager does on every refresh (goal: under 1 ms per
 // archive).
 //
+// The floor: BM_BareAtomicSave writes the bytes of the same settings archive
+// in the same kind of folder the plainest safe way (a new file, its bytes,
+// fsync, close, rename over the target), with none of the settings save's
+// checks. After the run a line gives the cycle's time over the bare save's
+// (goal: at most 1.3), both from this run (the medians when repeated).
+//
 // The files go to a private folder on the file system where the user's
 // settings live (the XDG data folder, ~/.local/share by default), since the
 // fsync costs what that file system makes it cost; "--folder=<path>" measures
@@ -11,15 +17,20 @@
 // separates the two costs). The context at the top names the folder and its
 // file system.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommonSource/XML/AppUtilProfile.h"
@@ -27,6 +38,7 @@
 #include "CommonSource/XML/ZipUtil.h"
 #include "platform/core/Folders.h"
 #include "platform/core/TempFolder.h"
+#include "platform/files/OutsideFile.h"
 
 using namespace kalvero;
 
@@ -131,6 +143,47 @@ void BM_SettingsArchiveCycle(benchmark::State& state, const std::string& parent)
     }
 }
 
+// The bytes a settings save puts on the disk.
+std::string settingsArchiveBytes(const std::string& parent) {
+    const platform::TempFolder folder(parent);
+    const std::string path = folder.path() + "/Application.KVSW.ini";
+    std::string bytes;
+    if (AppUtil::saveQ3Profile(path, sampleSettings(), "profile.xml") != AppError::NoError ||
+        platform::OutsideFile::read(path, 1U << 20U, bytes) != platform::OutsideFile::Status::Ok) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+bool bareAtomicSave(const std::string& path, const std::string& tempPath,
+                    const std::string& bytes) {
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && ::rename(tempPath.c_str(), path.c_str()) == 0;
+}
+
+void BM_BareAtomicSave(benchmark::State& state, const std::string& parent) {
+    const std::string bytes = settingsArchiveBytes(parent);
+    const platform::TempFolder folder(parent);
+    const std::string path = folder.path() + "/Application.KVSW.ini";
+    const std::string tempPath = folder.path() + "/.Application.KVSW.ini.tmp";
+    if (bytes.empty()) {
+        state.SkipWithError("no settings archive to write");
+    }
+    for (auto _ : state) {
+        if (!bareAtomicSave(path, tempPath, bytes)) {
+            state.SkipWithError("bare save failed");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 void BM_ReadOneMemberOf500Archives(benchmark::State& state, const std::string& parent) {
     constexpr int kArchives = 500;
     const platform::TempFolder folder(parent);
@@ -152,6 +205,44 @@ void BM_ReadOneMemberOf500Archives(benchmark::State& state, const std::string& p
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
 }
+
+// The console's table, then the cycle over the bare save from the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double cycle = median("BM_SettingsArchiveCycle");
+        const double bare = median("BM_BareAtomicSave");
+        if (cycle > 0 && bare > 0) {
+            std::printf("settings write + read cycle %.0f us, bare atomic save %.0f us: %.2fx\n",
+                        cycle, bare, cycle / bare);
+        }
+    }
+
+  private:
+    double median(const std::string& name) {
+        std::vector<double>& times = times_[name];
+        if (times.empty()) {
+            return 0;
+        }
+        std::sort(times.begin(), times.end());
+        const std::size_t middle = times.size() / 2;
+        return times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+};
 
 }  // namespace
 
@@ -182,6 +273,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_SettingsArchiveCycle", BM_SettingsArchiveCycle, parent)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BareAtomicSave", BM_BareAtomicSave, parent)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ReadOneMemberOf500Archives", BM_ReadOneMemberOf500Archives,
                                  parent)
         ->Unit(benchmark::kMillisecond);
@@ -189,7 +282,8 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("file system", fileSystemOf(probe.path()));
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
