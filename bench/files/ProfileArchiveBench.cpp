@@ -5,10 +5,13 @@
 // archive).
 //
 // The floor: BM_BareAtomicSave writes the bytes of the same settings archive
-// in the same kind of folder the plainest safe way (a new file, its bytes,
-// fsync, close, rename over the target), with none of the settings save's
-// checks. After the run a line gives the cycle's time over the bare save's
-// (goal: at most 1.3), both from this run (the medians when repeated).
+// the plainest safe way (a new file, its bytes, fsync, close, rename over the
+// target), with none of the settings save's checks. BM_CycleBesideBareSave
+// runs the cycle and the bare save in turns in one folder, each timed on its
+// own (save_us, load_us, bare_us, and ratio: the cycle's time over the bare
+// save's; goal at most 1.3): on a disk other work shares, its speed drifts
+// more between two benchmarks than the difference sought. After the run a
+// line gives both ratios (the medians when repeated).
 //
 // The files go to a private folder on the file system where the user's
 // settings live (the XDG data folder, ~/.local/share by default), since the
@@ -21,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -184,6 +188,48 @@ void BM_BareAtomicSave(benchmark::State& state, const std::string& parent) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+double secondsSince(std::chrono::steady_clock::time_point& start) {
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    start = now;
+    return seconds;
+}
+
+void BM_CycleBesideBareSave(benchmark::State& state, const std::string& parent) {
+    const std::string bytes = settingsArchiveBytes(parent);
+    const platform::TempFolder folder(parent);
+    const std::string path = folder.path() + "/Application.KVSW.ini";
+    const std::string barePath = folder.path() + "/Bare.KVSW.ini";
+    const std::string bareTempPath = folder.path() + "/.Bare.KVSW.ini.tmp";
+    const ApplicationQ3Profile written = sampleSettings();
+    double save = 0;
+    double load = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        ApplicationQ3Profile read;
+        auto start = std::chrono::steady_clock::now();
+        const AppError saved = AppUtil::saveQ3Profile(path, written, "profile.xml");
+        save += secondsSince(start);
+        const AppError loaded = AppUtil::loadQ3Profile(path, read, "profile.xml");
+        load += secondsSince(start);
+        const bool bareSaved = bareAtomicSave(barePath, bareTempPath, bytes);
+        bare += secondsSince(start);
+        if (saved != AppError::NoError || loaded != AppError::NoError || !bareSaved) {
+            state.SkipWithError("cycle or bare save failed");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    const auto perIteration = [&](double seconds) {
+        return seconds * 1e6 /
+               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    };
+    state.counters["save_us"] = perIteration(save);
+    state.counters["load_us"] = perIteration(load);
+    state.counters["bare_us"] = perIteration(bare);
+    state.counters["ratio"] = bare > 0 ? (save + load) / bare : 0;
+}
+
 void BM_ReadOneMemberOf500Archives(benchmark::State& state, const std::string& parent) {
     constexpr int kArchives = 500;
     const platform::TempFolder folder(parent);
@@ -206,7 +252,8 @@ void BM_ReadOneMemberOf500Archives(benchmark::State& state, const std::string& p
                            benchmark::Counter::OneK::kIs1000);
 }
 
-// The console's table, then the cycle over the bare save from the same run.
+// The console's table, then the cycle over the bare save measured apart and
+// in turns.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
@@ -214,8 +261,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            const std::string& name = run.run_name.function_name;
+            figures_[name].push_back(run.GetAdjustedRealTime());
+            for (const auto& [counter, value] : run.counters) {
+                figures_[name + "." + counter].push_back(value);
             }
         }
     }
@@ -225,23 +277,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
         const double cycle = median("BM_SettingsArchiveCycle");
         const double bare = median("BM_BareAtomicSave");
         if (cycle > 0 && bare > 0) {
-            std::printf("settings write + read cycle %.0f us, bare atomic save %.0f us: %.2fx\n",
-                        cycle, bare, cycle / bare);
+            std::printf(
+                "apart: settings write + read cycle %.0f us, bare atomic save %.0f us: %.2fx\n",
+                cycle, bare, cycle / bare);
+        }
+        const std::string turns = "BM_CycleBesideBareSave.";
+        const double save = median(turns + "save_us");
+        const double load = median(turns + "load_us");
+        const double bareInTurns = median(turns + "bare_us");
+        if (bareInTurns > 0) {
+            std::printf(
+                "in turns: settings write %.0f + read %.0f = %.0f us, bare atomic save %.0f us: "
+                "%.2fx\n",
+                save, load, save + load, bareInTurns, median(turns + "ratio"));
         }
     }
 
   private:
     double median(const std::string& name) {
-        std::vector<double>& times = times_[name];
-        if (times.empty()) {
+        std::vector<double>& values = figures_[name];
+        if (values.empty()) {
             return 0;
         }
-        std::sort(times.begin(), times.end());
-        const std::size_t middle = times.size() / 2;
-        return times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     }
 
-    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::vector<double>> figures_;
 };
 
 }  // namespace
@@ -274,6 +337,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_SettingsArchiveCycle", BM_SettingsArchiveCycle, parent)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BareAtomicSave", BM_BareAtomicSave, parent)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_CycleBesideBareSave", BM_CycleBesideBareSave, parent)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ReadOneMemberOf500Archives", BM_ReadOneMemberOf500Archives,
                                  parent)
