@@ -48,7 +48,10 @@ OutsideFile::OutsideFile(const std::string& path, std::uint64_t maxSize)
     struct stat opened {};
     if (::fstat(fd_.get(), &opened) != 0) {
         fail(Status::Unreadable, std::strerror(errno));
-    } else if (!S_ISREG(opened.st_mode)) {
+        return;
+    }
+    identity_ = FileIdentity::of(opened);
+    if (!S_ISREG(opened.st_mode)) {
         fail(Status::NotRegular, "not a regular file");
     } else if (static_cast<std::uint64_t>(opened.st_size) > maxSize_) {
         fail(Status::TooLarge, "larger than " + std::to_string(maxSize_) + " bytes");
