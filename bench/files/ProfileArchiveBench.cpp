@@ -8,10 +8,11 @@
 // the plainest safe way (a new file, its bytes, fsync, close, rename over the
 // target), with none of the settings save's checks. BM_CycleBesideBareSave
 // runs the cycle and the bare save in turns in one folder, each timed on its
-// own (save_us, load_us, bare_us, and ratio: the cycle's time over the bare
-// save's; goal at most 1.3): on a disk other work shares, its speed drifts
-// more between two benchmarks than the difference sought. After the run a
-// line gives both ratios (the medians when repeated).
+// own (the medians over the rounds of save_us, load_us, bare_us, and of
+// ratio: the cycle's time over the bare save's; goal at most 1.3): on a disk
+// other work shares, its speed drifts more between two benchmarks than the
+// difference sought. After the run a line gives both ratios (the medians
+// when repeated).
 //
 // The files go to a private folder on the file system where the user's
 // settings live (the XDG data folder, ~/.local/share by default), since the
@@ -188,11 +189,20 @@ void BM_BareAtomicSave(benchmark::State& state, const std::string& parent) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-double secondsSince(std::chrono::steady_clock::time_point& start) {
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double microsecondsSince(std::chrono::steady_clock::time_point& start) {
     const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - start).count();
+    const double microseconds = std::chrono::duration<double, std::micro>(now - start).count();
     start = now;
-    return seconds;
+    return microseconds;
 }
 
 void BM_CycleBesideBareSave(benchmark::State& state, const std::string& parent) {
@@ -202,32 +212,29 @@ void BM_CycleBesideBareSave(benchmark::State& state, const std::string& parent) 
     const std::string barePath = folder.path() + "/Bare.KVSW.ini";
     const std::string bareTempPath = folder.path() + "/.Bare.KVSW.ini.tmp";
     const ApplicationQ3Profile written = sampleSettings();
-    double save = 0;
-    double load = 0;
-    double bare = 0;
+    // Each round's times: a stall of the shared disk in one round moves a
+    // median less than a mean.
+    std::vector<double> save, load, bare, ratio;
     for (auto _ : state) {
         ApplicationQ3Profile read;
         auto start = std::chrono::steady_clock::now();
         const AppError saved = AppUtil::saveQ3Profile(path, written, "profile.xml");
-        save += secondsSince(start);
+        save.push_back(microsecondsSince(start));
         const AppError loaded = AppUtil::loadQ3Profile(path, read, "profile.xml");
-        load += secondsSince(start);
+        load.push_back(microsecondsSince(start));
         const bool bareSaved = bareAtomicSave(barePath, bareTempPath, bytes);
-        bare += secondsSince(start);
+        bare.push_back(microsecondsSince(start));
+        ratio.push_back((save.back() + load.back()) / bare.back());
         if (saved != AppError::NoError || loaded != AppError::NoError || !bareSaved) {
             state.SkipWithError("cycle or bare save failed");
             break;
         }
         benchmark::DoNotOptimize(read);
     }
-    const auto perIteration = [&](double seconds) {
-        return seconds * 1e6 /
-               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    };
-    state.counters["save_us"] = perIteration(save);
-    state.counters["load_us"] = perIteration(load);
-    state.counters["bare_us"] = perIteration(bare);
-    state.counters["ratio"] = bare > 0 ? (save + load) / bare : 0;
+    state.counters["save_us"] = median(save);
+    state.counters["load_us"] = median(load);
+    state.counters["bare_us"] = median(bare);
+    state.counters["ratio"] = median(ratio);
 }
 
 void BM_ReadOneMemberOf500Archives(benchmark::State& state, const std::string& parent) {
@@ -294,15 +301,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
-    double median(const std::string& name) {
-        std::vector<double>& values = figures_[name];
-        if (values.empty()) {
-            return 0;
-        }
-        std::sort(values.begin(), values.end());
-        const std::size_t middle = values.size() / 2;
-        return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    }
+    double median(const std::string& name) { return ::median(figures_[name]); }
 
     std::map<std::string, std::vector<double>> figures_;
 };
