@@ -22,6 +22,24 @@ MessageBoxPresenter& presenter() {
     return instance;
 }
 
+// slices[k][n]: the remainder of byte n carried past k more bytes.
+using CrcSlices = std::array<std::array<std::uint16_t, 256>, 8>;
+
+constexpr CrcSlices makeCrcSlices() {
+    CrcSlices slices{};
+    slices[0] = crc_ccitt_tbl;
+    for (std::size_t k = 1; k < slices.size(); ++k) {
+        for (std::size_t n = 0; n < 256; ++n) {
+            const std::uint16_t before = slices[k - 1][n];
+            slices[k][n] =
+                static_cast<std::uint16_t>((before >> 8) ^ crc_ccitt_tbl[before & 0xFFU]);
+        }
+    }
+    return slices;
+}
+
+constexpr CrcSlices kCrcSlices = makeCrcSlices();
+
 // The whole text as a signed 64-bit base-16 number; 0 when it is not one.
 std::int64_t parseHex(std::string_view text) {
     bool negative = false;
@@ -69,9 +87,21 @@ std::optional<AppLanguage> languageOf(const std::vector<std::string>& preferred)
 }
 
 std::uint16_t calc_crc(std::span<const std::uint8_t> data) {
+    // Eight bytes a step: each byte's remainder is looked up already carried
+    // past the bytes that follow it in the step, so the eight lookups do not
+    // wait on one another as the byte-by-byte loop's do.
+    const CrcSlices& slice = kCrcSlices;
     std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t b : data) {
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ crc_ccitt_tbl[(crc ^ b) & 0xFFU]);
+    std::size_t i = 0;
+    for (; i + 8 <= data.size(); i += 8) {
+        const std::uint8_t* b = data.data() + i;
+        crc = static_cast<std::uint16_t>(slice[7][(crc ^ b[0]) & 0xFFU] ^
+                                         slice[6][((crc >> 8) ^ b[1]) & 0xFFU] ^ slice[5][b[2]] ^
+                                         slice[4][b[3]] ^ slice[3][b[4]] ^ slice[2][b[5]] ^
+                                         slice[1][b[6]] ^ slice[0][b[7]]);
+    }
+    for (; i < data.size(); ++i) {
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ crc_ccitt_tbl[(crc ^ data[i]) & 0xFFU]);
     }
     return crc;
 }

@@ -46,6 +46,12 @@ AppError readIndex(platform::ZipArchive& archive, const std::string& path, FileI
 AppError readSignedMember(const std::string& path, const std::string& readFile,
                           const ReadRules& rules, std::optional<std::string>& bytes) {
     platform::ZipArchive archive(path);
+    return readSignedMember(archive, path, readFile, rules, bytes);
+}
+
+AppError readSignedMember(platform::ZipArchive& archive, const std::string& path,
+                          const std::string& readFile, const ReadRules& rules,
+                          std::optional<std::string>& bytes) {
     FileIndex index;
     if (const AppError error = readIndex(archive, path, index); error != AppError::NoError) {
         return error;
@@ -79,9 +85,12 @@ AppError readSignedMember(const std::string& path, const std::string& readFile,
 }
 
 void rememberSettingsRead(const std::string& path, const std::string& member,
-                          const SettingsFileMemory::Identity& before, bool readable) {
-    if (SettingsFileMemory::Identity::of(path) == before) {
-        SettingsFileMemory::shared().remember(path, member, before, readable);
+                          const std::optional<SettingsFileMemory::Identity>& read, bool readable) {
+    // The identity is the opened file's own, so it is the file read even when
+    // another took its place meanwhile; a save compares it with what stands
+    // there then.
+    if (read) {
+        SettingsFileMemory::shared().remember(path, member, *read, readable);
     } else {
         SettingsFileMemory::shared().forget(path, member);
     }
@@ -119,7 +128,8 @@ void reportWriteFailure(OnWriteFailure onFailure) {
 }
 
 AppError writeNewArchive(const std::string& path, const std::optional<std::string>& document,
-                         const std::string& appendName, OnWriteFailure onFailure) {
+                         const std::string& appendName, OnWriteFailure onFailure,
+                         const std::optional<platform::FileIdentity>& replaced) {
     AppError result = AppError::FileNotExist;
     if (!document || !ProfileText::isSafeMemberName(appendName) || appendName == kIndexName) {
         KALVERO_LOG_INFO("Error: no member \"" + appendName + "\" can be written to " + path);
@@ -127,8 +137,8 @@ AppError writeNewArchive(const std::string& path, const std::optional<std::strin
         std::string member = ProfileText::toCRLF(*document);
         std::string index = ProfileText::toCRLF(
             FileIndexXML::construct({{appendName, ProfileText::signOf(member)}}));
-        result = ZipUtil::create(path,
-                                 {{appendName, std::move(member)}, {kIndexName, std::move(index)}});
+        result = ZipUtil::create(
+            path, {{appendName, std::move(member)}, {kIndexName, std::move(index)}}, replaced);
     }
     if (result != AppError::NoError) {
         reportWriteFailure(onFailure);

@@ -82,11 +82,15 @@ enum class OnWriteFailure { Silent, ShowMessage };
 // Finds, reads and checks the member. NoError with no bytes: nothing to read.
 AppError readSignedMember(const std::string& path, const std::string& readFile,
                           const ReadRules& rules, std::optional<std::string>& bytes);
-// Remembers whether the settings file at `path`, which stood there as
-// `before` when its reading began, read whole; nothing when another file
-// stands there now.
+// The same in the archive opened from `path`.
+AppError readSignedMember(platform::ZipArchive& archive, const std::string& path,
+                          const std::string& readFile, const ReadRules& rules,
+                          std::optional<std::string>& bytes);
+// Remembers whether the settings file read from `path`, the file `read` (as
+// it was when opened, before anything was read), read whole; forgets what
+// was known of `path` when no file was read.
 void rememberSettingsRead(const std::string& path, const std::string& member,
-                          const SettingsFileMemory::Identity& before, bool readable);
+                          const std::optional<SettingsFileMemory::Identity>& read, bool readable);
 // Whether a parse result is acceptable under the rules (logs a failure).
 bool acceptParse(bool parsed, const std::string& path, const std::string& readFile,
                  const ReadRules& rules);
@@ -98,23 +102,24 @@ bool keepAsUnreadable(const std::string& path);
 // Shows the message of a failed write when `onFailure` says so.
 void reportWriteFailure(OnWriteFailure onFailure);
 // Writes `document` (LF line ends, none when the writer failed) as the member
-// `appendName` with its index into a new archive at `path`.
+// `appendName` with its index into a new archive at `path`; `replaced` as
+// for ZipUtil::create.
 AppError writeNewArchive(const std::string& path, const std::optional<std::string>& document,
-                         const std::string& appendName, OnWriteFailure onFailure);
+                         const std::string& appendName, OnWriteFailure onFailure,
+                         const std::optional<platform::FileIdentity>& replaced = std::nullopt);
 
 // Reader: a record reader class (XmlRecordReader); Field: its member that
 // holds the result.
 template <typename Reader, auto Field, typename Record>
 AppError loadRecord(const std::string& path, Record& profile, const std::string& readFile,
                     const ReadRules& rules = {}) {
-    const std::optional<SettingsFileMemory::Identity> before =
-        rules.remember ? SettingsFileMemory::Identity::of(path) : std::nullopt;
+    platform::ZipArchive archive(path);
     std::optional<std::string> bytes;
-    const AppError error = readSignedMember(path, readFile, rules, bytes);
+    const AppError error = readSignedMember(archive, path, readFile, rules, bytes);
     Reader reader;
     const bool parsed = error == AppError::NoError && bytes && reader.parse(*bytes);
-    if (before) {
-        rememberSettingsRead(path, readFile, *before, parsed);
+    if (rules.remember) {
+        rememberSettingsRead(path, readFile, archive.identity(), parsed);
     }
     if (error != AppError::NoError || !bytes) {
         return error;
@@ -129,8 +134,9 @@ AppError loadRecord(const std::string& path, Record& profile, const std::string&
 // Writer: a class with a static construct(profile) giving the document.
 template <typename Writer, typename Record>
 AppError saveRecord(const std::string& path, const Record& profile, const std::string& appendName,
-                    OnWriteFailure onFailure) {
-    return writeNewArchive(path, Writer::construct(profile), appendName, onFailure);
+                    OnWriteFailure onFailure,
+                    const std::optional<platform::FileIdentity>& replaced = std::nullopt) {
+    return writeNewArchive(path, Writer::construct(profile), appendName, onFailure, replaced);
 }
 
 // Whether a regular file stands at `path` whose member `member` the
@@ -149,12 +155,12 @@ bool isUnreadableSettingsFile(const std::string& path, const std::string& member
     return !reader.parse(*bytes);
 }
 
-// Whether the file at `path` is an unreadable settings file, as this
-// program's own reading of it found when the same file still stands there,
-// else as reading it again finds.
+// Whether the file `now` at `path` (none: no regular file) is an unreadable
+// settings file, as this program's own reading of it found when the same
+// file still stands there, else as reading it again finds.
 template <typename Xml>
-bool settingsFileUnreadable(const std::string& path, const std::string& member) {
-    const std::optional<SettingsFileMemory::Identity> now = SettingsFileMemory::Identity::of(path);
+bool settingsFileUnreadable(const std::string& path, const std::string& member,
+                            const std::optional<SettingsFileMemory::Identity>& now) {
     if (!now) {
         return false;
     }
@@ -172,14 +178,17 @@ bool settingsFileUnreadable(const std::string& path, const std::string& member) 
 template <typename Xml, typename Record>
 AppError saveSettingsRecord(const std::string& path, const Record& profile,
                             const std::string& appendName) {
-    if (settingsFileUnreadable<Xml>(path, appendName) && !keepAsUnreadable(path)) {
+    // Looked at once: the file found tells both whether it is kept and
+    // which permissions the new file keeps.
+    const std::optional<SettingsFileMemory::Identity> now = SettingsFileMemory::Identity::of(path);
+    if (settingsFileUnreadable<Xml>(path, appendName, now) && !keepAsUnreadable(path)) {
         reportWriteFailure(OnWriteFailure::ShowMessage);
         return AppError::FileNotExist;
     }
     // What stands there next is another file: the next save reads it again
     // unless a load has read it first.
     SettingsFileMemory::shared().forget(path, appendName);
-    return saveRecord<Xml>(path, profile, appendName, OnWriteFailure::ShowMessage);
+    return saveRecord<Xml>(path, profile, appendName, OnWriteFailure::ShowMessage, now);
 }
 
 // Adds or replaces the member `appendName` of the archive at `path` (made

@@ -1,32 +1,13 @@
 #include "CommonSource/XML/SettingsFileMemory.h"
 
-#include <sys/stat.h>
-
 namespace kalvero {
 namespace {
-
-constexpr std::int64_t kNanoseconds = 1'000'000'000;
 
 std::string keyOf(const std::string& path, const std::string& member) {
     return path + '\0' + member;
 }
 
 }  // namespace
-
-std::optional<SettingsFileMemory::Identity> SettingsFileMemory::Identity::of(
-    const std::string& path) {
-    struct stat found {};
-    if (::lstat(path.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) {
-        return std::nullopt;
-    }
-    Identity identity;
-    identity.device = found.st_dev;
-    identity.inode = found.st_ino;
-    identity.size = found.st_size;
-    identity.modified = found.st_mtim.tv_sec * kNanoseconds + found.st_mtim.tv_nsec;
-    identity.changed = found.st_ctim.tv_sec * kNanoseconds + found.st_ctim.tv_nsec;
-    return identity;
-}
 
 SettingsFileMemory& SettingsFileMemory::shared() {
     static SettingsFileMemory memory;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "platform/files/FileIdentity.h"
 
 namespace kalvero {
 
@@ -18,19 +19,8 @@ namespace kalvero {
 // that stamps times coarsely, could pass unseen.
 class SettingsFileMemory {
   public:
-    // A file as stat() tells it apart: device, inode, size, and the
-    // modification and status-change times to the nanosecond.
-    struct Identity {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modified = 0;  // nanoseconds
-        std::int64_t changed = 0;   // nanoseconds
-        bool operator==(const Identity&) const = default;
-        // The regular file at `path` (a link is not followed); none when
-        // there is none.
-        static std::optional<Identity> of(const std::string& path);
-    };
+    // Which file stood there: device, inode, size, times and permissions.
+    using Identity = platform::FileIdentity;
 
     // The program's memory.
     static SettingsFileMemory& shared();

@@ -175,12 +175,13 @@ AppError ZipUtil::append(const std::string& filePath,
     return create(filePath, members);
 }
 
-AppError ZipUtil::create(const std::string& destZipFilePath, const std::vector<Member>& members) {
+AppError ZipUtil::create(const std::string& destZipFilePath, const std::vector<Member>& members,
+                         const std::optional<platform::FileIdentity>& replaced) {
     if (refusedPath(destZipFilePath)) {
         return AppError::BadParam;
     }
     std::string error;
-    if (!platform::ZipArchive::write(destZipFilePath, members, error)) {
+    if (!platform::ZipArchive::write(destZipFilePath, members, error, replaced)) {
         KALVERO_LOG_INFO("Error: cannot write " + destZipFilePath + ": " + error);
         return AppError::FileNotExist;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,11 @@ class ZipUtil {
 
     // Writes a new archive of exactly these members. BadParam for a path
     // holding a NUL byte (as for save and append), FileNotExist on failure.
+    // `replaced`: the file the caller just found at the path, as
+    // platform::AtomicFile::write takes it.
     static AppError create(const std::string& destZipFilePath,
-                           const std::vector<platform::ZipArchive::Member>& members);
+                           const std::vector<platform::ZipArchive::Member>& members,
+                           const std::optional<platform::FileIdentity>& replaced = std::nullopt);
 };
 
 }  // namespace kalvero

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,7 +49,10 @@ OutsideFile::OutsideFile(const std::string& path, std::uint64_t maxSize)
     struct stat opened {};
     if (::fstat(fd_.get(), &opened) != 0) {
         fail(Status::Unreadable, std::strerror(errno));
-    } else if (!S_ISREG(opened.st_mode)) {
+        return;
+    }
+    identity_ = FileIdentity::of(opened);
+    if (!S_ISREG(opened.st_mode)) {
         fail(Status::NotRegular, "not a regular file");
     } else if (static_cast<std::uint64_t>(opened.st_size) > maxSize_) {
         fail(Status::TooLarge, "larger than " + std::to_string(maxSize_) + " bytes");
@@ -68,12 +72,19 @@ OutsideFile::Status OutsideFile::readAll(std::string& bytes) {
     if (status_ != Status::Ok) {
         return status_;
     }
-    std::string data;
-    data.reserve(size_);
-    char chunk[65536];
-    // One byte past the limit tells a file that grew too large.
-    while (data.size() <= maxSize_) {
-        const ssize_t got = ::read(fd_.get(), chunk, sizeof chunk);
+    constexpr std::size_t kGrowth = 65536;
+    // Read straight into the result, asking for one byte more than the file
+    // held when it was opened: a read that stops short at exactly that size
+    // has reached the end, with no further read to confirm it. Otherwise
+    // reading goes on to the end, one byte past the limit telling a file that
+    // grew too large.
+    std::string data(size_ + 1, '\0');
+    std::size_t filled = 0;
+    while (filled <= maxSize_) {
+        if (filled == data.size()) {
+            data.resize(std::min<std::uint64_t>(data.size() + kGrowth, maxSize_ + 1));
+        }
+        const ssize_t got = ::read(fd_.get(), data.data() + filled, data.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -81,11 +92,12 @@ OutsideFile::Status OutsideFile::readAll(std::string& bytes) {
             fail(Status::ReadFailed, std::strerror(errno));
             return status_;
         }
-        if (got == 0) {
+        filled += static_cast<std::size_t>(got);
+        if (got == 0 || (filled == size_ && filled < data.size())) {
+            data.resize(filled);
             bytes = std::move(data);
             return status_;
         }
-        data.append(chunk, static_cast<std::size_t>(got));
     }
     fail(Status::TooLarge, "grew larger than " + std::to_string(maxSize_) + " bytes");
     return status_;

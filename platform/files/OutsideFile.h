@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileIdentity.h"
 
 namespace kalvero::platform {
 
@@ -31,6 +33,11 @@ class OutsideFile {
     Status status() const { return status_; }
     // What went wrong, for the log; empty when nothing did.
     const std::string& error() const { return error_; }
+    // The regular file opened, as its descriptor told when it was opened
+    // (before anything was read); none when none was.
+    const std::optional<FileIdentity>& identity() const { return identity_; }
+    // Its size then.
+    std::uint64_t size() const { return size_; }
 
     // Reads the whole file into `bytes` (left empty on failure). A file that
     // grew past the limit since it was opened counts as TooLarge.
@@ -48,6 +55,7 @@ class OutsideFile {
     std::uint64_t maxSize_;
     std::uint64_t size_ = 0;
     FileDescriptor fd_;
+    std::optional<FileIdentity> identity_;
     Status status_ = Status::Ok;
     std::string error_;
 };

@@ -16,6 +16,12 @@ namespace kalvero::platform {
 
 namespace {
 
+// An archive of up to this size (every settings file, most profiles) is read
+// whole in one call and libzip reads it from memory; a larger one is read
+// through its descriptor, so that one member of it costs no more than that
+// member and the archive's directory.
+constexpr std::uint64_t kReadWholeSize = 64U * 1024U;
+
 std::string libzipError(zip_error_t* error) {
     return zip_error_strerror(error);
 }
@@ -24,9 +30,30 @@ std::string archiveError(zip_t* archive) {
     return zip_error_strerror(zip_get_error(archive));
 }
 
+// libzip's source reading the open descriptor; none with the reason in
+// `error` when there is none.
+zip_source_t* descriptorSource(OutsideFile& file, const std::string& path, zip_error_t* zipError,
+                               std::string& error) {
+    // libzip reads the descriptor that was checked, never the path again.
+    FileDescriptor fd = file.release();
+    FILE* stream = ::fdopen(fd.get(), "rb");
+    if (stream == nullptr) {
+        error = path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    fd.release();
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, zipError);
+    if (source == nullptr) {
+        std::fclose(stream);
+        error = path + ": " + libzipError(zipError);
+    }
+    return source;
+}
+
 }  // namespace
 
 struct ZipArchive::Handle {
+    std::string bytes;  // the archive read whole, when it was
     zip_t* archive = nullptr;
     ~Handle() {
         if (archive != nullptr) {
@@ -37,31 +64,33 @@ struct ZipArchive::Handle {
 
 ZipArchive::ZipArchive(const std::string& path) : handle_(std::make_unique<Handle>()) {
     OutsideFile file(path, kMaxArchiveSize);
+    identity_ = file.identity();
+    const bool whole = file.status() == OutsideFile::Status::Ok && file.size() <= kReadWholeSize;
+    if (whole) {
+        file.readAll(handle_->bytes);
+    }
     if (file.status() != OutsideFile::Status::Ok) {
         status_ =
             file.status() == OutsideFile::Status::Missing ? Status::NoFile : Status::NotAccessible;
         error_ = file.error();
         return;
     }
-    // libzip reads the descriptor that was checked, never the path again.
-    FileDescriptor fd = file.release();
-    FILE* stream = ::fdopen(fd.get(), "rb");
-    if (stream == nullptr) {
-        status_ = Status::NotAccessible;
-        error_ = path + ": " + std::strerror(errno);
-        return;
-    }
-    fd.release();
     zip_error_t zipError;
     zip_error_init(&zipError);
-    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &zipError);
+    zip_source_t* source =
+        whole ? zip_source_buffer_create(handle_->bytes.data(), handle_->bytes.size(), 0, &zipError)
+              : descriptorSource(file, path, &zipError, error_);
     if (source == nullptr) {
-        std::fclose(stream);
-    } else if ((handle_->archive = zip_open_from_source(source, ZIP_RDONLY, &zipError)) ==
-               nullptr) {
-        zip_source_free(source);
+        status_ = Status::NotAccessible;
+        if (error_.empty()) {
+            error_ = path + ": " + libzipError(&zipError);
+        }
+        zip_error_fini(&zipError);
+        return;
     }
+    handle_->archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
     if (handle_->archive == nullptr) {
+        zip_source_free(source);
         status_ = Status::NotArchive;
         error_ = path + ": " + libzipError(&zipError);
         zip_error_fini(&zipError);
@@ -148,7 +177,7 @@ ZipArchive::Status ZipArchive::read(std::string_view name, bool ignoreCase, std:
 }
 
 bool ZipArchive::write(const std::string& path, const std::vector<Member>& members,
-                       std::string& error) {
+                       std::string& error, const std::optional<FileIdentity>& replaced) {
     if (members.empty()) {
         error = "an archive needs at least one member";
         return false;
@@ -159,7 +188,7 @@ bool ZipArchive::write(const std::string& path, const std::vector<Member>& membe
     if (!ZipWriter::build(members, archive, error)) {
         return false;
     }
-    return AtomicFile::write(path, archive, error);
+    return AtomicFile::write(path, archive, error, replaced);
 }
 
 }  // namespace kalvero::platform

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/FileIdentity.h"
+
 namespace kalvero::platform {
 
 // A zip archive read in process (libzip). Archives come from users, so the
@@ -45,6 +47,9 @@ class ZipArchive {
     Status status() const { return status_; }
     // What went wrong, for the log; empty when nothing did.
     const std::string& error() const { return error_; }
+    // The regular file opened, as it was when it was opened; none when none
+    // was (the archive may still be damaged).
+    const std::optional<FileIdentity>& identity() const { return identity_; }
 
     // Member names in archive order.
     std::vector<std::string> names() const;
@@ -54,13 +59,16 @@ class ZipArchive {
     Status read(std::string_view name, bool ignoreCase, std::string& bytes);
 
     // Writes a new archive holding exactly `members` (deflated, at the root)
-    // to `path`, replacing any file there only once the new one is complete.
+    // to `path`, replacing any file there only once the new one is complete
+    // (AtomicFile, which takes `replaced`).
     static bool write(const std::string& path, const std::vector<Member>& members,
-                      std::string& error);
+                      std::string& error,
+                      const std::optional<FileIdentity>& replaced = std::nullopt);
 
   private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
+    std::optional<FileIdentity> identity_;
     Status status_ = Status::Ok;
     std::string error_;
 };

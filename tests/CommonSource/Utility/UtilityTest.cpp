@@ -27,6 +27,17 @@ TEST(Crc16, KnownValuesAndTable) {
     EXPECT_EQ(AppUtil::crc_ccitt_tbl[255], 0x0F78);
 }
 
+// Inputs longer than one eight-byte step, with and without bytes left over.
+TEST(Crc16, LongInputsMatchTheBitwiseDefinition) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) {
+        bytes += static_cast<char>((i * 37 + 11) & 0xFF);
+    }
+    EXPECT_EQ(AppUtil::calc_crc(std::string_view(bytes).substr(0, 16)), 0xEB5D);
+    EXPECT_EQ(AppUtil::calc_crc(std::string_view(bytes).substr(0, 17)), 0x65DD);
+    EXPECT_EQ(AppUtil::calc_crc(std::string_view(bytes)), 0xA707);
+}
+
 TEST(Logger, LinesInBothForms) {
     EXPECT_EQ(Logger::format("open", "/src/Device/HidDevice.cpp", 42, "hidOpen"),
               "HidDevice.cpp(:42) - hidOpen : open");

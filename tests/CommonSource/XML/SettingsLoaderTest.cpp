@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -417,5 +419,28 @@ TEST_F(SettingsLoaderTest, ASaveTrustsItsOwnLoadOnlyWhileTheSameFileStandsThere)
         ASSERT_EQ(AppUtil::saveQ3Profile(path, ApplicationQ3Profile{}, "profile.xml"),
                   AppError::NoError);
         EXPECT_EQ(test::readBytes(kept), c.kept ? before : "an older unreadable file");
+    }
+}
+
+// A settings file keeps its permissions through a save, whether the save
+// knows the file from the program's own load or looks at it afresh.
+TEST_F(SettingsLoaderTest, ASavedSettingsFileKeepsItsPermissions) {
+    const std::string path = settingsFile();
+    for (const bool loadedFirst : {true, false}) {
+        for (const mode_t mode : {0600U, 0640U}) {
+            SCOPED_TRACE((loadedFirst ? "loaded first, mode " : "not loaded, mode ") +
+                         std::to_string(mode));
+            writeSettings("");
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+            if (loadedFirst) {
+                ApplicationQ3Profile loaded;
+                ASSERT_EQ(AppUtil::loadQ3Profile(path, loaded, "profile.xml"), AppError::NoError);
+            }
+            ASSERT_EQ(AppUtil::saveQ3Profile(path, ApplicationQ3Profile{}, "profile.xml"),
+                      AppError::NoError);
+            struct stat info {};
+            ASSERT_EQ(::stat(path.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777U, mode);
+        }
     }
 }

@@ -100,6 +100,26 @@ TEST(AtomicFile, SavesNamesUpToTheLongestTheFolderTakes) {
     EXPECT_EQ(entryCount(folder.path()), 2U);
 }
 
+// What a writer learns of a folder it keeps for the next save there; the
+// folder removed and made again in between still saves, long names too.
+TEST(AtomicFile, AFolderRemovedAndMadeAgainBetweenSavesStillSaves) {
+    TempFolder parent;
+    const std::string folder = parent.path() + "/settings";
+    const std::string names[] = {"Application.KVSW.ini", std::string(250, 'n')};
+    std::string error;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        for (const std::string& name : names) {
+            const std::string path = folder + "/" + name;
+            ASSERT_TRUE(AtomicFile::write(path, "round " + std::to_string(round), error)) << error;
+            EXPECT_EQ(fileContents(path), "round " + std::to_string(round));
+        }
+        EXPECT_EQ(entryCount(folder), 2U);
+        std::filesystem::remove_all(folder);
+    }
+}
+
 TEST(AtomicFile, RefusesANameWithANulByte) {
     TempFolder folder;
     std::string error;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/core/TempFolder.h"
 #include "platform/files/ZipArchive.h"
@@ -52,6 +53,32 @@ TEST_F(ZipArchiveTest, WrittenMembersReadBackAndPassUnzipTest) {
     EXPECT_EQ(bytes, binary);
     EXPECT_EQ(archive.locate("PROFILE.XML", true), "Profile.xml");
     EXPECT_EQ(archive.locate("PROFILE.XML", false), std::nullopt);
+}
+
+// A small archive is read whole and a large one through its descriptor;
+// both read back the same, and both tell which file was opened.
+TEST_F(ZipArchiveTest, SmallAndLargeArchivesReadBackAlike) {
+    std::mt19937 generator(7);
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{300000}}) {
+        SCOPED_TRACE(size);
+        std::string noise(size, '\0');  // does not compress, so the archive is as large
+        for (char& byte : noise) {
+            byte = static_cast<char>(generator());
+        }
+        const std::string file = path(std::to_string(size) + ".zip");
+        std::string error;
+        ASSERT_TRUE(ZipArchive::write(file, {{"noise.bin", noise}, {"small.txt", "s"}}, error))
+            << error;
+        ZipArchive archive(file);
+        ASSERT_EQ(archive.status(), Status::Ok) << archive.error();
+        std::string bytes;
+        EXPECT_EQ(archive.read("noise.bin", false, bytes), Status::Ok);
+        EXPECT_EQ(bytes, noise);
+        EXPECT_EQ(archive.read("small.txt", false, bytes), Status::Ok);
+        EXPECT_EQ(bytes, "s");
+        ASSERT_TRUE(archive.identity());
+        EXPECT_EQ(archive.identity(), kalvero::platform::FileIdentity::of(file));
+    }
 }
 
 TEST_F(ZipArchiveTest, ArchiveMadeByTheZipToolReadsBack) {
