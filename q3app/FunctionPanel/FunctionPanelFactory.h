@@ -43,9 +43,7 @@ struct FunctionPanels {
 };
 
 // Where the main window gets its panels: the one place that names the class
-// serving each pane. A panel not built yet is served by a stand-in that shows
-// its name (StandInPanel); a finished panel replaces its
-// stand-in here, and nothing in the window changes.
+// serving each pane.
 class FunctionPanelFactory {
   public:
     FunctionPanelFactory() = delete;

@@ -13,11 +13,11 @@
 #include "devsim/Fault.h"
 #include "q3app/Dialog/DialogProfileManager.h"
 #include "q3app/Dialog/DialogSettings.h"
-#include "q3app/FunctionPanel/StandInPanel.h"
 #include "q3app/KeyboardView/KeyboardView.h"
 #include "q3app/KeyboardView/KeyboardViewController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
+#include "q3app/RecordingPanel.h"
 
 namespace kalvero::q3::test {
 namespace {
@@ -59,19 +59,19 @@ class WindowAtWorkTest : public Q3WindowRig {
         }
         return data;
     }
-    StandInPanel& heatmap() { return recording(controller->panels().heatmap, "PanelHeatmap"); }
-    StandInPanel& wireless() { return recording(controller->panels().wireless, "PanelWireless"); }
+    RecordingPanel& heatmap() { return recording(controller->panels().heatmap); }
+    RecordingPanel& wireless() { return recording(controller->panels().wireless); }
     // What the window hands a panel is watched through a recording stand-in
     // put in the real panel's place, with polling stopped for the swap.
     template <typename Interface>
-    StandInPanel& recording(std::unique_ptr<Interface>& slot, const char* name) {
-        if (auto* standIn = dynamic_cast<StandInPanel*>(slot.get())) {
-            return *standIn;
+    RecordingPanel& recording(std::unique_ptr<Interface>& slot) {
+        if (auto* recorder = dynamic_cast<RecordingPanel*>(slot.get())) {
+            return *recorder;
         }
         controller->stopDevicePolling();
-        auto standIn = std::make_unique<StandInPanel>(nullptr, name);
-        StandInPanel& recorder = *standIn;
-        slot = std::move(standIn);
+        auto made = std::make_unique<RecordingPanel>();
+        RecordingPanel& recorder = *made;
+        slot = std::move(made);
         controller->startDevicePolling();
         return recorder;
     }
