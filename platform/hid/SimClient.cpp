@@ -237,8 +237,12 @@ void SimClient::onClosed() {
         sinks_.clear();
     }
     stateChanged_.notify_all();
+    // Each reference moves into its event: this runs on the link's reading
+    // lock, and a last reference let go here would run the device's
+    // destructor, which takes the device's lock, while a thread opening that
+    // device holds the device's lock and waits for the reading lock.
     for (auto& device : lost) {
-        queueEvent(Event{false, device});
+        queueEvent(Event{false, std::move(device)});
     }
 }
 
