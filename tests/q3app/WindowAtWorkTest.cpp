@@ -1,3 +1,4 @@
+#include <QGuiApplication>
 #include <QScreen>
 #include <fstream>
 #include <optional>
@@ -186,7 +187,11 @@ TEST_F(WindowAtWorkTest, PollingInTheForegroundOnlyReadsNothingWhileInactiveAndS
     AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Forground;
     start();
     constexpr int kFirstCounterItem = 128;
-    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    // The window's activation reaches the program as a window system event
+    // some time after it shows; only once it has come does the state the
+    // test sets stay until the test changes it.
+    ASSERT_TRUE(
+        pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
     const std::size_t before = frameCount();
     ASSERT_TRUE(pumpUntil([&] { return !commands(kReadRam, before).empty(); }));
 
