@@ -100,6 +100,11 @@ void DialogFirmwareFileSelect::buildLayout() {
 }
 
 void DialogFirmwareFileSelect::pushSelect() {
+    // A click that reaches the button while the chooser is up (queued behind
+    // the one that opened it) opens no second chooser over the first.
+    if (openPanel) {
+        return;
+    }
     platform::FilePanel::Request request;
     request.directory = QString::fromStdString(filePath);
     request.nameFilters = {QStringLiteral("(*.kvb)")};

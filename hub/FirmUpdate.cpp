@@ -1,7 +1,5 @@
 #include "hub/FirmUpdate.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -18,6 +16,7 @@
 #include "hub/FirmwareFile.h"
 #include "hub/HubActivity.h"
 #include "hub/MainViewController.h"
+#include "platform/core/Pump.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/files/OutsideFile.h"
 
@@ -32,7 +31,7 @@ bool isDeviceError(AppError error) {
 
 // The progress view repaints while blocks go out; user input waits.
 void letTheViewPaint() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::handlePendingWithoutInput();
 }
 
 }  // namespace

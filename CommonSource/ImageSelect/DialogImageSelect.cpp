@@ -223,6 +223,10 @@ AppError DialogImageSelect::SelectImage(QWidget* parent, const std::string& defa
 
 AppError DialogImageSelect::SelectImageDialog(QWidget* parent, const std::string& defaultPath,
                                               const QRectF& defaultCrop) {
+    // A click queued behind the one that opened the panel finds it up.
+    if (runningPanel_ != nullptr) {
+        return AppError::UiCancel;
+    }
     std::unique_ptr<platform::FilePanel> ownPanel;
     platform::FilePanel* panel = openPanel.get();
     if (panel == nullptr) {

@@ -2,11 +2,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/Clock.h"
 
@@ -30,6 +32,32 @@ int& mainWaitDepth() {
     return depth;
 }
 
+// Input that comes while the main thread handles events without user input
+// is set aside by the X connection, which looks at it again only when its
+// loop is woken: with nothing else arriving, a click made during a device
+// wait would lie unhandled until the next move of the mouse. So after such a
+// pass the loop is woken once, as it is about to block outside every wait.
+bool& inputSetAside() {
+    static bool setAside = false;
+    return setAside;
+}
+
+void holdBackInput() {
+    inputSetAside() = true;
+    static QPointer<QAbstractEventDispatcher> watched;
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    if (dispatcher == nullptr || watched == dispatcher) {
+        return;
+    }
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                     [dispatcher] {
+                         if (mainWaitDepth() == 0 && std::exchange(inputSetAside(), false)) {
+                             dispatcher->wakeUp();
+                         }
+                     });
+}
+
 void pumpMainLoop(double seconds) {
     struct Waiting {
         Waiting() { ++mainWaitDepth(); }
@@ -47,6 +75,7 @@ void pumpMainLoop(double seconds) {
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
     limit.start(std::chrono::milliseconds(std::max<std::int64_t>(real.count(), 0)));
+    holdBackInput();
     dispatcher->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
@@ -75,6 +104,13 @@ std::uint64_t wakeCount() {
     Waker& w = waker();
     std::lock_guard lock(w.mutex);
     return w.generation;
+}
+
+void handlePendingWithoutInput() {
+    if (isMainThread()) {
+        holdBackInput();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void pumpAfter(std::uint64_t seen, double seconds) {

@@ -18,6 +18,11 @@ void pump(double seconds);
 // stack (a device command, an answer, a pause) waits and must return first.
 bool isMainThreadWaiting();
 
+// Handles the events pending on the calling thread's loop except user input,
+// without waiting: a view repaints in a long task of the main thread while
+// clicks and keys wait for the task's end.
+void handlePendingWithoutInput();
+
 // Tells every thread waiting in pump() that something has arrived.
 void wakePumps();
 

@@ -135,6 +135,11 @@ void Q2Dialog::showMessage(const std::string& messageKey) {
 }
 
 platform::FilePanel::Result Q2Dialog::runFilePanel(const platform::FilePanel::Request& request) {
+    // A click queued behind the one that opened the panel finds it up: it
+    // counts as a cancel rather than replacing the panel that runs.
+    if (openPanel_) {
+        return {};
+    }
     openPanel_ = platform::FilePanel::create();
     const platform::FilePanel::Result result = openPanel_->run(window(), request);
     openPanel_.reset();
