@@ -85,7 +85,8 @@ std::string SystemLogSocket::datagram(std::string_view line) const {
     if (::localtime_r(&now, &local) != nullptr) {
         std::strftime(stamp, sizeof(stamp), "%h %e %T", &local);
     }
-    std::string text = "<" + std::to_string(LOG_USER | LOG_NOTICE) + ">" + stamp + " ";
+    std::string text = "<";
+    text.append(std::to_string(LOG_USER | LOG_NOTICE)).append(">").append(stamp).append(" ");
     text.append(program_invocation_short_name).append("[").append(std::to_string(pid_));
     text.append("]: ").append(line);
     return text;

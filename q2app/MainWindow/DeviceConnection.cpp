@@ -29,6 +29,7 @@
 #include "q2app/MainWindow/KeyboardPicker.h"
 #include "q2app/MainWindow/MainDialogFactory.h"
 #include "q2app/MainWindow/MainWindow.h"
+#include "q2app/MainWindow/MainWindowBuilder.h"
 #include "q2app/MainWindow/TabRouting.h"
 #include "q2app/Utility/AppParam.h"
 
