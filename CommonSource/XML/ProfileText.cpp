@@ -43,12 +43,15 @@ std::string_view withoutPlus(std::string_view text) {
 
 std::string toCRLF(std::string_view document) {
     std::string out;
-    out.reserve(document.size() + document.size() / 16);
-    for (const char c : document) {
-        if (c == '\n') {
-            out += '\r';
+    out.reserve(document.size() + document.size() / 8);
+    for (std::size_t line = 0; line < document.size();) {
+        const std::size_t end = document.find('\n', line);
+        if (end == std::string_view::npos) {
+            out.append(document.substr(line));
+            break;
         }
-        out += c;
+        out.append(document.substr(line, end - line)).append("\r\n");
+        line = end + 1;
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/files/XmlElement.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/files/Utf8.h"
@@ -17,12 +18,25 @@ bool isNonCharacterAt(std::string_view text, std::size_t at) {
            (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
 }
 
+// Whether the byte can be written as it stands: printable ASCII other than
+// the three characters markup gives a meaning.
+bool isPlain(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '&' && c != '<' && c != '>';
+}
+
 // Escapes text for element content. A CR is kept as a reference so that it
 // survives the reader's line-end normalisation. Every character an XML 1.0
 // document cannot hold in any form (bytes that are no UTF-8, control
 // characters other than tab, LF and CR, U+FFFE and U+FFFF) is written as
 // U+FFFD, so the document always reads back and shows where something was.
 void appendEscaped(std::string& out, const std::string& text) {
+    // Most settings are numbers, names and paths: printable ASCII, written
+    // whole without the UTF-8 repair's copy.
+    if (std::all_of(text.begin(), text.end(), isPlain)) {
+        out += text;
+        return;
+    }
     const std::string repaired = Utf8::repaired(text);
     for (std::size_t i = 0; i < repaired.size(); ++i) {
         const char c = repaired[i];
@@ -78,18 +92,18 @@ std::string XmlElement::document() const {
 }
 
 void XmlElement::write(std::string& out, int depth) const {
-    const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
-    out += indent + "<" + name_ + ">";
+    const std::size_t indent = static_cast<std::size_t>(depth) * 4;
+    out.append(indent, ' ').append("<").append(name_).append(">");
     if (children_.empty()) {
         appendEscaped(out, text_);
     } else {
-        out += "\n";
+        out += '\n';
         for (const auto& child : children_) {
             child->write(out, depth + 1);
         }
-        out += indent;
+        out.append(indent, ' ');
     }
-    out += "</" + name_ + ">\n";
+    out.append("</").append(name_).append(">\n");
 }
 
 }  // namespace kalvero::platform

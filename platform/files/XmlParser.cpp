@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <sys/random.h>
+
 #include <climits>
 #include <memory>
 
@@ -33,6 +35,64 @@ void XMLCALL onText(void* userData, const XML_Char* text, int length) {
 struct ExpatDeleter {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
+using Expat = std::unique_ptr<XML_ParserStruct, ExpatDeleter>;
+
+// The salt of expat's name hash tables, drawn once per thread: a salt per
+// document would cost a system call, and two environment lookups in expat,
+// on every small settings file read. A salt the document's author cannot
+// know is what keeps its names from colliding on purpose; 0 (none drawn)
+// leaves expat to draw its own.
+unsigned long threadHashSalt() {
+    thread_local const unsigned long salt = [] {
+        unsigned long value = 0;
+        if (::getrandom(&value, sizeof(value), 0) != static_cast<ssize_t>(sizeof(value))) {
+            value = 0;
+        }
+        return value;
+    }();
+    return salt;
+}
+
+// This thread's expat parser, made once and reset for each document; a
+// document read while another is being read on this thread (from one of
+// its handlers) gets a parser of its own.
+class ThreadParser {
+  public:
+    ThreadParser() {
+        if (!inUse_ && idle_ && XML_ParserReset(idle_.get(), nullptr) == XML_TRUE) {
+            parser_ = idle_.get();
+            inUse_ = true;
+            borrowed_ = true;
+        } else {
+            own_ = Expat(XML_ParserCreate(nullptr));
+            parser_ = own_.get();
+        }
+        if (parser_ != nullptr && threadHashSalt() != 0) {
+            XML_SetHashSalt(parser_, threadHashSalt());
+        }
+    }
+    ~ThreadParser() {
+        if (borrowed_) {
+            inUse_ = false;
+        } else if (!idle_) {
+            idle_ = std::move(own_);
+        }
+    }
+    ThreadParser(const ThreadParser&) = delete;
+    ThreadParser& operator=(const ThreadParser&) = delete;
+
+    XML_Parser get() const { return parser_; }
+
+  private:
+    static thread_local Expat idle_;
+    static thread_local bool inUse_;
+    Expat own_;
+    XML_Parser parser_ = nullptr;
+    bool borrowed_ = false;
+};
+
+thread_local Expat ThreadParser::idle_;
+thread_local bool ThreadParser::inUse_ = false;
 
 }  // namespace
 
@@ -44,8 +104,8 @@ bool XmlParser::parse() {
         errorText_ = "document too large";
         return false;
     }
-    std::unique_ptr<XML_ParserStruct, ExpatDeleter> expat(XML_ParserCreate(nullptr));
-    if (!expat) {
+    const ThreadParser expat;
+    if (expat.get() == nullptr) {
         errorText_ = "out of memory";
         return false;
     }

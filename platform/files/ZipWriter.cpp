@@ -22,11 +22,16 @@ constexpr std::uint16_t kUtf8Name = 1U << 11U;   // general purpose flag bit 11
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint32_t kRegularFile = 0100644U << 16U;  // Unix mode in the high half
 
-// The raw deflate stream of this thread, reset for every member.
+// A raw deflate stream at the default level, reset for every member. Each
+// reset clears the stream's hash table, 64 KiB with zlib's default memory
+// level: more than the whole work of deflating a settings member of a few
+// KiB. Members that fit a small window get a stream whose window holds them
+// whole and whose hash table is as small as that window, so no match is
+// lost to the window's size.
 class Compressor {
   public:
-    Compressor() {
-        ok_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+    Compressor(int windowBits, int memLevel) {
+        ok_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -windowBits, memLevel,
                            Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Compressor() {
@@ -55,6 +60,18 @@ class Compressor {
     z_stream stream_{};
     bool ok_ = false;
 };
+
+constexpr int kSmallWindowBits = 13;  // 8 KiB
+// zlib's own pairing of the hash table with the window: 2^(memLevel + 7)
+// entries, as many as the window has bytes.
+constexpr int kSmallMemLevel = kSmallWindowBits - 7;
+
+// This thread's stream for a member of `size` bytes.
+Compressor& compressorFor(std::size_t size) {
+    thread_local Compressor small(kSmallWindowBits, kSmallMemLevel);
+    thread_local Compressor large(MAX_WBITS, 8);
+    return size <= (std::size_t{1} << kSmallWindowBits) ? small : large;
+}
 
 class Bytes {
   public:
@@ -110,7 +127,6 @@ bool fits32(Size value) {
 
 bool ZipWriter::build(const std::vector<ZipArchive::Member>& members, std::string& out,
                       std::string& error) {
-    thread_local Compressor compressor;
     if (members.size() > std::numeric_limits<std::uint16_t>::max()) {
         error = "too many members for a zip archive";
         return false;
@@ -132,7 +148,7 @@ bool ZipWriter::build(const std::vector<ZipArchive::Member>& members, std::strin
             error = "cannot add \"" + member.name + "\": name or size out of range";
             return false;
         }
-        if (!compressor.deflate(member.bytes, deflated) || !fits32(out.size()) ||
+        if (!compressorFor(member.bytes.size()).deflate(member.bytes, deflated) || !fits32(out.size()) ||
             !fits32(deflated.size())) {
             error = "cannot compress " + member.name;
             return false;

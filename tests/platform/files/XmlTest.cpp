@@ -146,6 +146,47 @@ TEST(XmlParser, StopsAtTheFirstFaultKeepingEarlierEvents) {
     }
 }
 
+namespace {
+
+// Reads a second document when the first one's element A starts.
+class NestingRecorder : public Recorder {
+  public:
+    void didStartElement(XmlParser& parser, std::string_view name) override {
+        Recorder::didStartElement(parser, name);
+        if (name == "A") {
+            bool ok = false;
+            inner = parseAll("<In><X>1</X></In>", ok).events;
+            innerOk = ok;
+        }
+    }
+    std::vector<std::string> inner;
+    bool innerOk = false;
+};
+
+}  // namespace
+
+// A parser is reused from document to document on a thread: a document read
+// from another one's handler, or after one that failed half-way, must still
+// be read whole and alone.
+TEST(XmlParser, DocumentsReadInsideAnotherOrAfterAFaultReadWholeAndApart) {
+    const std::string outerDocument = "<R><A>2</A><B>3</B></R>";
+    NestingRecorder nesting;
+    XmlParser outer(outerDocument);
+    outer.setDelegate(&nesting);
+    ASSERT_TRUE(outer.parse());
+    EXPECT_TRUE(nesting.innerOk);
+    EXPECT_EQ(nesting.inner,
+              (std::vector<std::string>{"begin", "<In", "<X", "'1", "/X", "/In", "end"}));
+    EXPECT_EQ(nesting.events, (std::vector<std::string>{"begin", "<R", "<A", "'2", "/A", "<B",
+                                                        "'3", "/B", "/R", "end"}));
+    bool ok = true;
+    parseAll("<R><A>1</A><B>2", ok);
+    EXPECT_FALSE(ok);
+    const Recorder after = parseAll("<S>4</S>", ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(after.events, (std::vector<std::string>{"begin", "<S", "'4", "/S", "end"}));
+}
+
 TEST(Utf8, ChecksAndRepairsText) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain", "plain"},

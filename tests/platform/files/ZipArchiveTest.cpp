@@ -55,6 +55,31 @@ TEST_F(ZipArchiveTest, WrittenMembersReadBackAndPassUnzipTest) {
     EXPECT_EQ(archive.locate("PROFILE.XML", false), std::nullopt);
 }
 
+// Members up to 8 KiB and larger ones go through different deflate streams:
+// each size about the border compresses, passes the zip tool's test and
+// reads back the same.
+TEST_F(ZipArchiveTest, TextMembersAboutTheSmallStreamsBorderCompressAndReadBack) {
+    std::string text;
+    for (int line = 0; text.size() < 20000; ++line) {
+        text += "    <Key><Code>" + std::to_string(line % 97) + "</Code></Key>\r\n";
+    }
+    std::vector<ZipArchive::Member> members;
+    for (const std::size_t size : {100, 8191, 8192, 8193, 20000}) {
+        members.push_back({std::to_string(size) + ".xml", text.substr(0, size)});
+    }
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(path("t.zip"), members, error)) << error;
+    EXPECT_EQ(runOutside("unzip", {"-tq", QString::fromStdString(path("t.zip"))}), 0);
+    EXPECT_LT(std::filesystem::file_size(path("t.zip")), 20000U);
+    ZipArchive archive(path("t.zip"));
+    ASSERT_EQ(archive.status(), Status::Ok) << archive.error();
+    for (const auto& member : members) {
+        std::string bytes;
+        EXPECT_EQ(archive.read(member.name, false, bytes), Status::Ok) << member.name;
+        EXPECT_EQ(bytes, member.bytes) << member.name;
+    }
+}
+
 // A small archive is read whole and a large one through its descriptor;
 // both read back the same, and both tell which file was opened.
 TEST_F(ZipArchiveTest, SmallAndLargeArchivesReadBackAlike) {
