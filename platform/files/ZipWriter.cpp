@@ -3,9 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string_view>
 
@@ -23,11 +25,11 @@ constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint32_t kRegularFile = 0100644U << 16U;  // Unix mode in the high half
 
 // A raw deflate stream at the default level, reset for every member. Each
-// reset clears the stream's hash table, 64 KiB with zlib's default memory
-// level: more than the whole work of deflating a settings member of a few
-// KiB. Members that fit a small window get a stream whose window holds them
-// whole and whose hash table is as small as that window, so no match is
-// lost to the window's size.
+// reset clears the stream's hash table, 64 KiB with zlib's default window
+// and memory level: more than the whole work of deflating a settings member
+// of a few KiB. A member gets the smallest window that holds it whole, so
+// no match is lost to the window's size, and a hash table as small as that
+// window (zlib's own pairing at its largest window).
 class Compressor {
   public:
     Compressor(int windowBits, int memLevel) {
@@ -61,16 +63,22 @@ class Compressor {
     bool ok_ = false;
 };
 
-constexpr int kSmallWindowBits = 13;  // 8 KiB
-// zlib's own pairing of the hash table with the window: 2^(memLevel + 7)
-// entries, as many as the window has bytes.
-constexpr int kSmallMemLevel = kSmallWindowBits - 7;
+constexpr int kSmallestWindowBits = 9;
 
 // This thread's stream for a member of `size` bytes.
 Compressor& compressorFor(std::size_t size) {
-    thread_local Compressor small(kSmallWindowBits, kSmallMemLevel);
-    thread_local Compressor large(MAX_WBITS, 8);
-    return size <= (std::size_t{1} << kSmallWindowBits) ? small : large;
+    thread_local std::array<std::unique_ptr<Compressor>, MAX_WBITS - kSmallestWindowBits + 1>
+        streams;
+    int bits = kSmallestWindowBits;
+    while (bits < MAX_WBITS && (std::size_t{1} << bits) < size) {
+        ++bits;
+    }
+    auto& stream = streams[static_cast<std::size_t>(bits - kSmallestWindowBits)];
+    if (!stream) {
+        // 2^(memLevel + 7) hash entries: as many as the window has bytes.
+        stream = std::make_unique<Compressor>(bits, bits - 7);
+    }
+    return *stream;
 }
 
 class Bytes {
