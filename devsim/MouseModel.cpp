@@ -132,13 +132,14 @@ std::vector<std::vector<std::uint8_t>> MouseModel::macroReply(const CommandFrame
     if (names) {
         data.insert(data.end(), macro.name.begin(), macro.name.end());
     } else {
-        data.push_back(d[1]);
+        // Index, page, then the page's 24 words high byte first, padded to 58.
+        data.resize(58, 0);
+        data[1] = d[1];
         for (std::size_t k = 0; k < 24; ++k) {
             const std::uint16_t word = macro.words[24 * d[1] + k];
-            data.push_back(static_cast<std::uint8_t>(word >> 8));
-            data.push_back(static_cast<std::uint8_t>(word & 0xFF));
+            data[2 + 2 * k] = static_cast<std::uint8_t>(word >> 8);
+            data[3 + 2 * k] = static_cast<std::uint8_t>(word & 0xFF);
         }
-        data.resize(58, 0);
     }
     return {CommandFrame::reply(bluetooth_, frame.command, 0, data)};
 }
