@@ -20,6 +20,7 @@
 #include "CommonSource/Controls/MaskView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/WindowOutline.h"
+#include "CommonSource/Controls/WindowResizeBand.h"
 #include "CommonSource/Controls/ZTButton.h"
 #include "CommonSource/Controls/ZTHeaderBarView.h"
 #include "CommonSource/Controls/ZTIconButton.h"
@@ -124,6 +125,8 @@ void MainViewController::buildLayout() {
     QObject::disconnect(settingsEntry, &QAbstractButton::clicked, mainMenuViewController, nullptr);
     settingsEntry->setCheckable(false);
     connect(settingsEntry, &QAbstractButton::clicked, this, [this] { settingsMenu_Click(); });
+    // Over every view, so that the edges resize the window.
+    platform::makeChild<WindowResizeBand>(baseWindow_.get());
     layoutToWindow();
 }
 

@@ -7,6 +7,7 @@
 #include "CommonSource/Controls/MainView.h"
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Controls/WindowOutline.h"
+#include "CommonSource/Controls/WindowResizeBand.h"
 #include "CommonSource/Controls/ZTHeaderBarView.h"
 #include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTImageButton.h"
@@ -81,6 +82,8 @@ MainWindowViews MainWindowBuilder::build(MainWindow& window) {
     v.scrollLeftButton = platform::makeChild<ZTImageButton>(v.mainView);
     v.scrollRightButton = platform::makeChild<ZTImageButton>(v.mainView);
     layout(v, window.size());
+    // Over every view, so that the edges resize the window.
+    platform::makeChild<WindowResizeBand>(&window);
     return v;
 }
 

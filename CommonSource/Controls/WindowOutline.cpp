@@ -31,6 +31,13 @@ QPainterPath outlineOf(const QWidget& window) {
     return rectangle;
 }
 
+// The pixels of `inside` whose neighbours `depth` away along both axes are
+// in it too.
+QRegion innerOf(const QRegion& inside, int depth) {
+    return inside.translated(depth, 0) & inside.translated(-depth, 0) &
+           inside.translated(0, depth) & inside.translated(0, -depth) & inside;
+}
+
 }  // namespace
 
 void WindowOutline::drawnBy(ZTView& body) {
@@ -41,12 +48,14 @@ QRegion WindowOutline::region(const QWidget& window) {
     return QRegion(outlineOf(window).toFillPolygon().toPolygon());
 }
 
+QRegion WindowOutline::inner(const QWidget& window, int depth) {
+    return innerOf(region(window), depth);
+}
+
 QRegion WindowOutline::edge(const QWidget& window) {
-    const QRegion inside = region(window);
     // A pixel is inner when its four neighbours are inside too.
-    const QRegion inner = inside.translated(1, 0) & inside.translated(-1, 0) &
-                          inside.translated(0, 1) & inside.translated(0, -1) & inside;
-    return inside - inner;
+    const QRegion inside = region(window);
+    return inside - innerOf(inside, 1);
 }
 
 }  // namespace kalvero

@@ -14,6 +14,15 @@ struct HubOnScreen {
     static constexpr QPoint kSave{467, 517};
     static constexpr QPoint kSelectButton{436, 115};
     static constexpr QPoint kUpdateButton{431, 199};
+    // On the main window's background below the side menu, away from every
+    // control and edge.
+    static constexpr QPoint kBody{110, 600};
+    // The header's buttons at every width: each this far from the window's
+    // right edge, at this height.
+    static constexpr int kFullScreenFromRight = 68;
+    static constexpr int kMinimiseFromRight = 108;
+    static constexpr int kCloseFromRight = 28;
+    static constexpr int kHeaderButtonsY = 28;
 };
 
 }  // namespace kalvero::test

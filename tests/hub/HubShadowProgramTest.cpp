@@ -6,7 +6,9 @@
 // one-pixel edge in the theme's separator colour, so a box over a dialog of
 // the same colour stands apart from it. While a manager runs the dialogs'
 // shadows show and no edge. The manager starts and stops while the hub
-// runs, and the windows follow it.
+// runs, and the windows follow it. Under a window manager the user resizes
+// the main window by its edges and corners and moves it by its body, with
+// the mouse.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "devsim/ServerProcess.h"
 #include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
+#include "support/MainWindowByMouse.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
@@ -67,8 +71,11 @@ class Compositor {
 class HubShadow : public test::QtMainLoop {
   protected:
     // The light theme, where nothing of the dialog or the window behind it
-    // is black.
-    void SetUp() override { chooseTheme(AppTheme::Light); }
+    // is black; no window placement kept from another test.
+    void SetUp() override {
+        std::filesystem::remove_all(*platform::Folders::sharedFolder());
+        chooseTheme(AppTheme::Light);
+    }
 
     static void chooseTheme(AppTheme theme) {
         std::filesystem::create_directories(*platform::Folders::sharedFolder());
@@ -82,7 +89,9 @@ class HubShadow : public test::QtMainLoop {
 
     // The hub on the simulator's keyboard, its window shown; the window.
     std::string startHub() {
-        server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
+        if (!server_) {
+            server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
+        }
         EXPECT_TRUE(server_->running());
         hub_ = test::launchProgram(test::env("KALVERO_HUB_PROGRAM"), server_->socketPath(),
                                    test::env("KALVERO_RESOURCES"),
@@ -91,7 +100,7 @@ class HubShadow : public test::QtMainLoop {
     }
 
     void TearDown() override {
-        if (hub_) {
+        if (hub_ && hub_->state() != QProcess::NotRunning) {
             test::endBySignal(*hub_, SIGTERM);
         }
     }
@@ -185,6 +194,25 @@ TEST_F(HubShadow, MaximisedWithoutACompositorTheWindowIsCutToItsWholeSize) {
     ASSERT_TRUE(display_.waitForWholeShape(window, kHubWindow));
     manager.maximise(window);
     EXPECT_TRUE(display_.waitForWholeShape(window, test::screenPicture(display_).size()));
+}
+
+TEST_F(HubShadow, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartKeepsItsSize) {
+    const test::WindowManager manager(display_);
+    test::MainWindowByMouse mouse(display_, manager,
+                                  {.opened = kHubWindow,
+                                   .body = HubOnScreen::kBody,
+                                   .fullScreenFromRight = HubOnScreen::kFullScreenFromRight,
+                                   .minimiseFromRight = HubOnScreen::kMinimiseFromRight,
+                                   .closeFromRight = HubOnScreen::kCloseFromRight,
+                                   .moreFromRight = std::nullopt,
+                                   .buttonsY = HubOnScreen::kHeaderButtonsY});
+    std::string window = startHub();
+    ASSERT_FALSE(window.empty());
+    ASSERT_NO_FATAL_FAILURE(mouse.resize(window));
+    ASSERT_NO_FATAL_FAILURE(mouse.clickHeaderButtons(window, *hub_));
+    window = startHub();
+    ASSERT_NO_FATAL_FAILURE(mouse.expectKept(window));
+    mouse.expectMaximisedNotResized(window);
 }
 
 struct EdgeCase {

@@ -1,12 +1,17 @@
 // The hub's window at the sizes a desktop gives it: its minimum, maximised
 // and full screen on a 1920 × 1200 screen (the test program's offscreen
 // screen). The device list fills the window's body down to its bottom at
-// every size, and the window does not become smaller than its layout.
+// every size, and the window does not become smaller than its layout. At its
+// minimum the window's edges resize it, maximised and in full screen they do
+// not, and no header button lies under them.
 #include <QWidget>
 #include <cstdlib>
+#include <vector>
 
+#include "CommonSource/Controls/ZTIconButton.h"
 #include "CommonSource/Controls/ZTView.h"
 #include "hub/DeviceInfoView.h"
+#include "support/ResizeBandAt.h"
 #include "support/WindowSizes.h"
 #include "tests/hub/HubWindowRig.h"
 
@@ -46,6 +51,10 @@ TEST_F(HubWindowSizes, TheListFillsTheBodyAtItsMinimumMaximisedAndInFullScreen) 
             if (s.size == WindowSize::Minimum) {
                 EXPECT_EQ(window.size(), MainViewController::kWindowSize);
             }
+            kalvero::test::expectResizeBandAt(
+                window, s.size,
+                std::vector<QWidget*>{controller->minButton, controller->maxButton,
+                                      controller->closeButton});
             // Every card runs across the list, none beyond it.
             const QRect listFrame(list.mapTo(&window, QPoint(0, 0)), list.size());
             for (const auto& card : cards()) {

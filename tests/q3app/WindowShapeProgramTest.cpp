@@ -3,7 +3,8 @@
 // window is cut to its outline, so what falls outside the cut is neither
 // drawn nor clicked: the cut must be the whole window in every state the
 // user and the manager put it in, and the window's own buttons must take
-// clicks where they are drawn at every size.
+// clicks where they are drawn at every size. The user resizes the window
+// by its edges and corners and moves it by its body, with the mouse.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
 #include "q3app/MainWindowMetrics.h"
+#include "support/MainWindowByMouse.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/ScreenPicture.h"
@@ -37,6 +39,9 @@ class WindowShapeProgram : public ::testing::Test {
         fs::remove_all(*platform::Folders::sharedFolder());
         server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
         ASSERT_TRUE(server_->running());
+        launch();
+    }
+    void launch() {
         program_ = test::launchProgram(test::env("KALVERO_Q3_BIN"), server_->socketPath(),
                                        test::env("KALVERO_RESOURCES"),
                                        [this](QProcessEnvironment& e) { display_.addTo(e); });
@@ -57,18 +62,20 @@ class WindowShapeProgram : public ::testing::Test {
         return manager_.statesOf(window_).find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
     }
 
-    // Where the header draws its buttons at a window width: the close button
-    // rightmost, the full-screen button before it.
-    static QPoint closeButton(int width) {
-        return {width - 16 - M::kHeaderButton / 2, M::kHeaderHeight / 2};
-    }
+    // Where the header draws its buttons: the close button rightmost, then
+    // full screen, minimise and more, each this far from the right edge.
+    static constexpr int kCloseFromRight = 16 + M::kHeaderButton / 2;
+    static constexpr int kButtonStep = M::kHeaderButton + M::kHeaderButtonGap;
+    static constexpr int kFullScreenFromRight = kCloseFromRight + kButtonStep;
+    static QPoint closeButton(int width) { return {width - kCloseFromRight, M::kHeaderHeight / 2}; }
     static QPoint fullScreenButton(int width) {
-        return closeButton(width) - QPoint(M::kHeaderButton + M::kHeaderButtonGap, 0);
+        return {width - kFullScreenFromRight, M::kHeaderHeight / 2};
     }
     // A place in the header with nothing on it, at every width.
     static constexpr QPoint kBareHeader{880, M::kHeaderHeight / 2};
 
-    test::ProgramDisplay display_;
+    // Room to widen the window twice by 160 points.
+    test::ProgramDisplay display_{QSize(1920, 1200)};
     test::WindowManager manager_{display_};
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> program_;
@@ -108,13 +115,29 @@ TEST_F(WindowShapeProgram, TheCutIsTheWholeWindowInEveryStateAndTheMaximisedClos
     EXPECT_EQ(program_->exitCode(), 0) << program_->readAll().toStdString();
 }
 
+TEST_F(WindowShapeProgram, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartKeepsItsSize) {
+    test::MainWindowByMouse mouse(display_, manager_,
+                                  {.opened = M::kDefaultSize,
+                                   // Between the side menu and the panel strip.
+                                   .body = {130, 490},
+                                   .fullScreenFromRight = kFullScreenFromRight,
+                                   .minimiseFromRight = kFullScreenFromRight + kButtonStep,
+                                   .closeFromRight = kCloseFromRight,
+                                   .moreFromRight = kFullScreenFromRight + 2 * kButtonStep,
+                                   .buttonsY = M::kHeaderHeight / 2});
+    ASSERT_NO_FATAL_FAILURE(mouse.resize(window_));
+    ASSERT_NO_FATAL_FAILURE(mouse.clickHeaderButtons(window_, *program_));
+    launch();
+    ASSERT_NO_FATAL_FAILURE(mouse.expectKept(window_));
+    mouse.expectMaximisedNotResized(window_);
+}
+
 // The more button's menu opens in a window of its own with rounded corners,
 // cut to them; a one-pixel edge in the theme's separator colour (white in
 // the dark theme) sets it off from the window below.
 TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
     ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
-    const QPoint more = fullScreenButton(M::kDefaultSize.width()) -
-                        QPoint(2 * (M::kHeaderButton + M::kHeaderButtonGap), 0);
+    const QPoint more = fullScreenButton(M::kDefaultSize.width()) - QPoint(2 * kButtonStep, 0);
     display_.click(window_, more.x(), more.y());
     const std::string menu = display_.waitForNewWindow(program_->processId(), {window_});
     ASSERT_FALSE(menu.empty());

@@ -1,11 +1,13 @@
 // The main window at the sizes a desktop gives it: its minimum, maximised and
 // full screen on a 1920 × 1200 screen (the test program's offscreen screen).
 // The panel strip stays at the window's bottom, so no pane ends in the middle
-// of the window.
+// of the window. At its minimum the window's edges resize it, maximised and
+// in full screen they do not, and no header button lies under them.
 #include "CommonSource/Controls/ZTView.h"
 #include "q3app/MainPanelController.h"
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
+#include "support/ResizeBandAt.h"
 #include "support/WindowSizes.h"
 
 namespace kalvero::q3::test {
@@ -37,6 +39,8 @@ TEST_F(WindowSizesTest, ThePanesEndAtTheWindowsBottomMaximisedAndInFullScreen) {
             const int column = pane.mapTo(&window, pane.rect().center()).x();
             belowPanes.expectAt(s.size,
                                 kalvero::test::spaceBelowPainting(window.grab().toImage(), column));
+            const auto buttons = controller->views().headerButtons();
+            kalvero::test::expectResizeBandAt(window, s.size, {buttons.begin(), buttons.end()});
         }
     }
 }

@@ -30,7 +30,7 @@ namespace kalvero::test {
 // window's own.
 class ProgramDisplay {
   public:
-    ProgramDisplay() {
+    explicit ProgramDisplay(QSize screen = {1600, 1000}) : screen_(screen) {
         // Display numbers far from the low ones people and scripts take for
         // their own servers; one that is taken makes the server end at once.
         for (int attempt = 0; attempt < 50 && number_.empty() && !serverMissing_; ++attempt) {
@@ -51,6 +51,7 @@ class ProgramDisplay {
     ProgramDisplay& operator=(const ProgramDisplay&) = delete;
 
     std::string name() const { return ":" + number_; }
+    QSize screen() const { return screen_; }
 
     // A program started with this environment draws on this display.
     void addTo(QProcessEnvironment& environment) const {
@@ -153,6 +154,34 @@ class ProgramDisplay {
                  QString::number(y), "click", "--repeat", "2", "--delay", "80", "1"});
     }
 
+    // Presses the left button at `from` in `window`, moves the pointer by
+    // `by` and releases it there once `arrived` holds; whether it came. When
+    // the press starts something the window manager carries out (a resize),
+    // the pointer moves once `taken` holds, the sign that the program has
+    // handed the drag over: the manager starts from where the program last
+    // saw the pointer. The manager follows the pointer only from when it has
+    // taken it over, so while `arrived` has not come within a generous while
+    // the pointer comes there again, from the pixel before.
+    bool drag(const std::string& window, QPoint from, QPoint by,
+              const std::function<bool()>& arrived, const std::function<bool()>& taken = {}) const {
+        const QPoint start = frameOf(window).topLeft() + from;
+        const QPoint end = start + by;
+        const auto at = [](QPoint point) {
+            return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())};
+        };
+        xdotool(at(start) + QStringList{"mousedown", "1"});
+        if (taken) {
+            waitForReal(taken, 30);
+        }
+        bool came = false;
+        for (int attempt = 0; attempt < 4 && !came; ++attempt) {
+            xdotool(at(end - QPoint(1, 1)) + at(end));
+            came = waitForReal(arrived, 30);
+        }
+        xdotool({"mouseup", "1"});
+        return came;
+    }
+
     // Gives `window` the keyboard, then presses and releases each key in turn
     // (X key names: "BackSpace", "x").
     void keys(const std::string& window, const QStringList& names) const {
@@ -243,7 +272,8 @@ class ProgramDisplay {
     std::string tryDisplay(int display) {
         if (!startOutside(server_, "Xvfb",
                           {":" + QString::number(display), "-displayfd", "1", "-noreset", "-screen",
-                           "0", "1600x1000x24", "-nolisten", "tcp"})) {
+                           "0", QString("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
+                           "-nolisten", "tcp"})) {
             serverMissing_ = true;
             return {};
         }
@@ -269,6 +299,7 @@ class ProgramDisplay {
         return said.value_or(std::string{});
     }
 
+    QSize screen_;
     QProcess server_;
     std::string number_;
     bool serverMissing_ = false;

@@ -15,6 +15,16 @@
 
 namespace kalvero::test {
 
+// The X server's atom of `name`, or none.
+inline xcb_atom_t atomNamed(xcb_connection_t* connection, const std::string& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+}
+
 // A window manager (openbox) on a test's private X server, as on a desktop:
 // it stacks the programs' windows and gives the keyboard to the one that
 // asks for it (_NET_ACTIVE_WINDOW), so a test can see which program the user
@@ -109,23 +119,14 @@ class WindowManager {
             xcb_disconnect(connection);
             return;
         }
-        const auto atom = [connection](const std::string& name) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection,
-                xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
-                nullptr);
-            const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-            std::free(reply);
-            return found;
-        };
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = static_cast<xcb_window_t>(std::stoul(window));
-        message.type = atom("_NET_WM_STATE");
+        message.type = atomNamed(connection, "_NET_WM_STATE");
         message.data.data32[0] = 1;  // added
-        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[1] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
         message.data.data32[3] = 2;  // a task bar asks
         xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         xcb_send_event(connection, 0, root->root,
@@ -137,6 +138,53 @@ class WindowManager {
 
     const ProgramDisplay& display_;
     QProcess manager_;
+};
+
+// Sees the requests a window sends the window manager to resize or move it
+// by the pointer (_NET_WM_MOVERESIZE), as the manager does: a program sends
+// one once it has taken the press that starts the resize.
+class MoveResizeRequests {
+  public:
+    MoveResizeRequests(const ProgramDisplay& display, const std::string& window)
+        : connection_(xcb_connect(display.name().c_str(), nullptr)),
+          window_(static_cast<xcb_window_t>(std::stoul(window))) {
+        if (xcb_connection_has_error(connection_) != 0) {
+            ADD_FAILURE() << "no connection to the X server " << display.name();
+            return;
+        }
+        request_ = atomNamed(connection_, "_NET_WM_MOVERESIZE");
+        // The requests go to the root window, to every client that listens
+        // for changes of its children.
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        std::free(xcb_request_check(
+            connection_,
+            xcb_change_window_attributes_checked(connection_, root, XCB_CW_EVENT_MASK, &events)));
+    }
+    ~MoveResizeRequests() { xcb_disconnect(connection_); }
+    MoveResizeRequests(const MoveResizeRequests&) = delete;
+    MoveResizeRequests& operator=(const MoveResizeRequests&) = delete;
+
+    // Whether the window has sent one since the watch began, up to what the
+    // server has done by now.
+    bool sent() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                sent_ = sent_ || (message->type == request_ && message->window == window_);
+            }
+            std::free(event);
+        }
+        return sent_;
+    }
+
+  private:
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    xcb_atom_t request_ = XCB_ATOM_NONE;
+    bool sent_ = false;
 };
 
 }  // namespace kalvero::test

@@ -1,0 +1,203 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "support/ProgramDisplay.h"
+#include "support/ProgramLaunch.h"
+#include "support/WindowManager.h"
+
+namespace kalvero::test {
+
+// Where a program's main window draws what a user presses to move, resize
+// and work it, in the window's own coordinates.
+struct MainWindowPlaces {
+    // The size it opens at, which is also its smallest.
+    QSize opened;
+    // A place on its background, away from its edges and every control.
+    QPoint body;
+    // The header's buttons: the middle of each, from the window's right edge
+    // (the more button only where the header has one), and their height.
+    int fullScreenFromRight = 0;
+    int minimiseFromRight = 0;
+    int closeFromRight = 0;
+    std::optional<int> moreFromRight;
+    int buttonsY = 0;
+};
+
+// A program's main window worked by the mouse on a test's X server under a
+// window manager, as a user works it: its corner and edges dragged, its
+// body dragged, its header's buttons clicked. Real pointer input (xdotool's
+// press, move and release) reaches the window where it is drawn, and the
+// window manager carries out the resizes the window asks it for. Each step
+// checks the window's frame as the server has it and that its shape covers
+// it, as it must where nothing composites.
+class MainWindowByMouse {
+  public:
+    MainWindowByMouse(const ProgramDisplay& display, const WindowManager& manager,
+                      MainWindowPlaces places)
+        : display_(display), manager_(manager), places_(std::move(places)) {}
+
+    // Its body dragged to where it has room to grow, then its bottom-right
+    // corner and its right edge each dragged 160 right and 100 down, then
+    // its right edge dragged back beyond its smallest width.
+    void resize(const std::string& window) {
+        ASSERT_TRUE(display_.waitForWholeShape(window, places_.opened));
+        const QRect opened = display_.frameOf(window);
+        const QPoint room(100, 80);
+        ASSERT_TRUE(dragged(window, "the body", Drag::Moves, places_.body, room - opened.topLeft(),
+                            QRect(room, places_.opened)));
+        const QPoint by(160, 100);
+        const QSize size = frame_.size();
+        ASSERT_TRUE(dragged(window, "the bottom-right corner", Drag::Resizes,
+                            {size.width() - 3, size.height() - 3}, by,
+                            frame_.adjusted(0, 0, by.x(), by.y())));
+        ASSERT_TRUE(dragged(window, "the right edge", Drag::Resizes,
+                            {frame_.width() - 3, frame_.height() / 2}, by,
+                            frame_.adjusted(0, 0, by.x(), 0)));
+        const int shrink = frame_.width() - places_.opened.width() + 100;
+        QRect smallest = frame_;
+        smallest.setWidth(places_.opened.width());
+        ASSERT_TRUE(dragged(window, "the right edge beyond the smallest width", Drag::Resizes,
+                            {frame_.width() - 3, frame_.height() / 2}, {-shrink, 0}, smallest));
+    }
+
+    // Each header button takes its click at the window's size: full screen
+    // and back, the more menu and away, minimised and back, and the close
+    // button ends the program.
+    void clickHeaderButtons(const std::string& window, QProcess& program) const {
+        const QSize size = frame_.size();
+        const QSize screen = display_.screen();
+        const auto at = [this](QSize in, int fromRight) {
+            return QPoint(in.width() - fromRight, places_.buttonsY);
+        };
+        clickAt(window, at(size, places_.fullScreenFromRight));
+        ASSERT_TRUE(waitForReal([&] { return inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
+            << "the full screen button";
+        ASSERT_TRUE(display_.waitForWholeShape(window, screen));
+        clickAt(window, at(screen, places_.fullScreenFromRight));
+        ASSERT_TRUE(waitForReal([&] { return !inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
+            << "the full screen button in full screen";
+        ASSERT_TRUE(display_.waitForWholeShape(window, size));
+
+        if (places_.moreFromRight) {
+            const std::string menu = display_.clickUntilNewWindow(
+                program.processId(), window, at(size, *places_.moreFromRight), {window});
+            ASSERT_FALSE(menu.empty()) << "the more button";
+            // A click beside the menu closes it.
+            ASSERT_TRUE(display_.clickUntil(window, places_.body, [&] {
+                return display_.newWindowOf(program.processId(), {window}).empty();
+            })) << "the more menu stays open";
+        }
+
+        clickAt(window, at(size, places_.minimiseFromRight));
+        ASSERT_TRUE(waitForReal([&] { return inState(window, "_NET_WM_STATE_HIDDEN"); }))
+            << "the minimise button";
+        manager_.activate(window);
+        ASSERT_TRUE(waitForReal([&] { return !inState(window, "_NET_WM_STATE_HIDDEN"); }));
+        ASSERT_TRUE(display_.waitForWholeShape(window, size));
+
+        // A window just given back may miss the first click.
+        ASSERT_TRUE(display_.clickUntil(window, at(size, places_.closeFromRight), [&] {
+            return program.waitForFinished(0) || program.state() == QProcess::NotRunning;
+        })) << "the close button";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    // A program started anew opens its window with the frame it was closed
+    // with.
+    void expectKept(const std::string& window) const {
+        ASSERT_TRUE(display_.waitForWholeShape(window, frame_.size())) << "after a new start";
+        EXPECT_EQ(display_.frameOf(window), frame_);
+    }
+
+    // Maximised, the window has no edge to resize it by: a drag from where
+    // its right edge lies moves it as a drag on its body does, at the
+    // screen's size.
+    void expectMaximisedNotResized(const std::string& window) {
+        const QSize screen = display_.screen();
+        manager_.maximise(window);
+        ASSERT_TRUE(display_.waitForWholeShape(window, screen));
+        const QPoint by(-160, 0);
+        ASSERT_TRUE(dragged(window, "the right edge maximised", Drag::Moves,
+                            {screen.width() - 3, screen.height() / 2}, by,
+                            QRect(QPoint(0, 0) + by, screen)));
+    }
+
+  private:
+    // What a drag does: the program moves the window, or the window manager
+    // resizes it.
+    enum class Drag { Moves, Resizes };
+
+    // Presses at `from`, moves the pointer by `by` and releases it once the
+    // window's frame is `expected` (its size within a few pixels); whether
+    // it came, its shape covering it.
+    ::testing::AssertionResult dragged(const std::string& window, const char* what, Drag drag,
+                                       QPoint from, QPoint by, const QRect& expected) {
+        const auto near = [&expected](const QRect& frame) {
+            return frame.topLeft() == expected.topLeft() &&
+                   std::abs(frame.width() - expected.width()) <= kSlack &&
+                   std::abs(frame.height() - expected.height()) <= kSlack;
+        };
+        QRect frame;
+        MoveResizeRequests requests(display_, window);
+        const auto arrived = [&] {
+            frame = display_.frameOf(window);
+            return near(frame);
+        };
+        const bool came = drag == Drag::Resizes ? display_.drag(window, from, by, arrived,
+                                                                [&] { return requests.sent(); })
+                                                : display_.drag(window, from, by, arrived);
+        if (!came) {
+            return ::testing::AssertionFailure()
+                   << what << ": the window is " << describe(frame) << ", expected "
+                   << describe(expected)
+                   << (drag == Drag::Resizes && !requests.sent()
+                           ? "; it asked the window manager for no resize"
+                           : "");
+        }
+        if (drag == Drag::Moves && requests.sent()) {
+            return ::testing::AssertionFailure()
+                   << what << ": the window asked the window manager for a resize";
+        }
+        frame_ = display_.frameOf(window);
+        if (!near(frame_)) {
+            return ::testing::AssertionFailure()
+                   << what << ": once released the window is " << describe(frame_) << ", expected "
+                   << describe(expected);
+        }
+        return display_.waitForWholeShape(window, frame_.size()) << " (" << what << ")";
+    }
+
+    void clickAt(const std::string& window, QPoint at) const {
+        display_.click(window, at.x(), at.y());
+    }
+
+    bool inState(const std::string& window, const std::string& state) const {
+        return manager_.statesOf(window).find(state) != std::string::npos;
+    }
+
+    static std::string describe(const QRect& frame) {
+        return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
+               std::to_string(frame.x()) + "+" + std::to_string(frame.y());
+    }
+
+    // How far a size the window manager gives may lie from the pointer's.
+    static constexpr int kSlack = 3;
+
+    const ProgramDisplay& display_;
+    const WindowManager& manager_;
+    MainWindowPlaces places_;
+    QRect frame_;
+};
+
+}  // namespace kalvero::test
