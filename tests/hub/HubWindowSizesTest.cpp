@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "CommonSource/Controls/ZTIconButton.h"
+#include "CommonSource/Controls/ZTLabel.h"
+#include "CommonSource/Controls/ZTLinkView.h"
 #include "CommonSource/Controls/ZTView.h"
+#include "hub/DeviceInfoListViewController.h"
 #include "hub/DeviceInfoView.h"
 #include "support/ResizeBandAt.h"
 #include "support/WindowSizes.h"
@@ -64,6 +67,31 @@ TEST_F(HubWindowSizes, TheListFillsTheBodyAtItsMinimumMaximisedAndInFullScreen) 
                 EXPECT_GT(frame.width(), list.width() * 3 / 4);
             }
         }
+    }
+}
+
+// Without a device the list's message and its link stay in the middle of the
+// list (to a pixel) as the window is resized larger, wider still, and back to its
+// smallest.
+TEST_F(HubWindowSizes, TheEmptyListsMessageStaysInTheMiddleAsTheWindowIsResized) {
+    for (const std::int64_t location : {kQ4Usb, kQ3S, kQ4Bluetooth, kMouse}) {
+        ASSERT_TRUE(sim.server->unplug(location));
+    }
+    startIn(AppTheme::Light, AppLanguage::English);
+    const DeviceInfoListViewController& list = *controller->deviceInfoList;
+    ASSERT_TRUE(pumpUntil([&] { return list.DeviceListNon->isVisible(); }));
+    QWidget& window = *controller->baseWindow();
+    const QSize smallest = window.minimumSize();
+    // The list's cards column keeps the window's margins at every width.
+    const int margins = smallest.width() - list.documentView->width();
+    for (const QSize size : {smallest + QSize(160, 100), smallest + QSize(320, 100), smallest}) {
+        window.resize(size);
+        ASSERT_EQ(window.size(), size);
+        const QRect column = list.documentView->rect();
+        EXPECT_EQ(column.width(), size.width() - margins);
+        EXPECT_NEAR(list.DeviceListNon->geometry().center().x(), column.center().x(), 1);
+        EXPECT_NEAR(list.DeviceListNon->geometry().bottom(), column.center().y(), 1);
+        EXPECT_NEAR(list.DeviceListFAQ->geometry().center().x(), column.center().x(), 1);
     }
 }
 

@@ -157,17 +157,14 @@ class MainWindowByMouse {
         const bool came = drag == Drag::Resizes ? display_.drag(window, from, by, arrived,
                                                                 [&] { return requests.sent(); })
                                                 : display_.drag(window, from, by, arrived);
+        const char* asked = requests.sent() ? "; it asked the window manager for a resize"
+                                            : "; it asked the window manager for no resize";
         if (!came) {
-            return ::testing::AssertionFailure()
-                   << what << ": the window is " << describe(frame) << ", expected "
-                   << describe(expected)
-                   << (drag == Drag::Resizes && !requests.sent()
-                           ? "; it asked the window manager for no resize"
-                           : "");
+            return ::testing::AssertionFailure() << what << ": the window is " << describe(frame)
+                                                 << ", expected " << describe(expected) << asked;
         }
-        if (drag == Drag::Moves && requests.sent()) {
-            return ::testing::AssertionFailure()
-                   << what << ": the window asked the window manager for a resize";
+        if ((drag == Drag::Resizes) != requests.sent()) {
+            return ::testing::AssertionFailure() << what << asked;
         }
         frame_ = display_.frameOf(window);
         if (!near(frame_)) {
