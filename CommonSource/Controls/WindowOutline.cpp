@@ -31,13 +31,6 @@ QPainterPath outlineOf(const QWidget& window) {
     return rectangle;
 }
 
-// The pixels of `inside` whose neighbours `depth` away along both axes are
-// in it too.
-QRegion innerOf(const QRegion& inside, int depth) {
-    return inside.translated(depth, 0) & inside.translated(-depth, 0) &
-           inside.translated(0, depth) & inside.translated(0, -depth) & inside;
-}
-
 }  // namespace
 
 void WindowOutline::drawnBy(ZTView& body) {
@@ -48,14 +41,15 @@ QRegion WindowOutline::region(const QWidget& window) {
     return QRegion(outlineOf(window).toFillPolygon().toPolygon());
 }
 
-QRegion WindowOutline::inner(const QWidget& window, int depth) {
-    return innerOf(region(window), depth);
+QRegion WindowOutline::band(const QWidget& window, int width) {
+    const QRegion inside = region(window);
+    const QRegion inner = inside.translated(width, 0) & inside.translated(-width, 0) &
+                          inside.translated(0, width) & inside.translated(0, -width) & inside;
+    return inside - inner;
 }
 
 QRegion WindowOutline::edge(const QWidget& window) {
-    // A pixel is inner when its four neighbours are inside too.
-    const QRegion inside = region(window);
-    return inside - innerOf(inside, 1);
+    return band(window, 1);
 }
 
 }  // namespace kalvero

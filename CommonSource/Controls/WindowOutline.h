@@ -27,9 +27,9 @@ class WindowOutline {
     // The pixels inside the outline of `window` at its current size: those
     // whose centre it holds.
     static QRegion region(const QWidget& window);
-    // Those of them at least `depth` pixels in from the outline: the pixels
-    // `depth` away from each in every direction along the axes are inside too.
-    static QRegion inner(const QWidget& window, int depth);
+    // The outermost of those pixels, a band `width` pixels deep: those whose
+    // neighbours `width` away along either axis are not all inside.
+    static QRegion band(const QWidget& window, int width);
     // The outermost of those pixels, a line one pixel wide.
     static QRegion edge(const QWidget& window);
 };

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
-#include <QRegion>
 #include <QWindow>
 #include <algorithm>
 
@@ -64,7 +63,7 @@ void WindowResizeBand::follow() {
         return;
     }
     setGeometry(window.rect());
-    setMask(QRegion(window.rect()) - WindowOutline::inner(window, kWidth));
+    setMask(WindowOutline::band(window, kWidth));
     show();
 }
 
