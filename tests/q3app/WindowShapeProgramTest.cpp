@@ -74,8 +74,7 @@ class WindowShapeProgram : public ::testing::Test {
     // A place in the header with nothing on it, at every width.
     static constexpr QPoint kBareHeader{880, M::kHeaderHeight / 2};
 
-    // Room to widen the window twice by 160 points.
-    test::ProgramDisplay display_{QSize(1920, 1200)};
+    test::ProgramDisplay display_;
     test::WindowManager manager_{display_};
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> program_;

@@ -47,12 +47,14 @@ class MainWindowByMouse {
         : display_(display), manager_(manager), places_(std::move(places)) {}
 
     // Its body dragged to where it has room to grow, then its bottom-right
-    // corner and its right edge each dragged 160 right and 100 down, then
-    // its right edge dragged back beyond its smallest width.
+    // corner dragged 160 right and 100 down, its right edge 120 right and
+    // 100 down, then its right edge back beyond its smallest width.
     void resize(const std::string& window) {
         ASSERT_TRUE(display_.waitForWholeShape(window, places_.opened));
         const QRect opened = display_.frameOf(window);
-        const QPoint room(100, 80);
+        // Near the screen's top-left corner, below it room to grow by 100,
+        // beside it by 280.
+        const QPoint room(20, 40);
         ASSERT_TRUE(dragged(window, "the body", Drag::Moves, places_.body, room - opened.topLeft(),
                             QRect(room, places_.opened)));
         const QPoint by(160, 100);
@@ -60,9 +62,10 @@ class MainWindowByMouse {
         ASSERT_TRUE(dragged(window, "the bottom-right corner", Drag::Resizes,
                             {size.width() - 3, size.height() - 3}, by,
                             frame_.adjusted(0, 0, by.x(), by.y())));
+        const QPoint rightBy(120, 100);
         ASSERT_TRUE(dragged(window, "the right edge", Drag::Resizes,
-                            {frame_.width() - 3, frame_.height() / 2}, by,
-                            frame_.adjusted(0, 0, by.x(), 0)));
+                            {frame_.width() - 3, frame_.height() / 2}, rightBy,
+                            frame_.adjusted(0, 0, rightBy.x(), 0)));
         const int shrink = frame_.width() - places_.opened.width() + 100;
         QRect smallest = frame_;
         smallest.setWidth(places_.opened.width());
@@ -75,7 +78,7 @@ class MainWindowByMouse {
     // button ends the program.
     void clickHeaderButtons(const std::string& window, QProcess& program) const {
         const QSize size = frame_.size();
-        const QSize screen = display_.screen();
+        const QSize screen = ProgramDisplay::kScreen;
         const auto at = [this](QSize in, int fromRight) {
             return QPoint(in.width() - fromRight, places_.buttonsY);
         };
@@ -124,7 +127,7 @@ class MainWindowByMouse {
     // its right edge lies moves it as a drag on its body does, at the
     // screen's size.
     void expectMaximisedNotResized(const std::string& window) {
-        const QSize screen = display_.screen();
+        const QSize screen = ProgramDisplay::kScreen;
         manager_.maximise(window);
         ASSERT_TRUE(display_.waitForWholeShape(window, screen));
         const QPoint by(-160, 0);

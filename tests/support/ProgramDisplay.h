@@ -30,7 +30,7 @@ namespace kalvero::test {
 // window's own.
 class ProgramDisplay {
   public:
-    explicit ProgramDisplay(QSize screen = {1600, 1000}) : screen_(screen) {
+    ProgramDisplay() {
         // Display numbers far from the low ones people and scripts take for
         // their own servers; one that is taken makes the server end at once.
         for (int attempt = 0; attempt < 50 && number_.empty() && !serverMissing_; ++attempt) {
@@ -51,7 +51,8 @@ class ProgramDisplay {
     ProgramDisplay& operator=(const ProgramDisplay&) = delete;
 
     std::string name() const { return ":" + number_; }
-    QSize screen() const { return screen_; }
+    // The size of its one screen.
+    static constexpr QSize kScreen{1600, 1000};
 
     // A program started with this environment draws on this display.
     void addTo(QProcessEnvironment& environment) const {
@@ -272,7 +273,7 @@ class ProgramDisplay {
     std::string tryDisplay(int display) {
         if (!startOutside(server_, "Xvfb",
                           {":" + QString::number(display), "-displayfd", "1", "-noreset", "-screen",
-                           "0", QString("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
+                           "0", QString("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
                            "-nolisten", "tcp"})) {
             serverMissing_ = true;
             return {};
@@ -299,7 +300,6 @@ class ProgramDisplay {
         return said.value_or(std::string{});
     }
 
-    QSize screen_;
     QProcess server_;
     std::string number_;
     bool serverMissing_ = false;
