@@ -278,11 +278,13 @@ inline void signalRightAfterMainBegins(const std::string& program, const std::st
     auto process = launchProgram(program, simSocket, resources,
                                  [&held](QProcessEnvironment& e) { held.addTo(e); });
     const auto pid = static_cast<pid_t>(process->processId());
-    ASSERT_TRUE(waitForReal([&] { return inSignalSet(pid, "SigCgt", signal) || held.holds(); }));
+    ASSERT_TRUE(waitForReal([&] { return inSignalSet(pid, "SigCgt", signal) || held.holds(); }))
+        << "the program neither caught the signal nor read its logging rules";
     if (inSignalSet(pid, "SigCgt", signal)) {
         ::kill(pid, signal);
     }
-    ASSERT_TRUE(waitForReal([&] { return held.holds(); }));
+    ASSERT_TRUE(waitForReal([&] { return held.holds(); }))
+        << "the program never read its logging rules";
     ::kill(pid, signal);
     held.release();
     ASSERT_TRUE(process->waitForFinished(120000));
