@@ -46,7 +46,7 @@ q3_window_test(test_q3_apc_in_window LABELS s06 UI
 
 kalvero_test(test_q3_program LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
-  LIBS kv_xml kv_devsim Qt6::Core
+  LIBS kv_xml kv_platform_ipc kv_devsim Qt6::Core
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kalvero_pictures kv_images kv_strings)
