@@ -7,7 +7,8 @@
 // the same colour stands apart from it. While a manager runs the dialogs'
 // shadows show, and the edge only in the dark theme, where a black shadow
 // does not show on a black dialog. The manager starts and stops while the
-// hub runs, and the windows follow it.
+// hub runs, and the windows follow it. The window manager (openbox) puts the
+// main window in full screen and back, and the header's buttons follow.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -33,6 +34,7 @@
 #include "devsim/ServerProcess.h"
 #include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
+#include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
@@ -190,6 +192,19 @@ TEST_F(HubShadow, MaximisedWithoutACompositorTheWindowIsCutToItsWholeSize) {
     ASSERT_TRUE(display_.waitForWholeShape(window, kHubWindow));
     manager.maximise(window);
     EXPECT_TRUE(display_.waitForWholeShape(window, test::screenPicture(display_).size()));
+}
+
+// The header's minimise and full-screen buttons follow the window when the
+// window manager puts it in full screen and back, or maximises it and back,
+// as they do after the full-screen button's own clicks.
+TEST_F(HubShadow, TheHeaderButtonsFollowTheWindowManager) {
+    const test::WindowManager manager(display_);
+    const std::string window = startHub();
+    ASSERT_FALSE(window.empty());
+    test::HeaderOnScreen header(
+        display_, manager, window,
+        {[](int width) { return QRect(width - 44, 12, 32, 32); }, /*step=*/40});
+    header.checkTheButtonsFollowTheWindowManager(kHubWindow);
 }
 
 // How clearly a message box stands apart from a dialog of its own ground
