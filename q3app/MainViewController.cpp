@@ -193,9 +193,7 @@ void MainViewController::dressHeader() {
     ZTHeaderBarView& header = *views_.mainHeaderView;
     header.layer().cornerRadius = header.cornerRadius;
     header.layer().maskedCorners = Layer::kMinXMinYCorner | Layer::kMaxXMinYCorner;
-    header.baseWindow = window_.get();
-    header.minButton = views_.minButton;
-    header.maxButton = views_.maxButton;
+    header.head(*window_, views_.minButton, views_.maxButton);
     setHeaderButtonsForConnection();
 }
 
@@ -509,9 +507,6 @@ void MainViewController::toggleFullScreen() {
     } else {
         window_->showFullScreen();
     }
-    const bool full = window_->isFullScreen();
-    views_.minButton->setEnabled(!full);
-    setImage(views_.maxButton, full ? "icon-minimize@2x.png" : "icon-minimize-maximize@2x.png");
 }
 
 QLabel* MainViewController::labelDeviceName() const {
