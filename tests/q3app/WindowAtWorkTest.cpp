@@ -285,9 +285,10 @@ TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
     start();
     heatmap();
     wireless();
-    // Every read is answered with an error status: the link stays in step,
-    // so the frame log shows what each pass asked for.
-    fault(devsim::FaultKind::WrongStatus, 50);
+    // Every read is answered with an error status until the faults are
+    // cleared: the link stays in step, so the frame log shows what each pass
+    // asked for.
+    fault(devsim::FaultKind::WrongStatus, 1 << 30);
     ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
     // With polling stopped after the pass that failed, the suspension stands,
     // unless that pass's device check lifted it (any transaction does): the

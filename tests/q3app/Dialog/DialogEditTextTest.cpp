@@ -129,6 +129,11 @@ TEST_F(DialogEditTextTest, LostKeyboardHidesAtOnceAndEndsOnlyItsOwnRunLater) {
             platform::ModalSession::stop(box, 1);
         });
         platform::ModalSession::run(box);
+        // Its own run has ended by then; one left going would hold the test.
+        if (platform::ModalSession::isRunning(*dialog.window())) {
+            ADD_FAILURE() << "the dialog's own run did not end";
+            dialog.endModal(0);
+        }
     });
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_TRUE(boxOutlivedTheDelay);
