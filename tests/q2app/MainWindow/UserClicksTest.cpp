@@ -25,6 +25,7 @@
 #include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
+#include "tests/support/QtMainLoop.h"
 #include "tests/support/WindowInput.h"
 
 // KALVERO Q2 Software as a user drives it: every step below is a press and a
@@ -271,7 +272,9 @@ TEST_F(UserClicks, AMouseProfileIsSavedAndLoadedThroughTheDialogs) {
         ASSERT_TRUE(dialog && dialog->window() == &window);
         EXPECT_EQ(dialog->selectedRow(), -1) << "no row is chosen for the user";
         // The list takes the focus with the window: still no row looks chosen.
-        ASSERT_TRUE(input::waitUntil([&] { return dialog->listboxFileList->hasFocus(); }));
+        ASSERT_TRUE(kalvero::test::pumpUntil([&] { return dialog->listboxFileList->hasFocus(); },
+                                             kalvero::test::kInputWait,
+                                             kalvero::test::Rounds::WithInput));
         QTableView& list = *dialog->listboxFileList;
         EXPECT_FALSE(list.currentIndex().isValid());
         const QImage rows = list.viewport()->grab().toImage();
@@ -387,7 +390,8 @@ TEST_F(UserClicks, TheMouseButtonsMenuCascadesUnderItsTab) {
     const auto shown = [](const TabMenuView& menu) {
         return menu.popover && menu.popover->mPopoverWindow()->isVisible();
     };
-    ASSERT_TRUE(input::waitUntil([&] { return shown(top); }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return shown(top); }, kalvero::test::kInputWait,
+                                         kalvero::test::Rounds::WithInput));
     EXPECT_EQ(top.popover->mPopoverWindow()->geometry().top(),
               buttons.mapToGlobal(QPoint(0, buttons.height())).y());
 
@@ -402,11 +406,15 @@ TEST_F(UserClicks, TheMouseButtonsMenuCascadesUnderItsTab) {
     TabMenuSettingItemView* button3 = rowOf(top, FunctionItem::Button3);
     ASSERT_TRUE(button3 && button3->subMenu);
     ASSERT_TRUE(input::moveTo(*button3));
-    ASSERT_TRUE(input::waitUntil([&] { return shown(*button3->subMenu); }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return shown(*button3->subMenu); },
+                                         kalvero::test::kInputWait,
+                                         kalvero::test::Rounds::WithInput));
     TabMenuSettingItemView* functions = rowOf(*button3->subMenu, FunctionItem::FunctionSwitching);
     ASSERT_TRUE(functions && functions->subMenu);
     ASSERT_TRUE(input::moveTo(*functions));
-    ASSERT_TRUE(input::waitUntil([&] { return shown(*functions->subMenu); }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return shown(*functions->subMenu); },
+                                         kalvero::test::kInputWait,
+                                         kalvero::test::Rounds::WithInput));
     EXPECT_TRUE(shown(top)) << "the menus it opened from stay";
     EXPECT_TRUE(shown(*button3->subMenu));
 
