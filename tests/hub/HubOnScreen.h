@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 namespace kalvero::test {
 
@@ -17,12 +18,10 @@ struct HubOnScreen {
     // On the main window's background below the side menu, away from every
     // control and edge.
     static constexpr QPoint kBody{110, 600};
-    // The header's buttons at every width: each this far from the window's
-    // right edge, at this height.
-    static constexpr int kFullScreenFromRight = 68;
-    static constexpr int kMinimiseFromRight = 108;
-    static constexpr int kCloseFromRight = 28;
-    static constexpr int kHeaderButtonsY = 28;
+    // The header's close button at a window width; the full-screen button
+    // lies one step to its left, the minimise button two.
+    static QRect closeButton(int width) { return {width - 44, 12, 32, 32}; }
+    static constexpr int kHeaderButtonStep = 40;
 };
 
 }  // namespace kalvero::test

@@ -3,8 +3,9 @@
 // window is cut to its outline, so what falls outside the cut is neither
 // drawn nor clicked: the cut must be the whole window in every state the
 // user and the manager put it in, and the window's own buttons must take
-// clicks where they are drawn at every size. The user resizes the window
-// by its edges and corners and moves it by its body, with the mouse.
+// clicks where they are drawn at every size. Its minimise and full-screen
+// buttons follow the window's state whoever changes it. The user resizes the
+// window by its edges and corners and moves it by its body, with the mouse.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -21,6 +22,7 @@
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
 #include "q3app/MainWindowMetrics.h"
+#include "support/HeaderOnScreen.h"
 #include "support/MainWindowByMouse.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
@@ -62,15 +64,16 @@ class WindowShapeProgram : public ::testing::Test {
         return manager_.statesOf(window_).find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
     }
 
-    // Where the header draws its buttons: the close button rightmost, then
-    // full screen, minimise and more, each this far from the right edge.
-    static constexpr int kCloseFromRight = 16 + M::kHeaderButton / 2;
-    static constexpr int kButtonStep = M::kHeaderButton + M::kHeaderButtonGap;
-    static constexpr int kFullScreenFromRight = kCloseFromRight + kButtonStep;
-    static QPoint closeButton(int width) { return {width - kCloseFromRight, M::kHeaderHeight / 2}; }
-    static QPoint fullScreenButton(int width) {
-        return {width - kFullScreenFromRight, M::kHeaderHeight / 2};
+    // Where the header draws its buttons at a window width: the close button
+    // rightmost, then full screen, minimise and more.
+    static QRect closeButtonFrame(int width) {
+        return {width - 16 - M::kHeaderButton, (M::kHeaderHeight - M::kHeaderButton) / 2,
+                M::kHeaderButton, M::kHeaderButton};
     }
+    static constexpr test::HeaderOnScreen::Places kHeader{&closeButtonFrame,
+                                                           M::kHeaderButton + M::kHeaderButtonGap};
+    static QPoint closeButton(int width) { return kHeader.button(width, 0); }
+    static QPoint fullScreenButton(int width) { return kHeader.button(width, 1); }
     // A place in the header with nothing on it, at every width.
     static constexpr QPoint kBareHeader{880, M::kHeaderHeight / 2};
 
@@ -119,11 +122,8 @@ TEST_F(WindowShapeProgram, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartK
                                   {.opened = M::kDefaultSize,
                                    // Between the side menu and the panel strip.
                                    .body = {130, 490},
-                                   .fullScreenFromRight = kFullScreenFromRight,
-                                   .minimiseFromRight = kFullScreenFromRight + kButtonStep,
-                                   .closeFromRight = kCloseFromRight,
-                                   .moreFromRight = kFullScreenFromRight + 2 * kButtonStep,
-                                   .buttonsY = M::kHeaderHeight / 2});
+                                   .header = kHeader,
+                                   .hasMore = true});
     ASSERT_NO_FATAL_FAILURE(mouse.resize(window_));
     ASSERT_NO_FATAL_FAILURE(mouse.clickHeaderButtons(window_, *program_));
     launch();
@@ -136,7 +136,7 @@ TEST_F(WindowShapeProgram, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartK
 // the dark theme) sets it off from the window below.
 TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
     ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
-    const QPoint more = fullScreenButton(M::kDefaultSize.width()) - QPoint(2 * kButtonStep, 0);
+    const QPoint more = kHeader.button(M::kDefaultSize.width(), 3);
     display_.click(window_, more.x(), more.y());
     const std::string menu = display_.waitForNewWindow(program_->processId(), {window_});
     ASSERT_FALSE(menu.empty());
@@ -155,6 +155,14 @@ TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
     })) << "the menu is "
         << frame.width() << "x" << frame.height() << ", its shape " << shape.width() << "x"
         << shape.height() << ", its left edge " << edge.name().toStdString();
+}
+
+// The header's minimise and full-screen buttons follow the window when the
+// window manager puts it in full screen and back, or maximises it and back,
+// as they do after the full-screen button's own clicks.
+TEST_F(WindowShapeProgram, TheHeaderButtonsFollowTheWindowManager) {
+    test::HeaderOnScreen header(display_, manager_, window_, kHeader);
+    header.checkTheButtonsFollowTheWindowManager(M::kDefaultSize);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <QRect>
 #include <QSize>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <utility>
 
+#include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/WindowManager.h"
@@ -24,13 +24,10 @@ struct MainWindowPlaces {
     QSize opened;
     // A place on its background, away from its edges and every control.
     QPoint body;
-    // The header's buttons: the middle of each, from the window's right edge
-    // (the more button only where the header has one), and their height.
-    int fullScreenFromRight = 0;
-    int minimiseFromRight = 0;
-    int closeFromRight = 0;
-    std::optional<int> moreFromRight;
-    int buttonsY = 0;
+    // The header's buttons: close, full screen, minimise, and more where
+    // the header has one.
+    HeaderOnScreen::Places header;
+    bool hasMore = false;
 };
 
 // A program's main window worked by the mouse on a test's X server under a
@@ -79,21 +76,21 @@ class MainWindowByMouse {
     void clickHeaderButtons(const std::string& window, QProcess& program) const {
         const QSize size = frame_.size();
         const QSize screen = ProgramDisplay::kScreen;
-        const auto at = [this](QSize in, int fromRight) {
-            return QPoint(in.width() - fromRight, places_.buttonsY);
+        const auto at = [this](QSize in, int button) {
+            return places_.header.button(in.width(), button);
         };
-        clickAt(window, at(size, places_.fullScreenFromRight));
+        clickAt(window, at(size, kFullScreen));
         ASSERT_TRUE(waitForReal([&] { return inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
             << "the full screen button";
         ASSERT_TRUE(display_.waitForWholeShape(window, screen));
-        clickAt(window, at(screen, places_.fullScreenFromRight));
+        clickAt(window, at(screen, kFullScreen));
         ASSERT_TRUE(waitForReal([&] { return !inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
             << "the full screen button in full screen";
         ASSERT_TRUE(display_.waitForWholeShape(window, size));
 
-        if (places_.moreFromRight) {
-            const std::string menu = display_.clickUntilNewWindow(
-                program.processId(), window, at(size, *places_.moreFromRight), {window});
+        if (places_.hasMore) {
+            const std::string menu =
+                display_.clickUntilNewWindow(program.processId(), window, at(size, kMore), {window});
             ASSERT_FALSE(menu.empty()) << "the more button";
             // A click beside the menu closes it.
             ASSERT_TRUE(display_.clickUntil(window, places_.body, [&] {
@@ -101,7 +98,7 @@ class MainWindowByMouse {
             })) << "the more menu stays open";
         }
 
-        clickAt(window, at(size, places_.minimiseFromRight));
+        clickAt(window, at(size, kMinimise));
         ASSERT_TRUE(waitForReal([&] { return inState(window, "_NET_WM_STATE_HIDDEN"); }))
             << "the minimise button";
         manager_.activate(window);
@@ -109,7 +106,7 @@ class MainWindowByMouse {
         ASSERT_TRUE(display_.waitForWholeShape(window, size));
 
         // A window just given back may miss the first click.
-        ASSERT_TRUE(display_.clickUntil(window, at(size, places_.closeFromRight), [&] {
+        ASSERT_TRUE(display_.clickUntil(window, at(size, kClose), [&] {
             return program.waitForFinished(0) || program.state() == QProcess::NotRunning;
         })) << "the close button";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -137,6 +134,9 @@ class MainWindowByMouse {
     }
 
   private:
+    // The header's buttons, by their steps left of the close button.
+    enum HeaderButton { kClose, kFullScreen, kMinimise, kMore };
+
     // What a drag does: the program moves the window, or the window manager
     // resizes it.
     enum class Drag { Moves, Resizes };
