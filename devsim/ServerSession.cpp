@@ -32,11 +32,17 @@ std::vector<std::string_view> words(std::string_view text) {
 }
 
 // Whether the words of `line` are separated by one space each: none at
-// either end, never two in a row, no other white space.
+// either end, never two in a row, no other white space (tab to carriage
+// return). One pass: every request goes through here.
 bool singleSpaced(std::string_view line) {
-    return !line.starts_with(' ') && !line.ends_with(' ') &&
-           line.find("  ") == std::string_view::npos &&
-           line.find_first_of("\t\n\v\f\r") == std::string_view::npos;
+    char previous = ' ';  // a space at the start counts as two in a row
+    for (const char c : line) {
+        if ((c == ' ' && previous == ' ') || (c >= '\t' && c <= '\r')) {
+            return false;
+        }
+        previous = c;
+    }
+    return line.empty() || previous != ' ';
 }
 
 }  // namespace
