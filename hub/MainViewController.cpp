@@ -169,9 +169,7 @@ void MainViewController::viewDidLoad() {
 
     mainHeaderView->layer().cornerRadius = kWindowCorner;
     mainHeaderView->layer().maskedCorners = Layer::kMinXMaxYCorner | Layer::kMaxXMaxYCorner;
-    mainHeaderView->baseWindow = baseWindow_.get();
-    mainHeaderView->minButton = minButton;
-    mainHeaderView->maxButton = maxButton;
+    mainHeaderView->head(*baseWindow_, minButton, maxButton);
 
     mainMenuViewController->mainMenuView->layer().cornerRadius = kWindowCorner;
     mainMenuViewController->mainMenuView->layer().maskedCorners = Layer::kMaxXMinYCorner;
@@ -332,13 +330,6 @@ void MainViewController::toggleFullScreen() {
     } else {
         baseWindow_->showFullScreen();
     }
-    updateFullScreenButtons();
-}
-
-void MainViewController::updateFullScreenButtons() {
-    const bool full = baseWindow_->isFullScreen();
-    minButton->setEnabled(!full);
-    setButtonImage(*maxButton, full ? "icon-minimize@2x.png" : "icon-minimize-maximize@2x.png");
 }
 
 void MainViewController::settingsMenu_Click() {

@@ -137,7 +137,6 @@ class MainViewController : public QObject,
     void windowSourceInitialized();
     void layoutToWindow();
     void requestDeviceInfo();
-    void updateFullScreenButtons();
     // The update under the firmware lock; none when the lock was not taken.
     std::optional<AppError> runLockedUpdate(std::int64_t deviceLocation);
     // After an update: the keyboard read afresh when it is back, else dropped.

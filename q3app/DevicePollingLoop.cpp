@@ -68,7 +68,11 @@ double DevicePollingLoop::strokePercent(const Q3_KeyStatus& status) {
 
 void DevicePollingLoop::startDevicePolling() {
     doPoling = true;
-    devicePollingQueue_->async([this] { loop(); });
+    ++loops;
+    devicePollingQueue_->async([this] {
+        loop();
+        --loops;
+    });
 }
 
 void DevicePollingLoop::stopDevicePolling() {

@@ -45,6 +45,9 @@ class DevicePollingLoop {
     std::atomic<bool> doPoling{false};
     // A pass (poll step and device check) is in progress.
     std::atomic<bool> isResume{false};
+    // Loops queued or running: each start queues one, and each ends once it
+    // finds doPoling cleared. 0 after a stop once the loop has seen the stop.
+    std::atomic<int> loops{0};
     // Whether the program is active (Qt's application state), kept up to
     // date on the main thread as the state changes.
     std::atomic<bool> isAppActive{true};

@@ -30,7 +30,11 @@ constexpr double kPollingStopStep = 0.01;
 
 HubLink::HubLink(MainViewController& main, DeviceConnection& connection, DevicePollingLoop& polling,
                  MainMenuViewController& mainMenu)
-    : main_(main), connection_(connection), polling_(polling), mainMenu_(mainMenu) {}
+    : main_(main), connection_(connection), polling_(polling), mainMenu_(mainMenu) {
+    observeHub(InterAppNotification::kAppLaunch, &HubLink::launchNotification);
+    observeHub(InterAppNotification::kChangeSettingQ3, &HubLink::changeSettingNotification);
+    observeHub(InterAppNotification::kFirmupdateCompleted, &HubLink::firmUpCompletedNotification);
+}
 
 HubLink::~HubLink() {
     for (const auto id : hubObservers_) {
@@ -38,13 +42,16 @@ HubLink::~HubLink() {
     }
 }
 
-void HubLink::observeHub(const char* name,
-                         void (MainViewController::*handler)(const platform::UserInfo&)) {
+void HubLink::observeDeviceInfoRequests() {
+    observeHub(InterAppNotification::kRequestDeviceInfo, &HubLink::getDeviceInfoNotification);
+}
+
+void HubLink::observeHub(const char* name, void (HubLink::*handler)(const platform::UserInfo&)) {
     const auto id = platform::DistributedNotificationCenter::defaultCenter().addObserver(
         name,
         [this, handler](const std::string&, const platform::UserInfo& info) {
             whenDeviceIdle(context_, [this, handler, info] {
-                runHubHandler([this, handler, info] { (main_.*handler)(info); });
+                runHubHandler([this, handler, info] { (this->*handler)(info); });
             });
         },
         InterAppNotification::limits(name));

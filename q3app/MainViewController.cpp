@@ -23,7 +23,6 @@
 #include "CommonSource/Controls/ZTSettingButtonCell.h"
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/AppUtilFiles.h"
-#include "CommonSource/Device/InterAppNotification.h"
 #include "CommonSource/Device/KeyboardEntryQ3.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
@@ -101,11 +100,6 @@ MainViewController::MainViewController(AppDelegate& appDelegate)
     polling_ = std::make_unique<DevicePollingLoop>(*this, *this, panels_);
     moreMenu_ = std::make_unique<MoreMenu>(*this, views_, *polling_);
     hubLink_ = std::make_unique<HubLink>(*this, *connection_, *polling_, *views_.mainMenu);
-    hubLink_->observeHub(InterAppNotification::kAppLaunch, &MainViewController::launchNotification);
-    hubLink_->observeHub(InterAppNotification::kChangeSettingQ3,
-                         &MainViewController::changeSettingNotification);
-    hubLink_->observeHub(InterAppNotification::kFirmupdateCompleted,
-                         &MainViewController::firmUpCompletedNotification);
 }
 
 void MainViewController::connectRemapPanel() {
@@ -142,8 +136,7 @@ void MainViewController::viewDidLoad() {
     dressHeader();
     dressMenu();
     windowSourceInitialized();
-    hubLink_->observeHub(InterAppNotification::kRequestDeviceInfo,
-                         &MainViewController::getDeviceInfoNotification);
+    hubLink_->observeDeviceInfoRequests();
 }
 
 void MainViewController::dressWindow() {
@@ -200,9 +193,7 @@ void MainViewController::dressHeader() {
     ZTHeaderBarView& header = *views_.mainHeaderView;
     header.layer().cornerRadius = header.cornerRadius;
     header.layer().maskedCorners = Layer::kMinXMinYCorner | Layer::kMaxXMinYCorner;
-    header.baseWindow = window_.get();
-    header.minButton = views_.minButton;
-    header.maxButton = views_.maxButton;
+    header.head(*window_, views_.minButton, views_.maxButton);
     setHeaderButtonsForConnection();
 }
 
@@ -516,9 +507,6 @@ void MainViewController::toggleFullScreen() {
     } else {
         window_->showFullScreen();
     }
-    const bool full = window_->isFullScreen();
-    views_.minButton->setEnabled(!full);
-    setImage(views_.maxButton, full ? "icon-minimize@2x.png" : "icon-minimize-maximize@2x.png");
 }
 
 QLabel* MainViewController::labelDeviceName() const {
@@ -804,24 +792,6 @@ void MainViewController::pushUndoButton() {
     if (nowDeviceName != old) {
         connection_->announceDeviceName(nowDeviceName);
     }
-}
-
-// ------------------------------------------------------ the hub's notifications
-
-void MainViewController::launchNotification(const platform::UserInfo& info) {
-    hubLink_->launchNotification(info);
-}
-
-void MainViewController::getDeviceInfoNotification(const platform::UserInfo& info) {
-    hubLink_->getDeviceInfoNotification(info);
-}
-
-void MainViewController::changeSettingNotification(const platform::UserInfo& info) {
-    hubLink_->changeSettingNotification(info);
-}
-
-void MainViewController::firmUpCompletedNotification(const platform::UserInfo& info) {
-    hubLink_->firmUpCompletedNotification(info);
 }
 
 // ---------------------------------------------------------------- more menu

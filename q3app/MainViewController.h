@@ -13,7 +13,6 @@
 #include "CommonSource/Controls/TabMenuView.h"
 #include "CommonSource/Controls/onMainMenuViewDelegate.h"
 #include "CommonSource/Device/DeviceEnumerator.h"
-#include "platform/core/NotificationCenter.h"
 #include "q3app/ConnectionHost.h"
 #include "q3app/DevicePollingLoop.h"
 #include "q3app/FunctionPanel/FunctionPanelFactory.h"
@@ -129,12 +128,6 @@ class MainViewController : public QObject,
     void settingsMenu_Click();
     void createButtomMenu();
     std::shared_ptr<TabMenuView> createAccessoryMenu(ButtonNo buttonNo, TabMenuView* parentMenu);
-
-    // ---- the hub's notifications
-    void launchNotification(const platform::UserInfo& info);
-    void getDeviceInfoNotification(const platform::UserInfo& info);
-    void changeSettingNotification(const platform::UserInfo& info);
-    void firmUpCompletedNotification(const platform::UserInfo& info);
 
     // ---- closing
     // The closing checks (unless `force`) and the final saving; true when the

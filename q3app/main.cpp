@@ -8,6 +8,7 @@
 #include "CommonSource/Device/LaunchDeviceArgument.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/Logger.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "platform/ui/QuitOnSignal.h"
@@ -17,6 +18,9 @@
 
 int main(int argc, char** argv) {
     using namespace kalvero;
+    // Before anything else: from here on a quit signal ends the program with
+    // 0, however early it comes.
+    platform::QuitSignals::catchFromStart();
     QApplication application(argc, argv);
     // A second copy ends at once, before it reads or writes anything of the
     // running one's (settings, device-information and lock folders).
@@ -27,10 +31,14 @@ int main(int argc, char** argv) {
     application.setQuitOnLastWindowClosed(false);
     MessageBoxPresenter::install();
     ProgramLook::install();
-    // Before anything connects or shows: a quit before the window exists
-    // ends at once, with nothing loaded to write back.
+    // Before anything loads, connects or shows: a signal that came while the
+    // program started ends it here, with no window and nothing written; one
+    // that comes later quits from the main loop.
     q3::AppDelegate delegate;
     const platform::QuitOnSignal quitOnSignal([&delegate] { delegate.terminate(); });
+    if (platform::QuitSignals::hasArrived()) {
+        return 0;
+    }
 
     q3::ProgramStartup startup;
     if (!startup.run()) {

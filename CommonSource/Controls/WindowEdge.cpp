@@ -34,13 +34,16 @@ void WindowEdge::addTo(QWidget& window, bool shaded) {
 }
 
 void WindowEdge::follow() {
-    if (shaded_ && platform::CompositorWatch::of(*qApp).compositing()) {
-        hide();
-        return;
-    }
     setGeometry(parentWidget()->rect());
     raise();
     show();
+    update();
+}
+
+bool WindowEdge::drawsLine() const {
+    // The light theme's grey shadow sets the window off; the dark theme's
+    // black one is lost on a black window below.
+    return !shaded_ || Theme::isDark() || !platform::CompositorWatch::of(*qApp).compositing();
 }
 
 bool WindowEdge::eventFilter(QObject* watched, QEvent* event) {
@@ -53,6 +56,9 @@ bool WindowEdge::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowEdge::paintEvent(QPaintEvent*) {
+    if (!drawsLine()) {
+        return;
+    }
     // Whole pixels, the outermost the window keeps where it is cut to its
     // outline: a curve drawn smooth would lose its fringe to the cut.
     QPainter painter(this);

@@ -1,12 +1,13 @@
 #include "CommonSource/Device/OwedAnswers.h"
 
+#include "CommonSource/Device/FrameLayout.h"
+
 namespace kalvero {
 namespace {
 
-constexpr std::size_t kFrameSize = 65;
-constexpr std::size_t kCommandAt = 3;  // in a frame and in a report after its ID byte
-constexpr std::uint8_t kFrameSignature = 0xAA;
-constexpr std::uint8_t kAnswerSignature = 0x55;
+// The command that brings the link back in step.
+constexpr std::uint8_t kInStepCommand = FrameLayout::kGetDeviceInfo;
+constexpr auto kCommandAt = static_cast<std::size_t>(FrameLayout::kCommand);
 
 // Over Bluetooth the keyboard's key and consumer input share the interface.
 bool isKeyInput(const platform::HidInputReport& report) {
@@ -14,19 +15,26 @@ bool isKeyInput(const platform::HidInputReport& report) {
 }
 
 bool isInStepAnswer(const platform::HidInputReport& report) {
-    // A numbered report begins with its ID; the answer follows.
-    const std::size_t at = report.reportID != 0 ? 1 : 0;
+    // An answer is laid out as a frame without the frame's report ID byte; a
+    // numbered report begins with its ID all the same.
+    const std::size_t idBytes = report.reportID != 0 ? 1 : 0;
+    const auto at = [idBytes](int frameOffset) {
+        return idBytes + static_cast<std::size_t>(frameOffset - FrameLayout::kReportID - 1);
+    };
     const std::vector<std::uint8_t>& b = report.bytes;
-    return b.size() > at + 2 && b[at] == kAnswerSignature && b[at + 1] == kAnswerSignature &&
-           b[at + 2] == OwedAnswers::kInStepCommand;
+    return b.size() > at(FrameLayout::kCommand) &&
+           b[at(FrameLayout::kSignatureLow)] == FrameLayout::kReplySignature &&
+           b[at(FrameLayout::kSignatureHigh)] == FrameLayout::kReplySignature &&
+           b[at(FrameLayout::kCommand)] == kInStepCommand;
 }
 
 }  // namespace
 
 OwedAnswers::Data OwedAnswers::inStepFrame(std::uint8_t reportID) {
-    Data frame(kFrameSize, 0);
-    frame[0] = reportID;
-    frame[1] = frame[2] = kFrameSignature;
+    Data frame(FrameLayout::kFrameSize, 0);
+    frame[FrameLayout::kReportID] = reportID;
+    frame[FrameLayout::kSignatureLow] = FrameLayout::kSendSignature;
+    frame[FrameLayout::kSignatureHigh] = FrameLayout::kSendSignature;
     frame[kCommandAt] = kInStepCommand;
     return frame;
 }

@@ -27,8 +27,6 @@ class OwedAnswers {
   public:
     using Data = std::vector<std::uint8_t>;
 
-    static constexpr std::uint8_t kInStepCommand = 0x02;
-
     // What a report that arrived was to the link.
     enum class Arrival {
         NotAnAnswer,   // a failure status, or key input sharing the interface

@@ -11,6 +11,7 @@
 #include "CommonSource/XML/RerirezProfile.h"
 #include "hub/AppDelegate.h"
 #include "hub/MainViewController.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/core/SystemLocale.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
@@ -19,6 +20,9 @@
 using namespace kalvero;
 
 int main(int argc, char** argv) {
+    // Before anything else: from here on a quit signal ends the hub with 0,
+    // however early it comes.
+    platform::QuitSignals::catchFromStart();
     QApplication application(argc, argv);
     AppParam::appLanguage = hub::AppDelegate::languageFromSystem(
         platform::SystemLocale::preferredLanguages(), AppParam::appLanguage);
@@ -33,6 +37,12 @@ int main(int argc, char** argv) {
     // A second hub ends before it shows or writes anything.
     platform::ProgramInstance instance(platform::BundleIdentifier::kVoziduv);
     if (instance.claim() == platform::ProgramInstance::Claim::AlreadyRunning) {
+        return 0;
+    }
+    // A signal that came while the hub started ends it here, before it builds
+    // its window or writes anything; one that comes later quits from the
+    // main loop.
+    if (platform::QuitSignals::hasArrived()) {
         return 0;
     }
     MessageBoxPresenter::install();

@@ -12,6 +12,10 @@ namespace kalvero::platform {
 // byte to a pipe, and the main loop calls `onQuit` when it reads it (also
 // inside a wait that turns the loop). A program started with SIGHUP ignored
 // (nohup) keeps ignoring it. One instance per process.
+//
+// A program takes the signals over with catchFromStart() as the first
+// statement of its main, long before the main loop exists: a signal that
+// comes meanwhile waits in the pipe, and hasArrived() tells the program so.
 class QuitSignals {
   public:
     // Work a signal's quit waits for, held while it runs: a firmware image
@@ -25,6 +29,14 @@ class QuitSignals {
     };
     static bool isHeld();
 
+    // Catches the quit signals from now on, for the rest of the process: no
+    // signal ends the program by its default action any more, early or late.
+    // Main thread, before any other thread starts.
+    static void catchFromStart();
+    // True once a quit signal has come, whether or not the main loop has
+    // read it yet.
+    static bool hasArrived();
+
     explicit QuitSignals(std::function<void()> onQuit);
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;
@@ -35,12 +47,13 @@ class QuitSignals {
     static bool isQuitting();
 
   private:
-    static void handle(int signal);
     void readPending();
 
     std::function<void()> onQuit_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    bool handlesHangUp_ = false;
+    // Whether this instance took the signals over, rather than the program's
+    // start, and gives them back when it goes.
+    bool givesBack_ = false;
 };
 
 }  // namespace kalvero::platform

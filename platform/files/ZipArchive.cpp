@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/files/AtomicFile.h"
@@ -24,6 +25,27 @@ constexpr std::uint64_t kReadWholeSize = 64U * 1024U;
 
 std::string libzipError(zip_error_t* error) {
     return zip_error_strerror(error);
+}
+
+// Fills `data`, sized as the directory states, from the open member; what was
+// wrong when the stated size is not the whole of the data or the data is
+// damaged (the CRC is checked as the end is reached). libzip itself reports no
+// error for a member that ends early or goes on past its stated size.
+std::optional<std::string> readWhole(zip_file_t* file, std::string& data) {
+    const auto stated = static_cast<zip_int64_t>(data.size());
+    const zip_int64_t got = zip_fread(file, data.data(), data.size());
+    char extra = 0;
+    const zip_int64_t beyond = got == stated ? zip_fread(file, &extra, 1) : 0;
+    if (got < 0 || beyond < 0) {
+        return libzipError(zip_file_get_error(file));
+    }
+    if (got < stated) {
+        return "holds less than its stated size";
+    }
+    if (beyond > 0) {
+        return "holds more than its stated size";
+    }
+    return std::nullopt;
 }
 
 std::string archiveError(zip_t* archive) {
@@ -160,16 +182,10 @@ ZipArchive::Status ZipArchive::read(std::string_view name, bool ignoreCase, std:
         return Status::ReadFailed;
     }
     std::string data(stat.size, '\0');
-    const zip_int64_t got = zip_fread(file, data.data(), stat.size);
-    char extra = 0;
-    // The stated size must be the whole of the data, and the CRC (checked at the end) right.
-    const bool complete =
-        got == static_cast<zip_int64_t>(stat.size) && zip_fread(file, &extra, 1) == 0;
-    if (!complete) {
-        error_ = key + ": " + zip_error_strerror(zip_file_get_error(file));
-    }
+    const std::optional<std::string> wrong = readWhole(file, data);
     zip_fclose(file);
-    if (!complete) {
+    if (wrong) {
+        error_ = key + ": " + *wrong;
         return Status::ReadFailed;
     }
     bytes = std::move(data);

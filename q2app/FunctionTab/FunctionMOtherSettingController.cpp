@@ -48,10 +48,13 @@ void FunctionMOtherSettingController::initSetting() {
     });
 }
 
+void FunctionMOtherSettingController::closeMenuViews() {
+    TabDropDownMenu::close(menuView);
+}
+
 void FunctionMOtherSettingController::showMenuView(bool isDevice) {
     if (menuView != nullptr && menuView->isVisible()) {
-        TabDropDownMenu::clearRows(menuView);
-        menuView->hide();
+        closeMenuViews();
         return;
     }
     initMenuItem();
@@ -79,6 +82,10 @@ void FunctionMOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fu
     if (!mouse || main == nullptr) {
         return;
     }
+    // Each row puts up a question or a dialog: the menu closes first, or it
+    // would wait behind that window and take the next click anywhere in the
+    // window only to close.
+    closeMenuViews();
     switch (function) {
         case FunctionItem::ToSaveTheDevice:
             main->onSaveTheKeyboard();

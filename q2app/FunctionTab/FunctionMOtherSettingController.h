@@ -18,6 +18,7 @@ class FunctionMOtherSettingController : public FunctionTabController, public Tab
     explicit FunctionMOtherSettingController(QWidget* pictureParent);
 
     void initSetting() override;
+    void closeMenuViews() override;
 
     // Opens the tab's drop-down menu under its tab, or closes it when open;
     // `isDevice`: whether any device is listed.
@@ -27,7 +28,8 @@ class FunctionMOtherSettingController : public FunctionTabController, public Tab
     // The tab's drop-down menu while it exists (parented to the main view).
     QPointer<TabMenuView> menuView;
 
-    // A row of the menu was chosen; the menu stays open.
+    // A row of the menu was chosen; the menu closes before the row's
+    // question or dialog comes up.
     void clickTabMenuItem(QWidget* id, FunctionItem function) override;
 
   private:

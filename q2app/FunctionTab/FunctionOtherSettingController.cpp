@@ -72,10 +72,7 @@ void FunctionOtherSettingController::initSetting() {
 }
 
 void FunctionOtherSettingController::closeMenuViews() {
-    if (menuView != nullptr && menuView->isVisible()) {
-        TabDropDownMenu::clearRows(menuView);
-        menuView->hide();
-    }
+    TabDropDownMenu::close(menuView);
 }
 
 void FunctionOtherSettingController::showMenuView(bool isDevice) {
@@ -113,6 +110,13 @@ void FunctionOtherSettingController::clickTabMenuItem(QWidget*, FunctionItem fun
     auto* main = IMainViewControllerQ2::current();
     if (!keyboard || main == nullptr) {
         return;
+    }
+    // Every row but the exchange, whose check mark the open menu shows, puts
+    // up a question or a dialog: the menu closes first, or it would wait
+    // behind that window and take the next click anywhere in the window
+    // only to close.
+    if (function != FunctionItem::CapsLkCtrl) {
+        closeMenuViews();
     }
     switch (function) {
         case FunctionItem::ToSaveTheDevice:

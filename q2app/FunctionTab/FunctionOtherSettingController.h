@@ -27,7 +27,8 @@ class FunctionOtherSettingController : public FunctionTabController, public TabM
     // The tab's drop-down menu while it exists (parented to the main view).
     QPointer<TabMenuView> menuView;
 
-    // A row of the menu was chosen; the menu stays open.
+    // A row of the menu was chosen; the menu stays open only for the Caps
+    // Lock/Ctrl exchange, the one row that opens no window.
     void clickTabMenuItem(QWidget* id, FunctionItem function) override;
 
   private:

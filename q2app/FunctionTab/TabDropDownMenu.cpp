@@ -46,6 +46,13 @@ void TabDropDownMenu::clearRows(TabMenuView* menu) {
     }
 }
 
+void TabDropDownMenu::close(TabMenuView* menu) {
+    if (menu != nullptr && !menu->isHidden()) {
+        clearRows(menu);
+        menu->hide();
+    }
+}
+
 TabMenuSettingItemView* TabDropDownMenu::rowOf(TabMenuView* menu, FunctionItem function) {
     if (menu == nullptr) {
         return nullptr;

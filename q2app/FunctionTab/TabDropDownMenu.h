@@ -21,6 +21,8 @@ class TabDropDownMenu {
                              const std::vector<FunctionItem>& functions, TabMenuDelegate* delegate);
     // Every row plain again: not lit, not chosen, not checked.
     static void clearRows(TabMenuView* menu);
+    // Hides the menu with its rows plain again; nothing when it is hidden.
+    static void close(TabMenuView* menu);
     // The first row of `function`; none when the menu has none.
     static TabMenuSettingItemView* rowOf(TabMenuView* menu, FunctionItem function);
 };

@@ -10,6 +10,7 @@
 #include "CommonSource/XML/MouseProfile.h"
 #include "platform/ui/ImageLibrary.h"
 #include "q2app/Controls/MainTabView.h"
+#include "q2app/Controls/TabMenuView.h"
 #include "q2app/Controls/ZTButton.h"
 #include "q2app/Controls/ZTIconButton.h"
 #include "q2app/FunctionTab/FunctionApcSettingController.h"
@@ -19,7 +20,6 @@
 #include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
 #include "q2app/FunctionTab/FunctionOtherSettingController.h"
-#include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/MainDialogFactory.h"
 #include "q2app/MainWindow/MainWindowBuilder.h"
@@ -311,12 +311,7 @@ void TabRouting::closeTabMenus(bool currentOnly) {
         tabs_->otherSettingController.closeMenuViews();
     }
     if (!currentOnly || tab == FunctionTab::MOtherSetting) {
-        // The mouse's drop-down menu closes with its rows plain again.
-        TabMenuView* menu = tabs_->mouseOtherSettingController.menuView;
-        if (menu != nullptr && !menu->isHidden()) {
-            TabDropDownMenu::clearRows(menu);
-            menu->hide();
-        }
+        tabs_->mouseOtherSettingController.closeMenuViews();
     }
     if (!currentOnly) {
         closeMousePopovers();

@@ -6,6 +6,7 @@
 #include "CommonSource/Controls/ProgramLook.h"
 #include "CommonSource/Device/LaunchDeviceArgument.h"
 #include "CommonSource/Utility/Logger.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "platform/ui/QuitOnSignal.h"
@@ -16,6 +17,9 @@
 
 int main(int argc, char** argv) {
     using namespace kalvero;
+    // Before anything else: from here on a quit signal ends the program with
+    // 0, however early it comes.
+    platform::QuitSignals::catchFromStart();
     QApplication application(argc, argv);
     // A second copy ends at once, before it touches the devices or writes its
     // settings over the running copy's.
@@ -26,10 +30,15 @@ int main(int argc, char** argv) {
     application.setQuitOnLastWindowClosed(false);
     q2::MessageBoxPresenter::install();
     ProgramLook::install();
-    // Before anything connects or shows (connecting may already put a box
-    // up); a quit before the window exists ends at once.
+    // Before anything loads, connects or shows (connecting may already put a
+    // box up): a signal that came while the program started ends it here,
+    // with no window and nothing written; one that comes later quits from
+    // the main loop.
     q2::AppDelegate delegate;
     const platform::QuitOnSignal quitOnSignal([&delegate] { delegate.terminate(); });
+    if (platform::QuitSignals::hasArrived()) {
+        return 0;
+    }
 
     q2::ProgramStartup startup;
     startup.run();

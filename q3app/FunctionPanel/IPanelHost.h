@@ -12,8 +12,10 @@ class QLabel;
 namespace kalvero::q3 {
 
 // What the dashboard panels ask of the main window beyond IMainViewController.
-// The main window controller implements both; the panels hold it as a
-// non-owning pointer (the window outlives its panels). Main thread only.
+// In the program MainWindowPanelHost answers it, from the window registered in
+// AppParam::mainController: a panel given no host makes its own. A host given
+// to a panel (a test's window) is not owned and outlives the panel. Main
+// thread only.
 class IPanelHost {
   public:
     // The eco-mode custom dialog's controls after OK.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "devsim/DeviceSpec.h"
 #include "devsim/KeyboardQ3Model.h"
 #include "devsim/SimRig.h"
 #include "support/QtMainLoop.h"
@@ -172,7 +173,17 @@ TEST_F(Updater, AKeyboardThatNeverComesBackStaysAway) {
     auto device = sim.open(kLocation);
     EXPECT_EQ(SimRig::send(*device, false, 0xE0, {}).at(3), 0);
     EXPECT_TRUE(waitPresent(false));
-    EXPECT_FALSE(waitPresent(true, 0.5));
+    // Devices come back in the order their return is due: a second one sent
+    // away now for longer than a reboot lasts shows that the keyboard's
+    // return would have come by then.
+    constexpr std::int64_t kOther = 0x01200000;
+    ASSERT_TRUE(sim.server->plug(
+        *DeviceSpec::parseLine("keyboard-q3 Q3SB1A1002 0x01200000 usb 01.02", error), error))
+        << error;
+    ASSERT_TRUE(sim.server->replug(kOther, 1.0));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return sim.server->device(kOther) != nullptr; },
+                                         kalvero::test::WaitBound{10.0, kLoadedMachine}));
+    EXPECT_EQ(sim.server->device(kLocation), nullptr);
 }
 
 }  // namespace

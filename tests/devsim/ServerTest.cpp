@@ -17,6 +17,7 @@
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/SimProtocol.h"
 #include "platform/hid/UnixLineSocket.h"
+#include "support/QtMainLoop.h"
 
 namespace kalvero::devsim::test {
 namespace {
@@ -65,16 +66,9 @@ struct RawClient {
     }
 };
 
-bool waitFor(const std::function<bool()>& condition) {
-    const double end = platform::Clock::now() + 500;  // 5 s at the tests' time scale
-    while (platform::Clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        platform::Clock::sleep(0.05);
-    }
-    return condition();
-}
+// What must happen gets 500 s of scaled time: 25 s of real time at the
+// tests' time scale.
+constexpr kalvero::test::WaitBound kServerWait{500};
 
 // A socket server with a keyboard (handle 1 at 0x01100000) that one client
 // plugged and another holds open.
@@ -226,7 +220,8 @@ TEST(SocketServer, ClientThatStopsReadingHoldsUpNoOther) {
     }
     // Its open is released; it reads whole reports to the cut (and perhaps
     // the start of one more, in the socket when the send stopped).
-    EXPECT_TRUE(waitFor([&] { return other.ask("OPEN 1 1") == "OK"; }));
+    EXPECT_TRUE(
+        kalvero::test::pumpUntil([&] { return other.ask("OPEN 1 1") == "OK"; }, kServerWait));
     std::size_t unread = 0;
     while (auto line = stalled.socket->readLine(error)) {
         EXPECT_EQ(*line, report);
@@ -269,7 +264,9 @@ TEST(SocketServer, AnswersKeepTheirOrderThroughTheQueue) {
     const auto askAndWait = [&] {
         ask(++asked);
         const std::string taken = "OK " + std::to_string(asked);
-        ASSERT_TRUE(waitFor([&] { return other.ask("FRAMES 0x01100000") == taken; })) << asked;
+        ASSERT_TRUE(kalvero::test::pumpUntil(
+            [&] { return other.ask("FRAMES 0x01100000") == taken; }, kServerWait))
+            << asked;
     };
     const auto arrived = [&] {
         int bytes = 0;
@@ -363,7 +360,8 @@ TEST(SocketServer, ClientThatGoesAwayReleasesItsSeize) {
     EXPECT_EQ(holder->ask("OPEN 1 1"), "OK");
     EXPECT_EQ(other.ask("OPEN 1 0").substr(0, 5), "ERR 4");
     holder.reset();  // dies without closing
-    EXPECT_TRUE(waitFor([&] { return other.ask("OPEN 1 1") == "OK"; }));
+    EXPECT_TRUE(
+        kalvero::test::pumpUntil([&] { return other.ask("OPEN 1 1") == "OK"; }, kServerWait));
 }
 
 TEST(SimBackend, FollowsTheServerThroughARestart) {
@@ -380,19 +378,19 @@ TEST(SimBackend, FollowsTheServerThroughARestart) {
     auto socketServer = serve();
     auto backend = std::make_shared<platform::SimHidBackend>(path);
     PlugCounter plugs(backend);
-    ASSERT_TRUE(waitFor([&] { return plugs.arrived == 1; }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return plugs.arrived == 1; }, kServerWait));
     auto first = plugs.manager.copyDevices().front();
     ASSERT_EQ(first->open(platform::HidOpenOption::Seize), platform::HidStatus::Success);
 
     socketServer.reset();
-    ASSERT_TRUE(waitFor([&] { return plugs.removed == 1; }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return plugs.removed == 1; }, kServerWait));
     EXPECT_FALSE(first->isPresent());
     EXPECT_EQ(first->setOutputReport(0, Bytes(64, 0)), platform::HidStatus::NoDevice);
 
     // The new server numbers its devices from 1 again: the old handle must
     // not reach the new device.
     socketServer = serve();
-    ASSERT_TRUE(waitFor([&] { return plugs.arrived == 2; }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return plugs.arrived == 2; }, kServerWait));
     first->close();
     auto second = plugs.manager.copyDevices().front();
     EXPECT_NE(second, first);
@@ -416,7 +414,7 @@ TEST(SimBackend, WaitingThreadsReadTheirOwnAnswersBesideThePlugEvents) {
     ASSERT_TRUE(socketServer->listen(path, error)) << error;
     auto backend = std::make_shared<platform::SimHidBackend>(path);
     PlugCounter plugs(backend);
-    ASSERT_TRUE(waitFor([&] { return plugs.arrived == 2; }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return plugs.arrived == 2; }, kServerWait));
 
     const auto exchange = [](platform::HidInterface& device, int page) {
         const Bytes f = SimRig::frame(false, 0xC1, {static_cast<std::uint8_t>(page)});
@@ -450,7 +448,8 @@ TEST(SimBackend, WaitingThreadsReadTheirOwnAnswersBesideThePlugEvents) {
         host.join();
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_TRUE(waitFor([&] { return plugs.arrived == 22 && plugs.removed == 20; }));
+    EXPECT_TRUE(kalvero::test::pumpUntil([&] { return plugs.arrived == 22 && plugs.removed == 20; },
+                                         kServerWait));
 
     // The server goes while a thread waits for an answer that never comes.
     server->device(0x01200000)->addFault(Fault{FaultKind::NoReply, 1, 0, 0});
@@ -517,8 +516,8 @@ TEST(ServerProcess, TwoProcessesShareDevicesAndSeeTheUnplug) {
             }
         });
         manager.open();
-        report(waitFor([&] { return arrived == 9; }) ? 'S' : 's');
-        report(waitFor([&] { return removed.load(); }) ? 'R' : 'r');
+        report(kalvero::test::pumpUntil([&] { return arrived == 9; }, kServerWait) ? 'S' : 's');
+        report(kalvero::test::pumpUntil([&] { return removed.load(); }, kServerWait) ? 'R' : 'r');
     };
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -531,7 +530,7 @@ TEST(ServerProcess, TwoProcessesShareDevicesAndSeeTheUnplug) {
     EXPECT_EQ(seen, 'S');
     std::atomic<char> parentState{0};
     std::thread parentWatch([&] { watchForRemoval([&](char c) { parentState = c; }); });
-    ASSERT_TRUE(waitFor([&] { return parentState != 0; }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return parentState != 0; }, kServerWait));
     EXPECT_EQ(parentState, 'S');
     EXPECT_EQ(RawClient(serverProcess.socketPath()).ask("UNPLUG 0x01200000"), "OK");
     char removed = 0;

@@ -43,6 +43,7 @@
 #include "platform/ui/ImageLibrary.h"
 #include "support/HangWatch.h"
 #include "support/OddFile.h"
+#include "support/QtMainLoop.h"
 #include "support/ScriptedFilePanel.h"
 #include "support/WindowInput.h"
 #include "tests/hub/HubWindowRig.h"
@@ -60,10 +61,12 @@ class HubOddFiles : public rig::HubWindowRig {
   protected:
     MainViewController& started() {
         MainViewController& hub = start();
-        EXPECT_TRUE(test::input::waitUntil([&] {
-            return cardsShown(rig::kDevices.size()) && !HubActivity::isBusy() &&
-                   hub.mainView->window()->windowHandle() != nullptr;
-        }));
+        EXPECT_TRUE(kalvero::test::pumpUntil(
+            [&] {
+                return cardsShown(rig::kDevices.size()) && !HubActivity::isBusy() &&
+                       hub.mainView->window()->windowHandle() != nullptr;
+            },
+            kalvero::test::kInputWait, kalvero::test::Rounds::WithInput));
         return hub;
     }
     DeviceInfoController& card(std::int64_t location) {

@@ -130,6 +130,17 @@ TEST_F(HubOnDisplay, StartedWithHangUpIgnoredItKeepsRunningOnSighup) {
     expectSettingsWritten(test::endBySignal(*hub, SIGTERM));
 }
 
+// A signal right after main began ends the hub with 0 before it builds its
+// window or writes anything: the settings and the window's frame the run
+// before stored stay as they were.
+TEST_F(HubOnDisplay, ASignalRightAfterMainBeganEndsItWithZeroWritingNothing) {
+    auto hub = launch();
+    display_->waitForWindows(hub->processId(), 1);
+    expectSettingsWritten(test::endBySignal(*hub, SIGTERM));
+    test::expectEarlySignalsEndWithZero(test::env("KALVERO_HUB_PROGRAM"),
+                                        platform::BundleIdentifier::kVoziduv, server->socketPath());
+}
+
 // The hub in each state of its table: Idle, the device list up and nothing
 // open; Dialog, the settings dialog up; UnsentChanges, auto start chosen and
 // saved in the dialog, which only the quit writes into KALVERO_RERIREZ.ini;

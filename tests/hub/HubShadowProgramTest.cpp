@@ -5,8 +5,10 @@
 // main window at every size; and each dialog and message box has a
 // one-pixel edge in the theme's separator colour, so a box over a dialog of
 // the same colour stands apart from it. While a manager runs the dialogs'
-// shadows show and no edge. The manager starts and stops while the hub
-// runs, and the windows follow it.
+// shadows show, and the edge only in the dark theme, where a black shadow
+// does not show on a black dialog. The manager starts and stops while the
+// hub runs, and the windows follow it. The window manager (openbox) puts the
+// main window in full screen and back, and the header's buttons follow.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -16,11 +18,15 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommonSource/XML/AppUtilProfile.h"
@@ -28,6 +34,7 @@
 #include "devsim/ServerProcess.h"
 #include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
+#include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
@@ -187,98 +194,174 @@ TEST_F(HubShadow, MaximisedWithoutACompositorTheWindowIsCutToItsWholeSize) {
     EXPECT_TRUE(display_.waitForWholeShape(window, test::screenPicture(display_).size()));
 }
 
-struct EdgeCase {
+// The header's minimise and full-screen buttons follow the window when the
+// window manager puts it in full screen and back, or maximises it and back,
+// as they do after the full-screen button's own clicks.
+TEST_F(HubShadow, TheHeaderButtonsFollowTheWindowManager) {
+    const test::WindowManager manager(display_);
+    const std::string window = startHub();
+    ASSERT_FALSE(window.empty());
+    test::HeaderOnScreen header(
+        display_, manager, window,
+        {[](int width) { return QRect(width - 44, 12, 32, 32); }, /*step=*/40});
+    header.checkTheButtonsFollowTheWindowManager(kHubWindow);
+}
+
+// How clearly a message box stands apart from a dialog of its own ground
+// below it, side by side (left, top, right, bottom): the contrast ratio
+// between the box's outermost pixel in the middle of that side and the
+// dialog's pixel just outside it, from their relative luminance as for text
+// on a ground (1 where they are alike, 21 for black against white).
+using SetOff = std::array<double, 4>;
+
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& one, const QColor& other) {
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+SetOff setOff(const QImage& shot, const QRect& box) {
+    const QPoint middle = box.center();
+    const std::array<std::pair<QPoint, QPoint>, 4> across = {{
+        {{box.left(), middle.y()}, {box.left() - 1, middle.y()}},
+        {{middle.x(), box.top()}, {middle.x(), box.top() - 1}},
+        {{box.right(), middle.y()}, {box.right() + 1, middle.y()}},
+        {{middle.x(), box.bottom()}, {middle.x(), box.bottom() + 1}},
+    }};
+    SetOff ratios{};
+    for (std::size_t side = 0; side < across.size(); ++side) {
+        ratios[side] =
+            contrast(shot.pixelColor(across[side].first), shot.pixelColor(across[side].second));
+    }
+    return ratios;
+}
+
+std::string said(const SetOff& ratios) {
+    std::string text;
+    for (const double ratio : ratios) {
+        text += " " + QString::number(ratio, 'f', 2).toStdString();
+    }
+    return text;
+}
+
+struct Look {
     AppTheme theme;
     const char* name;
     QColor ground;  // the dialogs' and message boxes' ground
     QColor edge;    // the theme's separator colour
 };
 
-class HubDialogEdges : public HubShadow, public ::testing::WithParamInterface<EdgeCase> {
+class HubDialogEdges : public HubShadow {
   protected:
     // The screen around `frame` as a picture, kept when a folder for
     // pictures is named.
-    void keepPicture(const QRect& frame, const std::string& compositing) const {
+    void keepPicture(const QRect& frame, const std::string& look) const {
         const char* folder = std::getenv("KALVERO_UI_SNAPSHOTS");
         if (folder == nullptr) {
             return;
         }
         std::filesystem::create_directories(folder);
         const QRect around = frame.adjusted(-40, -40, 40, 40) & shot.rect();
-        shot.copy(around).save(
-            QString::fromStdString(std::string(folder) + "/hub-message-box-over-firmware-dialog-" +
-                                   GetParam().name + "-" + compositing + ".png"));
+        shot.copy(around).save(QString::fromStdString(
+            std::string(folder) + "/hub-message-box-over-firmware-dialog-" + look + "-en.png"));
+    }
+
+    // Whether the middle of the left and bottom sides of each frame (the
+    // box's and the dialog's) is in `edge`, with the ground just inside.
+    bool edged(const QImage& s, const std::vector<QRect>& frames, const QColor& edge) const {
+        for (const QRect& frame : frames) {
+            const QPoint left(frame.left(), frame.center().y());
+            const QPoint bottom(frame.center().x(), frame.bottom());
+            if (s.pixelColor(left) != edge || s.pixelColor(left + QPoint(1, 0)) != ground_ ||
+                s.pixelColor(bottom) != edge || s.pixelColor(bottom - QPoint(0, 1)) != ground_) {
+                return false;
+            }
+        }
+        return true;
     }
 };
 
 // "The file could not be accessed." over the firmware dialog (Update with no
-// file chosen): the box and the dialog have the same ground, and only the
-// edge tells the box's buttons from the dialog's where no shadow can show.
-TEST_P(HubDialogEdges, AMessageBoxOverTheFirmwareDialogHasAnEdgeOnlyWithoutACompositor) {
-    const EdgeCase& c = GetParam();
-    chooseTheme(c.theme);
-    ground_ = c.ground;
-    const std::string window = startHub();
-    ASSERT_FALSE(window.empty());
-    const qint64 pid = hub_->processId();
-    const std::string dialog =
-        display_.clickUntilNewWindow(pid, window, HubOnScreen::kFirmwareButton, {window});
-    ASSERT_FALSE(dialog.empty());
-    const std::string box =
-        display_.clickUntilNewWindow(pid, dialog, HubOnScreen::kUpdateButton, {window, dialog});
-    ASSERT_FALSE(box.empty());
-    const QRect boxFrame = display_.frameOf(box);
-    const QRect dialogFrame = display_.frameOf(dialog);
-    ASSERT_TRUE(dialogFrame.contains(boxFrame)) << "the box is not over the dialog";
-
-    // The middle of the box's left and bottom edges, over the dialog, and of
-    // the dialog's own; each with the pixel just inside it.
-    struct Probe {
-        QPoint edge;
-        QPoint inside;
-    };
-    const std::vector<Probe> probes = {
-        {{boxFrame.left(), boxFrame.center().y()}, {boxFrame.left() + 1, boxFrame.center().y()}},
-        {{boxFrame.center().x(), boxFrame.bottom()},
-         {boxFrame.center().x(), boxFrame.bottom() - 1}},
-        {{dialogFrame.left(), dialogFrame.center().y()},
-         {dialogFrame.left() + 1, dialogFrame.center().y()}},
-        {{dialogFrame.center().x(), dialogFrame.bottom()},
-         {dialogFrame.center().x(), dialogFrame.bottom() - 1}}};
-    const auto edged = [&](const QColor& edge) {
-        return [&probes, edge, this](const QImage& s) {
-            for (const Probe& p : probes) {
-                if (s.pixelColor(p.edge) != edge || s.pixelColor(p.inside) != ground_) {
-                    return false;
-                }
-            }
-            return true;
-        };
-    };
-    const auto seen = [&] {
-        std::string said;
-        for (const Probe& p : probes) {
-            said += " " + shot.pixelColor(p.edge).name().toStdString() + "/" +
-                    shot.pixelColor(p.inside).name().toStdString();
+// file chosen): the box and the dialog have the same ground. Without a
+// compositor the one-pixel edge sets the box off; with one the light theme's
+// grey shadow does, and in the dark theme, whose black shadow is lost on the
+// black dialog, the edge stays. Every theme and state sets the box off on
+// each side at least as clearly as the light theme's shadow.
+TEST_F(HubDialogEdges, AMessageBoxOverTheFirmwareDialogStandsApartInEveryThemeAndState) {
+    const Look light{AppTheme::Light, "light", QColor(255, 255, 255), QColor(60, 60, 60)};
+    const Look dark{AppTheme::Dark, "dark", QColor(0, 0, 0), QColor(255, 255, 255)};
+    std::vector<std::pair<std::string, SetOff>> states;
+    for (const Look& look : {light, dark}) {
+        SCOPED_TRACE(look.name);
+        if (hub_) {
+            test::endBySignal(*hub_, SIGTERM);
         }
-        return said;
-    };
+        chooseTheme(look.theme);
+        ground_ = look.ground;
+        const std::string window = startHub();
+        ASSERT_FALSE(window.empty());
+        const qint64 pid = hub_->processId();
+        const std::string dialog =
+            display_.clickUntilNewWindow(pid, window, HubOnScreen::kFirmwareButton, {window});
+        ASSERT_FALSE(dialog.empty());
+        const std::string box =
+            display_.clickUntilNewWindow(pid, dialog, HubOnScreen::kUpdateButton, {window, dialog});
+        ASSERT_FALSE(box.empty());
+        const QRect boxFrame = display_.frameOf(box);
+        const QRect dialogFrame = display_.frameOf(dialog);
+        ASSERT_TRUE(dialogFrame.contains(boxFrame)) << "the box is not over the dialog";
+        const std::string without = std::string(look.name) + "-without-compositor";
+        const std::string with = std::string(look.name) + "-with-compositor";
 
-    EXPECT_TRUE(settlesAs(boxFrame, edged(c.edge))) << "without a compositor:" << seen();
-    keepPicture(dialogFrame, "without-compositor");
-    {
-        const Compositor compositor(display_);
-        EXPECT_TRUE(settlesAs(boxFrame, edged(c.ground))) << "with a compositor:" << seen();
-        keepPicture(dialogFrame, "with-compositor");
+        EXPECT_TRUE(settlesAs(boxFrame,
+                              [&](const QImage& s) {
+                                  return edged(s, {boxFrame, dialogFrame}, look.edge);
+                              }))
+            << "no edge without a compositor:" << said(setOff(shot, boxFrame));
+        states.emplace_back(without, setOff(shot, boxFrame));
+        keepPicture(dialogFrame, without);
+        {
+            const Compositor compositor(display_);
+            // The light theme keeps its shadow alone; the dark theme's edge
+            // stays, and its dialog's shadow shows on the grey window below.
+            EXPECT_TRUE(settlesAs(boxFrame,
+                                  [&](const QImage& s) {
+                                      return look.theme == AppTheme::Light
+                                                 ? edged(s, {boxFrame, dialogFrame}, ground_) &&
+                                                       shadeBelow(s, boxFrame) >= 6
+                                                 : edged(s, {boxFrame, dialogFrame}, look.edge) &&
+                                                       shadeBelow(s, dialogFrame) >= 6;
+                                  }))
+                << "with a compositor:" << said(setOff(shot, boxFrame));
+            states.emplace_back(with, setOff(shot, boxFrame));
+            keepPicture(dialogFrame, with);
+        }
+        EXPECT_TRUE(settlesAs(boxFrame,
+                              [&](const QImage& s) {
+                                  return edged(s, {boxFrame, dialogFrame}, look.edge);
+                              }))
+            << "once the compositor ended:" << said(setOff(shot, boxFrame));
     }
-    EXPECT_TRUE(settlesAs(boxFrame, edged(c.edge))) << "once the compositor ended:" << seen();
-}
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, HubDialogEdges,
-    ::testing::Values(EdgeCase{AppTheme::Light, "light", QColor(255, 255, 255), QColor(60, 60, 60)},
-                      EdgeCase{AppTheme::Dark, "dark", QColor(0, 0, 0), QColor(255, 255, 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ASSERT_EQ(states.size(), 4U);
+    const SetOff& shadow = states[1].second;  // the light theme with a compositor
+    for (const auto& [state, ratios] : states) {
+        RecordProperty(state, said(ratios));
+        for (std::size_t side = 0; side < ratios.size(); ++side) {
+            EXPECT_GE(ratios[side], shadow[side])
+                << state << ":" << said(ratios)
+                << " against the light theme's shadow:" << said(shadow);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace kalvero

@@ -14,6 +14,7 @@
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/ipc/BundleIdentifier.h"
 #include "platform/hid/HidManager.h"
 #include "platform/hid/SimProtocol.h"
 #include "platform/hid/UnixLineSocket.h"
@@ -112,6 +113,18 @@ TEST_F(ProgramProcessTest, StartedWithHangUpIgnoredItKeepsRunningOnSighup) {
     kalvero::test::expectHangUpIgnored(*program);
     kalvero::test::endBySignal(*program, SIGTERM);
     EXPECT_TRUE(fs::is_regular_file(settingsFile()));
+}
+
+// A signal right after main began ends the program with 0 before it loads,
+// writes or shows anything: the settings and the window's frame the run
+// before stored stay as they were.
+TEST_F(ProgramProcessTest, ASignalRightAfterMainBeganEndsItWithZeroWritingNothing) {
+    auto program = launch();
+    ASSERT_TRUE(waitForReal([&] { return isHeldByAnother(); })) << program->readAll().toStdString();
+    kalvero::test::endBySignal(*program, SIGTERM);
+    ASSERT_TRUE(fs::is_regular_file(settingsFile()));
+    kalvero::test::expectEarlySignalsEndWithZero(
+        env("KALVERO_Q2_BIN"), platform::BundleIdentifier::kQ2, server->socketPath());
 }
 
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {

@@ -3,7 +3,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 kalvero_test(test_q2_program LABELS s13 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
-  LIBS kv_q2_xml kv_devsim Qt6::Core Qt6::Widgets
+  LIBS kv_q2_xml kv_platform_ipc kv_devsim Qt6::Core Qt6::Widgets
   ENV "KALVERO_Q2_BIN=$<TARGET_FILE:kalvero-q2>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q2_program kalvero-q2 kalvero-devsim kalvero_definitions kv_images kv_strings)

@@ -55,9 +55,9 @@ TEST_F(FirmwareNoticeOnTheY1Test, TheChosenY1ShowsItsPadAndTheNoticeGoesWithOk) 
         EXPECT_TRUE(picture.isVisible());
         EXPECT_TRUE(picture.bodyImage);
 
-        ASSERT_TRUE(input::waitUntil([&] { return noticeShown; }));
+        ASSERT_TRUE(pumpUntil([&] { return noticeShown; }));
         EXPECT_TRUE(endedByOk);
-        ASSERT_TRUE(input::waitUntil([&] { return !controller->hasMaskView(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !controller->hasMaskView(); }));
         EXPECT_EQ(dialogsShown, 1);
         EXPECT_TRUE(controller->doneShowFirmwareUpdateMassage());
     });

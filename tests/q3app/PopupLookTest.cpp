@@ -47,7 +47,7 @@ TEST_F(PopupLookTest, EveryPopupOpensInTheDarkThemesColours) {
              for (int step = 0; step < 8 && input::unreachable(menu, input::centreOf(menu));
                   ++step) {
                  main.pushNextPanel();
-                 input::waitUntil([&] { return !input::unreachable(menu, input::centreOf(menu)); });
+                 pumpUntil([&] { return !input::unreachable(menu, input::centreOf(menu)); });
              }
              EXPECT_TRUE(input::click(menu));
          }},
@@ -74,8 +74,8 @@ TEST_F(PopupLookTest, EveryPopupOpensInTheDarkThemesColours) {
         // The rig ends the settings dialog once it is up: not before its
         // pop-up has opened and closed again.
         whileDialogUp = [] {
-            input::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
-            input::waitUntil([] { return QApplication::activePopupWidget() == nullptr; });
+            pumpUntil([] { return QApplication::activePopupWidget() != nullptr; });
+            pumpUntil([] { return QApplication::activePopupWidget() == nullptr; });
         };
         AppParam::appTheme = AppTheme::Dark;
         start();

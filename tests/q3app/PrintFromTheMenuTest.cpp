@@ -56,20 +56,20 @@ TEST_F(PrintFromTheMenuTest, TheSimulatedQ3OpensPrintPanelSheetByClicks) {
 
         ASSERT_TRUE(input::click(*controller->views().moreButton));
         TabMenuSettingItemView* accessory = nullptr;
-        ASSERT_TRUE(input::waitUntil([&] {
+        ASSERT_TRUE(pumpUntil([&] {
             accessory = shownRow(controller->otherMenuView(), FunctionItem::MainAccessorySettings);
             return accessory != nullptr;
         }));
         ASSERT_TRUE(input::moveTo(*accessory));
         TabMenuSettingItemView* print = nullptr;
-        ASSERT_TRUE(input::waitUntil([&] {
+        ASSERT_TRUE(pumpUntil([&] {
             print = shownRow(accessory->subMenu, FunctionItem::MainAccessorySubPrint);
             return print != nullptr;
         }));
         EXPECT_TRUE(print->isEnable);
         EXPECT_EQ(print->titleString, Theme::localized("MainPrintPanelSheet"));
         ASSERT_TRUE(input::click(*print));
-        EXPECT_TRUE(input::waitUntil([&] { return printShown; }));
+        EXPECT_TRUE(pumpUntil([&] { return printShown; }));
         EXPECT_EQ(dialogsShown, 1);
         EXPECT_FALSE(controller->hasMaskView());
     });

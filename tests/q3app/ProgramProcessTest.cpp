@@ -12,6 +12,7 @@
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
+#include "platform/ipc/BundleIdentifier.h"
 #include "support/OddFile.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
@@ -103,6 +104,19 @@ TEST_F(ProgramProcessTest, StartedWithHangUpIgnoredItKeepsRunningOnSighup) {
     test::expectHangUpIgnored(*program);
     test::endBySignal(*program, SIGTERM);
     EXPECT_TRUE(fs::is_regular_file(shared() + "/Application.KVSW.ini"));
+}
+
+// A signal right after main began ends the program with 0 before it loads,
+// writes or shows anything: the settings and the window's frame the run
+// before stored stay as they were.
+TEST_F(ProgramProcessTest, ASignalRightAfterMainBeganEndsItWithZeroWritingNothing) {
+    auto program = launch();
+    ASSERT_TRUE(waitForReal([] { return fs::exists(infoFile()); }))
+        << program->readAll().toStdString();
+    test::endBySignal(*program, SIGTERM);
+    ASSERT_TRUE(fs::is_regular_file(shared() + "/Application.KVSW.ini"));
+    test::expectEarlySignalsEndWithZero(env("KALVERO_Q3_BIN"), platform::BundleIdentifier::kQ3,
+                                        server->socketPath());
 }
 
 TEST_F(ProgramProcessTest, WithoutTheDefaultsFileItEndsWithoutAWindow) {

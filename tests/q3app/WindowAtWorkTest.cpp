@@ -161,13 +161,19 @@ TEST_F(WindowAtWorkTest, AfterAStopReturnsNoFrameIsSentUntilTheNextStart) {
     AppParam::KeyboardRefreshRate = 0;
     AppParam::KeyboardRefreshTiming = KeyRefreshTimig::Always;
     start();
+    constexpr double kStopLimit = 10.0;
     for (int round = 0; round < 30; ++round) {
         // The stop waits a bounded while for a pass under way; a busy machine
         // can make the pass outlast it, and the pass then ends on its own.
+        const double stopping = platform::Clock::now();
         controller->stopDevicePolling();
-        ASSERT_TRUE(pumpUntil([&] { return !controller->polling().isResume; })) << round;
+        if (platform::Clock::now() - stopping >= kStopLimit) {
+            ASSERT_TRUE(pumpUntil([&] { return !controller->polling().isResume; })) << round;
+        }
         const std::size_t stopped = frameCount();
-        pumpUntil([] { return false; }, 0.05);
+        // The loop has had its chance to send once it has seen the stop and
+        // ended (with a second start, both queued loops have).
+        ASSERT_TRUE(pumpUntil([&] { return controller->polling().loops == 0; })) << round;
         ASSERT_EQ(frameCount(), stopped) << round;
         controller->startDevicePolling();
         if (round % 3 == 0) {
@@ -279,12 +285,33 @@ TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
     start();
     heatmap();
     wireless();
-    fault(devsim::FaultKind::NoReply, 50);
+    // Every read is answered with an error status until the faults are
+    // cleared: the link stays in step, so the frame log shows what each pass
+    // asked for.
+    fault(devsim::FaultKind::WrongStatus, 1 << 30);
     ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
-    // The keyboard still does not answer: the rest of the polling pass (the
-    // battery, whose transaction would lift the suspension) cannot read either.
+    // With polling stopped after the pass that failed, the suspension stands,
+    // unless that pass's device check lifted it (any transaction does): the
+    // next pass then fails again.
+    for (int tries = 0;; ++tries) {
+        controller->stopDevicePolling();
+        ASSERT_TRUE(pumpUntil([&] { return !controller->polling().isResume; }));
+        if (controller->isPolingSuspend) {
+            break;
+        }
+        ASSERT_LT(tries, 3) << "every pass lifted the suspension";
+        controller->startDevicePolling();
+        ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
+    }
+    const std::size_t suspended = frameCount();
     const int updates = heatmap().keyCountUpdates;
-    pumpUntil([] { return false; }, 0.5);
+    controller->startDevicePolling();
+    // A pass reads its values before its ten-second device check (RAM item
+    // 160): once a check has come, a pass has had its chance to read while
+    // polling was suspended.
+    ASSERT_TRUE(pumpUntil([&] { return !hostFrames(kQ4, suspended).empty(); }));
+    const auto first = hostFrames(kQ4, suspended).front();
+    EXPECT_TRUE(first[3] == kReadRam && first[6] == 160) << "a read while polling is suspended";
     EXPECT_EQ(heatmap().keyCountUpdates, updates);
     // Any other transaction lifts the suspension.
     sim->server->device(kQ4)->clearFaults();

@@ -55,7 +55,7 @@ class WindowByHandTest : public Q3WindowRig {
     static ::testing::AssertionResult reachable(QWidget& control,
                                                 std::optional<QPoint> at = std::nullopt) {
         const QPoint point = at.value_or(input::centreOf(control));
-        if (input::waitUntil([&] { return !input::unreachable(control, point); })) {
+        if (pumpUntil([&] { return !input::unreachable(control, point); })) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << *input::unreachable(control, point);
@@ -81,7 +81,7 @@ class WindowByHandTest : public Q3WindowRig {
     TabMenuSettingItemView* moreMenuRow(const char* titleKey) {
         const QString title = Theme::localized(titleKey);
         TabMenuSettingItemView* row = nullptr;
-        input::waitUntil([&] {
+        pumpUntil([&] {
             for (QWidget* widget : input::shown<QWidget>()) {
                 auto* item = dynamic_cast<TabMenuSettingItemView*>(widget);
                 if (item != nullptr && item->titleString == title) {
@@ -184,10 +184,10 @@ TEST_F(WindowByHandTest, TheMacKeymapFromTheMoreMenuRepaintsThePicture) {
     ASSERT_NE(macKeymap, nullptr);
     const auto answer = pressInNextWindow(Qt::Key_Return);
     ASSERT_TRUE(input::click(*macKeymap));
-    ASSERT_TRUE(input::waitUntil([&] { return answer->done(); }));
+    ASSERT_TRUE(pumpUntil([&] { return answer->done(); }));
     EXPECT_TRUE(AppParam::keyboardSettingsChanged);
     // The keys now carry the Mac layout's assignments, and the picture shows them.
-    EXPECT_TRUE(input::waitUntil([&] { return drawn(picture) != before; }));
+    EXPECT_TRUE(pumpUntil([&] { return drawn(picture) != before; }));
 }
 
 TEST_F(WindowByHandTest, EscapeCancelsTheKeySpacerDialogAndWritesNothing) {
@@ -308,7 +308,7 @@ TEST_F(WindowByHandTest, AMessageBoxOverADialogReadsAsASecondWindow) {
         controller->clickTabMenuItem(nullptr, FunctionItem::MainAccessorySubKeySpacer);
         ASSERT_NE(dialogWindow, nullptr);
         EXPECT_GT(shaded, 100);
-                screen.save(kalvero::test::snapshotFolder() + "/box-over-dialog-" +
+        screen.save(kalvero::test::snapshotFolder() + "/box-over-dialog-" +
                     (theme == AppTheme::Dark ? "dark" : "light") + ".png");
     }
 }

@@ -3,7 +3,8 @@
 // window is cut to its outline, so what falls outside the cut is neither
 // drawn nor clicked: the cut must be the whole window in every state the
 // user and the manager put it in, and the window's own buttons must take
-// clicks where they are drawn at every size.
+// clicks where they are drawn at every size. Its minimise and full-screen
+// buttons follow the window's state whoever changes it.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
 #include "q3app/MainWindowMetrics.h"
+#include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/ScreenPicture.h"
@@ -133,6 +135,20 @@ TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
     })) << "the menu is "
         << frame.width() << "x" << frame.height() << ", its shape " << shape.width() << "x"
         << shape.height() << ", its left edge " << edge.name().toStdString();
+}
+
+// The header's minimise and full-screen buttons follow the window when the
+// window manager puts it in full screen and back, or maximises it and back,
+// as they do after the full-screen button's own clicks.
+TEST_F(WindowShapeProgram, TheHeaderButtonsFollowTheWindowManager) {
+    const test::HeaderOnScreen::Places places{
+        [](int width) {
+            return QRect(width - 16 - M::kHeaderButton, (M::kHeaderHeight - M::kHeaderButton) / 2,
+                         M::kHeaderButton, M::kHeaderButton);
+        },
+        M::kHeaderButton + M::kHeaderButtonGap};
+    test::HeaderOnScreen header(display_, manager_, window_, places);
+    header.checkTheButtonsFollowTheWindowManager(M::kDefaultSize);
 }
 
 }  // namespace

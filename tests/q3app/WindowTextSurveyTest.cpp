@@ -191,7 +191,7 @@ class WindowTextSurveyTest : public Q3WindowRig, public ::testing::WithParamInte
         controller->buttonMoreClick();
         const auto row = [](const char* key) {
             TabMenuSettingItemView* found = nullptr;
-            input::waitUntil([&] {
+            pumpUntil([&] {
                 for (QWidget* widget : input::shown<QWidget>()) {
                     auto* item = dynamic_cast<TabMenuSettingItemView*>(widget);
                     if (item != nullptr && item->titleString == Theme::localized(key)) {

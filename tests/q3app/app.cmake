@@ -46,7 +46,7 @@ q3_window_test(test_q3_apc_in_window LABELS s06 UI
 
 kalvero_test(test_q3_program LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
-  LIBS kv_xml kv_devsim Qt6::Core
+  LIBS kv_xml kv_platform_ipc kv_devsim Qt6::Core
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q3_program kalvero-q3 kalvero-devsim kalvero_definitions kalvero_pictures kv_images kv_strings)
@@ -66,10 +66,11 @@ q3_window_test(test_q3_window_sizes LABELS s05
   ENV "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen-1920x1200.json")
 
 # On a private X server with a window manager (openbox) and no compositing
-# manager; the manager is asked to maximise by libxcb, as a task bar does.
+# manager; the manager is asked to maximise and to enter or leave full screen
+# by libxcb, as a task bar does, and the header is read off the server by it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Q3_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
-kalvero_test(test_q3_window_shape LABELS s04 s05
+kalvero_test(test_q3_window_shape LABELS s04 s05 SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowShapeProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Gui PkgConfig::Q3_TEST_XCB
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>")

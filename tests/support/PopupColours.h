@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ui/ModalSession.h"
+#include "support/QtMainLoop.h"
 #include "support/WindowInput.h"
 
 namespace kalvero::test {
@@ -90,7 +91,8 @@ inline PopupColours openedPopupColours(const std::string& name,
         });
         openDialog();
     }
-    EXPECT_TRUE(input::waitUntil([&] { return seen; })) << "the pop-up did not open";
+    EXPECT_TRUE(pumpUntil([&] { return seen; }, kInputWait, Rounds::WithInput))
+        << "the pop-up did not open";
     return read;
 }
 

@@ -31,6 +31,12 @@ struct WaitBound {
 // table) and needs nothing of this process's main loop.
 enum class Rounds { MainLoop, WithInput, Paced };
 
+// Bounds in real time only, generous for a loaded machine, of waits for what
+// must happen: a dialog's window shown, active or its run ended; a window's
+// answer to input made through the window system.
+inline constexpr WaitBound kDialogWait{0, std::chrono::seconds(10)};
+inline constexpr WaitBound kInputWait{0, std::chrono::seconds(30)};
+
 // Runs rounds until `done` holds or the bound has passed; whether `done`
 // held. A wait ends as soon as what it waits for happens. `done` is asked
 // once before each round and once after the last, so it may note what it saw.
@@ -66,11 +72,6 @@ bool pumpUntil(Done done, double seconds, Rounds rounds = Rounds::MainLoop) {
     return pumpUntil(done, WaitBound{seconds}, rounds);
 }
 
-// Runs the main loop for `seconds` of scaled time.
-inline void pumpFor(double seconds, Rounds rounds = Rounds::MainLoop) {
-    pumpUntil([] { return false; }, seconds, rounds);
-}
-
 // Waits until a call posted to the main loop now has run: everything posted
 // before it (a plug event, a zero timer, a queued delivery) has run too.
 inline bool pumpPastQueue(WaitBound bound = {20.0, std::chrono::seconds(30)},
@@ -81,17 +82,31 @@ inline bool pumpPastQueue(WaitBound bound = {20.0, std::chrono::seconds(30)},
     return pumpUntil([&] { return *passed; }, bound, rounds);
 }
 
-// Waits until a timer started now for `seconds` of scaled time has fired:
-// every shorter timer started before it has fired too.
+// A timer of `seconds` of scaled time, started when made. Once it has fired,
+// every timer that was due before it has fired too: a shorter one started
+// before it, and a repeating one whose period is shorter. Made before an
+// action, it marks a point that comes after a poll's next turn but before a
+// longer delay the action starts.
+class TimerMark {
+  public:
+    explicit TimerMark(double seconds) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { fired_ = true; });
+        timer_.start(platform::timerInterval(seconds));
+    }
+    bool fired() const { return fired_; }
+
+  private:
+    QTimer timer_;
+    bool fired_ = false;
+};
+
+// Waits until a timer started now for `seconds` of scaled time has fired.
 inline bool pumpPastTimer(double seconds, WaitBound bound = {20.0, std::chrono::seconds(30)},
                           Rounds rounds = Rounds::MainLoop) {
-    bool fired = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
-    timer.start(platform::timerInterval(seconds));
-    return pumpUntil([&fired] { return fired; }, bound, rounds);
+    const TimerMark mark(seconds);
+    return pumpUntil([&mark] { return mark.fired(); }, bound, rounds);
 }
 
 // A test suite whose tests run on a Qt application's main loop, as the

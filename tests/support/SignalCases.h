@@ -1,16 +1,25 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ipc/ProgramInstance.h"
 #include "support/ProgramLaunch.h"
 
 namespace kalvero::test {
@@ -144,6 +153,173 @@ inline void expectFolderKeptAndFailureLogged(const std::string& settingsFile,
                                              const std::string& output) {
     EXPECT_TRUE(std::filesystem::exists(settingsFile + "/kept"));
     EXPECT_NE(output.find("CanNotWriteToThisFolder"), std::string::npos) << output;
+}
+
+// ---- A signal right after main began
+
+// Holds a program inside the making of its QApplication, right after its
+// main began: Qt reads its logging rules there from the file QT_LOGGING_CONF
+// names, and here that file is a named pipe. The program waits in the pipe
+// until the test, its writer, lets go; it then reads no rules and goes on.
+class HeldAtStart {
+  public:
+    HeldAtStart() : path_(std::filesystem::path(env("KALVERO_TEST_ROOT")) / "held-at-start") {
+        std::filesystem::remove(path_);
+        EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    }
+    ~HeldAtStart() {
+        release();
+        std::filesystem::remove(path_);
+    }
+    HeldAtStart(const HeldAtStart&) = delete;
+    HeldAtStart& operator=(const HeldAtStart&) = delete;
+
+    void addTo(QProcessEnvironment& environment) const {
+        environment.insert("QT_LOGGING_CONF", QString::fromStdString(path_));
+    }
+
+    // Whether the program has opened the pipe and waits in it; it stays held.
+    bool holds() {
+        if (writer_ < 0) {
+            writer_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        }
+        return writer_ >= 0;
+    }
+
+    void release() {
+        if (writer_ >= 0) {
+            ::close(writer_);
+            writer_ = -1;
+        }
+    }
+
+  private:
+    std::string path_;
+    int writer_ = -1;
+};
+
+// How the program is started when the signal comes.
+enum class StartPath {
+    AsUsual,
+    BesideARunningCopy,  // it would end at once, leaving the running copy alone
+    WithoutDefaults,     // no Application.def: it would end at once
+};
+
+struct EarlySignalCase {
+    std::string name;
+    int signal;
+    StartPath path;
+};
+
+inline const std::vector<EarlySignalCase> kEarlySignalCases = {
+    {"TermAsUsual", SIGTERM, StartPath::AsUsual},
+    {"HupAsUsual", SIGHUP, StartPath::AsUsual},
+    {"TermBesideARunningCopy", SIGTERM, StartPath::BesideARunningCopy},
+    {"HupBesideARunningCopy", SIGHUP, StartPath::BesideARunningCopy},
+    {"TermWithoutDefaults", SIGTERM, StartPath::WithoutDefaults},
+    {"HupWithoutDefaults", SIGHUP, StartPath::WithoutDefaults},
+};
+
+// Runs of each case, one after another.
+constexpr int kEarlySignalRuns = 4;
+
+// Every file and folder under the user's home and data folders, each with
+// its time of last change and a file's bytes: a program that writes any of
+// them, the same bytes again included, changes this.
+using StoredFiles = std::map<std::string, std::pair<std::int64_t, std::string>>;
+
+inline StoredFiles storedFiles() {
+    StoredFiles files;
+    for (const char* root : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME"}) {
+        std::error_code ec;
+        for (std::filesystem::recursive_directory_iterator it(env(root), ec), end;
+             !ec && it != end; it.increment(ec)) {
+            struct stat status {};
+            if (::lstat(it->path().c_str(), &status) != 0) {
+                continue;
+            }
+            std::string bytes;
+            if (S_ISREG(status.st_mode)) {
+                std::ifstream in(it->path(), std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            files[it->path().string()] = {
+                status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec, std::move(bytes)};
+        }
+    }
+    return files;
+}
+
+// The paths that differ between two looks at the stored files, one a line.
+inline std::string changedFiles(const StoredFiles& before, const StoredFiles& after) {
+    std::ostringstream changed;
+    for (const auto& [path, state] : before) {
+        const auto now = after.find(path);
+        if (now == after.end()) {
+            changed << "removed " << path << "\n";
+        } else if (now->second != state) {
+            changed << "changed " << path << "\n";
+        }
+    }
+    for (const auto& [path, state] : after) {
+        if (before.count(path) == 0) {
+            changed << "added " << path << "\n";
+        }
+    }
+    return changed.str();
+}
+
+// Starts `program` held at its start and sends it `signal` as soon as the
+// kernel shows the signal caught (its main began), again where it is held,
+// then lets it go on: it must end by itself with 0.
+inline void signalRightAfterMainBegins(const std::string& program, const std::string& simSocket,
+                                       const std::string& resources, int signal) {
+    HeldAtStart held;
+    auto process = launchProgram(program, simSocket, resources,
+                                 [&held](QProcessEnvironment& e) { held.addTo(e); });
+    const auto pid = static_cast<pid_t>(process->processId());
+    ASSERT_TRUE(waitForReal([&] { return inSignalSet(pid, "SigCgt", signal) || held.holds(); }))
+        << "the program neither caught the signal nor read its logging rules";
+    if (inSignalSet(pid, "SigCgt", signal)) {
+        ::kill(pid, signal);
+    }
+    ASSERT_TRUE(waitForReal([&] { return held.holds(); }))
+        << "the program never read its logging rules";
+    ::kill(pid, signal);
+    held.release();
+    ASSERT_TRUE(process->waitForFinished(120000));
+    const std::string output = process->readAll().toStdString();
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit)
+        << "ended by signal " << process->exitCode() << "\n"
+        << output;
+    EXPECT_EQ(process->exitCode(), 0) << output;
+}
+
+// A signal right after `program`'s main began, on each way of starting it,
+// kEarlySignalRuns times in a row: every run ends with 0 and leaves the
+// stored files (settings, the window's frame, profiles) as they were.
+// `bundleIdentifier` names the program a running copy is.
+inline void expectEarlySignalsEndWithZero(const std::string& program,
+                                          const std::string& bundleIdentifier,
+                                          const std::string& simSocket) {
+    for (const EarlySignalCase& c : kEarlySignalCases) {
+        SCOPED_TRACE(c.name);
+        std::optional<platform::ProgramInstance> runningCopy;
+        if (c.path == StartPath::BesideARunningCopy) {
+            runningCopy.emplace(bundleIdentifier);
+            ASSERT_EQ(runningCopy->claim(), platform::ProgramInstance::Claim::First);
+        }
+        const std::string resources = c.path == StartPath::WithoutDefaults
+                                          ? resourcesWithoutDefaults()
+                                          : env("KALVERO_RESOURCES");
+        for (int run = 0; run < kEarlySignalRuns; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run + 1));
+            const StoredFiles stored = storedFiles();
+            signalRightAfterMainBegins(program, simSocket, resources, c.signal);
+            const std::string changed = changedFiles(stored, storedFiles());
+            EXPECT_TRUE(changed.empty()) << changed;
+        }
+    }
 }
 
 }  // namespace kalvero::test

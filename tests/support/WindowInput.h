@@ -231,13 +231,6 @@ inline ::testing::AssertionResult choose(QMenu& menu, const QString& text) {
     return ::testing::AssertionFailure() << "the menu has no item " << text.toStdString();
 }
 
-// Processes events until `done` holds; the bound is real time and generous,
-// for a loaded machine: a wait ends as soon as what it waits for happens.
-template <class Done>
-bool waitUntil(Done done, int milliseconds = 30000) {
-    return QTest::qWaitFor(done, milliseconds);
-}
-
 // The window the user faces: a popup menu when one is open, else the
 // innermost modal window, else none.
 inline QWidget* frontWindow() {

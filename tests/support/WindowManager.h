@@ -8,7 +8,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
@@ -18,8 +20,9 @@ namespace kalvero::test {
 // A window manager (openbox) on a test's private X server, as on a desktop:
 // it stacks the programs' windows and gives the keyboard to the one that
 // asks for it (_NET_ACTIVE_WINDOW), so a test can see which program the user
-// has in front, and it maximises a window a task bar asks it to. A test that
-// asks it so links libxcb.
+// has in front, and it maximises a window or puts it in full screen and back
+// when a task bar or a key binding asks it to. A test that asks it so links
+// libxcb.
 class WindowManager {
   public:
     explicit WindowManager(const ProgramDisplay& display) : display_(display) {
@@ -77,22 +80,15 @@ class WindowManager {
 
     // Asks the manager to maximise `window` (_NET_WM_STATE), as a task bar
     // does, and waits until it has; the window's program hears of it from
-    // the manager. A window just mapped on a loaded machine was seen not to
-    // be maximised on the first request: the manager is asked again while it
-    // has not.
-    void maximise(const std::string& window) const {
-        bool maximised = false;
-        for (int attempt = 0; attempt < 6 && !maximised; ++attempt) {
-            requestMaximised(window);
-            maximised = waitForReal(
-                [&] {
-                    return statesOf(window).find("_NET_WM_STATE_MAXIMIZED_VERT") !=
-                           std::string::npos;
-                },
-                10);
-        }
-        EXPECT_TRUE(maximised) << "the window manager did not maximise the window";
-    }
+    // the manager.
+    void maximise(const std::string& window) const { setState(window, true, kMaximised); }
+    // Asks it to take `window` back from maximised, and waits until it has.
+    void unmaximise(const std::string& window) const { setState(window, false, kMaximised); }
+    // Asks it to put `window` in full screen, as its key binding does, and
+    // waits until it has.
+    void enterFullScreen(const std::string& window) const { setState(window, true, kFullScreen); }
+    // Asks it to take `window` out of full screen, and waits until it has.
+    void leaveFullScreen(const std::string& window) const { setState(window, false, kFullScreen); }
 
     // The states the manager has `window` in, as xprop writes them
     // ("_NET_WM_STATE(ATOM) = _NET_WM_STATE_FULLSCREEN, ...").
@@ -101,7 +97,29 @@ class WindowManager {
     }
 
   private:
-    void requestMaximised(const std::string& window) const {
+    // The states a request names (two at most), as the manager writes them.
+    using States = std::pair<const char*, const char*>;
+    static constexpr States kMaximised{"_NET_WM_STATE_MAXIMIZED_VERT",
+                                       "_NET_WM_STATE_MAXIMIZED_HORZ"};
+    static constexpr States kFullScreen{"_NET_WM_STATE_FULLSCREEN", nullptr};
+
+    // Asks for `states` on (`on`) or off and waits until the manager has the
+    // first so. A window just mapped on a loaded machine was seen not to be
+    // maximised on the first request: the manager is asked again while it
+    // has not.
+    void setState(const std::string& window, bool on, States states) const {
+        bool done = false;
+        for (int attempt = 0; attempt < 6 && !done; ++attempt) {
+            requestState(window, on, states);
+            done = waitForReal(
+                [&] { return (statesOf(window).find(states.first) != std::string::npos) == on; },
+                10);
+        }
+        EXPECT_TRUE(done) << "the window manager did not turn " << states.first
+                          << (on ? " on" : " off");
+    }
+
+    void requestState(const std::string& window, bool on, States states) const {
         int screen = 0;
         xcb_connection_t* connection = xcb_connect(display_.name().c_str(), &screen);
         if (xcb_connection_has_error(connection) != 0) {
@@ -109,10 +127,13 @@ class WindowManager {
             xcb_disconnect(connection);
             return;
         }
-        const auto atom = [connection](const std::string& name) {
+        const auto atom = [connection](const char* name) {
+            if (name == nullptr) {
+                return xcb_atom_t{XCB_ATOM_NONE};
+            }
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
                 connection,
-                xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
                 nullptr);
             const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
             std::free(reply);
@@ -123,10 +144,10 @@ class WindowManager {
         message.format = 32;
         message.window = static_cast<xcb_window_t>(std::stoul(window));
         message.type = atom("_NET_WM_STATE");
-        message.data.data32[0] = 1;  // added
-        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-        message.data.data32[3] = 2;  // a task bar asks
+        message.data.data32[0] = on ? 1 : 0;  // added or removed
+        message.data.data32[1] = atom(states.first);
+        message.data.data32[2] = atom(states.second);
+        message.data.data32[3] = 2;  // a task bar or the user asks
         xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         xcb_send_event(connection, 0, root->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -54,8 +54,11 @@ TEST_F(MenuDeviceWatchTest, AnOpenMenuClosesOnlyWhenTheDeviceCountChanges) {
         ASSERT_TRUE(pumpUntil(
             [&] { return looks > looksBefore || watch.pollingTimer() == nullptr; }, kWatchBound));
         EXPECT_EQ(!menu.isVisible(), c.closes);
+        // The menu's closing reaches the watch with the close, and nothing
+        // queued by then watches again.
         menu.close();
-        EXPECT_FALSE(pumpUntil([&] { return watch.showMenuDeviceListCount().has_value(); }, 0.1));
+        ASSERT_TRUE(test::pumpPastQueue(kWatchBound));
+        EXPECT_FALSE(watch.showMenuDeviceListCount().has_value());
         EXPECT_EQ(watch.pollingTimer(), nullptr);
     }
 }

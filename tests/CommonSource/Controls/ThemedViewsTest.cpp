@@ -254,7 +254,10 @@ TEST_F(ThemedViewsTest, PlainBackgroundViewDragsToo) {
     EXPECT_EQ(platform::Placement::frame(window).topLeft(), QPointF(185, 175));
 }
 
-TEST_F(ThemedViewsTest, DoubleClickOnTheHeaderTogglesFullScreen) {
+// A double click on the header toggles full screen; the two buttons follow
+// the window's state however it changes, also when the window system changes
+// it without the header (as the window manager does).
+TEST_F(ThemedViewsTest, DoubleClickOnTheHeaderTogglesFullScreenAndTheButtonsFollowTheWindow) {
     test::UiMainController main;
     AppParam::mainController = &main;
     ZTHeaderBarView* header = platform::makeChild<ZTHeaderBarView>(&main.window);
@@ -262,25 +265,31 @@ TEST_F(ThemedViewsTest, DoubleClickOnTheHeaderTogglesFullScreen) {
     header->show();
     ZTIconButton* minButton = platform::makeChild<ZTIconButton>(header);
     ZTIconButton* maxButton = platform::makeChild<ZTIconButton>(header);
-    header->baseWindow = &main.window;
-    header->minButton = minButton;
-    header->maxButton = maxButton;
+    header->head(main.window, minButton, maxButton);
+    const auto enter = AppUtil::getImageLightOrDark("icon-minimize-maximize@2x.png");
+    const auto leave = AppUtil::getImageLightOrDark("icon-minimize@2x.png");
+    ASSERT_TRUE(enter && leave);
+    const auto showsFullScreen = [&](bool full) {
+        return minButton->isEnabled() == !full && maxButton->image() == (full ? *leave : *enter);
+    };
+    EXPECT_TRUE(showsFullScreen(false));
 
     QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(400, 20));
     EXPECT_FALSE(main.window.isFullScreen());
-    EXPECT_TRUE(maxButton->image().isNull());
 
     test::doubleClick(*header, QPoint(400, 20));
     EXPECT_TRUE(main.window.isFullScreen());
-    EXPECT_FALSE(minButton->isEnabled());
-    const auto shrink = AppUtil::getImageLightOrDark("icon-minimize@2x.png");
-    ASSERT_TRUE(shrink);
-    EXPECT_EQ(maxButton->image(), *shrink);
+    EXPECT_TRUE(showsFullScreen(true));
 
     test::doubleClick(*header, QPoint(400, 20));
     EXPECT_FALSE(main.window.isFullScreen());
-    EXPECT_TRUE(minButton->isEnabled());
-    EXPECT_EQ(maxButton->image(), *AppUtil::getImageLightOrDark("icon-minimize-maximize@2x.png"));
+    EXPECT_TRUE(showsFullScreen(false));
+
+    for (const Qt::WindowState state :
+         {Qt::WindowFullScreen, Qt::WindowNoState, Qt::WindowMaximized, Qt::WindowNoState}) {
+        main.window.setWindowState(state);
+        EXPECT_TRUE(showsFullScreen(state == Qt::WindowFullScreen)) << state;
+    }
     AppParam::mainController = nullptr;
 }
 

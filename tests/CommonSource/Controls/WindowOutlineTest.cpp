@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
+#include "CommonSource/Controls/WindowEdge.h"
 #include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Controls/ZTView.h"
 #include "platform/ui/QtChild.h"
@@ -46,6 +47,38 @@ TEST_F(WindowOutlineTest, IsTheBodysRoundedRectangleAtTheWindowsOwnSize) {
     QWidget plain;
     plain.resize(120, 80);
     EXPECT_EQ(WindowOutline::region(plain), QRegion(0, 0, 120, 80));
+}
+
+// Offscreen windows are composited, so a shadow shows under a window that
+// casts one: its edge is drawn only in the dark theme, whose black shadow is
+// lost on a black window below, and follows a change of theme while the
+// window is open. A window that casts no shadow has its edge in both themes.
+TEST_F(WindowOutlineTest, TheEdgeIsDrawnWhereNoShadowSetsTheWindowOff) {
+    struct Case {
+        AppTheme theme;
+        bool edged;
+    };
+    for (const bool shaded : {true, false}) {
+        QWidget window;
+        window.resize(200, 100);
+        WindowEdge::addTo(window, shaded);
+        window.show();
+        // Light, dark, and light again on the same open window.
+        for (const Case c : {Case{AppTheme::Light, !shaded}, Case{AppTheme::Dark, true},
+                             Case{AppTheme::Light, !shaded}}) {
+            useTheme(c.theme);
+            const QColor line = qcolor(c.theme == AppTheme::Dark ? AppParam::SeparatorColorDark
+                                                                 : AppParam::SeparatorColorLight);
+            const QImage drawn = test::renderImage(window);
+            SCOPED_TRACE(std::string(c.theme == AppTheme::Dark ? "dark" : "light") +
+                         (shaded ? ", shaded" : ", casting no shadow"));
+            for (const QPoint outermost : {QPoint(100, 0), QPoint(0, 50), QPoint(199, 99)}) {
+                EXPECT_EQ(drawn.pixelColor(outermost) == line, c.edged)
+                    << outermost.x() << "," << outermost.y();
+            }
+            EXPECT_EQ(drawn.pixelColor(100, 1).alpha(), 0) << "the line is one pixel wide";
+        }
+    }
 }
 
 }  // namespace

@@ -146,6 +146,52 @@ TEST_F(ZipArchiveTest, DamagedMemberDataIsAFailureNotData) {
     std::string bytes;
     EXPECT_EQ(archive.read("m.xml", false, bytes), Status::ReadFailed);
     EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(archive.error(), "m.xml: Zlib error: data error");
+}
+
+// Rewrites a field of the only member's entry as both its local header and
+// the central directory hold it (offsets from each entry's start).
+void restate(std::string& raw, std::size_t local, std::size_t central, std::uint32_t value) {
+    const auto put = [&raw, value](std::size_t at) {
+        for (int i = 0; i < 4; ++i) {
+            raw[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    const std::size_t directory = raw.find("PK\x01\x02");
+    ASSERT_NE(directory, std::string::npos);
+    put(local);
+    put(directory + central);
+}
+
+// A member whose data holds more, or less, than the directory states, or
+// does not match its stated CRC, is refused, and the error says which.
+TEST_F(ZipArchiveTest, AMemberUnlikeItsDirectoryEntryIsRefusedSayingWhy) {
+    struct Case {
+        std::size_t local;
+        std::size_t central;
+        std::uint32_t value;
+        const char* error;
+    };
+    const std::string text(1U << 20, 'k');  // deflates to about a kilobyte
+    const Case cases[] = {
+        {22, 24, 200, "m.xml: holds more than its stated size"},
+        {22, 24, (1U << 20) + 300, "m.xml: holds less than its stated size"},
+        {14, 16, 0x12345678, "m.xml: CRC error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string error;
+        ASSERT_TRUE(ZipArchive::write(path("s.zip"), {{"m.xml", text}}, error)) << error;
+        std::string raw = readFile(path("s.zip"));
+        restate(raw, c.local, c.central, c.value);
+        writeFile(path("s.zip"), raw);
+        ZipArchive archive(path("s.zip"));
+        ASSERT_EQ(archive.status(), Status::Ok) << archive.error();
+        std::string bytes;
+        EXPECT_EQ(archive.read("m.xml", false, bytes), Status::ReadFailed);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(archive.error(), c.error);
+    }
 }
 
 TEST_F(ZipArchiveTest, OversizedArchivesAreRefusedBeforeReading) {

@@ -108,11 +108,12 @@ TEST_F(ManagerTest, PlugCallbacksOnTheMainThreadIncludingPresentDevices) {
     EXPECT_EQ(arrived[2], 0x01400000);
     server->unplug(0x3A5B7C01);  // not matched: no callback
     server->unplug(0x01100000);
-    ASSERT_TRUE(runUntil([&] { return removed.size() == 1; }));
-    EXPECT_EQ(removed[0], 0x01100000);
+    // Removals are told in order: the next one shows that no other came
+    // between.
+    server->unplug(0x01400000);
+    ASSERT_TRUE(runUntil([&] { return removed.size() >= 2; }));
+    EXPECT_EQ(removed, (std::vector<std::int64_t>{0x01100000, 0x01400000}));
     EXPECT_FALSE(offMain);
-    pump(0.05);
-    EXPECT_EQ(removed.size(), 1u);
 }
 
 TEST_F(ManagerTest, SeizeIsExclusiveAcrossClients) {

@@ -56,7 +56,10 @@ TEST_F(SessionBusTest, NotificationFromAnotherProcessArrivesWholeOnTheMainThread
     ASSERT_TRUE(center.post("AppLaunchNotification"));
     ASSERT_TRUE(pumpUntil([&] { return otherName == 1; }, 1000));
     ASSERT_TRUE(center.post("ChangeDeviceNameNotification", {{"DeviceName", "x"}}));
-    pump(0.5);
+    // The bus keeps one sender's signals in order: once the next post is
+    // heard, the one before it has had its chance.
+    ASSERT_TRUE(center.post("AppLaunchNotification"));
+    ASSERT_TRUE(pumpUntil([&] { return otherName == 2; }, 1000));
     EXPECT_EQ(received.size(), 1u);
     center.removeObserver(other);
 }

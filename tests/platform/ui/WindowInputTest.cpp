@@ -6,6 +6,7 @@
 
 #include "platform/ui/ModalSession.h"
 #include "platform/ui/UiTestSupport.h"
+#include "support/QtMainLoop.h"
 #include "support/TextFit.h"
 #include "support/WindowInput.h"
 
@@ -23,7 +24,9 @@ class WindowInputTest : public ::testing::Test {
         window.resize(300, 200);
         button.setGeometry(20, 20, 100, 30);
         window.show();
-        ASSERT_TRUE(input::waitUntil([&] { return window.windowHandle() != nullptr; }));
+        ASSERT_TRUE(kalvero::test::pumpUntil([&] { return window.windowHandle() != nullptr; },
+                                             kalvero::test::kInputWait,
+                                             kalvero::test::Rounds::WithInput));
     }
 
     // The application exists before the fixture's widgets are built.

@@ -43,7 +43,9 @@ class DialogIndicatorLedTest : public Q2DialogTest {
 TEST_F(DialogIndicatorLedTest, OpeningColourIsSelectedAndOffAndWhiteSendTheirOwnColours) {
     DialogIndicatorLedSettings dialog;
     EXPECT_EQ(dialog.brightnessSlider->value(), 1);
-    ASSERT_TRUE(waitFor([&dialog] { return dialog.colorButtons[kGreen]->buttonValue; }));
+    ASSERT_TRUE(
+        kalvero::test::pumpUntil([&dialog] { return dialog.colorButtons[kGreen]->buttonValue; },
+                                 kalvero::test::kDialogWait, kalvero::test::Rounds::WithInput));
     press(dialog, kGreen);
     EXPECT_TRUE(sent().empty());
     press(dialog, kOff);

@@ -81,10 +81,12 @@ class EveryDialog : public Q2DialogTest, public ::testing::WithParamInterface<Ke
                          [&] { pressed = Pressed::Cancel; });
         ThemedDialog& dialog = *opened.dialog;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(waitFor([&] {
-                return dialog.window() != nullptr &&
-                       QApplication::activeWindow() == dialog.window();
-            }));
+            ASSERT_TRUE(kalvero::test::pumpUntil(
+                [&] {
+                    return dialog.window() != nullptr &&
+                           QApplication::activeWindow() == dialog.window();
+                },
+                kalvero::test::kDialogWait, kalvero::test::Rounds::WithInput));
             kalvero::test::input::key(*dialog.window(), key);
             stillUp = dialog.window() != nullptr && dialog.window()->isVisible();
             dialog.endModal(0);

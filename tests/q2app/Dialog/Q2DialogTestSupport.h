@@ -108,22 +108,17 @@ class Q2DialogTest : public ::testing::Test {
     int runWhileUp(Q2Dialog& dialog, std::function<void()> whileUp) {
         main.openDialog = &dialog;
         QTimer::singleShot(0, [&dialog, whileUp] {
-            waitFor([&dialog] {
-                return dialog.window() != nullptr &&
-                       QApplication::activeWindow() == dialog.window();
-            });
+            kalvero::test::pumpUntil(
+                [&dialog] {
+                    return dialog.window() != nullptr &&
+                           QApplication::activeWindow() == dialog.window();
+                },
+                kalvero::test::kDialogWait, kalvero::test::Rounds::WithInput);
             whileUp();
         });
         const int code = dialog.runFromMainWindow();
         main.openDialog = nullptr;
         return code;
-    }
-
-    // Pumps events until `done`, with a generous bound; whether it came true.
-    template <typename Done>
-    static bool waitFor(Done done, double seconds = 10) {
-        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
-        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
     }
 
     // The command bytes the keyboard received.

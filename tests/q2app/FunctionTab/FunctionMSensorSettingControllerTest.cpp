@@ -66,9 +66,10 @@ TEST_F(SensorTab, ASliderSendsOnceOnReleaseAndThePollWaitsMeanwhile) {
     mouseEvent(slider, QEvent::MouseButtonPress, QPoint(10, 12));
     EXPECT_TRUE(tab->isPolingSuspend());
     clearLog();
+    // After each move the 1 s poll has its turn before a 1.2 s timer fires.
     for (int x : {60, 120, 180}) {
         mouseEvent(slider, QEvent::MouseMove, QPoint(x, 12));
-        pumpFor(1.2);
+        ASSERT_TRUE(kalvero::test::pumpPastTimer(1.2));
     }
     EXPECT_TRUE(commands().empty()) << "nothing is sent or read while the slider is held";
     EXPECT_EQ(stage(1).text->text(), QString::number(slider->value() + 1));
@@ -135,10 +136,13 @@ TEST_F(SensorTab, RadiosSendOnlyAStageThatIsNotCurrent) {
 TEST_F(SensorTab, AClickIntoAFieldSuspendsThePollAndSelectsItsStage) {
     open();
     show();
+    // Started before the click, it fires after the 1 s poll's next turn and
+    // before the click's 3 s resume of the poll.
+    const kalvero::test::TimerMark pollHadItsTurn(1.5);
     QTest::mouseClick(stage(0).text, Qt::LeftButton);
     EXPECT_TRUE(tab->isPolingSuspend());
     EXPECT_TRUE(dpiFrames().empty()) << "the current stage's field only suspends the poll";
-    pumpFor(1.5);
+    ASSERT_TRUE(pumpUntil([&] { return pollHadItsTurn.fired(); }));
     EXPECT_TRUE(commands().empty()) << "no poll while suspended";
     EXPECT_TRUE(pumpUntil([&] { return !commands().empty(); })) << "the poll resumes";
 

@@ -192,8 +192,6 @@ class MouseTabTest : public ::testing::Test {
         std::string error;
         EXPECT_TRUE(device()->control(name, arguments, error)) << error;
     }
-    // Runs the program's events for `seconds` of scaled time.
-    static void pumpFor(double seconds) { kalvero::test::pumpFor(seconds); }
     template <typename Done>
     static bool pumpUntil(Done done, double seconds = 200.0) {
         return kalvero::test::pumpUntil(done, seconds);

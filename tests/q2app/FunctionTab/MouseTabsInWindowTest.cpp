@@ -38,10 +38,10 @@ TEST_F(MouseTabsInWindow, EachTabShowsItsPictureAndTheLedTabItsColour) {
     };
     for (const auto& [tab, name] : tabs) {
         controller->selectFunctionTab(tab);
-        pumpFor(0.5);
-        KeyboardView* picture = shownPicture();
-        ASSERT_NE(picture, nullptr) << name;
-        EXPECT_TRUE(picture->bodyImage) << name;
+        ASSERT_TRUE(pumpUntil([&] {
+            const KeyboardView* picture = shownPicture();
+            return picture != nullptr && picture->bodyImage;
+        })) << name;
         render(controller->window(), std::string("mouse-window-") + name);
     }
     // The LED tab is in view: red goes to the mouse and shows under the
@@ -84,7 +84,7 @@ TEST_F(MouseTabsInWindow, ReReadsLeaveTheSwitchesAndThePictureCacheAsTheyWere) {
     };
     for (const FunctionTab tab : {FunctionTab::MSensorSetting, FunctionTab::MLedSetting}) {
         controller->selectFunctionTab(tab);
-        pumpFor(0.2);
+        ASSERT_TRUE(kalvero::test::pumpPastQueue());
     }
     const auto sheetsBefore = sheets();
     const std::size_t decodedBefore = controller->mouseImages().decodedCount();

@@ -21,6 +21,7 @@
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "q2app/MainWindow/DeviceLabels.h"
 #include "q2app/MainWindow/MainWindow.h"
+#include "support/QtMainLoop.h"
 #include "support/WindowInput.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
 
@@ -277,7 +278,9 @@ TEST_F(Q2Window, AboutOpensACentredWindowThatIsNotModal) {
     };
     const auto expectCentredInFront = [&](QWidget* about) {
         ASSERT_NE(about, nullptr);
-        ASSERT_TRUE(input::waitUntil([&] { return QApplication::activeWindow() == about; }));
+        ASSERT_TRUE(kalvero::test::pumpUntil([&] { return QApplication::activeWindow() == about; },
+                                             kalvero::test::kInputWait,
+                                             kalvero::test::Rounds::WithInput));
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
         EXPECT_LE((about->geometry().center() - centre).manhattanLength(), 2);
         EXPECT_EQ(about->windowModality(), Qt::NonModal);

@@ -127,10 +127,6 @@ class Q2WindowRig : public ::testing::Test {
         return kalvero::test::pumpUntil(done, seconds, kalvero::test::Rounds::WithInput);
     }
 
-    static void pumpFor(double seconds) {
-        kalvero::test::pumpFor(seconds, kalvero::test::Rounds::WithInput);
-    }
-
     void unplug(std::int32_t location) { ASSERT_TRUE(sim->server->unplug(location)); }
     void plug(const std::string& line) {
         std::string error;

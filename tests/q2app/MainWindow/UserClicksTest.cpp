@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -20,8 +21,11 @@
 #include "q2app/FunctionTab/FunctionMButtonSettingController.h"
 #include "q2app/FunctionTab/FunctionMOtherSettingController.h"
 #include "q2app/FunctionTab/FunctionMSensorSettingController.h"
+#include "q2app/FunctionTab/FunctionOtherSettingController.h"
+#include "q2app/FunctionTab/TabDropDownMenu.h"
 #include "q2app/KeyboardView/KeyboardView.h"
 #include "tests/q2app/MainWindow/Q2WindowRig.h"
+#include "tests/support/QtMainLoop.h"
 #include "tests/support/WindowInput.h"
 
 // KALVERO Q2 Software as a user drives it: every step below is a press and a
@@ -268,7 +272,9 @@ TEST_F(UserClicks, AMouseProfileIsSavedAndLoadedThroughTheDialogs) {
         ASSERT_TRUE(dialog && dialog->window() == &window);
         EXPECT_EQ(dialog->selectedRow(), -1) << "no row is chosen for the user";
         // The list takes the focus with the window: still no row looks chosen.
-        ASSERT_TRUE(input::waitUntil([&] { return dialog->listboxFileList->hasFocus(); }));
+        ASSERT_TRUE(kalvero::test::pumpUntil([&] { return dialog->listboxFileList->hasFocus(); },
+                                             kalvero::test::kInputWait,
+                                             kalvero::test::Rounds::WithInput));
         QTableView& list = *dialog->listboxFileList;
         EXPECT_FALSE(list.currentIndex().isValid());
         const QImage rows = list.viewport()->grab().toImage();
@@ -291,6 +297,52 @@ TEST_F(UserClicks, AMouseProfileIsSavedAndLoadedThroughTheDialogs) {
     EXPECT_GT(frameCount(kMouse), before);
     EXPECT_EQ(mouse->color, savedColour);
     EXPECT_TRUE(q2::AppParam::keyboardSettingsChanged);
+}
+
+// A Settings row that puts up a question or a dialog closes its menu first:
+// left open behind the window, the menu lay over the whole window once the
+// window had gone, and the next click, on Device list too, only closed it.
+// Each window is left by Escape; then Device list is clicked once, and its
+// picker's Back button is there to be clicked.
+TEST_F(UserClicks, AfterASettingsRowsWindowTheNextClickReachesDeviceList) {
+    const struct {
+        std::string device;
+        FunctionTab settings;
+        FunctionItem row;
+    } cases[] = {
+        {kApcKeyboardLine, FunctionTab::OtherSetting, FunctionItem::FWUpdate},
+        {kApcKeyboardLine, FunctionTab::OtherSetting, FunctionItem::ToSaveTheDevice},
+        {kMouseLine, FunctionTab::MOtherSetting, FunctionItem::FWUpdate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toName(c.row));
+        serve({c.device});
+        start();
+        MainTabView& settings = tab(c.settings);
+        ASSERT_TRUE(input::click(settings));
+        ASSERT_TRUE(input::click(settings, settings.triangleRect.center().toPoint()));
+        FunctionTabController& controllerOfTab = controller->tabController(c.settings);
+        auto* keyboardTab = dynamic_cast<FunctionOtherSettingController*>(&controllerOfTab);
+        auto* mouseTab = dynamic_cast<FunctionMOtherSettingController*>(&controllerOfTab);
+        const QPointer<TabMenuView> menu =
+            keyboardTab != nullptr ? keyboardTab->menuView : mouseTab->menuView;
+        ASSERT_TRUE(menu && menu->isVisible());
+        TabMenuSettingItemView* row = TabDropDownMenu::rowOf(menu, c.row);
+        ASSERT_NE(row, nullptr);
+
+        input::WhenShown leave([&](QWidget& window) {
+            EXPECT_FALSE(menu->isVisible()) << "the menu waits behind the window";
+            input::key(window, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(input::click(*row));
+        ASSERT_TRUE(leave.done());
+        EXPECT_EQ(controller->maskView(), nullptr);
+
+        const auto& v = controller->views();
+        ASSERT_TRUE(input::click(*v.selectKeybordButton));
+        EXPECT_TRUE(input::click(*v.keyboardListReturnButton));
+        stop();
+    }
 }
 
 // A keyboard chosen in the picker while a mouse tab showed: its APC tab,
@@ -338,7 +390,8 @@ TEST_F(UserClicks, TheMouseButtonsMenuCascadesUnderItsTab) {
     const auto shown = [](const TabMenuView& menu) {
         return menu.popover && menu.popover->mPopoverWindow()->isVisible();
     };
-    ASSERT_TRUE(input::waitUntil([&] { return shown(top); }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return shown(top); }, kalvero::test::kInputWait,
+                                         kalvero::test::Rounds::WithInput));
     EXPECT_EQ(top.popover->mPopoverWindow()->geometry().top(),
               buttons.mapToGlobal(QPoint(0, buttons.height())).y());
 
@@ -353,11 +406,15 @@ TEST_F(UserClicks, TheMouseButtonsMenuCascadesUnderItsTab) {
     TabMenuSettingItemView* button3 = rowOf(top, FunctionItem::Button3);
     ASSERT_TRUE(button3 && button3->subMenu);
     ASSERT_TRUE(input::moveTo(*button3));
-    ASSERT_TRUE(input::waitUntil([&] { return shown(*button3->subMenu); }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return shown(*button3->subMenu); },
+                                         kalvero::test::kInputWait,
+                                         kalvero::test::Rounds::WithInput));
     TabMenuSettingItemView* functions = rowOf(*button3->subMenu, FunctionItem::FunctionSwitching);
     ASSERT_TRUE(functions && functions->subMenu);
     ASSERT_TRUE(input::moveTo(*functions));
-    ASSERT_TRUE(input::waitUntil([&] { return shown(*functions->subMenu); }));
+    ASSERT_TRUE(kalvero::test::pumpUntil([&] { return shown(*functions->subMenu); },
+                                         kalvero::test::kInputWait,
+                                         kalvero::test::Rounds::WithInput));
     EXPECT_TRUE(shown(top)) << "the menus it opened from stay";
     EXPECT_TRUE(shown(*button3->subMenu));
 

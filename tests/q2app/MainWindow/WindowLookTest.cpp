@@ -125,14 +125,12 @@ class WindowLook : public Q2WindowRig {
         EXPECT_TRUE(inside.done()) << name;
     }
 
-    // Clicks the row `function` of an open tab menu, checks the dialog it
-    // opens, and closes the menu, which stays open after a row ran, with a
-    // click beside its rows.
+    // Clicks the row `function` of an open tab menu and checks the dialog it
+    // opens; the menu has closed as the row ran.
     void chooseRow(TabMenuView& menu, FunctionItem function, const std::string& name) {
         for (TabMenuSettingItemView* row : menu.rows()) {
             if (row->function == function) {
                 checkDialog(*row, name);
-                EXPECT_TRUE(input::click(menu, QPoint(menu.width() - 20, menu.height() - 20)));
                 EXPECT_FALSE(menu.isVisible()) << name;
                 return;
             }

@@ -111,21 +111,29 @@ TEST_F(DialogEditTextTest, LostKeyboardHidesAtOnceAndEndsOnlyItsOwnRunLater) {
     bool hiddenAtOnce = false;
     bool boxOutlivedTheDelay = false;
     const int code = runWhileUp(dialog, [&] {
-        // The unplug notice does not reach it; the main window calls it.
+        // The unplug notice does not reach it, nor anything it queued; the
+        // main window calls it.
         platform::NotificationCenter::defaultCenter().post(
             std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});
-        waitFor([] { return false; }, 0.05);
+        EXPECT_TRUE(pumpPastQueue(kDialogWait, Rounds::WithInput));
+        EXPECT_TRUE(dialog.window()->isVisible());
         EXPECT_TRUE(platform::ModalSession::isRunning(*dialog.window()));
         dialog.closeAllWindow();
         hiddenAtOnce = dialog.window()->isHidden();
         // The lost-keyboard message comes up over it and must stay.
         QWidget box;
         QTimer::singleShot(0, [&] {
-            waitFor([] { return false; }, 1.0);
+            // Past the dialog's delayed end, whose timer started before this one.
+            EXPECT_TRUE(pumpPastTimer(1.0, kDialogWait, Rounds::WithInput));
             boxOutlivedTheDelay = platform::ModalSession::isRunning(box);
             platform::ModalSession::stop(box, 1);
         });
         platform::ModalSession::run(box);
+        // Its own run has ended by then; one left going would hold the test.
+        if (platform::ModalSession::isRunning(*dialog.window())) {
+            ADD_FAILURE() << "the dialog's own run did not end";
+            dialog.endModal(0);
+        }
     });
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_TRUE(boxOutlivedTheDelay);

@@ -33,10 +33,12 @@ class DialogMacroEditorTest : public DialogTest {
     static void answerEventEditor(DialogMacroEditor& editor,
                                   std::function<void(DialogMacroEditorEvent&)> answer) {
         QTimer::singleShot(0, [&editor, answer] {
-            ASSERT_TRUE(waitFor([&editor] {
-                return editor.eventEditor() != nullptr &&
-                       QApplication::activeWindow() == editor.eventEditor()->window();
-            }));
+            ASSERT_TRUE(pumpUntil(
+                [&editor] {
+                    return editor.eventEditor() != nullptr &&
+                           QApplication::activeWindow() == editor.eventEditor()->window();
+                },
+                kDialogWait, Rounds::WithInput));
             answer(*editor.eventEditor());
         });
     }
@@ -307,12 +309,14 @@ TEST_F(MacroRecordingTest, KeysOfAnotherWindowAreNotTaken) {
         editor.pushCapture();
         other.show();
         other.activateWindow();
-        waitFor([&] { return QApplication::activeWindow() == &other; });
+        pumpUntil([&] { return QApplication::activeWindow() == &other; }, kDialogWait,
+                  Rounds::WithInput);
         key(kDown, 0, XKeyCodes::kA);
         key(kUp, 0, XKeyCodes::kA);
         EXPECT_TRUE(events(editor.editmacro()).empty());
         editor.window()->activateWindow();
-        waitFor([&] { return QApplication::activeWindow() == editor.window(); });
+        pumpUntil([&] { return QApplication::activeWindow() == editor.window(); }, kDialogWait,
+                  Rounds::WithInput);
         editor.pushCapture();
         editor.pushOK();
     });

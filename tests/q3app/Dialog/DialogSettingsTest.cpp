@@ -91,20 +91,22 @@ class DialogSettingsTest : public DialogTest {
     void saveThePictureDialog(QWidget* settings) {
         const QString save = Theme::localized("SettingsSave");
         QTimer::singleShot(0, [settings, save] {
-            waitFor([&] {
-                for (QWidget* top : QApplication::topLevelWidgets()) {
-                    if (top == settings || !top->isVisible()) {
-                        continue;
-                    }
-                    for (auto* button : top->findChildren<ZTButton*>()) {
-                        if (button->text() == save) {
-                            button->click();
-                            return true;
+            pumpUntil(
+                [&] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        if (top == settings || !top->isVisible()) {
+                            continue;
+                        }
+                        for (auto* button : top->findChildren<ZTButton*>()) {
+                            if (button->text() == save) {
+                                button->click();
+                                return true;
+                            }
                         }
                     }
-                }
-                return false;
-            });
+                    return false;
+                },
+                kDialogWait, Rounds::WithInput);
         });
     }
 

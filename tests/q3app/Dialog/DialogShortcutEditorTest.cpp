@@ -211,7 +211,8 @@ TEST_F(DialogShortcutEditorTest, KeysOfAnotherWindowOrBeforeTheClickAreNotTaken)
         QTest::mouseClick(editor.textCustomKey, Qt::LeftButton);
         other.show();
         other.activateWindow();
-        waitFor([&] { return QApplication::activeWindow() == &other; });
+        pumpUntil([&] { return QApplication::activeWindow() == &other; }, kDialogWait,
+                  Rounds::WithInput);
         key(QEvent::KeyPress, 0, XKeyCodes::kB);
         key(QEvent::KeyRelease, 0, XKeyCodes::kB);
         EXPECT_TRUE(editor.customKeyCodeList.empty());

@@ -43,10 +43,12 @@ class DialogTest : public ControlsTest {
     // window is active. Returns the code the run ended with.
     static int runWhileUp(ThemedDialog& dialog, std::function<void()> whileUp) {
         QTimer::singleShot(0, [&dialog, whileUp] {
-            waitFor([&dialog] {
-                return dialog.window() != nullptr &&
-                       QApplication::activeWindow() == dialog.window();
-            });
+            pumpUntil(
+                [&dialog] {
+                    return dialog.window() != nullptr &&
+                           QApplication::activeWindow() == dialog.window();
+                },
+                kDialogWait, Rounds::WithInput);
             whileUp();
         });
         return dialog.runFromMainWindow(true);
@@ -56,13 +58,6 @@ class DialogTest : public ControlsTest {
     static void unplug() {
         platform::NotificationCenter::defaultCenter().post(
             std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});
-    }
-
-    // Pumps events until `done`, with a generous bound; whether it came true.
-    template <typename Done>
-    static bool waitFor(Done done, double seconds = 10) {
-        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
-        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
     }
 
     // One key event to the active window's focus, as X delivers it: with its

@@ -27,13 +27,6 @@ constexpr std::uint8_t kGeneralRequest = 0xC0;
 
 class RemapDialogsTest : public RemapPanelTest {
   protected:
-    // Pumps events until `done`, with a generous bound.
-    template <typename Done>
-    static bool waitFor(Done done, double seconds = 10) {
-        const kalvero::test::WaitBound realTime{0, std::chrono::milliseconds(int(seconds * 1000))};
-        return kalvero::test::pumpUntil(done, realTime, kalvero::test::Rounds::WithInput);
-    }
-
     // Runs `whileUp` with the dialog the panel opens next, once its modal run
     // is going; `open` opens it.
     template <class Dialog>
@@ -41,19 +34,23 @@ class RemapDialogsTest : public RemapPanelTest {
                     const std::function<void(Dialog&)>& whileUp) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(waitFor([&] {
-                auto* dialog = dynamic_cast<Dialog*>(panel->openedDialog.get());
-                return dialog != nullptr && dialog->window() != nullptr &&
-                       platform::ModalSession::isRunning(*dialog->window());
-            }));
+            ASSERT_TRUE(pumpUntil(
+                [&] {
+                    auto* dialog = dynamic_cast<Dialog*>(panel->openedDialog.get());
+                    return dialog != nullptr && dialog->window() != nullptr &&
+                           platform::ModalSession::isRunning(*dialog->window());
+                },
+                kDialogWait, Rounds::WithInput));
             auto& dialog = dynamic_cast<Dialog&>(*panel->openedDialog);
             whileUp(dialog);
             ran = true;
             // A run the steps did not end would hold the test forever.
-            if (!waitFor([&] {
-                    return dialog.window() == nullptr ||
-                           !platform::ModalSession::isRunning(*dialog.window());
-                })) {
+            if (!pumpUntil(
+                    [&] {
+                        return dialog.window() == nullptr ||
+                               !platform::ModalSession::isRunning(*dialog.window());
+                    },
+                    kDialogWait, Rounds::WithInput)) {
                 ADD_FAILURE() << "the dialog is still up";
                 dialog.endModal(0);
             }
@@ -150,7 +147,8 @@ TEST_F(RemapDialogsTest, MacroEditorRunsWithPollingStoppedAndTheListsFollowIt) {
     withDialog<DialogMacroEditor>(
         [&] { panel->showDialogMacroSettings(0); },
         [&](DialogMacroEditor& editor) {
-            ASSERT_TRUE(waitFor([&] { return editor.isListeningForUnplug(); }));
+            ASSERT_TRUE(pumpUntil([&] { return editor.isListeningForUnplug(); }, kDialogWait,
+                                  Rounds::WithInput));
             platform::NotificationCenter::defaultCenter().post(
                 std::string(AppParam::PLUGINOFF_CLOSE_DIALOG), {});
         });
