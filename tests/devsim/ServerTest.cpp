@@ -154,6 +154,11 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
         {"OPEN 1\t0", "ERR 6 words not separated by one space"},
         {"OPEN 1 0 ", "ERR 6 words not separated by one space"},
         {"REPLUG 0x01100000  20", "ERR 6 words not separated by one space"},
+        // Far into a long line, past the first bytes a check might take apart.
+        {"WRITE 1 0 " + std::string(90, '0') + "  00", "ERR 6 words not separated by one space"},
+        {"WRITE 1 0 " + std::string(37, '0') + "\v" + std::string(60, '0'),
+         "ERR 6 words not separated by one space"},
+        {"WRITE 1 0 " + std::string(100, '0') + "\r00", "ERR 6 words not separated by one space"},
         {"REPLUG 0x01100000 -1", "ERR 6 malformed REPLUG message"},
         {"REPLUG 0x01100000 -9223372036854775808", "ERR 6 malformed REPLUG message"},
         {"REPLUG 0x01100000 60001", "ERR 6 malformed REPLUG message"},
