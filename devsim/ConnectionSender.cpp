@@ -28,8 +28,23 @@ void ConnectionSender::post(std::string_view line) {
         cutOff(lock, "it has left more than " + std::to_string(maxUnread_) + " bytes unread");
         return;
     }
+    // With nothing before it, the line goes out now, as far as the socket
+    // takes it without blocking; only the rest waits for the thread.
+    const bool nothingBefore = queued_.empty() && inFlight_ == 0;
     queued_.append(line);
     queued_.push_back('\n');
+    if (nothingBefore) {
+        std::string error;
+        const auto taken = socket_->sendAvailable(queued_, error);
+        if (!taken) {
+            cutOff(lock, "cannot send: " + error);
+            return;
+        }
+        queued_.erase(0, *taken);
+        if (queued_.empty()) {
+            return;
+        }
+    }
     changed_.notify_all();
 }
 

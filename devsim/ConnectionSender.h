@@ -12,12 +12,16 @@
 
 namespace kalvero::devsim {
 
-// Sends the lines of one socket client from a thread of its own, so that a
-// client that reads slowly, or not at all, holds up nobody but itself: post()
-// only queues. A client that leaves more than `maxUnread` bytes untaken, or
-// whose socket refuses a send (it took nothing for the socket's send time-out,
-// or it is gone), is cut off: the reason is logged and the socket shut down,
-// which also ends the reading of its requests.
+// Sends the lines of one socket client so that a client that reads slowly, or
+// not at all, holds up nobody but itself: post() never waits for the client.
+// A line goes out at once on the posting thread while nothing waits before it
+// and the socket takes it without blocking; what the socket leaves is queued
+// and sent from a thread of its own, and later lines queue behind it until the
+// queue is empty again, so the lines keep their order. A client that leaves
+// more than `maxUnread` bytes untaken, or whose socket refuses a send (it took
+// nothing for the socket's send time-out, or it is gone), is cut off: the
+// reason is logged and the socket shut down, which also ends the reading of
+// its requests.
 class ConnectionSender {
   public:
     ConnectionSender(std::shared_ptr<platform::UnixLineSocket> socket, std::string peer,
@@ -26,7 +30,8 @@ class ConnectionSender {
     ConnectionSender(const ConnectionSender&) = delete;
     ConnectionSender& operator=(const ConnectionSender&) = delete;
 
-    // Queues one line (its "\n" is added); never waits for the client.
+    // Sends one line (its "\n" is added), or queues what the socket does not
+    // take now; never waits for the client.
     void post(std::string_view line);
     // Sends what is queued and returns once it has gone (or could not go):
     // the line that says why a connection ends reaches the client before it.
@@ -52,7 +57,8 @@ class ConnectionSender {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     State state_ = State::Sending;
-    std::string queued_;        // whole lines not yet handed to the socket
+    // Lines not yet handed to the socket, the first perhaps begun already.
+    std::string queued_;
     std::size_t inFlight_ = 0;  // bytes of the send under way
     bool finished_ = false;     // the thread has sent its last
     std::thread thread_;        // last: starts once the members above exist

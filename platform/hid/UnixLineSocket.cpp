@@ -11,6 +11,15 @@
 
 namespace kalvero::platform {
 
+namespace {
+
+// Why the last send failed, from errno.
+std::string sendFailure() {
+    return std::string("send: ") + std::strerror(errno);
+}
+
+}  // namespace
+
 UnixLineSocket::UnixLineSocket(int fd) : fd_(fd) {
     // A peer that stops reading must not block our writers for ever.
     timeval timeout{kSendTimeoutSeconds, 0};
@@ -65,12 +74,30 @@ bool UnixLineSocket::sendLines(std::string_view lines, std::string& error) {
             return false;
         }
         if (n <= 0) {
-            error = std::string("send: ") + std::strerror(errno);
+            error = sendFailure();
             return false;
         }
         sent += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::optional<std::size_t> UnixLineSocket::sendAvailable(std::string_view bytes,
+                                                         std::string& error) {
+    std::lock_guard lock(sendMutex_);
+    while (true) {
+        const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            return static_cast<std::size_t>(n);
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            error = sendFailure();
+            return std::nullopt;
+        }
+    }
 }
 
 std::optional<std::string> UnixLineSocket::readLine(std::string& error) {

@@ -33,6 +33,10 @@ class UnixLineSocket {
     // Sends bytes that are whole lines already, each with its "\n"; false, with
     // the reason in `error`, as sendLine().
     bool sendLines(std::string_view lines, std::string& error);
+    // Hands the socket as many of `bytes` as it takes now, without waiting: how
+    // many it took (0 when it is full); nothing, with the reason in `error`,
+    // when the peer is gone.
+    std::optional<std::size_t> sendAvailable(std::string_view bytes, std::string& error);
     // Reads the next line without its end; nothing at the end of the stream or on
     // an error, with the reason in `error` (empty at a clean end).
     std::optional<std::string> readLine(std::string& error);

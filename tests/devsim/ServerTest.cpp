@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,25 @@ struct RawClient {
 // What must happen gets 500 s of scaled time: 25 s of real time at the
 // tests' time scale.
 constexpr kalvero::test::WaitBound kServerWait{500};
+
+// A socket server with a keyboard (handle 1 at 0x01100000) that one client
+// plugged and another holds open.
+struct KeyboardOnSocket {
+    std::shared_ptr<DeviceServer> server = std::make_shared<DeviceServer>();
+    SocketServer socketServer{server};
+    std::optional<RawClient> plugger;
+    std::optional<RawClient> holder;  // connection 2
+
+    void start() {
+        std::string error;
+        const std::string path = platform::HidBackend::defaultSimSocketPath();
+        ASSERT_TRUE(socketServer.listen(path, error)) << error;
+        plugger.emplace(path);
+        ASSERT_EQ(plugger->ask("PLUG keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"), "OK 1");
+        holder.emplace(path);
+        ASSERT_EQ(holder->ask("OPEN 1 0"), "OK");
+    }
+};
 
 TEST(DeviceFile, ParsesDevicesAndNamesTheBadLine) {
     std::vector<DeviceSpec> specs;
@@ -133,6 +154,11 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
         {"OPEN 1\t0", "ERR 6 words not separated by one space"},
         {"OPEN 1 0 ", "ERR 6 words not separated by one space"},
         {"REPLUG 0x01100000  20", "ERR 6 words not separated by one space"},
+        // Far into a long line, past the first bytes a check might take apart.
+        {"WRITE 1 0 " + std::string(90, '0') + "  00", "ERR 6 words not separated by one space"},
+        {"WRITE 1 0 " + std::string(37, '0') + "\v" + std::string(60, '0'),
+         "ERR 6 words not separated by one space"},
+        {"WRITE 1 0 " + std::string(100, '0') + "\r00", "ERR 6 words not separated by one space"},
         {"REPLUG 0x01100000 -1", "ERR 6 malformed REPLUG message"},
         {"REPLUG 0x01100000 -9223372036854775808", "ERR 6 malformed REPLUG message"},
         {"REPLUG 0x01100000 60001", "ERR 6 malformed REPLUG message"},
@@ -162,16 +188,12 @@ TEST(SocketServer, MalformedMessageClosesOnlyThatConnection) {
 // most it may unread it is cut off and that is logged, and all the while
 // another holder of the device gets every report and every answer.
 TEST(SocketServer, ClientThatStopsReadingHoldsUpNoOther) {
-    auto server = std::make_shared<DeviceServer>();
-    SocketServer socketServer(server);
-    std::string error;
-    const std::string path = platform::HidBackend::defaultSimSocketPath();
-    ASSERT_TRUE(socketServer.listen(path, error)) << error;
-    RawClient other(path);
-    ASSERT_EQ(other.ask("PLUG keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05"), "OK 1");
-    RawClient stalled(path);  // connection 2
-    ASSERT_EQ(stalled.ask("OPEN 1 0"), "OK");
+    KeyboardOnSocket served;
+    ASSERT_NO_FATAL_FAILURE(served.start());
+    RawClient& other = *served.plugger;
+    RawClient& stalled = *served.holder;
     ASSERT_EQ(other.ask("OPEN 1 0"), "OK");
+    std::string error;
 
     // Large reports fill the stalled client's socket, then its queue.
     const std::string bytes = SimProtocol::toHex(Bytes(8000, 0x5A));
@@ -212,6 +234,109 @@ TEST(SocketServer, ClientThatStopsReadingHoldsUpNoOther) {
     }
     EXPECT_GT(unread, 0u);
     EXPECT_LT(unread, rounds);
+}
+
+// A client stops reading while its answers pile up until its socket is full
+// and the server holds the rest in the client's queue. It reads part, so the
+// socket has room while the queue still holds lines, and asks more; then it
+// reads while it asks on, so lines go out of the queue and, once it is empty,
+// straight to the socket again. Round after round it gets every answer whole
+// and in the order of its requests.
+TEST(SocketServer, AnswersKeepTheirOrderThroughTheQueue) {
+    KeyboardOnSocket served;
+    ASSERT_NO_FATAL_FAILURE(served.start());
+    RawClient& other = *served.plugger;
+    RawClient& client = *served.holder;
+    std::string error;
+
+    // Request i injects a report of its own; its answer is that report and OK.
+    const auto reportOf = [](int i) {
+        Bytes bytes(2000 + 97 * (i % 11));
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            bytes[k] = static_cast<std::uint8_t>(i + k);
+        }
+        bytes[0] = static_cast<std::uint8_t>(i >> 8);
+        return SimProtocol::toHex(bytes);
+    };
+    const auto answerOf = [&](int i) { return "INPUT 1 0 0 " + reportOf(i); };
+    const auto answerSize = [&](int i) { return answerOf(i).size() + 4; };  // and "\nOK\n"
+    int asked = 0;
+    const auto ask = [&](int i) {
+        ASSERT_TRUE(client.socket->sendLine("INJECT 0x01100000 0 " + reportOf(i)));
+    };
+    // Asks the next request and waits until the frame log shows it taken:
+    // every answer before it has then been sent or queued.
+    const auto askAndWait = [&] {
+        ask(++asked);
+        const std::string taken = "OK " + std::to_string(asked);
+        ASSERT_TRUE(kalvero::test::pumpUntil(
+            [&] { return other.ask("FRAMES 0x01100000") == taken; }, kServerWait))
+            << asked;
+    };
+    const auto arrived = [&] {
+        int bytes = 0;
+        EXPECT_EQ(::ioctl(client.socket->fd(), FIONREAD, &bytes), 0);
+        return static_cast<std::size_t>(bytes);
+    };
+    int received = 0;
+    int firstWrong = 0;
+    const auto readNext = [&] {
+        ++received;
+        const auto report = client.socket->readLine(error);
+        const auto ok = client.socket->readLine(error);
+        if (firstWrong == 0 && (report != answerOf(received) || ok != "OK")) {
+            firstWrong = received;
+        }
+    };
+
+    for (int round = 0; round < 4 && firstWrong == 0; ++round) {
+        // Everything asked so far has been read. One request at a time, until
+        // the answers to those handled exceed what has reached the socket: the
+        // server holds the rest.
+        std::size_t answered = 0;  // bytes of the answers before the last request
+        bool held = false;
+        while (!held && answered < SocketServer::kMaxUnread / 2) {
+            if (asked > received) {
+                answered += answerSize(asked);
+            }
+            askAndWait();
+            held = answered > arrived();
+        }
+        ASSERT_TRUE(held) << "no queue formed at request " << asked;
+
+        // Half of what was answered is read, and two more are answered while
+        // the queue may still hold lines.
+        for (std::size_t taken = 0; taken < answered / 2 && firstWrong == 0;) {
+            readNext();
+            taken += answerSize(received);
+        }
+        askAndWait();
+        askAndWait();
+
+        // It asks on from a thread of its own, never more than the queue's
+        // worth of requests ahead of what it has read, and reads everything.
+        const int last = asked + 100;
+        const int ahead = asked - received + 8;
+        std::atomic<int> readUpTo{received};
+        std::thread asker([&, from = asked + 1] {
+            for (int i = from; i <= last; ++i) {
+                for (int seen = readUpTo.load(); i - seen > ahead; seen = readUpTo.load()) {
+                    readUpTo.wait(seen);
+                }
+                ask(i);
+            }
+        });
+        while (received < last && firstWrong == 0) {
+            readNext();
+            readUpTo = received;
+            readUpTo.notify_one();
+        }
+        readUpTo = last;  // the asker ends, whatever was read
+        readUpTo.notify_one();
+        asker.join();
+        asked = last;
+    }
+    EXPECT_EQ(firstWrong, 0) << "of " << asked << " answers";
 }
 
 // A manager of the backend that counts its plug callbacks.
