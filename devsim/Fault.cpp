@@ -9,9 +9,10 @@
 namespace kalvero::devsim {
 namespace {
 
-constexpr std::array<std::pair<FaultKind, const char*>, 12> kNames = {{
+constexpr std::array<std::pair<FaultKind, const char*>, 13> kNames = {{
     {FaultKind::NoReply, "no-reply"},
     {FaultKind::LateReply, "late-reply"},
+    {FaultKind::HeldReply, "held-reply"},
     {FaultKind::DuplicateReply, "duplicate-reply"},
     {FaultKind::WrongEcho, "wrong-echo"},
     {FaultKind::WrongStatus, "wrong-status"},

@@ -12,6 +12,7 @@ namespace kalvero::devsim {
 enum class FaultKind {
     NoReply,         // the frame is taken but never answered
     LateReply,       // the answer comes `delay` seconds late
+    HeldReply,       // the answer waits for the next frame the device takes
     DuplicateReply,  // the answer comes twice
     WrongEcho,       // the answer echoes another command
     WrongStatus,     // the answer carries status `value`

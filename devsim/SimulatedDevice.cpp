@@ -1,6 +1,8 @@
 #include "devsim/SimulatedDevice.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "devsim/CommandFrame.h"
 #include "platform/core/Clock.h"
@@ -49,6 +51,8 @@ SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_
             outcome.status = HidStatus::Error;
             return outcome;
         }
+        // The frame is taken: what was held back for it goes out first.
+        std::vector<Delivery> released = std::exchange(held_, {});
         replies = model_->handleOutputReport(report);
         if (const auto request = model_->takePlugRequest()) {
             outcome.plug = request->delay < 0 ? PlugChange::Unplug : PlugChange::Replug;
@@ -57,6 +61,9 @@ SimulatedDevice::WriteOutcome SimulatedDevice::write(std::span<const std::uint8_
         if (fault) {
             applyFault(*fault, replies, outcome);
         }
+        outcome.deliveries.insert(outcome.deliveries.begin(),
+                                  std::make_move_iterator(released.begin()),
+                                  std::make_move_iterator(released.end()));
         // A fault stands for an answer the device did not mean to give: it
         // does not restart then.
         const std::optional<double> restart = model_->takeRestart();
@@ -111,6 +118,12 @@ void SimulatedDevice::applyFault(const Fault& fault,
             for (auto& reply : replies) {
                 outcome.deliveries.push_back(
                     Delivery{fault.delay, HidStatus::Success, std::move(reply)});
+            }
+            replies.clear();
+            break;
+        case FaultKind::HeldReply:
+            for (auto& reply : replies) {
+                held_.push_back(Delivery{0, HidStatus::Success, std::move(reply)});
             }
             replies.clear();
             break;

@@ -77,6 +77,8 @@ class SimulatedDevice {
     std::mutex mutex_;  // the model and the faults
     std::unique_ptr<DeviceModel> model_;
     std::deque<Fault> faults_;
+    // Answers held back until the next frame the device takes, which they precede.
+    std::vector<Delivery> held_;
     int dueCount_ = 0;    // deliveries with a time that have not gone out yet
     double lastDue_ = 0;  // the latest of their times
     FrameLog frameLog_;

@@ -300,11 +300,12 @@ void HidDevice::collectReplies(const std::shared_ptr<platform::HidInterface>& de
     const double end = platform::Clock::now() + seconds;
     const ReplyHandler handler = CompletionRoutine();
     while (!isCompletion_) {
+        // A report that has already arrived is taken even when the time is
+        // up: a thread held up on a busy machine comes late to look, but the
+        // device answered in time.
         const double left = end - platform::Clock::now();
-        if (left <= 0.0) {
-            return;
-        }
-        const std::optional<platform::HidInputReport> report = device->waitInputReport(left);
+        const std::optional<platform::HidInputReport> report =
+            left > 0.0 ? device->waitInputReport(left) : device->takeInputReport();
         if (!report) {
             return;
         }
@@ -334,9 +335,8 @@ AppError HidDevice::hidWrite(const std::optional<Data>& frame, ReplyHandler resp
         double start = platform::Clock::now();
         bool resent = false;
         while (!isCompletion_) {
-            const double waited = platform::Clock::now() - start;
-            if (waited < kReplyWait) {
-                collectReplies(device, kReplyWait - waited);
+            collectReplies(device, kReplyWait - (platform::Clock::now() - start));
+            if (isCompletion_ || platform::Clock::now() - start < kReplyWait) {
                 continue;
             }
             KALVERO_LOG_INFO("keyboard not response! retry send report");

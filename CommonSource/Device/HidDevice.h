@@ -140,7 +140,8 @@ class HidDevice {
     void discardStaleReplies();
     // Sends one frame as the open device's transport carries it; the report's status.
     std::int32_t sendReport(const Data& frame);
-    // Hands the reports arriving within `seconds` to the handler until isCompletion.
+    // Hands the reports arriving within `seconds` (and those already there when
+    // they are up) to the handler until isCompletion.
     void collectReplies(const std::shared_ptr<platform::HidInterface>& device, double seconds);
     // A reply did not fit its command: the link is out of step until the
     // in-step command's answer shows otherwise.

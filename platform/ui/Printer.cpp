@@ -37,7 +37,7 @@ bool Printer::runPageSetup(QWidget* parent) {
     return panel.exec() == QDialog::Accepted;
 }
 
-bool Printer::print(QWidget* parent, QWidget& view) {
+bool Printer::print(QWidget* parent, const std::function<void(QPainter&)>& draw) {
     if (!toFile_) {
         QPrintDialog panel(printer_.get(), parent);
         if (panel.exec() != QDialog::Accepted) {
@@ -48,10 +48,13 @@ bool Printer::print(QWidget* parent, QWidget& view) {
     if (!painter.begin(printer_.get())) {
         return false;
     }
-    // The view is laid out in points; the printer draws in its own dots.
+    // The page is laid out in points; the printer draws in its own dots.
+    // Painted straight onto the printer, an image goes out at its own
+    // resolution: a widget rendered there would first be drawn into a pixmap
+    // of the printer's dots (at 1200 dpi, many times the image's pixels).
     const double scale = printer_->resolution() / 72.0;
     painter.scale(scale, scale);
-    view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    draw(painter);
     return painter.end();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -28,9 +29,10 @@ class Printer {
 
     // Runs the page-setup panel over `parent`; true when confirmed.
     bool runPageSetup(QWidget* parent);
-    // Runs the print panel over `parent` and, when confirmed, prints `view`
-    // (a widget of the paper's size in points) on the whole paper.
-    bool print(QWidget* parent, QWidget& view);
+    // Runs the print panel over `parent` and, when confirmed, prints the
+    // page `draw` paints (in points, the paper's top-left at the origin) on
+    // the whole paper.
+    bool print(QWidget* parent, const std::function<void(QPainter&)>& draw);
 
     // From now on print into `path` as PDF without showing the print panel.
     void printToPdf(const QString& path);

@@ -348,14 +348,12 @@ void DialogPrint::pushPrintButton() {
     const QSizeF paper(paperWidth / kMillimetresPerInch * kPointsPerInch,
                        paperHeight / kMillimetresPerInch * kPointsPerInch);
     printImageView->image = printImage;
-    printImageView->resize(paper.toSize());
     printImageView->paperRect = QRectF(QPointF(), paper);
-    printImageView->update();
     if (*built == AppError::BadDevice &&
         AppUtil::messageBox("PrintInsufficientPaperSize", "OK", "Cancel") != 1) {
         return;
     }
-    printer.print(window(), *printImageView);
+    printer.print(window(), [this](QPainter& painter) { printImageView->drawPage(painter); });
 }
 
 void DialogPrint::pushClose() {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 namespace kalvero {
 
 // The view that is printed: the page image drawn over the paper, shifted by
@@ -15,6 +17,9 @@ class PrintImageView : public QWidget {
 
     std::optional<QImage> image;
     std::optional<QRectF> paperRect;
+
+    // Draws the page image onto `painter`, in points.
+    void drawPage(QPainter& painter) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

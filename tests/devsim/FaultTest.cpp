@@ -85,6 +85,20 @@ TEST_F(FaultTest, LateReplyArrivesAfterItsDelay) {
     EXPECT_GE(records[1].time - records[0].time, 1.5);
 }
 
+TEST_F(FaultTest, HeldReplyComesJustBeforeTheNextFramesAnswer) {
+    auto device = rig.open(kUsbKeyboard);
+    fault(kUsbKeyboard, {"held-reply"});
+    // An answer the device gives at once has arrived when the write returns.
+    write(*device, 0x04);
+    EXPECT_FALSE(device->takeInputReport());
+    write(*device, 0x02);
+    const auto held = device->takeInputReport();
+    const auto own = device->takeInputReport();
+    ASSERT_TRUE(held && own);
+    EXPECT_EQ(held->bytes, SimRig::reply(false, 0x04, 0, {}));
+    EXPECT_EQ(own->bytes[2], 0x02);
+}
+
 TEST_F(FaultTest, StatusReportsAndWriteErrors) {
     auto device = rig.open(kUsbKeyboard);
     fault(kUsbKeyboard, {"error-report"});

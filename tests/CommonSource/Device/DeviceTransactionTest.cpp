@@ -58,9 +58,6 @@ struct RetryCase {
     std::size_t frames;        // of the command
     std::size_t inStepFrames;  // device-information frames that brought the link back in step
     bool readsPageFive;        // the command reads ROM page 5 and must deliver it on NoError
-    // A late answer that comes after the re-send on a quiet machine may come
-    // before it on a busy one, which holds the re-send up: then fewer frames.
-    std::size_t fewestFrames = 0;  // 0: exactly `frames`
 };
 void PrintTo(const RetryCase& c, std::ostream* os) {
     *os << c.name;
@@ -88,18 +85,20 @@ TEST_P(RetryTest, EndsAsTheDeviceAnswers) {
     const auto frames = rig.hostFrames(kUsbLocation);
     const auto inStep = std::count_if(frames.begin(), frames.end(), isInStepFrame);
     const std::size_t sent = frames.size() - static_cast<std::size_t>(inStep);
-    EXPECT_GE(sent, c.fewestFrames == 0 ? c.frames : c.fewestFrames);
-    EXPECT_LE(sent, c.frames);
+    EXPECT_EQ(sent, c.frames);
     EXPECT_EQ(static_cast<std::size_t>(inStep), c.inStepFrames);
     if (c.readsPageFive) {
         EXPECT_EQ(read, c.result == AppError::NoError ? rig.romPage(kUsbLocation, 5) : Data(32, 0));
     }
 
-    // Whatever was left over (a late or duplicate answer) must not pass for
-    // the answer to the next command, even when that answer takes a while
-    // (long enough for the late answer above to come first).
+    // Whatever was left over (a held back or duplicate answer) must not pass
+    // for the answer to the next command, even when that answer takes a
+    // while: it comes only once its frame has gone again, after anything the
+    // device still owed.
     rig.device(kUsbLocation)->clearFaults();
-    rig.addFault(kUsbLocation, FaultKind::LateReply, 1, 0.95);
+    devsim::Fault held{FaultKind::HeldReply};
+    held.command = KalveroKeyboard::CMDC_ROM_READ;
+    rig.device(kUsbLocation)->addFault(held);
     Data next;
     EXPECT_EQ(keyboard->CMD_ReadROM(40, next), AppError::NoError);
     EXPECT_EQ(next, rig.romPage(kUsbLocation, 40));
@@ -111,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 AppError::DeviceReadTimeout, 6, 0, true},
                       RetryCase{"SilentFirstAttempt", FaultKind::NoReply, 2, 0, readPageFive,
                                 AppError::NoError, 3, 0, true},
-                      RetryCase{"LateAfterTheResend", FaultKind::LateReply, 1, 1.5, readPageFive,
-                                AppError::NoError, 2, 0, true, 1},
+                      // The first frame's answer comes once the re-send is in, the
+                      // re-send's only with the next command's first frame.
+                      RetryCase{"LateAfterTheResend", FaultKind::HeldReply, 2, 0, readPageFive,
+                                AppError::NoError, 2, 0, true},
                       RetryCase{"DuplicateAnswer", FaultKind::DuplicateReply, 1, 0, readPageFive,
                                 AppError::NoError, 1, 0, true},
                       // The in-step command's answers have a bad echo too: the link

@@ -273,6 +273,18 @@ TEST_F(DialogPrintTest, PrintsTheSheetAtTrueSizeOnA3AndStoresTheValues) {
     ASSERT_TRUE(test::startOutside(info, "pdfinfo", {pdf}) && info.waitForFinished(60000));
     const QString details = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(details.contains("(A3)")) << details.toStdString();
+    // The sheet goes out as the one image it is, at its own 300 dpi, not
+    // redrawn at the printer's dots (sixteen times the pixels at 1200 dpi).
+    QProcess images;
+    ASSERT_TRUE(test::startOutside(images, "pdfimages", {"-list", pdf}) &&
+                images.waitForFinished(60000));
+    const QStringList rows =
+        QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();
+    const QStringList image = rows[2].simplified().split(' ');
+    ASSERT_GE(image.size(), 14);
+    EXPECT_EQ(image.mid(3, 2), (QStringList{"4960", "3507"}));
+    EXPECT_EQ(image.mid(12, 2), (QStringList{"300", "300"}));
 
     // Only the paper's top-left corner (68 mm square) is looked at below; the
     // whole A3 sheet at 300 dpi would take the renderer many seconds.
