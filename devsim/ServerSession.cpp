@@ -34,24 +34,16 @@ std::vector<std::string_view> words(std::string_view text) {
 
 // Whether the words of `line` are separated by one space each: none at
 // either end, never two in a row, no other white space (tab to carriage
-// return). Every request goes through here: the loop has no branch on what it
-// finds, so the compiler takes the line many bytes a step.
+// return). One pass: every request goes through here.
 bool singleSpaced(std::string_view line) {
-    if (line.empty()) {
-        return true;
+    char previous = ' ';  // a space at the start counts as two in a row
+    for (const char c : line) {
+        if ((c == ' ' && previous == ' ') || (c >= '\t' && c <= '\r')) {
+            return false;
+        }
+        previous = c;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    const std::size_t last = line.size() - 1;
-    const auto flag = [](bool b) { return static_cast<unsigned char>(b); };
-    // Tab, line feed, vertical tab, form feed, carriage return.
-    const auto controlSpace = [flag](unsigned char c) {
-        return flag(static_cast<unsigned char>(c - '\t') <= '\r' - '\t');
-    };
-    unsigned char bad = flag(bytes[0] == ' ') | flag(bytes[last] == ' ') | controlSpace(bytes[0]);
-    for (std::size_t i = 1; i <= last; ++i) {
-        bad |= controlSpace(bytes[i]) | (flag(bytes[i] == ' ') & flag(bytes[i - 1] == ' '));
-    }
-    return bad == 0;
+    return line.empty() || previous != ' ';
 }
 
 }  // namespace
