@@ -68,6 +68,11 @@ void HidDevice::setWait(const SmartWait& wait) {
     Wait_ = wait;
 }
 
+void HidDevice::setBeforeLook(LookHook hook) {
+    std::lock_guard lock(mutex_);
+    beforeLook_ = std::move(hook);
+}
+
 std::shared_ptr<platform::HidInterface> HidDevice::openDevice() const {
     std::lock_guard lock(mutex_);
     return mDevice_ ? mDevice_->device_handle : nullptr;
@@ -298,14 +303,33 @@ std::int32_t HidDevice::retrySetReport(const std::optional<Data>& frame) {
 void HidDevice::collectReplies(const std::shared_ptr<platform::HidInterface>& device,
                                double seconds) {
     const double end = platform::Clock::now() + seconds;
-    const ReplyHandler handler = CompletionRoutine();
+    ReplyHandler handler;
+    LookHook beforeLook;
+    {
+        std::lock_guard lock(mutex_);
+        handler = CompletionRoutine_;
+        beforeLook = beforeLook_;
+    }
+    // Once the time is up, the reports that have arrived by then are still
+    // taken: a thread held up on a busy machine comes late to look, but the
+    // device answered in time. Only those, though: a device that keeps
+    // sending input reports (keys held down) would keep the wait going.
+    std::optional<std::size_t> lateReports;
     while (!isCompletion_) {
-        // A report that has already arrived is taken even when the time is
-        // up: a thread held up on a busy machine comes late to look, but the
-        // device answered in time.
+        if (beforeLook) {
+            beforeLook(end);
+        }
         const double left = end - platform::Clock::now();
-        const std::optional<platform::HidInputReport> report =
-            left > 0.0 ? device->waitInputReport(left) : device->takeInputReport();
+        if (left <= 0.0) {
+            if (!lateReports) {
+                lateReports = device->queuedInputReports();
+            }
+            if (*lateReports == 0) {
+                return;
+            }
+            --*lateReports;
+        }
+        const std::optional<platform::HidInputReport> report = device->waitInputReport(left);
         if (!report) {
             return;
         }

@@ -53,6 +53,9 @@ class HidDevice {
     // the thread that waits in hidWrite(), for every report that arrives.
     using ReplyHandler =
         std::function<void(std::int32_t status, const std::uint8_t* report, std::size_t length)>;
+    // Called on the waiting thread before each look at the report queue,
+    // with the wait's deadline (Clock time); see setBeforeLook().
+    using LookHook = std::function<void(double deadline)>;
 
     // The status a reply handler sees, or hidWrite() records, when the device
     // did not answer in time.
@@ -90,6 +93,10 @@ class HidDevice {
     std::shared_ptr<DeviceLockFile> lockfile() const;
     SmartWait Wait() const;
     void setWait(const SmartWait& wait);
+    // A test's seam in the reply wait, unset in the programs: a test holds
+    // the waiting thread in `hook` to play one that the machine held up, and
+    // has the device answer meanwhile.
+    void setBeforeLook(LookHook hook);
 
     // ---- operations
     // Error when no device with the command interface is at the location or it
@@ -140,8 +147,8 @@ class HidDevice {
     void discardStaleReplies();
     // Sends one frame as the open device's transport carries it; the report's status.
     std::int32_t sendReport(const Data& frame);
-    // Hands the reports arriving within `seconds` (and those already there when
-    // they are up) to the handler until isCompletion.
+    // Hands the reports arriving within `seconds` to the handler until
+    // isCompletion; once they are up, only the reports queued by then.
     void collectReplies(const std::shared_ptr<platform::HidInterface>& device, double seconds);
     // A reply did not fit its command: the link is out of step until the
     // in-step command's answer shows otherwise.
@@ -167,7 +174,8 @@ class HidDevice {
                                double silence);
 
     std::unique_ptr<platform::HidManager> hidManager_;
-    mutable std::mutex mutex_;  // mDevice_, CompletionRoutine_, lockfile_, Wait_, owed_
+    // mDevice_, CompletionRoutine_, beforeLook_, lockfile_, Wait_, owed_
+    mutable std::mutex mutex_;
     std::optional<HIDDevice> mDevice_;
     std::atomic<std::uint32_t> productID_{0};
     std::atomic<std::uint32_t> vendorID_{0};
@@ -175,6 +183,7 @@ class HidDevice {
     std::mutex sendMutex_;  // one output report at a time
     SmartWait Wait_;
     ReplyHandler CompletionRoutine_;
+    LookHook beforeLook_;
     std::atomic<bool> isCompletion_{false};
     std::shared_ptr<DeviceLockFile> lockfile_;
     OwedAnswers owed_;

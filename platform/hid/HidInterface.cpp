@@ -188,6 +188,11 @@ std::optional<HidInputReport> HidInterface::takeInputReport() {
     return report;
 }
 
+std::size_t HidInterface::queuedInputReports() const {
+    std::lock_guard lock(queueMutex_);
+    return queue_.size();
+}
+
 std::optional<HidInputReport> HidInterface::waitInputReport(double seconds) {
     const double end = Clock::now() + seconds;
     while (true) {

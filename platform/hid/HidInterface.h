@@ -99,8 +99,12 @@ class HidInterface : public std::enable_shared_from_this<HidInterface> {
     std::optional<HidInputReport> takeInputReport();
     // Takes the oldest queued report, waiting up to `seconds` (scaled time,
     // through platform::pump, so a main-thread caller keeps its event loop
-    // running). Nothing when no report arrived in time.
+    // running). Nothing when no report arrived in time. A report already
+    // queued is taken whatever `seconds` says: with none left, this is
+    // takeInputReport().
     std::optional<HidInputReport> waitInputReport(double seconds);
+    // How many reports are queued now.
+    std::size_t queuedInputReports() const;
 
     // ---- for backends
     // Called by the backend when the device has been unplugged: an open device

@@ -60,6 +60,24 @@ struct DeviceRig {
         }
         return frames;
     }
+    // Sends now what the device would have answered to the last frame it
+    // took: the answer of a device that was told not to answer it and is
+    // late instead.
+    void answerLastFrame(std::int64_t location) {
+        const auto frames = hostFrames(location);
+        ASSERT_FALSE(frames.empty());
+        std::vector<std::vector<std::uint8_t>> answers;
+        device(location)->withModel(
+            [&](devsim::DeviceModel& model) { answers = model.handleOutputReport(frames.back()); });
+        for (auto& answer : answers) {
+            sim.server->inject(location, {0, platform::HidStatus::Success, std::move(answer)});
+        }
+    }
+    // One key input report from the device (report ID 1, a key pressed).
+    void keyInput(std::int64_t location) {
+        sim.server->inject(location,
+                           {0, platform::HidStatus::Success, {1, 0, 0, 0x04, 0, 0, 0, 0, 0}});
+    }
     std::vector<std::uint8_t> romPage(std::int64_t location, int page) {
         std::vector<std::uint8_t> bytes;
         device(location)->withModel([&](devsim::DeviceModel& model) {

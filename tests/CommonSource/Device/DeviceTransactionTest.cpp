@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "CommonSource/Device/DeviceEntry.h"
@@ -139,6 +140,78 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryCase{"OutputReportFails", FaultKind::WriteError, 1, 0, readPageFive,
                                 AppError::DevceWrite, 1, 0, true}),
     [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
+
+// ---- a waiting thread held up past its deadline
+
+// Holds the waiting thread at its first look at the report queue until its
+// deadline has passed, then runs `meanwhile`: as a thread the machine did not
+// run for a while after the send, during which the device sent something.
+struct HeldLook {
+    std::function<void()> meanwhile;
+    std::optional<double> deadline;  // of the held wait
+    void operator()(double end) {
+        if (deadline) {
+            return;
+        }
+        deadline = end;
+        while (platform::Clock::now() <= end) {
+            platform::Clock::sleep(end - platform::Clock::now());
+        }
+        meanwhile();
+    }
+};
+
+TEST_F(TransactionTest, AnAnswerThatCameWhileTheWaitWasHeldUpIsTaken) {
+    rig.addFault(kUsbLocation, FaultKind::NoReply);
+    auto held = std::make_shared<HeldLook>();
+    held->meanwhile = [this] { rig.answerLastFrame(kUsbLocation); };
+    keyboard->setBeforeLook([held](double end) { (*held)(end); });
+    Data read;
+    EXPECT_EQ(keyboard->CMD_ReadROM(5, read), AppError::NoError);
+    ASSERT_TRUE(held->deadline);
+    EXPECT_EQ(read, rig.romPage(kUsbLocation, 5));
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 1u) << "the frame was sent again";
+}
+
+// A device that keeps sending input reports (here one for each the host
+// takes, as fast as it reads) does not keep a wait going once its time is up:
+// the wait takes what had come by then and no more, and sends again as for
+// any missing answer.
+TEST_F(TransactionTest, PastItsDeadlineTheWaitTakesOnlyTheReportsQueuedByThen) {
+    rig.addFault(kUsbLocation, FaultKind::NoReply, 2);
+    constexpr int kQueued = 3;
+    constexpr int kStreamEnd = 500;  // a wait that takes this many has not stopped
+    int taken = 0;
+    bool streaming = true;
+    std::optional<int> takenLate;  // by the held wait
+    auto held = std::make_shared<HeldLook>();
+    held->meanwhile = [this] {
+        for (int i = 0; i < kQueued; ++i) {
+            rig.keyInput(kUsbLocation);
+        }
+    };
+    keyboard->setBeforeLook([&, held](double end) {
+        (*held)(end);
+        if (end != *held->deadline && !takenLate) {
+            takenLate = taken;  // the re-send's wait: the stream ends
+            streaming = false;
+        }
+    });
+    const auto keyReport = [&](std::int32_t, const std::uint8_t*, std::size_t) {
+        ++taken;
+        if (streaming && taken < kStreamEnd) {
+            rig.keyInput(kUsbLocation);
+        }
+    };
+    keyboard->setIsCompletion(false);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(keyboard->hidWrite(devsim::test::SimRig::frame(false, 0xC1, {5}), keyReport),
+              AppError::DeviceReadTimeout);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(takenLate) << "no wait after the held one";
+    EXPECT_EQ(*takenLate, kQueued);
+    EXPECT_EQ(rig.hostFrames(kUsbLocation).size(), 2u);  // sent and re-sent
+}
 
 TEST_F(TransactionTest, SilentDeviceLogsEachAttemptAndDrains) {
     rig.addFault(kUsbLocation, FaultKind::NoReply, 100);
