@@ -1,5 +1,7 @@
 #include "devsim/ConnectionSender.h"
 
+#include <cassert>
+
 #include "platform/core/LogSink.h"
 
 namespace kalvero::devsim {
@@ -34,6 +36,7 @@ void ConnectionSender::post(std::string_view line) {
     queued_.append(line);
     queued_.push_back('\n');
     if (nothingBefore) {
+        beginSendAt(queuedAt_);
         std::string error;
         const auto taken = socket_->sendAvailable(queued_, error);
         if (!taken) {
@@ -41,6 +44,8 @@ void ConnectionSender::post(std::string_view line) {
             return;
         }
         queued_.erase(0, *taken);
+        queuedAt_ += *taken;
+        takenUpTo_ += *taken;
         if (queued_.empty()) {
             return;
         }
@@ -81,11 +86,14 @@ void ConnectionSender::run() {
         const std::string lines = std::move(queued_);
         queued_.clear();
         inFlight_ = lines.size();
+        beginSendAt(queuedAt_);
+        queuedAt_ += lines.size();
         lock.unlock();
         std::string error;
         const bool sent = socket_->sendLines(lines, error);
         lock.lock();
         inFlight_ = 0;
+        takenUpTo_ += lines.size();
         if (!sent) {
             if (state_ == State::Sending) {
                 cutOff(lock, "cannot send: " + error);
@@ -96,6 +104,10 @@ void ConnectionSender::run() {
     }
     finished_ = true;
     changed_.notify_all();
+}
+
+void ConnectionSender::beginSendAt([[maybe_unused]] std::size_t at) const {
+    assert(at == takenUpTo_ && "a client's lines go out in the order they were posted");
 }
 
 void ConnectionSender::cutOff(std::unique_lock<std::mutex>& lock, const std::string& reason) {

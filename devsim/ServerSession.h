@@ -21,6 +21,18 @@ class DeviceServer;
 // client pass through an outbox, so that the sink (a socket, or an in-process
 // client) is never called with a server lock held and lines keep their order
 // even when the client answers an event with a request of its own.
+//
+// Three serialisers stand between the threads that make a client's lines and
+// its socket, each guarding one thing:
+// - this session's outMutex_, with the one flusher it admits (flushing_):
+//   the outbox and the sink. Lines from any thread (replies, the server's
+//   events, the scheduler's late answers) enter the outbox in order, and one
+//   thread at a time hands them to the sink in that order.
+// - ConnectionSender's mutex (socket clients): whether a line goes out at once
+//   or waits in the client's queue for the sender thread, so that the lines
+//   keep that order across the two (its order rule).
+// - UnixLineSocket's send lock: one send on the socket at a time, so that the
+//   bytes of two sends never interleave.
 class ServerSession : public std::enable_shared_from_this<ServerSession> {
   public:
     using Sink = std::function<void(const std::string& line)>;
@@ -56,7 +68,7 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
 
     DeviceServer& server_;
     const std::string peer_;
-    std::mutex outMutex_;
+    std::mutex outMutex_;  // outbox_, flushing_, flusher_, closed_; the sink's one caller
     Sink sink_;
     std::deque<std::string> outbox_;
     bool flushing_ = false;

@@ -61,11 +61,11 @@ bool UnixLineSocket::sendLine(std::string_view line) {
     return sendLines(data, error);
 }
 
-bool UnixLineSocket::sendLines(std::string_view lines, std::string& error) {
+bool UnixLineSocket::sendLines(std::string_view bytes, std::string& error) {
     std::lock_guard lock(sendMutex_);
     std::size_t sent = 0;
-    while (sent < lines.size()) {
-        const ssize_t n = ::send(fd_, lines.data() + sent, lines.size() - sent, MSG_NOSIGNAL);
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -30,12 +30,15 @@ class UnixLineSocket {
     // Sends one line (a "\n" is added); false when the peer is gone or does not
     // take the line within kSendTimeoutSeconds.
     bool sendLine(std::string_view line);
-    // Sends bytes that are whole lines already, each with its "\n"; false, with
-    // the reason in `error`, as sendLine().
-    bool sendLines(std::string_view lines, std::string& error);
+    // Sends all of `bytes` as they stand, waiting while the peer takes them;
+    // false, with the reason in `error`, as sendLine(). They need not begin
+    // with a whole line: after sendAvailable() took part of a line, the rest
+    // of it comes first, then whole lines, each with its "\n". The bytes of
+    // two sends never interleave; their order is the caller's.
+    bool sendLines(std::string_view bytes, std::string& error);
     // Hands the socket as many of `bytes` as it takes now, without waiting: how
-    // many it took (0 when it is full); nothing, with the reason in `error`,
-    // when the peer is gone.
+    // many it took (0 when it is full), perhaps ending inside a line; nothing,
+    // with the reason in `error`, when the peer is gone.
     std::optional<std::size_t> sendAvailable(std::string_view bytes, std::string& error);
     // Reads the next line without its end; nothing at the end of the stream or on
     // an error, with the reason in `error` (empty at a clean end).
