@@ -303,6 +303,12 @@ TEST_F(WindowAtWorkTest, AFailedReadSuspendsPollingUntilAnotherTransaction) {
         controller->startDevicePolling();
         ASSERT_TRUE(pumpUntil([&] { return controller->isPolingSuspend.load(); }));
     }
+    // A pass that read the counters before the fault came posted their
+    // update to the main loop. The stop waits for the pass, not for its
+    // post, and the waits above may end without one round of the main loop
+    // (the suspension seen at the first look): the post can still be queued.
+    // Every pass has ended, so every post is queued: let them run first.
+    ASSERT_TRUE(kalvero::test::pumpPastQueue({20.0, std::chrono::seconds(30)}, kWithInput));
     const std::size_t suspended = frameCount();
     const int updates = heatmap().keyCountUpdates;
     controller->startDevicePolling();
