@@ -38,7 +38,10 @@ class TransactionTest : public ::testing::Test {
         AppParam::resetForTesting();
         ASSERT_EQ(keyboard->hidOpen(kUsbLocation), AppError::NoError);
     }
-    void TearDown() override { keyboard->hidClose(); }
+    void TearDown() override {
+        keyboard->setBeforeLook(nullptr);  // it may hold on to the test's locals
+        keyboard->hidClose();
+    }
 
     std::string markerPath() const { return *keyboard->lockfile()->filePath(); }
 
