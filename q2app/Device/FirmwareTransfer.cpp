@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "CommonSource/Device/IDeviceEntry.h"
@@ -19,12 +18,10 @@ namespace {
 
 constexpr std::size_t kModelNumberLength = 8;
 
-// Waits `seconds` of scaled time while the program's events keep running,
-// or until a quit signal has come and nothing holds the quit.
+// Waits `seconds` of scaled time while the program's events keep running.
 void waitKeepingEvents(double seconds) {
     const double deadline = platform::Clock::now() + seconds;
-    for (double left = seconds; left > 0 && !platform::QuitSignals::endsWaits();
-         left = deadline - platform::Clock::now()) {
+    for (double left = seconds; left > 0; left = deadline - platform::Clock::now()) {
         platform::pump(left);
     }
 }
@@ -48,9 +45,8 @@ FirmwareTransfer::FirmwareTransfer(std::shared_ptr<IDeviceEntry> device, StatusC
     : device_(std::move(device)), status_(std::move(status)) {}
 
 FirmwareTransfer::Outcome FirmwareTransfer::startUpdate() {
-    // A signal's quit waits until the device has taken the image, not for
-    // its restart after it or the message after that.
-    std::optional<platform::QuitSignals::Hold> transfer(std::in_place);
+    // A signal's quit waits for the transfer, not for the message after it.
+    const platform::QuitSignals::Hold transfer;
     status_("KeyboardFirmwareUpdate");
     AppError result = AppError::NoError;
     // Only a file that still passes its check is sent.
@@ -71,9 +67,6 @@ FirmwareTransfer::Outcome FirmwareTransfer::startUpdate() {
             result = executeUpdate(file.image);
         }
         if (result == AppError::NoError) {
-            // The device has the image and restarts with it by itself: a
-            // quit signal from here on ends the wait for its return.
-            transfer.reset();
             result = waitKeyboard("Voziduv device");
         }
         if (result != AppError::NoError) {
@@ -107,11 +100,6 @@ AppError FirmwareTransfer::waitKeyboard(const char* /*message: names the phase o
     }
     waitKeepingEvents(device_->deviceType() == DeviceType::Mouse ? kMouseRebootWait
                                                                  : kKeyboardRebootWait);
-    // A quit signal ended the wait for a device that restarts with its new
-    // image: it comes back by itself, and the program quits without it.
-    if (platform::QuitSignals::endsWaits()) {
-        return AppError::NoError;
-    }
     const AppError opened = fromShared(device_->hidOpen(AppParam::selectDeviceLocation));
     waitKeepingEvents(kSettleWait);
     return opened;
