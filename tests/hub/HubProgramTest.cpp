@@ -328,6 +328,8 @@ TEST_P(HubFirmwareQuit, TheImageGoesOutWholeAndTheHubEndsWithoutWaitingForTheRes
     }
 
     const std::string output = test::endBeforeTheDeviceIsBack(*hub, c.signal, keyboard);
+    // The update ended as the success it was: the hub had no failure to tell.
+    EXPECT_EQ(output.find("Not shown while quitting on a signal"), std::string::npos) << output;
     // Its log is read once it is back.
     ASSERT_TRUE(keyboard.awaitPresent()) << output;
     expectImageTakenAndLastWord(log);

@@ -152,7 +152,10 @@ using kalvero::test::isHostCommand;
 // saved in it; UnwritableFolder, the keyboard connected and a folder where
 // Application.ini goes; CommandWaiting, the mouse's surface command waiting
 // for its late reply; FirmwareTransfer, a new image on its way to the
-// keyboard block by block, which must arrive whole before the program ends.
+// keyboard block by block, which must arrive whole before the program ends;
+// FirmwareRestart, the image taken and the keyboard restarting with it. In
+// both the program ends before the keyboard is back, held away as long as
+// the program's own wait for it would last.
 class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInterface<SignalCase> {
   protected:
     static void SetUpTestSuite() { display_ = std::make_unique<kalvero::test::ProgramDisplay>(); }
