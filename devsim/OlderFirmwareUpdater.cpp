@@ -114,6 +114,14 @@ bool OlderFirmwareUpdater::control(std::string_view name, std::span<const std::i
         active_ = arguments[0] == 1;
         return true;
     }
+    if (name == "firmware-restart") {
+        if (arguments.size() != 1 || arguments[0] < 0 || arguments[0] > 600000) {
+            error = "firmware-restart takes milliseconds from 0 to 600000";
+            return false;
+        }
+        firmwareRestart_ = static_cast<double>(arguments[0]) / 1000.0;
+        return true;
+    }
     std::int64_t* block = name == "wrong-echo-block"  ? &wrongEchoBlock_
                           : name == "vanish-at-block" ? &vanishBlock_
                                                       : nullptr;

@@ -45,6 +45,8 @@ class OlderFirmwareUpdater {
     std::optional<DeviceModel::PlugRequest> takePlugRequest();
 
     // "updater <0|1>" (puts the device in its updater or takes it out),
+    // "firmware-restart <ms>" (how long the device is away after taking an
+    // image, 0 to 600000),
     // "wrong-echo-block <index>" (that block is answered with the next index;
     // -1: none) and "vanish-at-block <index>" (the device answers that block
     // and leaves the bus for good; -1: never). False with the reason when the name is another or
@@ -72,7 +74,7 @@ class OlderFirmwareUpdater {
     bool install(DeviceIdentity& identity);
 
     const double updaterRestart_;
-    const double firmwareRestart_;
+    double firmwareRestart_;
     bool active_ = false;
     ImageTransfer transfer_;
     std::int64_t wrongEchoBlock_ = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "CommonSource/Controls/MainView.h"
@@ -96,9 +97,9 @@ AppError FirmUpdate::execFirmwareUpdate() {
 }
 
 AppError FirmUpdate::doFirmtUpdate() {
-    // A signal's quit waits for the transfer, never for the questions
-    // before it or the answer after it.
-    const platform::QuitSignals::Hold transfer;
+    // A signal's quit waits until the keyboard has taken the image, never
+    // for the questions before it or the keyboard's restart after it.
+    std::optional<platform::QuitSignals::Hold> transfer(std::in_place);
     // The file must still hold exactly the bytes that passed the check (and
     // still be a file that can be read without waiting).
     std::string bytes;
@@ -121,6 +122,9 @@ AppError FirmUpdate::doFirmtUpdate() {
         result = executeUpdate(checkedImage_);
     }
     if (result == AppError::NoError) {
+        // The keyboard has the image and restarts with it by itself: a quit
+        // signal from here on ends the waits for its return.
+        transfer.reset();
         HubActivity::wait(kRestartSeconds);
         device->hidClose();
         if (waitAndOpenKeyboard(deviceLocation, "Voziduv device") != AppError::NoError) {
@@ -157,6 +161,11 @@ AppError FirmUpdate::waitAndOpenKeyboard(std::int64_t devicelocation, const char
     }
     HubActivity::wait(device->deviceType() == DeviceType::Mouse ? kMouseRebootSeconds
                                                                 : kRebootSeconds);
+    // A quit signal ended the wait for a keyboard that restarts with its new
+    // image: it comes back by itself, and the hub quits without it.
+    if (platform::QuitSignals::endsWaits()) {
+        return AppError::NoError;
+    }
     const AppError result = device->hidOpen(devicelocation);
     HubActivity::wait(kSettleSeconds);
     return result;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/core/QuitSignals.h"
 
 namespace kalvero::hub {
 
@@ -26,7 +27,8 @@ bool HubActivity::isBusy() {
 
 void HubActivity::wait(double seconds) {
     const double end = platform::Clock::now() + seconds;
-    for (double now = platform::Clock::now(); now < end; now = platform::Clock::now()) {
+    for (double now = platform::Clock::now(); now < end && !platform::QuitSignals::endsWaits();
+         now = platform::Clock::now()) {
         platform::pump(end - now);
     }
 }

@@ -20,7 +20,8 @@ class HubActivity {
     };
 
     static bool isBusy();
-    // Keeps the main loop turning (no user input) for `seconds` of scaled time.
+    // Keeps the main loop turning (no user input) for `seconds` of scaled
+    // time, or until a quit signal has come and nothing holds the quit.
     static void wait(double seconds);
 };
 

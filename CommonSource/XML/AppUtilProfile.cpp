@@ -29,7 +29,9 @@ std::string upperCase(std::string text) {
 
 AppError readIndex(platform::ZipArchive& archive, const std::string& path, FileIndex& profile,
                    const std::string& readFile = kIndexName) {
-    const std::string bytes = ZipUtil::load(archive, path, readFile, false);
+    // Every signed archive has its index: one without it is damaged.
+    const std::string bytes =
+        ZipUtil::load(archive, path, readFile, false, ZipUtil::IfMissing::Logged);
     if (bytes.empty()) {
         return AppError::FileRead;
     }
@@ -72,8 +74,11 @@ AppError readSignedMember(platform::ZipArchive& archive, const std::string& path
     // An empty index names no member to look for without regard to case.
     const std::string memberName =
         !ignoreCase ? readFile : (entry != entries.end() ? entry->name : std::string());
-    std::string data =
-        memberName.empty() ? std::string() : ZipUtil::load(archive, path, memberName, false);
+    // The member is the one the index lists or the one asked for: it must be
+    // there, and its absence is logged as damage.
+    std::string data = memberName.empty() ? std::string()
+                                          : ZipUtil::load(archive, path, memberName, false,
+                                                          ZipUtil::IfMissing::Logged);
     if (data.empty()) {
         return AppError::FileRead;
     }

@@ -89,6 +89,20 @@ bool refusedPath(const std::string& path) {
     return true;
 }
 
+// Whether the archive's index lists the member `name`; an index that cannot
+// be read lists nothing.
+bool listedInIndex(platform::ZipArchive& archive, const std::string& name) {
+    std::string bytes;
+    FileIndexXML reader;
+    if (archive.read(kIndexName, false, bytes) != platform::ZipArchive::Status::Ok ||
+        !reader.parse(bytes)) {
+        return false;
+    }
+    const auto& entries = reader.fileIndex.fileIndexEntry;
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const auto& entry) { return entry.name == name; });
+}
+
 }  // namespace
 
 std::string ZipUtil::load(const std::string& filePath, const std::string& targetFileName,
@@ -98,7 +112,8 @@ std::string ZipUtil::load(const std::string& filePath, const std::string& target
 }
 
 std::string ZipUtil::load(platform::ZipArchive& archive, const std::string& filePath,
-                          const std::string& targetFileName, bool ignoreCap) {
+                          const std::string& targetFileName, bool ignoreCap,
+                          IfMissing ifMissing) {
     if (!ProfileText::isSafeMemberName(targetFileName)) {
         KALVERO_LOG_INFO("Error: refused member name \"" + targetFileName + "\"");
         return {};
@@ -106,14 +121,19 @@ std::string ZipUtil::load(platform::ZipArchive& archive, const std::string& file
     std::string bytes;
     const auto status = archive.read(targetFileName, ignoreCap, bytes);
     using Status = platform::ZipArchive::Status;
-    if (status != Status::Ok && status != Status::NoFile && status != Status::NoMember) {
+    const bool quiet =
+        status == Status::NoFile || (status == Status::NoMember && ifMissing == IfMissing::Quiet);
+    if (status != Status::Ok && !quiet) {
         KALVERO_LOG_INFO("Error: cannot read " + filePath + ": " + archive.error());
     }
     return bytes;
 }
 
 bool ZipUtil::contains(const std::string& filePath, const std::string& name) {
-    return !load(filePath, name, false).empty();
+    platform::ZipArchive archive(filePath);
+    const IfMissing ifMissing =
+        listedInIndex(archive, name) ? IfMissing::Logged : IfMissing::Quiet;
+    return !load(archive, filePath, name, false, ifMissing).empty();
 }
 
 AppError ZipUtil::save(const std::string& srcFolderPath,

@@ -17,6 +17,12 @@ class ZipUtil {
   public:
     ZipUtil() = delete;
 
+    // What a read logs when the archive has no member of the name.
+    enum class IfMissing {
+        Quiet,   // the member may be absent: the caller only looks
+        Logged,  // the archive's index lists it, so its absence is damage
+    };
+
     // The bytes of one member, its name matched with or without regard to
     // letter case; empty when the archive or the member is missing, when the
     // name is unsafe, or when the archive is refused (too many members, a
@@ -26,8 +32,10 @@ class ZipUtil {
     // The same from an archive already open, so that several members are
     // read with one opening; `filePath` names it in the log.
     static std::string load(platform::ZipArchive& archive, const std::string& filePath,
-                            const std::string& targetFileName, bool ignoreCap);
-    // Whether the member exists and is not empty.
+                            const std::string& targetFileName, bool ignoreCap,
+                            IfMissing ifMissing = IfMissing::Quiet);
+    // Whether the member exists and is not empty. A member the archive's
+    // index lists that is not there is logged, as a damaged one is.
     static bool contains(const std::string& filePath, const std::string& name);
 
     // Zips the named files of a folder into a new archive at destZipFilePath

@@ -117,6 +117,10 @@ bool QuitSignals::isQuitting() {
     return quitting();
 }
 
+bool QuitSignals::endsWaits() {
+    return isQuitting() && !isHeld();
+}
+
 void QuitSignals::catchFromStart() {
     takeOver();
 }

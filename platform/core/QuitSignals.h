@@ -45,6 +45,11 @@ class QuitSignals {
     // True once a signal has reached the main loop: the program is quitting
     // without asking, so nothing may put a question or a message up any more.
     static bool isQuitting();
+    // True once the program is quitting and no work holds the quit: its
+    // waits end early then, since all that is left is the quit itself. A
+    // wait that held work depends on (a device's restart before it takes
+    // its image) runs its full length.
+    static bool endsWaits();
 
   private:
     void readPending();

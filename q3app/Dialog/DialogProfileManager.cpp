@@ -23,7 +23,6 @@
 #include "CommonSource/Utility/AppParam.h"
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/XML/UserProfileFile.h"
-#include "CommonSource/XML/ZipUtil.h"
 #include "platform/core/Folders.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/UiFont.h"
@@ -170,7 +169,7 @@ std::string DialogProfileManager::pathOf(const std::string& name) const {
 bool DialogProfileManager::qualifies(const std::string& path, const std::string& type) const {
     std::error_code error;
     return fs::path(path).extension() == kExtension && fs::is_regular_file(path, error) &&
-           !ZipUtil::load(path, UserProfile::memberName(type), false).empty();
+           UserProfile::contains(path, type);
 }
 
 void DialogProfileManager::UpdateListboxWithFileList() {

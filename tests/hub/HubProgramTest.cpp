@@ -22,12 +22,15 @@
 
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/RerirezProfile.h"
+#include "hub/FirmUpdate.h"
 #include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/ProgramInstance.h"
 #include "support/ProgramDisplay.h"
+#include "support/FirmwareDialogSteps.h"
 #include "support/ProgramLaunch.h"
+#include "support/PresenceWatch.h"
 #include "support/SignalCases.h"
 #include "support/TestApplication.h"
 #include "support/WindowManager.h"
@@ -244,6 +247,102 @@ INSTANTIATE_TEST_SUITE_P(
                                                Doing::UnwritableFolder, Doing::FirmwareDialog,
                                                Doing::FilePanel, Doing::MessageBox})),
     test::signalCaseName);
+
+// ---- A signal during a firmware update
+
+// The hub updates the keyboard's firmware from the card's button, and a
+// signal comes while a block of the image is on its way (FirmwareTransfer)
+// or once the keyboard has taken the image and restarts with it
+// (FirmwareRestart). The image goes out whole either way; then the hub
+// ends at once, without waiting for the keyboard's restart: the keyboard,
+// held away after it as long as the hub's wait for it lasts, is not back
+// when the hub has ended, and the hub's last word to it is the image's end.
+class HubFirmwareQuit : public HubOnDisplay, public ::testing::WithParamInterface<SignalCase> {
+  protected:
+    static constexpr std::int64_t kKeyboard = 0x01100000;
+    // In a message box: its OK button, bottom right.
+    static constexpr QPoint kBoxOkButton{360, 135};
+
+    std::unique_ptr<QProcess> launchUpdating() {
+        return test::launchProgram(test::env("KALVERO_HUB_PROGRAM"), server->socketPath(),
+                                   test::env("KALVERO_RESOURCES"), [](QProcessEnvironment& e) {
+                                       display_->addTo(e);
+                                       e.insert("KALVERO_TIME_SCALE",
+                                                QString::number(test::kFirmwareProgramScale));
+                                   });
+    }
+
+    // The newest frame of the keyboard's log; empty while there is none.
+    static std::string newestFrame(test::SimulatorLog& log) {
+        const std::size_t count = log.frameCount(kKeyboard);
+        return count > 0 ? log.frame(kKeyboard, count - 1) : std::string();
+    }
+
+    // The card's firmware button, the sample image newer than the
+    // keyboard's own chosen in the dialog, Update and both questions' OK;
+    // returns once the image's blocks go out.
+    void startUpdate(QProcess& hub, test::SimulatorLog& log) {
+        const qint64 pid = hub.processId();
+        const std::string window = display_->waitForWindows(pid, 1);
+        ASSERT_FALSE(window.empty());
+        const std::string dialog =
+            display_->clickUntilNewWindow(pid, window, HubOnScreen::kFirmwareButton, {window});
+        ASSERT_FALSE(dialog.empty()) << hub.readAll().toStdString();
+        test::chooseFirmwareAndConfirm(
+            *display_, hub, window, dialog,
+            {HubOnScreen::kSelectButton, HubOnScreen::kUpdateButton, kBoxOkButton},
+            test::env("KALVERO_RESOURCES") + "/firmware/Q4HA1E1102.kvb", 2);
+        // A block or its answer: the transfer has begun.
+        ASSERT_TRUE(test::waitForReal([&] {
+            const std::string frame = newestFrame(log);
+            return test::isHostCommand(frame, "e2") || frame.starts_with("device 5555e2");
+        }))
+            << hub.readAll().toStdString();
+    }
+
+    // The keyboard took the image whole (it answers its end with status 0
+    // only then), and the hub said nothing to it after that.
+    static void expectImageTakenAndLastWord(test::SimulatorLog& log) {
+        const auto frames = log.frames(kKeyboard);
+        const auto end = std::find_if(frames.rbegin(), frames.rend(),
+                                      [](const auto& f) { return test::isHostCommand(f, "e3"); });
+        ASSERT_NE(end, frames.rend());
+        ASSERT_NE(end, frames.rbegin());
+        EXPECT_TRUE(std::prev(end)->starts_with("device 5555e300")) << *std::prev(end);
+        EXPECT_EQ(test::lastHostFrame(frames), *end);
+    }
+};
+
+TEST_P(HubFirmwareQuit, TheImageGoesOutWholeAndTheHubEndsWithoutWaitingForTheRestart) {
+    const SignalCase& c = GetParam();
+    test::SimulatorLog log(server->socketPath());
+    ASSERT_EQ(log.ask("CONTROL " + std::to_string(kKeyboard) + " firmware-delays 200 " +
+                      std::to_string(test::restartAsLongAs(hub::FirmUpdate::kRestartSeconds))),
+              "OK");
+    test::PresenceWatch keyboard(server->socketPath(), kKeyboard);
+    auto hub = launchUpdating();
+    startUpdate(*hub, log);
+    // The keyboard leaves for its updater, then with the image taken.
+    if (c.doing == Doing::FirmwareRestart) {
+        ASSERT_TRUE(keyboard.awaitDepartures(2)) << "the keyboard did not take the image";
+    }
+
+    const std::string output = test::endBeforeTheDeviceIsBack(*hub, c.signal, keyboard);
+    // The update ended as the success it was: the hub had no failure to tell.
+    EXPECT_EQ(output.find("Not shown while quitting on a signal"), std::string::npos) << output;
+    // Its log is read once it is back.
+    ASSERT_TRUE(keyboard.awaitPresent()) << output;
+    expectImageTakenAndLastWord(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HubFirmwareQuit,
+                         ::testing::Values(SignalCase{"TermFirmwareTransfer", SIGTERM,
+                                                      Doing::FirmwareTransfer},
+                                           SignalCase{"TermFirmwareRestart", SIGTERM,
+                                                      Doing::FirmwareRestart},
+                                           SignalCase{"IntFirmwareRestart", SIGINT,
+                                                      Doing::FirmwareRestart}),
+                         test::signalCaseName);
 
 // ---- Starting the program a card names
 

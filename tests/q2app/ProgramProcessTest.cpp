@@ -17,13 +17,15 @@
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/hid/HidManager.h"
 #include "platform/hid/SimProtocol.h"
-#include "platform/hid/UnixLineSocket.h"
+#include "q2app/Device/FirmwareTransfer.h"
 #include "q2app/Device/Q2Firmware.h"
 #include "q2app/Dialog/DialogFirmwareFileSelect.h"
 #include "q2app/MainWindow/MainWindowBuilder.h"
 #include "q2app/Utility/AppParam.h"
 #include "q2app/XML/ApplicationProfile.h"
+#include "support/FirmwareDialogSteps.h"
 #include "support/OddFile.h"
+#include "support/PresenceWatch.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/SignalCases.h"
@@ -143,69 +145,6 @@ constexpr std::int32_t kOldMouse = 0x01600000;
 
 using kalvero::test::isHostCommand;
 
-// Whether the device at a location comes back after leaving, from the
-// simulator's word of devices leaving and coming (its REMOVED and ADDED
-// lines) since the watch was made; one away already then counts as left.
-class ReturnWatch {
-  public:
-    ReturnWatch(const std::string& socketPath, std::int64_t location) : location_(location) {
-        std::string error;
-        socket_ = platform::UnixLineSocket::connect(socketPath, error);
-        EXPECT_TRUE(socket_) << error;
-        // The devices there now come first, before the answer to SYNC.
-        if (socket_ && socket_->sendLine("SYNC")) {
-            while (auto line = socket_->readLine(error)) {
-                if (line->starts_with("OK")) {
-                    break;
-                }
-                note(*line);
-            }
-        }
-        left_ = !present_;
-    }
-
-    // Waits until the device has come back; whether it did.
-    bool awaitReturn() {
-        return waitForReal([&] {
-            std::string error;
-            while (socket_ && socket_->fill(0, error) == platform::UnixLineSocket::Fill::Data) {
-            }
-            while (auto line = socket_ ? socket_->takeLine(error) : std::nullopt) {
-                note(*line);
-            }
-            return back_;
-        });
-    }
-
-  private:
-    void note(const std::string& line) {
-        const auto words = platform::SimProtocol::split(line, 4);
-        const auto handle =
-            words.size() > 1 ? platform::SimProtocol::parseNumber(words[1]) : std::nullopt;
-        if (!handle) {
-            return;
-        }
-        if (words[0] == "ADDED" && words.size() > 2 &&
-            platform::SimProtocol::parseNumber(words[2]) == location_) {
-            handles_.push_back(*handle);
-            present_ = true;
-            back_ = left_;
-        } else if (words[0] == "REMOVED" &&
-                   std::find(handles_.begin(), handles_.end(), *handle) != handles_.end()) {
-            present_ = false;
-            left_ = true;
-        }
-    }
-
-    std::int64_t location_;
-    std::unique_ptr<platform::UnixLineSocket> socket_;
-    // The handles the device has had.
-    std::vector<std::int64_t> handles_;
-    bool present_ = false;
-    bool left_ = false;
-    bool back_ = false;
-};
-
 // kalvero-q2 in each state of its table: Idle, the older keyboard connected
 // and nothing open; MessageBox, "RetryFirmwareUpdate" up while it connects
 // to a keyboard that sits in its updater; Dialog, the firmware notice over an
@@ -213,7 +152,10 @@ class ReturnWatch {
 // saved in it; UnwritableFolder, the keyboard connected and a folder where
 // Application.ini goes; CommandWaiting, the mouse's surface command waiting
 // for its late reply; FirmwareTransfer, a new image on its way to the
-// keyboard block by block, which must arrive whole before the program ends.
+// keyboard block by block, which must arrive whole before the program ends;
+// FirmwareRestart, the image taken and the keyboard restarting with it. In
+// both the program ends before the keyboard is back, held away as long as
+// the program's own wait for it would last.
 class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInterface<SignalCase> {
   protected:
     static void SetUpTestSuite() { display_ = std::make_unique<kalvero::test::ProgramDisplay>(); }
@@ -244,10 +186,21 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         }
     }
 
-    std::unique_ptr<QProcess> launchOnDisplay() {
-        return kalvero::test::launchProgram(env("KALVERO_Q2_BIN"), server->socketPath(),
-                                            env("KALVERO_RESOURCES"),
-                                            [](QProcessEnvironment& e) { display_->addTo(e); });
+    static bool updatesFirmware(Doing doing) {
+        return doing == Doing::FirmwareTransfer || doing == Doing::FirmwareRestart;
+    }
+
+    // The program; under a firmware update on the slower clock of such runs.
+    std::unique_ptr<QProcess> launchOnDisplay(Doing doing) {
+        return kalvero::test::launchProgram(
+            env("KALVERO_Q2_BIN"), server->socketPath(), env("KALVERO_RESOURCES"),
+            [doing](QProcessEnvironment& e) {
+                display_->addTo(e);
+                if (updatesFirmware(doing)) {
+                    e.insert("KALVERO_TIME_SCALE",
+                             QString::number(kalvero::test::kFirmwareProgramScale));
+                }
+            });
     }
 
     // Brings the program into the case's state; the device's frame log then
@@ -259,14 +212,14 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         const std::string window = display_->waitForWindows(pid, doing == Doing::Dialog ? 2 : 1);
         log.clear(location(doing));
         if (doing != Doing::UnsentChanges && doing != Doing::CommandWaiting &&
-            doing != Doing::FirmwareTransfer) {
+            !updatesFirmware(doing)) {
             return;
         }
         if (doing == Doing::CommandWaiting) {
             // Answered within the reply wait, after the signal.
             log.ask("FAULT " + std::to_string(kMouse) + " late-reply count=1 delay=9.5");
         }
-        if (doing == Doing::FirmwareTransfer) {
+        if (updatesFirmware(doing)) {
             startFirmwareUpdate(program, window, log);
             return;
         }
@@ -294,38 +247,14 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         display_->click(window, kFirmwareRow.x(), kFirmwareRow.y());
         const std::string dialog = display_->waitForNewWindow(pid, {window});
         ASSERT_FALSE(dialog.empty()) << program.readAll().toStdString();
-        const std::string chooser =
-            display_->clickUntilNewWindow(pid, dialog, kSelectButton, {window, dialog});
-        ASSERT_FALSE(chooser.empty()) << program.readAll().toStdString();
-        display_->type(chooser, QString::fromStdString(file));
-        // The chooser takes Return only once it has found the typed file,
-        // which it looks up in the background: Return again until it closes.
-        ASSERT_TRUE(waitForReal([&] {
-            if (!isShown(pid, chooser)) {
-                return true;
-            }
-            display_->keys(chooser, {"Return"});
-            return waitForReal([&] { return !isShown(pid, chooser); }, 1);
-        }));
-        // "CheckKeyboardFirmwareUpdate", then "CheckNotDisconnectUSBCacle".
-        for (int question = 0; question < 2; ++question) {
-            const std::string box =
-                question == 0
-                    ? display_->clickUntilNewWindow(pid, dialog, kUpdateButton, {window, dialog})
-                    : display_->waitForNewWindow(pid, {window, dialog});
-            ASSERT_FALSE(box.empty()) << program.readAll().toStdString();
-            ASSERT_TRUE(display_->clickUntilGone(pid, box, kBoxOkButton));
-        }
+        kalvero::test::chooseFirmwareAndConfirm(
+            *display_, program, window, dialog, {kSelectButton, kUpdateButton, kBoxOkButton}, file,
+            2);  // "CheckKeyboardFirmwareUpdate", then "CheckNotDisconnectUSBCacle"
         bool sending = false;
         ASSERT_TRUE(waitForReal([&] {
             sending = sending || isBlockFrame(newestFrame(log));
             return sending;
         })) << program.readAll().toStdString();
-    }
-
-    static bool isShown(qint64 pid, const std::string& window) {
-        const auto shown = display_->windowsOf(pid);
-        return std::find(shown.begin(), shown.end(), window) != shown.end();
     }
 
     // A block of the image, or the keyboard's answer to it.
@@ -361,13 +290,11 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         return platform::SimProtocol::toHex(reply->bytes).substr(12, 24);
     }
 
-    // The transfer went on after the signal, and the keyboard took the image:
-    // it answers the image's end with status 0 only when every byte came and
-    // the length and check value agree. The program's last word is the end
-    // command, or the image's end when it quit before the keyboard was back.
-    void expectWholeImageTaken(kalvero::test::SimulatorLog& log, std::size_t atSignal) {
-        const std::string next = log.frame(kKeyboard, atSignal);
-        EXPECT_TRUE(isBlockFrame(next)) << next;
+    // The keyboard took the image: it answers the image's end with status 0
+    // only when every byte came and the length and check value agree. The
+    // program's last word is the image's end: it quit without opening the
+    // keyboard again after its restart.
+    void expectWholeImageTaken(kalvero::test::SimulatorLog& log) {
         const std::size_t count = log.frameCount(kKeyboard);
         const auto frames =
             log.frames(kKeyboard, count > kEndingFrames ? count - kEndingFrames : 0);
@@ -376,8 +303,7 @@ class SignalQuitTest : public ProgramProcessTest, public ::testing::WithParamInt
         ASSERT_NE(end, frames.rend());
         ASSERT_NE(end, frames.rbegin());
         EXPECT_TRUE(std::prev(end)->starts_with("device 5555e300")) << *std::prev(end);
-        const std::string last = kalvero::test::lastHostFrame(frames);
-        EXPECT_TRUE(isHostCommand(last, kalvero::test::kEndCommand) || last == *end) << last;
+        EXPECT_EQ(kalvero::test::lastHostFrame(frames), *end);
         // Restarted with the image's model number and version 20 00 01.
         EXPECT_EQ(deviceInformation(),
                   "5458313233344142"
@@ -422,23 +348,42 @@ TEST_P(SignalQuitTest, QuitsWithoutAskingAndLeavesTheDeviceEnded) {
         kalvero::test::putFolderAt(settingsFile());
     }
 
-    auto program = launchOnDisplay();
+    std::optional<kalvero::test::PresenceWatch> keyboard;
+    if (updatesFirmware(c.doing)) {
+        // Away after its restart as long as the program's wait for it.
+        const auto away =
+            kalvero::test::restartAsLongAs(FirmwareTransfer::kKeyboardRebootWait);
+        ASSERT_EQ(log.ask("CONTROL " + std::to_string(kKeyboard) + " firmware-restart " +
+                          std::to_string(away)),
+                  "OK");
+        keyboard.emplace(server->socketPath(), kKeyboard);
+    }
+
+    auto program = launchOnDisplay(c.doing);
     bringInto(c.doing, *program, log);
     const std::size_t framesAtSignal = log.frameCount(device);
-    std::optional<ReturnWatch> keyboardReturn;
-    if (c.doing == Doing::FirmwareTransfer) {
-        keyboardReturn.emplace(server->socketPath(), kKeyboard);
+
+    if (updatesFirmware(c.doing)) {
+        // The keyboard leaves for its updater, then with the image taken.
+        if (c.doing == Doing::FirmwareRestart) {
+            ASSERT_TRUE(keyboard->awaitDepartures(2)) << "the keyboard did not take the image";
+        }
+        // The transfer goes on after a signal that came during it; the
+        // keyboard restarts with the image it took, and its log is read once
+        // it is back.
+        const std::string output =
+            kalvero::test::endBeforeTheDeviceIsBack(*program, c.signal, *keyboard);
+        ASSERT_TRUE(keyboard->awaitPresent()) << output;
+        if (c.doing == Doing::FirmwareTransfer) {
+            const std::string next = log.frame(kKeyboard, framesAtSignal);
+            EXPECT_TRUE(isBlockFrame(next)) << next;
+        }
+        expectWholeImageTaken(log);
+        return;
     }
     const std::string output = kalvero::test::endBySignal(*program, c.signal);
 
     // The device's last word is the end command; a mouse was restored first.
-    if (c.doing == Doing::FirmwareTransfer) {
-        // The keyboard restarts with the image it took, and its log is read
-        // once it is back.
-        ASSERT_TRUE(keyboardReturn->awaitReturn()) << output;
-        expectWholeImageTaken(log, framesAtSignal);
-        return;
-    }
     const auto frames = log.frames(device);
     EXPECT_TRUE(isHostCommand(kalvero::test::lastHostFrame(frames), kalvero::test::kEndCommand))
         << output;
@@ -460,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
                          ::testing::ValuesIn(kalvero::test::underEachSignal(
                              {Doing::Idle, Doing::MessageBox, Doing::Dialog, Doing::UnsentChanges,
                               Doing::UnwritableFolder, Doing::CommandWaiting,
-                              Doing::FirmwareTransfer})),
+                              Doing::FirmwareTransfer, Doing::FirmwareRestart})),
                          kalvero::test::signalCaseName);
 
 }  // namespace

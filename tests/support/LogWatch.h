@@ -58,6 +58,17 @@ class LogWatch {
         return occurrences(line);
     }
 
+    // Everything written before this call: a mark written now reaches the
+    // pipe after it, so once the mark has been read, so has all of it.
+    std::string upToNow() {
+        const std::string mark = "log watch mark " + std::to_string(++marks_) + "\n";
+        std::fputs(mark.c_str(), stdout);
+        std::fflush(stdout);
+        waitFor(mark);
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
   private:
     void read() {
         char buffer[4096];
@@ -90,6 +101,7 @@ class LogWatch {
     std::condition_variable grew_;
     std::string text_;
     std::thread reader_;
+    int marks_ = 0;
 };
 
 }  // namespace kalvero::test

@@ -8,7 +8,9 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@
 
 #include "platform/ipc/ProgramInstance.h"
 #include "support/ProgramLaunch.h"
+#include "support/PresenceWatch.h"
 
 namespace kalvero::test {
 
@@ -35,6 +38,7 @@ enum class Doing {
     UnwritableFolder,  // a folder stands where the settings file goes
     CommandWaiting,
     FirmwareTransfer,  // blocks of a firmware image on their way to the device
+    FirmwareRestart,   // the image taken whole, the device restarting with it
     FirmwareDialog,    // the firmware file dialog up, before the transfer
     FilePanel,         // a file chooser up over a dialog
 };
@@ -65,6 +69,8 @@ inline std::string nameOf(Doing doing) {
             return "CommandWaiting";
         case Doing::FirmwareTransfer:
             return "FirmwareTransfer";
+        case Doing::FirmwareRestart:
+            return "FirmwareRestart";
         case Doing::FirmwareDialog:
             return "FirmwareDialog";
         case Doing::FilePanel:
@@ -139,6 +145,44 @@ inline void expectHangUpIgnored(QProcess& program) {
     EXPECT_EQ(state.value_or('-'), 'T') << "the program ended on SIGHUP";
     ::kill(static_cast<pid_t>(pid), SIGCONT);
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// ---- A signal while a device takes a new firmware image
+
+// The time scale of a program under a firmware update, slower than the
+// tests' own: the waits for the device's restart it must not wait out last
+// long enough in real time that a quit within them is plain.
+inline constexpr double kFirmwareProgramScale = 0.25;
+
+// How long the simulator keeps a device away after it took an image, in its
+// own milliseconds, so that it comes back as the program's `restartWait`
+// (seconds of the program's clock) ends.
+inline std::int64_t restartAsLongAs(double restartWait) {
+    const double simulatorScale = std::stod(env("KALVERO_TIME_SCALE"));
+    return static_cast<std::int64_t>(restartWait * kFirmwareProgramScale / simulatorScale * 1000);
+}
+
+// Ends `program` by `signal` while it updates the firmware of `device`: it
+// must end by itself with 0 once the device has taken the image, and before
+// the device is back from the restart with it, which the simulator makes as
+// long as the program's own wait for it. So the program did not wait out
+// that wait. Prints the real time from the signal to the end; returns the
+// program's output.
+inline std::string endBeforeTheDeviceIsBack(QProcess& program, int signal,
+                                            PresenceWatch& device) {
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    EXPECT_TRUE(program.waitForFinished(120000));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent);
+    std::printf("the program ended %lld ms after the signal\n",
+                static_cast<long long>(took.count()));
+    const std::string output = program.readAll().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(program.exitCode(), 0) << output;
+    EXPECT_FALSE(device.isPresent()) << "the program waited for the device's restart\n"
+                                     << output;
+    return output;
 }
 
 // A folder, not empty, where a program writes its settings file.

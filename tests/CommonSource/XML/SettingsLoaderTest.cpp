@@ -23,6 +23,7 @@
 #include "CommonSource/XML/RerirezProfile.h"
 #include "platform/core/Folders.h"
 #include "platform/core/TempFolder.h"
+#include "support/LogWatch.h"
 
 using namespace kalvero;
 
@@ -361,6 +362,72 @@ TEST_F(SettingsLoaderTest, AnUnreadableSettingsFileIsKeptBesideTheNewOne) {
         std::filesystem::remove(path);
         ASSERT_EQ(writer.save(path), AppError::NoError);
         EXPECT_FALSE(std::filesystem::exists(kept));
+    }
+}
+
+// A settings file whose index names a member the archive does not hold
+// under that name, or that has no index, reads as damaged: the load says
+// why in the log, and the quit's save keeps it beside the new file.
+TEST_F(SettingsLoaderTest, AMissingMemberIsLoggedAndTheFileKeptAsUnreadable) {
+    struct Program {
+        const char* file;
+        std::function<void(const std::string& path)> load;
+        std::function<AppError(const std::string& path)> save;
+    };
+    const Program programs[] = {
+        {"KALVERO_RERIREZ.ini", [](const std::string&) { RerirezProfile().load(); },
+         [](const std::string& path) {
+             return AppUtil::saveRerirezProfile(path, RerirezProfile{}, "profile.xml");
+         }},
+        {"Application.KVSW.ini", [](const std::string&) { ApplicationQ3Profile().load(); },
+         [](const std::string& path) {
+             return AppUtil::saveQ3Profile(path, ApplicationQ3Profile{}, "profile.xml");
+         }},
+        // kalvero-q2's Application.ini, read as kalvero-q2 reads it.
+        {"Application.ini",
+         [](const std::string& path) {
+             ApplicationProfile record;
+             AppUtil::loadProfile(path, record, "profile.xml");
+         },
+         [](const std::string& path) {
+             return AppUtil::saveProfile(path, ApplicationProfile{}, "profile.xml");
+         }},
+    };
+    const std::string document = "<ApplicationProfile></ApplicationProfile>\r\n";
+    const std::string index = test::indexOf({{"profile.xml", ProfileText::signOf(document)}});
+    struct Stored {
+        const char* what;
+        std::vector<platform::ZipArchive::Member> members;
+        const char* reason;
+    };
+    const Stored stored[] = {
+        {"an index listing a member that is missing",
+         {{"index.xml", index}},
+         ": profile.xml: no such member"},
+        {"the member stored as ../profile.xml",
+         {{"../profile.xml", document}, {"index.xml", index}},
+         ": profile.xml: no such member"},
+        {"no index", {{"profile.xml", document}}, ": index.xml: no such member"},
+    };
+    std::filesystem::create_directories(shared());
+    for (const Program& program : programs) {
+        const std::string path = shared() + "/" + program.file;
+        for (const Stored& s : stored) {
+            SCOPED_TRACE(std::string(program.file) + ", " + s.what);
+            std::filesystem::remove(path + ".unreadable");
+            test::writeArchive(path, s.members);
+            const std::string before = test::readBytes(path);
+            std::string logged;
+            {
+                test::LogWatch log;
+                program.load(path);
+                logged = log.upToNow();
+            }
+            EXPECT_NE(logged.find("Error: cannot read " + path + s.reason), std::string::npos)
+                << logged;
+            ASSERT_EQ(program.save(path), AppError::NoError);
+            EXPECT_EQ(test::readBytes(path + ".unreadable"), before);
+        }
     }
 }
 

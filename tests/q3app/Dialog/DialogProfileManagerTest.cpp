@@ -6,8 +6,11 @@
 #include "CommonSource/Controls/ZTTextField.h"
 #include "CommonSource/Device/SimKeyboard.h"
 #include "CommonSource/Device/UserProfile.h"
+#include "CommonSource/XML/ProfileTestSupport.h"
+#include "CommonSource/XML/ProfileText.h"
 #include "q3app/Dialog/DialogProfileManager.h"
 #include "q3app/Dialog/DialogTestSupport.h"
+#include "support/LogWatch.h"
 
 namespace kalvero::test {
 namespace {
@@ -61,6 +64,43 @@ TEST_F(DialogProfileManagerTest, ListsTheKeyboardsProfilesInCodePointOrder) {
     EXPECT_EQ(dialog.exportName->text(), QString("a"));
     EXPECT_TRUE(dialog.importButton->isEnabled());
     EXPECT_TRUE(dialog.deleteButton->isEnabled());
+}
+
+// A profile whose index names this keyboard's member, which the archive does
+// not hold under that name, stays off the list, and the log says why; one
+// of another keyboard's type stays off it without a word.
+TEST_F(DialogProfileManagerTest, AProfileMissingTheMemberItsIndexListsIsLoggedAndLeftOut) {
+    const std::string member = UserProfile::memberName(type);
+    const std::string document = "<UserProfile></UserProfile>\r\n";
+    const std::string index = indexOf({{member, ProfileText::signOf(document)}});
+    struct Case {
+        const char* file;
+        std::vector<platform::ZipArchive::Member> members;
+    };
+    const Case cases[] = {
+        {"Missing.prf", {{"index.xml", index}}},
+        {"Escaping.prf", {{"../" + member, document}, {"index.xml", index}}},
+    };
+    profile("Whole.prf");
+    profile("Other.prf", "another-type");
+    for (const Case& c : cases) {
+        writeArchive((folder / c.file).string(), c.members);
+    }
+    std::string logged;
+    {
+        LogWatch log;
+        DialogProfileManager dialog;
+        EXPECT_EQ(dialog.fileNameList(), std::vector<std::string>{"Whole"});
+        logged = log.upToNow();
+    }
+    for (const Case& c : cases) {
+        EXPECT_NE(logged.find("Error: cannot read " + (folder / c.file).string() + ": " + member +
+                              ": no such member"),
+                  std::string::npos)
+            << c.file << "\n"
+            << logged;
+    }
+    EXPECT_EQ(logged.find("Other.prf"), std::string::npos) << logged;
 }
 
 TEST_F(DialogProfileManagerTest, DefaultNamesCountOnPastEveryTakenFile) {
