@@ -70,21 +70,21 @@ bool LayerShadowView::eventFilter(QObject* watched, QEvent* event) {
 
 void LayerShadowView::paintEvent(QPaintEvent*) {
     const Look now = look();
+    const QSize pixels = (QSizeF(now.size) * now.ratio).toSize();
     if (now != made_) {
-        const double ratio = now.ratio;
-        QImage outline((QSizeF(view_.size()) * ratio).toSize(),
-                       QImage::Format_ARGB32_Premultiplied);
-        outline.fill(Qt::transparent);
-        outline.setDevicePixelRatio(ratio);
-        {
-            QPainter painter(&outline);
-            layer_.paintBackground(painter, QRectF(QPointF(), QSizeF(view_.size())));
-        }
-        shadow_ = DropShadow::of(outline, now.colour, layer_.shadowRadius);
+        // Made from a small box of the layer's shape: a view resized again
+        // and again (with its window) costs the same at every size.
+        shadow_ = DropShadow::ofBox(
+            pixels, now.ratio, layer_.cornerRadius,
+            [this](QPainter& painter, const QRectF& box) { layer_.paintBackground(painter, box); },
+            now.colour, layer_.shadowRadius);
         made_ = now;
     }
+    const int pad = DropShadow::padding(layer_.shadowRadius, now.ratio);
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), shadow_);
+    DropShadow::paintBox(painter,
+                         QRectF(QPointF(), QSizeF(pixels + QSize(2 * pad, 2 * pad)) / now.ratio),
+                         shadow_);
 }
 
 }  // namespace kalvero
