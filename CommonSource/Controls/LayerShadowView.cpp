@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
+#include <cmath>
 
 #include "CommonSource/Controls/DropShadow.h"
 
@@ -82,6 +84,15 @@ void LayerShadowView::paintEvent(QPaintEvent*) {
     }
     const int pad = DropShadow::padding(layer_.shadowRadius, now.ratio);
     QPainter painter(this);
+    if (layer_.backgroundColor.alpha() == 255) {
+        // Under the view's opaque middle, clear of its rounded corners, the
+        // shadow never shows: left out, it costs its edges alone.
+        const QPoint viewAt = view_.geometry().topLeft() - geometry().topLeft();
+        const int corner = static_cast<int>(std::ceil(layer_.cornerRadius));
+        const QRect hidden =
+            QRect(viewAt, view_.size()).adjusted(corner, corner, -corner, -corner);
+        painter.setClipRegion(QRegion(rect()).subtracted(hidden));
+    }
     DropShadow::paintBox(painter,
                          QRectF(QPointF(), QSizeF(pixels + QSize(2 * pad, 2 * pad)) / now.ratio),
                          shadow_);

@@ -81,11 +81,12 @@ constexpr int kTolerance = 1;
 
 class BoxShadow : public test::ControlsTest {};
 
-// The shadow a themed view's window shows at sizes a corner drag passes
+// What a themed view and its shadow show at sizes a corner drag passes
 // through (odd and even, a small view too), in both themes, with all its
-// corners round and with only the top ones: the shadow view's picture beside
-// the view's own outline blurred whole.
-TEST_F(BoxShadow, AViewsStretchedShadowIsItsOutlineBlurredWhole) {
+// corners round and with only the top ones: the parent's picture beside the
+// view's own outline blurred whole under the view, as the shadow was drawn
+// before.
+TEST_F(BoxShadow, AViewOverItsStretchedShadowLooksAsOverItsOutlineBlurredWhole) {
     const QSize sizes[] = {{1000, 680}, {1163, 783}, {1443, 924}, {40, 30}};
     for (const AppTheme theme : {AppTheme::Light, AppTheme::Dark}) {
         useTheme(theme);
@@ -112,12 +113,19 @@ TEST_F(BoxShadow, AViewsStretchedShadowIsItsOutlineBlurredWhole) {
                 view.render(&outline, QPoint(), QRegion(), {});
                 const QImage whole = DropShadow::of(
                     outline, Theme::color(SystemColor::gray, SystemColor::black), 3.0);
+                ASSERT_EQ(shadowView->size(), whole.size());
+                QImage before(parent.size(), QImage::Format_ARGB32_Premultiplied);
+                before.fill(Qt::transparent);
+                {
+                    QPainter painter(&before);
+                    painter.drawImage(shadowView->pos(), whole);
+                    painter.drawImage(view.pos(), outline);
+                }
 
-                QImage drawn(shadowView->size(), QImage::Format_ARGB32_Premultiplied);
+                QImage drawn(parent.size(), QImage::Format_ARGB32_Premultiplied);
                 drawn.fill(Qt::transparent);
-                shadowView->render(&drawn, QPoint(), QRegion(), {});
-                ASSERT_EQ(drawn.size(), whole.size());
-                const int difference = largestDifference(drawn, whole);
+                parent.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+                const int difference = largestDifference(drawn, before);
                 std::cout << "[ shadow  ] " << (theme == AppTheme::Dark ? "dark" : "light") << ' '
                           << size.width() << 'x' << size.height() << " corners "
                           << static_cast<int>(corner) << ": largest difference " << difference
