@@ -19,7 +19,9 @@
 // 3 s, 4 px a move, out and back, with no wait for the window. "moves" and
 // "sizes" count the pointer moves and the sizes openbox gave the window
 // (those it could not keep up with are skipped); "cpu_share" is the
-// program's CPU time over the drag as a share of one core.
+// program's CPU time over the drag as a share of one core, and
+// "cpu_ms_per_size" that time over the sizes, which a busy machine stretches
+// less than the steps' wall time.
 //
 // Counters: "median_ms" and "p95_ms" over the steps (also the reported
 // time), "lost_steps" the steps whose size or repaint did not come within
@@ -119,9 +121,9 @@ class Desktop {
                                          std::to_string(kScreenHeight) + "x24"},
             std::vector<std::string>{}, fds[1]);
         ::close(fds[1]);
-        display_ = ":" + readLine(fds[0]);
+        display_ = displayNamed(fds[0]);
         ::close(fds[0]);
-        if (display_ == ":") {
+        if (display_.size() < 2) {
             return;
         }
         ::setenv("DISPLAY", display_.c_str(), 1);
@@ -170,7 +172,7 @@ class Desktop {
     xcb_atom_t atom(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return found;
     }
@@ -269,7 +271,7 @@ class Desktop {
         xcb_flush(x_);
     }
     void button(bool down) {
-        xcb_test_fake_input(x_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
+        xcb_test_fake_input(x_, static_cast<uint8_t>(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE), 1,
                             XCB_CURRENT_TIME, root_, 0, 0, 0);
         xcb_flush(x_);
     }
@@ -352,13 +354,14 @@ class Desktop {
         return data != nullptr && data->present != 0 ? data->first_event : 0;
     }
 
-    static std::string readLine(int fd) {
-        std::string line;
+    // The display whose number the server writes on `fd` (":N"), or ":".
+    static std::string displayNamed(int fd) {
+        std::string name(1, ':');
         char c = 0;
         while (::read(fd, &c, 1) == 1 && c != '\n') {
-            line += c;
+            name.push_back(c);
         }
-        return line;
+        return name;
     }
 
     std::unique_ptr<Outside> server_;
@@ -470,6 +473,7 @@ struct DragFigures {
     int moves = 0;
     int sizes = 0;
     double cpuShare = 0;
+    double cpuPerSize = 0;  // milliseconds
 };
 
 // Moves the pointer at a hand's pace without waiting for the window.
@@ -494,7 +498,9 @@ DragFigures handDrag(Desktop& desktop, CornerDrag& drag, const bench::ProgramPro
         take(due);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    figures.cpuShare = (program.cpuSeconds() - cpuBefore) / seconds;
+    const double cpu = program.cpuSeconds() - cpuBefore;
+    figures.cpuShare = cpu / seconds;
+    figures.cpuPerSize = figures.sizes > 0 ? 1000 * cpu / figures.sizes : 0;
     settled(desktop, Clock::now() + kStepLimit);
     take(Clock::now() + kQuiet);
     return figures;
@@ -571,6 +577,7 @@ void runResize(benchmark::State& state, const std::string& program) {
     state.counters["moves"] = hand.moves;
     state.counters["sizes"] = hand.sizes;
     state.counters["cpu_share"] = hand.cpuShare;
+    state.counters["cpu_ms_per_size"] = hand.cpuPerSize;
 }
 
 }  // namespace
