@@ -218,7 +218,75 @@ class ShadowCache {
     qsizetype held_ = 0;
 };
 
+// The side of the small box whose shadow stands for a box's side of `side`
+// pixels: its ends, the blur's reach beyond each (the three passes reach
+// less than twice the padding, the half-size round trip a pixel more each
+// way), and two alike pixels between, the band that stretches. The part
+// removed is even, so that the far end meets the half-size blur's grid as
+// in the whole box.
+int smallSide(int side, int ends, int pad) {
+    int small = 2 * (ends + 2 * pad + 2) + 2;
+    if ((side - small) % 2 != 0) {
+        ++small;
+    }
+    return std::min(small, side);
+}
+
 }  // namespace
+
+QImage DropShadow::ofBox(QSize pixels, double ratio, double ends, const BoxShape& shape,
+                         const QColor& colour, double radius) {
+    const int pad = padding(radius, ratio);
+    const int endPixels = static_cast<int>(std::ceil(std::max(0.0, ends) * ratio));
+    const QSize small(smallSide(pixels.width(), endPixels, pad),
+                      smallSide(pixels.height(), endPixels, pad));
+    QImage outline(small, QImage::Format_ARGB32_Premultiplied);
+    outline.fill(Qt::transparent);
+    outline.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&outline);
+        shape(painter, QRectF(QPointF(), QSizeF(small) / ratio));
+    }
+    return of(outline, colour, radius);
+}
+
+void DropShadow::paintBox(QPainter& painter, const QRectF& target, const QImage& shadow) {
+    const double ratio = shadow.devicePixelRatio();
+    // Per axis: the pixels before the middle two, the middle two stretched
+    // by what the box adds, the rest.
+    struct Span {
+        int from;
+        int count;
+        double to;
+        double length;
+    };
+    const auto spans = [](int size, double whole) {
+        const int middle = std::max(0, size / 2 - 1);
+        const double added = std::max(0.0, whole - size);
+        const int band = std::min(2, size - middle);
+        return std::array<Span, 3>{Span{0, middle, 0, double(middle)},
+                                   Span{middle, band, double(middle), band + added},
+                                   Span{middle + band, size - middle - band,
+                                        middle + band + added, double(size - middle - band)}};
+    };
+    const auto columns = spans(shadow.width(), target.width() * ratio);
+    const auto rows = spans(shadow.height(), target.height() * ratio);
+    painter.save();
+    // Alike pixels stretch to the same pixels; smoothing would blend the
+    // band with the pixels beside it.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const Span& row : rows) {
+        for (const Span& column : columns) {
+            if (row.count == 0 || column.count == 0) {
+                continue;
+            }
+            painter.drawImage(QRectF(target.x() + column.to / ratio, target.y() + row.to / ratio,
+                                     column.length / ratio, row.length / ratio),
+                              shadow, QRectF(column.from, row.from, column.count, row.count));
+        }
+    }
+    painter.restore();
+}
 
 int DropShadow::padding(double radius, double ratio) {
     return static_cast<int>(std::ceil(2 * radius * ratio));

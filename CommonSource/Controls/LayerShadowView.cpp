@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
+#include <cmath>
 
 #include "CommonSource/Controls/DropShadow.h"
 
@@ -70,21 +72,30 @@ bool LayerShadowView::eventFilter(QObject* watched, QEvent* event) {
 
 void LayerShadowView::paintEvent(QPaintEvent*) {
     const Look now = look();
+    const QSize pixels = (QSizeF(now.size) * now.ratio).toSize();
     if (now != made_) {
-        const double ratio = now.ratio;
-        QImage outline((QSizeF(view_.size()) * ratio).toSize(),
-                       QImage::Format_ARGB32_Premultiplied);
-        outline.fill(Qt::transparent);
-        outline.setDevicePixelRatio(ratio);
-        {
-            QPainter painter(&outline);
-            layer_.paintBackground(painter, QRectF(QPointF(), QSizeF(view_.size())));
-        }
-        shadow_ = DropShadow::of(outline, now.colour, layer_.shadowRadius);
+        // Made from a small box of the layer's shape: a view resized again
+        // and again (with its window) costs the same at every size.
+        shadow_ = DropShadow::ofBox(
+            pixels, now.ratio, layer_.cornerRadius,
+            [this](QPainter& painter, const QRectF& box) { layer_.paintBackground(painter, box); },
+            now.colour, layer_.shadowRadius);
         made_ = now;
     }
+    const int pad = DropShadow::padding(layer_.shadowRadius, now.ratio);
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), shadow_);
+    if (layer_.backgroundColor.alpha() == 255) {
+        // Under the view's opaque middle, clear of its rounded corners, the
+        // shadow never shows: left out, it costs its edges alone.
+        const QPoint viewAt = view_.geometry().topLeft() - geometry().topLeft();
+        const int corner = static_cast<int>(std::ceil(layer_.cornerRadius));
+        const QRect hidden =
+            QRect(viewAt, view_.size()).adjusted(corner, corner, -corner, -corner);
+        painter.setClipRegion(QRegion(rect()).subtracted(hidden));
+    }
+    DropShadow::paintBox(painter,
+                         QRectF(QPointF(), QSizeF(pixels + QSize(2 * pad, 2 * pad)) / now.ratio),
+                         shadow_);
 }
 
 }  // namespace kalvero

@@ -12,9 +12,12 @@ namespace kalvero {
 // The drop shadow of a view with an opaque layer, drawn by a view of its own
 // beside it, under it, in its parent, so that it shows beyond the view's
 // edges. It follows the view's place, size, visibility and stacking. The
-// shadow is the layer's shape blurred, made once per size and look: a live
-// shadow effect on the view would render the whole view and blur it again at
-// every repaint of anything inside it (a meter, a counter).
+// shadow is the layer's shape blurred, made once per look from a small box of
+// that shape and stretched to the view's size: a live shadow effect on the
+// view would render the whole view and blur it again at every repaint of
+// anything inside it (a meter, a counter), and a shadow blurred at the view's
+// size would cost more the larger the view, at every size a window's resize
+// passes through.
 class LayerShadowView : public QWidget {
   public:
     // `view` and its `layer` outlive this view; the view's owner deletes it

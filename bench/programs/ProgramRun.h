@@ -26,6 +26,29 @@ extern char** environ;
 
 namespace kalvero::bench {
 
+// A child's environment as posix_spawn takes it: `extra` ("NAME=value")
+// before this process's own, so that it wins.
+class ChildEnvironment {
+  public:
+    explicit ChildEnvironment(const std::vector<std::string>& extra) : entries_(extra) {
+        for (char** e = environ; *e != nullptr; ++e) {
+            entries_.emplace_back(*e);
+        }
+        for (auto& entry : entries_) {
+            pointers_.push_back(entry.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    ChildEnvironment(const ChildEnvironment&) = delete;
+    ChildEnvironment& operator=(const ChildEnvironment&) = delete;
+
+    char** data() { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
 // Private folders, and kalvero-devsim serving `devices` (lines of a device
 // file) in them; by default one Q4.
 class ProgramSession {
@@ -118,15 +141,7 @@ class ProgramProcess {
         if (::pipe(fds) != 0) {
             return;
         }
-        std::vector<std::string> entries(extraEnvironment);
-        for (char** e = environ; *e != nullptr; ++e) {
-            entries.emplace_back(*e);
-        }
-        std::vector<char*> envp;
-        for (auto& entry : entries) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
+        ChildEnvironment environment(extraEnvironment);
         char* argv[] = {program.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -134,7 +149,7 @@ class ProgramProcess {
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         started = Clock::now();
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environment.data()) != 0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -155,6 +170,7 @@ class ProgramProcess {
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Reads the output until a line holds `text`; the time it was read, or
     // none when the program ended or `seconds` passed first.
