@@ -47,10 +47,14 @@ class WindowPlace : public ::testing::Test {
 
     test::ProgramDisplay display_;
     test::WindowManager manager_{display_};
-    test::DragInPlace drags_{display_, manager_,
-                             {.opened = {1000, 680},
-                              .body = HubOnScreen::kBody,
-                              .header = {&HubOnScreen::closeButton, HubOnScreen::kHeaderButtonStep}}};
+    test::DragInPlace drags_{display_,
+                             manager_,
+                             {1000, 680},
+                             {&HubOnScreen::closeButton, HubOnScreen::kHeaderButtonStep},
+                             // Between the title and the buttons.
+                             {600, 28},
+                             // Between the side menu and the device list.
+                             {230, 500}};
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> hub_;
     std::string window_;

@@ -54,12 +54,14 @@ class WindowPlace : public ::testing::Test {
 
     test::ProgramDisplay display_;
     test::WindowManager manager_{display_};
-    test::DragInPlace drags_{display_, manager_,
-                             {.opened = M::kDefaultSize,
-                              // Between the side menu and the panel strip.
-                              .body = {130, 490},
-                              .header = {&closeButtonFrame, M::kHeaderButton + M::kHeaderButtonGap},
-                              .hasMore = true}};
+    test::DragInPlace drags_{display_,
+                             manager_,
+                             M::kDefaultSize,
+                             {&closeButtonFrame, M::kHeaderButton + M::kHeaderButtonGap},
+                             // Right of the connection type, left of the buttons.
+                             {880, M::kHeaderHeight / 2},
+                             // Under the panel strip.
+                             {800, test::ProgramDisplay::kScreen.height() - M::kUnderStrip / 2}};
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> program_;
     std::string window_;
