@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QSize>
+#include <csignal>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "devsim/ServerProcess.h"
+#include "platform/core/Folders.h"
 
 #include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
@@ -14,6 +22,41 @@
 #include "support/WindowManager.h"
 
 namespace kalvero::test {
+
+// A program started on a private X server under the window manager, with
+// the simulator's device `deviceLine`, no window placement kept from an
+// earlier run; its main window once shown.
+class ProgramOnDisplay {
+  public:
+    ProgramOnDisplay(const char* programVariable, const std::string& deviceLine) {
+        for (const auto& folder :
+             {platform::Folders::sharedFolder(), platform::Folders::olderProgramFolder()}) {
+            std::filesystem::remove_all(*folder);
+        }
+        server_ = startSimulator(deviceLine);
+        EXPECT_TRUE(server_->running());
+        program_ = launchProgram(env(programVariable), server_->socketPath(),
+                                 env("KALVERO_RESOURCES"),
+                                 [this](QProcessEnvironment& e) { display.addTo(e); });
+        window = display.waitForWindows(program_->processId(), 1);
+        EXPECT_FALSE(window.empty()) << programVariable << " showed no window";
+    }
+    ~ProgramOnDisplay() {
+        if (program_->state() != QProcess::NotRunning) {
+            endBySignal(*program_, SIGTERM);
+        }
+    }
+    ProgramOnDisplay(const ProgramOnDisplay&) = delete;
+    ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
+
+    ProgramDisplay display;
+    WindowManager manager{display};
+    std::string window;
+
+  private:
+    std::unique_ptr<devsim::ServerProcess> server_;
+    std::unique_ptr<QProcess> program_;
+};
 
 inline std::string describeFrame(const QRect& frame) {
     return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
