@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/OutsideProgram.h"
@@ -224,6 +225,50 @@ class WaylandDisplay {
     // be read.
     QImage picture() const {
         return QImage::fromData(runClient("grim", {"-t", "png", "-"}), "PNG");
+    }
+
+    // The screen once it has settled: two pictures in a row alike.
+    QImage settledPicture() const {
+        QImage last = picture();
+        waitForReal([&] {
+            QImage next = picture();
+            const bool alike = next == last;
+            last = std::move(next);
+            return alike;
+        });
+        return last;
+    }
+
+    // The bounding box of the pixels in which `after` differs from `before`
+    // (pictures of the screen), leaving out `ignored` (a button that shows
+    // the pointer over it); empty when none does.
+    static QRect changed(const QImage& before, const QImage& after, const QRect& ignored = {}) {
+        if (before.size() != after.size()) {
+            return {};
+        }
+        const QImage a = before.convertToFormat(QImage::Format_RGB32);
+        const QImage b = after.convertToFormat(QImage::Format_RGB32);
+        QRect box;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x) {
+                if (left[x] != right[x] && !ignored.contains(x, y)) {
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return box;
+    }
+
+    // Keeps the screen as `name`.png in the folder KALVERO_UI_SNAPSHOTS
+    // names, when it names one.
+    void keepPicture(const std::string& name) const {
+        const std::string folder = env("KALVERO_UI_SNAPSHOTS");
+        if (!folder.empty()) {
+            QDir().mkpath(QString::fromStdString(folder));
+            picture().save(QString::fromStdString(folder + "/" + name + ".png"));
+        }
     }
 
   private:
