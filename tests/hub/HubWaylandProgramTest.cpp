@@ -89,9 +89,11 @@ TEST_F(HubOnWayland, DragsMoveTheWindowItsCornerResizesItAndTheNextClickWorks) {
 
 TEST_F(HubOnWayland, TheSettingsDialogAndAMessageBoxComeWithNoWindowApart) {
     const Window window = hub_->window();
+    display_.keepPicture("hub-wayland");
     const Window settings = opens(window, HubOnScreen::kSettingsEntry, {});
     ASSERT_TRUE(settings);
     EXPECT_EQ(display_.windowsOf(hub_->pid()).size(), 2U);
+    display_.keepPicture("hub-wayland-settings-dialog");
     display_.keys({"Escape"});
     ASSERT_TRUE(test::waitForReal([&] { return !shown(settings); }));
 
@@ -101,6 +103,7 @@ TEST_F(HubOnWayland, TheSettingsDialogAndAMessageBoxComeWithNoWindowApart) {
     const Window box = opens(firmware, HubOnScreen::kUpdateButton, {window});
     ASSERT_TRUE(box);
     EXPECT_EQ(display_.windowsOf(hub_->pid()).size(), 3U);
+    display_.keepPicture("hub-wayland-message-box-over-firmware-dialog");
 }
 
 // The first Escape closes the open drop-down and leaves the dialog open;

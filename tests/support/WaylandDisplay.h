@@ -261,13 +261,13 @@ class WaylandDisplay {
         return box;
     }
 
-    // Keeps the screen as `name`.png in the folder KALVERO_UI_SNAPSHOTS
-    // names, when it names one.
+    // Keeps the screen, once settled, as `name`.png in the folder
+    // KALVERO_UI_SNAPSHOTS names, when it names one.
     void keepPicture(const std::string& name) const {
         const std::string folder = env("KALVERO_UI_SNAPSHOTS");
         if (!folder.empty()) {
             QDir().mkpath(QString::fromStdString(folder));
-            picture().save(QString::fromStdString(folder + "/" + name + ".png"));
+            settledPicture().save(QString::fromStdString(folder + "/" + name + ".png"));
         }
     }
 
