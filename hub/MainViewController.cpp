@@ -83,9 +83,10 @@ MainViewController::MainViewController() {
     AppParam::mainController = this;
     AppParam::applicationType = ApplicationType::RERIREZ;
     buildLayout();
-    // The window's own frame is the placement when no settings file gives one.
+    // Without a frame kept from an earlier run the window opens at its
+    // layout's size in the middle of the screen.
     AppParam::windowPlacement.normalPosition =
-        platform::fromQRectF(QRectF(QPointF(0, 0), QSizeF(kWindowSize)));
+        platform::fromQRectF(platform::Placement::centredOnScreen(*baseWindow_));
     RerirezProfile().load();
     qApp->installEventFilter(this);
 }
@@ -155,7 +156,7 @@ void MainViewController::viewDidLoad() {
     const platform::Rect& placement = AppParam::windowPlacement.normalPosition;
     if (placement.size.width == 0 || placement.size.height == 0) {
         AppParam::windowPlacement.normalPosition =
-            platform::fromQRectF(platform::Placement::frame(*baseWindow_));
+            platform::fromQRectF(platform::Placement::centredOnScreen(*baseWindow_));
     }
     if (const auto title = themed("app-name@2x.png")) {
         static_cast<QLabel*>(mainTitleImageView)->setPixmap(QPixmap::fromImage(*title));
@@ -396,7 +397,8 @@ bool MainViewController::windowClosing() {
         AppParam::device()->close(true);
     }
     AppParam::windowPlacement.normalPosition =
-        platform::fromQRectF(platform::Placement::frame(*baseWindow_));
+        platform::fromQRectF(platform::Placement::frameToKeep(
+            *baseWindow_, platform::toQRectF(AppParam::windowPlacement.normalPosition)));
     AppParam::appLanguage = _AppLanguage;
     AppParam::appTheme = _Theme;
     AppParam::autoStart = _AutoStart;

@@ -126,8 +126,10 @@ MainViewController::~MainViewController() {
 
 void MainViewController::viewDidLoad() {
     auto& placement = AppParam::windowPlacement.normalPosition;
+    // Without a frame kept from an earlier run the window opens at its
+    // layout's size in the middle of the screen.
     if (placement.size.width == 0 || placement.size.height == 0) {
-        placement = platform::fromQRectF(platform::Placement::frame(*window_));
+        placement = platform::fromQRectF(platform::Placement::centredOnScreen(*window_));
     }
     // Key rectangles are flipped into the keyboard picture's own height.
     AppParam::mainFrame =
@@ -561,7 +563,8 @@ bool MainViewController::windowClosing(bool force) {
     }
     AppUtil::removeDeviceInfoFile();
     AppParam::windowPlacement.normalPosition =
-        platform::fromQRectF(platform::Placement::frame(*window_));
+        platform::fromQRectF(platform::Placement::frameToKeep(
+            *window_, platform::toQRectF(AppParam::windowPlacement.normalPosition)));
     ApplicationQ3Profile().save();
     return true;
 }

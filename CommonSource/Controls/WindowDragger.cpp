@@ -2,12 +2,15 @@
 
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "CommonSource/Controls/BackgroundViewDelegate.h"
+#include "platform/ui/DisplaySystem.h"
 #include "platform/ui/Placement.h"
 
 namespace kalvero {
 
+using platform::DisplaySystem;
 using platform::Placement;
 
 bool WindowDragger::press(QWidget& view, const QMouseEvent& event) {
@@ -26,14 +29,35 @@ bool WindowDragger::press(QWidget& view, const QMouseEvent& event) {
 
 bool WindowDragger::drag(QWidget& view, const QMouseEvent& event) {
     if (isMoveWindow && mouseDownPoint_) {
-        // From the frame saved at the press, so the window follows the pointer
-        // exactly whatever the view's own coordinates.
-        const QPointF now = Placement::pointToBottomLeft(event.globalPosition());
-        const QPointF origin(mouseDownFrame_.x() - (mouseDownPoint_->x() - now.x()),
-                             mouseDownFrame_.y() - (mouseDownPoint_->y() - now.y()));
-        Placement::setOrigin(*view.window(), origin);
+        moveWindow(*view.window(), event);
     }
     return isMouseEvenThrough;
+}
+
+void WindowDragger::moveWindow(QWidget& window, const QMouseEvent& event) {
+    // Moved, a maximised or full-screen window would leave that state behind
+    // the window system's back: off its place, its normal frame forgotten,
+    // the header still showing the state it no longer has.
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    const QPointF now = Placement::pointToBottomLeft(event.globalPosition());
+    if (DisplaySystem::isWayland()) {
+        QWindow* handle = window.windowHandle();
+        // A press that has not moved is still a click.
+        if (now == *mouseDownPoint_ || handle == nullptr) {
+            return;
+        }
+        mouseDownPoint_.reset();
+        pointerTaken();
+        handle->startSystemMove();
+        return;
+    }
+    // From the frame saved at the press, so the window follows the pointer
+    // exactly whatever the view's own coordinates.
+    const QPointF origin(mouseDownFrame_.x() - (mouseDownPoint_->x() - now.x()),
+                         mouseDownFrame_.y() - (mouseDownPoint_->y() - now.y()));
+    Placement::setOrigin(window, origin);
 }
 
 bool WindowDragger::release() {

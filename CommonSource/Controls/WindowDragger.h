@@ -15,8 +15,19 @@ class BackgroundViewDelegate;
 // What the two background views share: dragging the view moves its window, and
 // presses are passed on or handed to the delegate. The fields are the views'
 // own, reached through the view.
+//
+// On X11 the program moves the window itself, following the pointer. Under
+// Wayland a program cannot place its windows: once the pointer has moved with
+// the button held, the drag is handed to the compositor's interactive move,
+// which keeps the pointer until the button is released. A maximised or
+// full-screen window is never moved: the window system holds it in place.
 class WindowDragger {
   public:
+    WindowDragger() = default;
+    virtual ~WindowDragger() = default;
+    WindowDragger(const WindowDragger&) = delete;
+    WindowDragger& operator=(const WindowDragger&) = delete;
+
     // Not owned: the delegate is the owner of the view and outlives it.
     BackgroundViewDelegate* delegate = nullptr;
     std::string nameInfo;
@@ -30,7 +41,16 @@ class WindowDragger {
 
     bool isPressed() const { return mouseDownPoint_.has_value(); }
 
+  protected:
+    // The window system has taken the pointer to move the window; the press
+    // has ended here, as its release may never reach the view.
+    virtual void pointerTaken() {}
+
   private:
+    // Follows the pointer from the frame saved at the press, or hands the
+    // move to the window system.
+    void moveWindow(QWidget& window, const QMouseEvent& event);
+
     std::optional<QPointF> mouseDownPoint_;  // screen, bottom-left coordinates
     QRectF mouseDownFrame_;
 };

@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <cmath>
+
+#include "platform/ui/DisplaySystem.h"
 
 namespace kalvero::platform {
 
@@ -43,6 +46,22 @@ QRectF Placement::visibleFrame(const QWidget* window) {
         screen = QGuiApplication::primaryScreen();
     }
     return screen == nullptr ? QRectF() : toBottomLeft(QRectF(screen->availableGeometry()));
+}
+
+QRectF Placement::centredOnScreen(const QWidget& window) {
+    const QRectF visible = visibleFrame(&window);
+    const QSizeF size(window.frameGeometry().size());
+    // On whole pixels, as the window lies.
+    return QRectF(QPointF(visible.x() + std::floor((visible.width() - size.width()) / 2),
+                          visible.y() + std::floor((visible.height() - size.height()) / 2)),
+                  size);
+}
+
+QRectF Placement::frameToKeep(const QWidget& window, const QRectF& kept) {
+    if (DisplaySystem::isWayland()) {
+        return QRectF(kept.topLeft(), QSizeF(window.frameGeometry().size()));
+    }
+    return frame(window);
 }
 
 QPointF Placement::centredBelowTop(const QRectF& main, const QSizeF& boxSize, double belowTop) {

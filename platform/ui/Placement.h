@@ -29,6 +29,14 @@ class Placement {
     // windows may use, in bottom-left coordinates.
     static QRectF visibleFrame(const QWidget* window = nullptr);
 
+    // The window's frame centred on the visible frame of its screen: where a
+    // main window opens when no frame was kept from an earlier run.
+    static QRectF centredOnScreen(const QWidget& window);
+    // The frame a main window keeps for the next start: its frame now. Under
+    // Wayland, where a program cannot read where its window is, the size is
+    // the window's and the origin stays `kept`'s.
+    static QRectF frameToKeep(const QWidget& window, const QRectF& kept);
+
     // Origin that centres a box of `boxSize` horizontally on `main` with its
     // top edge `belowTop` points under the top edge of `main`.
     static QPointF centredBelowTop(const QRectF& main, const QSizeF& boxSize, double belowTop);

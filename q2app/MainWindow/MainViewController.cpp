@@ -126,8 +126,10 @@ MainViewController::~MainViewController() {
 // ------------------------------------------------------------------ set-up
 
 bool MainViewController::viewDidLoad() {
+    // Without a frame kept from an earlier run the window opens at its
+    // layout's size in the middle of the screen.
     AppParam::windowPlacement.normalPosition =
-        platform::fromQRectF(platform::Placement::frame(*window_));
+        platform::fromQRectF(platform::Placement::centredOnScreen(*window_));
     const AppError loaded = DefaultProfile::load();
     ApplicationProfile::load();
     dressWindow();
@@ -694,7 +696,8 @@ bool MainViewController::windowClosing() {
         AppParam::device()->close(true);
     }
     AppParam::windowPlacement.normalPosition =
-        platform::fromQRectF(platform::Placement::frame(*window_));
+        platform::fromQRectF(platform::Placement::frameToKeep(
+            *window_, platform::toQRectF(AppParam::windowPlacement.normalPosition)));
     if (beforeTab() != FunctionTab::None) {
         AppParam::functionTabSelect = beforeTab();
     }

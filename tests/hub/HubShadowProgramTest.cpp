@@ -218,7 +218,6 @@ TEST_F(HubShadow, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartKeepsItsSi
     ASSERT_NO_FATAL_FAILURE(mouse.clickHeaderButtons(window, *hub_));
     window = startHub();
     ASSERT_NO_FATAL_FAILURE(mouse.expectKept(window));
-    mouse.expectMaximisedNotResized(window);
 }
 
 // The header's minimise and full-screen buttons follow the window when the

@@ -3,6 +3,7 @@
 // in the files and on the session bus.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -64,6 +65,7 @@
 #include "platform/ipc/BundleIdentifier.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/ipc/ProgramInstance.h"
+#include "platform/ui/ModalSession.h"
 #include "support/ScriptedFilePanel.h"
 #include "support/TextFit.h"
 #include "support/WindowInput.h"
@@ -418,6 +420,42 @@ TEST_F(HubWindow, SettingsCancelPutsThePictureBackOrRemovesANewOne) {
     runCancelled([&] { writePng(picture, Qt::blue); }, true);
     EXPECT_FALSE(fs::exists(picture));
     EXPECT_EQ(hub.ApplyUserIcon(), AppError::FileNotExist);
+}
+
+// Escape in the open Language list closes the list only, whichever window
+// the key reaches: the list's own (an X server gives it the keyboard while it
+// is open) or the dialog's (a Wayland compositor leaves the keyboard with the
+// dialog). A second Escape then cancels the dialog, as it does without a list.
+TEST_F(HubWindow, EscapeInTheOpenLanguageListClosesTheListOnlyAndASecondTheDialog) {
+    MainViewController& hub = start();
+    for (const bool toTheDialog : {false, true}) {
+        SCOPED_TRACE(toTheDialog ? "Escape to the dialog's window" : "Escape to the list's window");
+        bool listOpened = false;
+        bool listClosed = false;
+        bool dialogStayed = false;
+        when(
+            [&] {
+                return hub.dialogSettings && hub.dialogSettings->window() &&
+                       hub.dialogSettings->window()->isVisible();
+            },
+            [&] {
+                QWidget& dialog = *hub.dialogSettings->window();
+                ZTPopupButton& list = *hub.dialogSettings->comboBoxLanguage;
+                EXPECT_TRUE(input::click(list));
+                QWidget& popup = *list.view()->window();
+                listOpened = pumpUntil([&] { return popup.isVisible(); });
+                QTest::keyClick(toTheDialog ? dialog.windowHandle() : popup.windowHandle(),
+                                Qt::Key_Escape);
+                listClosed = pumpUntil([&] { return !popup.isVisible(); });
+                dialogStayed = dialog.isVisible() && platform::ModalSession::isRunning(dialog);
+                input::key(dialog, Qt::Key_Escape);
+            });
+        hub.settingsMenu_Click();
+        EXPECT_TRUE(listOpened);
+        EXPECT_TRUE(listClosed);
+        EXPECT_TRUE(dialogStayed) << "the first Escape ended the dialog";
+        EXPECT_EQ(hub.dialogSettings->window(), nullptr) << "the second Escape left the dialog";
+    }
 }
 
 TEST_F(HubWindow, EditMakesASquareUserPictureAndShowsItAtOnce) {

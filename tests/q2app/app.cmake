@@ -18,3 +18,14 @@ kalvero_test(test_q2_wayland LABELS s04 s13 wayland
       "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>")
 add_dependencies(test_q2_wayland kalvero-q2 kalvero-devsim kalvero-test-pointer
   kalvero_definitions kv_images kv_strings)
+
+# Where the main window first opens, on a private X server under the window
+# manager (openbox).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(Q2_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+kalvero_test(test_q2_window_place LABELS s13
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlaceProgramTest.cpp
+  LIBS kv_platform_core kv_devsim Qt6::Widgets PkgConfig::Q2_TEST_XCB
+  ENV "KALVERO_Q2_BIN=$<TARGET_FILE:kalvero-q2>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>")
+add_dependencies(test_q2_window_place kalvero-q2 kalvero-devsim kalvero_definitions kv_images
+  kv_strings)

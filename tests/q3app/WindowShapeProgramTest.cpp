@@ -128,7 +128,6 @@ TEST_F(WindowShapeProgram, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartK
     ASSERT_NO_FATAL_FAILURE(mouse.clickHeaderButtons(window_, *program_));
     launch();
     ASSERT_NO_FATAL_FAILURE(mouse.expectKept(window_));
-    mouse.expectMaximisedNotResized(window_);
 }
 
 // The more button's menu opens in a window of its own with rounded corners,

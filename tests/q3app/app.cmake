@@ -89,3 +89,13 @@ kalvero_test(test_q3_wayland LABELS s04 s05 wayland SHARDS 2
       "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>")
 add_dependencies(test_q3_wayland kalvero-q3 kalvero-devsim kalvero-test-pointer
   kalvero_definitions kalvero_pictures kv_images kv_strings)
+
+# Where the main window first opens, and the main window dragged in full
+# screen and maximised, on a private X server under the window manager
+# (openbox), which is asked to maximise by libxcb.
+kalvero_test(test_q3_window_place LABELS s04 s05 SHARDS 2
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlaceProgramTest.cpp
+  LIBS kv_platform_core kv_devsim Qt6::Gui PkgConfig::Q3_TEST_XCB
+  ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>")
+add_dependencies(test_q3_window_place kalvero-q3 kalvero-devsim kalvero_definitions
+  kalvero_pictures kv_images kv_strings)

@@ -120,19 +120,6 @@ class MainWindowByMouse {
         EXPECT_EQ(display_.frameOf(window), frame_);
     }
 
-    // Maximised, the window has no edge to resize it by: a drag from where
-    // its right edge lies moves it as a drag on its body does, at the
-    // screen's size.
-    void expectMaximisedNotResized(const std::string& window) {
-        const QSize screen = ProgramDisplay::kScreen;
-        manager_.maximise(window);
-        ASSERT_TRUE(display_.waitForWholeShape(window, screen));
-        const QPoint by(-160, 0);
-        ASSERT_TRUE(dragged(window, "the right edge maximised", Drag::Moves,
-                            {screen.width() - 3, screen.height() / 2}, by,
-                            QRect(QPoint(0, 0) + by, screen)));
-    }
-
   private:
     // The header's buttons, by their steps left of the close button.
     enum HeaderButton { kClose, kFullScreen, kMinimise, kMore };

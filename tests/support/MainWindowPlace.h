@@ -1,0 +1,166 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/MainWindowByMouse.h"
+#include "support/ProgramDisplay.h"
+#include "support/ProgramLaunch.h"
+#include "support/WindowManager.h"
+
+namespace kalvero::test {
+
+inline std::string describeFrame(const QRect& frame) {
+    return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
+           std::to_string(frame.x()) + "+" + std::to_string(frame.y());
+}
+
+// A main window opened by a program that kept no frame from an earlier run
+// stands in the middle of the screen, whose whole is free for windows on
+// the tests' X server (nothing keeps a part of it for itself).
+inline ::testing::AssertionResult opensInTheMiddle(const ProgramDisplay& display,
+                                                   const std::string& window, QSize size) {
+    const QSize screen = ProgramDisplay::kScreen;
+    const QRect expected(QPoint((screen.width() - size.width()) / 2,
+                                (screen.height() - size.height()) / 2),
+                         size);
+    QRect frame;
+    if (!waitForReal([&] {
+            frame = display.frameOf(window);
+            return frame == expected;
+        })) {
+        return ::testing::AssertionFailure() << "the window opened at " << describeFrame(frame)
+                                             << ", expected " << describeFrame(expected);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A main window that fills the screen, in full screen or maximised, dragged
+// on the tests' X server as a user who forgets that it fills the screen
+// drags it: by its body, and from where its right edge lies, 150 to the
+// left. The window system holds such a window in place, and so does the
+// program: the window keeps its state, its place and the frame it had
+// before, and its header's buttons do what they show. A click on the header
+// after the drag proves that the program has handled the drag: the program
+// takes its input in order, and the window manager its requests.
+class DragInPlace {
+  public:
+    DragInPlace(const ProgramDisplay& display, const WindowManager& manager,
+                MainWindowPlaces places)
+        : display_(display), manager_(manager), places_(std::move(places)) {}
+
+    // Put in full screen by the header's button; after each drag the same
+    // button, drawn where the full-screen window has it, takes the window
+    // out of full screen to the frame it had before.
+    void checkFullScreen(const std::string& window) const {
+        const QRect normal = opened(window);
+        for (const Press& press : presses()) {
+            SCOPED_TRACE(press.what);
+            clickAt(window, normal.width(), kFullScreen);
+            ASSERT_TRUE(waitForReal([&] { return inState(window, kFull) && fillsScreen(window); }))
+                << "the full-screen button did not put the window in full screen";
+            dragLeft(window, press.at);
+            clickAt(window, kScreen.width(), kFullScreen);
+            QRect frame;
+            EXPECT_TRUE(waitForReal([&] {
+                frame = display_.frameOf(window);
+                return !inState(window, kFull) && frame == normal;
+            })) << "after the drag the full-screen button left the window "
+                << manager_.statesOf(window) << " at " << describeFrame(frame) << ", expected "
+                << describeFrame(normal) << " out of full screen";
+        }
+    }
+
+    // Maximised by the window manager; after each drag the header's minimise
+    // button minimises the window, and given back it is still maximised over
+    // the whole screen; taken back from maximised, it has its frame from
+    // before.
+    void checkMaximised(const std::string& window) const {
+        const QRect normal = opened(window);
+        for (const Press& press : presses()) {
+            SCOPED_TRACE(press.what);
+            manager_.maximise(window);
+            ASSERT_TRUE(waitForReal([&] { return fillsScreen(window); }));
+            dragLeft(window, press.at);
+            // A window just given back may miss the first click.
+            ASSERT_TRUE(display_.clickUntil(window, button(kScreen.width(), kMinimise),
+                                            [&] { return inState(window, kHidden); }))
+                << "the minimise button did not minimise the window";
+            manager_.activate(window);
+            QRect frame;
+            EXPECT_TRUE(waitForReal([&] {
+                frame = display_.frameOf(window);
+                return !inState(window, kHidden) && inState(window, kMaximised) &&
+                       frame == QRect(QPoint(0, 0), kScreen);
+            })) << "after the drag the window is "
+                << manager_.statesOf(window) << " at " << describeFrame(frame)
+                << ", expected maximised over the screen";
+            manager_.unmaximise(window);
+            EXPECT_TRUE(waitForReal([&] {
+                frame = display_.frameOf(window);
+                return frame == normal;
+            })) << "taken back from maximised the window is at "
+                << describeFrame(frame) << ", expected " << describeFrame(normal);
+        }
+    }
+
+  private:
+    // The header's buttons, by their steps left of the close button.
+    enum HeaderButton { kClose, kFullScreen, kMinimise };
+
+    struct Press {
+        const char* what;
+        QPoint at;
+    };
+
+    static constexpr QSize kScreen = ProgramDisplay::kScreen;
+    static constexpr const char* kFull = "_NET_WM_STATE_FULLSCREEN";
+    static constexpr const char* kMaximised = "_NET_WM_STATE_MAXIMIZED_VERT";
+    static constexpr const char* kHidden = "_NET_WM_STATE_HIDDEN";
+
+    // Where the drags start, in the window filling the screen.
+    std::vector<Press> presses() const {
+        return {{"a drag on the body", places_.body},
+                {"a drag from where the right edge lies",
+                 {kScreen.width() - 3, kScreen.height() / 2}}};
+    }
+
+    QRect opened(const std::string& window) const {
+        EXPECT_TRUE(display_.waitForWholeShape(window, places_.opened));
+        return display_.frameOf(window);
+    }
+
+    // Pressed at `from`, moved 150 to the left and released there.
+    void dragLeft(const std::string& window, QPoint from) const {
+        display_.drag(window, from, {-150, 0}, [] { return true; });
+    }
+
+    QPoint button(int width, HeaderButton button) const {
+        return places_.header.button(width, button);
+    }
+
+    void clickAt(const std::string& window, int width, HeaderButton which) const {
+        const QPoint at = button(width, which);
+        display_.click(window, at.x(), at.y());
+    }
+
+    bool fillsScreen(const std::string& window) const {
+        return display_.frameOf(window) == QRect(QPoint(0, 0), kScreen);
+    }
+
+    bool inState(const std::string& window, const char* state) const {
+        return manager_.statesOf(window).find(state) != std::string::npos;
+    }
+
+    const ProgramDisplay& display_;
+    const WindowManager& manager_;
+    MainWindowPlaces places_;
+};
+
+}  // namespace kalvero::test
