@@ -51,6 +51,9 @@ uint32_t now() {
     return static_cast<uint32_t>(time.tv_sec * 1000 + time.tv_nsec / 1000000);
 }
 
+// Sub-pixel steps of the absolute positions sent.
+constexpr uint32_t kFiner = 16;
+
 // Carries out one command line on `pointer`; false when it means nothing.
 bool carryOut(const std::string& line, zwlr_virtual_pointer_v1* pointer, uint32_t width,
               uint32_t height) {
@@ -63,8 +66,12 @@ bool carryOut(const std::string& line, zwlr_virtual_pointer_v1* pointer, uint32_
         if (!(words >> x >> y) || x < 0 || y < 0 || x >= width || y >= height) {
             return false;
         }
-        zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), static_cast<uint32_t>(x),
-                                                static_cast<uint32_t>(y), width, height);
+        // At the pixel's middle, on a grid finer than the output's: the
+        // compositor's scaling back to pixels then cannot round down onto
+        // the pixel before.
+        zwlr_virtual_pointer_v1_motion_absolute(
+            pointer, now(), static_cast<uint32_t>(x) * kFiner + kFiner / 2,
+            static_cast<uint32_t>(y) * kFiner + kFiner / 2, width * kFiner, height * kFiner);
     } else if (command == "press" || command == "release") {
         zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
                                        command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
