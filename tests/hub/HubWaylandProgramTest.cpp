@@ -80,9 +80,12 @@ TEST_F(HubOnWayland, DragsMoveTheWindowItsCornerResizesItAndTheNextClickWorks) {
     const QSize size = hub_->frame().size();
     EXPECT_TRUE(hub_->dragResizes("the bottom-right corner",
                                   {size.width() - 3, size.height() - 3}, {120, 80}));
-    // The window system took the drags' releases: the settings entry still
-    // opens the dialog at the first click.
-    hub_->requests().forget();
+    // The window system took the drags' releases: a double click on the
+    // header puts the window in full screen and the next one back, and the
+    // settings entry opens the dialog at the first click.
+    for (const bool fullScreen : {true, false}) {
+        EXPECT_TRUE(hub_->doubleClickTo(kBareHeader, fullScreen)) << "after the drags";
+    }
     display_.click(hub_->window(), HubOnScreen::kSettingsEntry);
     EXPECT_TRUE(display_.waitForWindows(hub_->pid(), 2)) << "the click after the drags went nowhere";
 }

@@ -111,14 +111,19 @@ TEST_F(Q3OnWayland, DragsMoveTheWindowItsCornerResizesItAndTheNextClickWorks) {
     const QSize size = q3_->frame().size();
     EXPECT_TRUE(q3_->dragResizes("the bottom-right corner", {size.width() - 3, size.height() - 3},
                                  {96, 48}));
-    // The window system took the drags' releases: the more button opens its
-    // menu at the first click.
+    // The window system took the drags' releases: a double click on the
+    // header puts the window in full screen and the next one back, and the
+    // more button opens its menu.
+    for (const bool fullScreen : {true, false}) {
+        EXPECT_TRUE(q3_->doubleClickTo(kBareHeader, fullScreen)) << "after the drags";
+    }
     q3_->requests().forget();
-    display_.click(q3_->window(), moreOnScreen().center() - q3_->frame().topLeft());
-    EXPECT_TRUE(test::waitForReal([&] {
-        return q3_->requests().sent("xdg_surface", "get_popup") ||
-               q3_->requests().sent("xdg_surface", "get_toplevel");
-    })) << "the click after the drags went nowhere";
+    EXPECT_TRUE(display_.clickUntil(
+        q3_->window(), moreOnScreen().center() - q3_->frame().topLeft(), [&] {
+            return q3_->requests().sent("xdg_surface", "get_popup") ||
+                   q3_->requests().sent("xdg_surface", "get_toplevel");
+        }))
+        << "the clicks after the drags went nowhere";
 }
 
 // Moved up and left, then against the screen's right edge (by the

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QByteArray>
 #include <QDir>
@@ -161,6 +164,17 @@ class WaylandDisplay {
         release();
     }
 
+    // Two quick clicks at `at` of the window, a double click.
+    void doubleClick(const Window& window, QPoint at) const {
+        moveTo(frameOf(window).topLeft() + at);
+        point("double");
+    }
+
+    // Whether the compositor shows the window in full screen.
+    bool fullScreen(const Window& window) const {
+        return findNode(tree(), window.id).value("fullscreen_mode").toInt() != 0;
+    }
+
     // Clicks `at` in `window` until `done` holds; whether it came. A window
     // just mapped on a loaded machine may not take the first click yet.
     bool clickUntil(const Window& window, QPoint at, const std::function<bool()>& done) const {
@@ -303,11 +317,14 @@ class WaylandDisplay {
         environment.insert("WLR_RENDERER", "pixman");
         server_.setProcessEnvironment(environment);
         server_.setProcessChannelMode(QProcess::MergedChannels);
+        // It ends with the test, also when the test is killed (a time-out).
+        server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         const QStringList sway{"sway", "--config", folder_.filePath("config")};
         const bool started =
             ::geteuid() == 0
                 ? startOutside(server_, "setpriv",
-                               QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} +
+                               QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                           "--pdeathsig", "TERM"} +
                                    sway)
                 : startOutside(server_, sway.first(), sway.mid(1));
         if (!started) {
@@ -339,6 +356,21 @@ class WaylandDisplay {
         return ipc_->ask(type, payload);
     }
 
+    static QJsonObject findNode(const QJsonObject& node, qint64 id) {
+        if (node.value("id").toInteger() == id) {
+            return node;
+        }
+        for (const char* children : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue& child : node.value(children).toArray()) {
+                QJsonObject found = findNode(child.toObject(), id);
+                if (!found.isEmpty()) {
+                    return found;
+                }
+            }
+        }
+        return {};
+    }
+
     static void collect(const QJsonObject& node, qint64 pid, std::vector<Window>& windows) {
         if (node.contains("pid") && (pid < 0 || node.value("pid").toInteger() == pid) &&
             node.value("visible").toBool()) {
@@ -366,8 +398,7 @@ class WaylandDisplay {
             return;
         }
         pointer_->write((line + "\n").toUtf8());
-        const QByteArray answer = pointerAnswer();
-        EXPECT_EQ(answer, "ok") << line.toStdString();
+        EXPECT_EQ(pointerAnswer().toStdString(), "ok") << line.toStdString();
     }
 
     void startPointer() const {
@@ -379,7 +410,8 @@ class WaylandDisplay {
                         {QString::number(kScreen.width()), QString::number(kScreen.height())});
         EXPECT_TRUE(pointer_->waitForStarted(30000))
             << "the test pointer (KALVERO_TEST_POINTER) did not start";
-        EXPECT_EQ(pointerAnswer(), "ready") << pointer_->readAllStandardError().toStdString();
+        EXPECT_EQ(pointerAnswer().toStdString(), "ready")
+            << pointer_->readAllStandardError().toStdString();
     }
 
     // The pointer's next answer line, without its end.

@@ -75,27 +75,50 @@ class WaylandProgram {
                << ", expected " << describe(expected);
     }
 
+    // A double click at `at` of the main window brings it into full screen
+    // or out of it, as `fullScreen` says: the compositor shows it so, and
+    // the program has taken the compositor's word for it (acknowledged the
+    // configuration), so its next input finds it in that state.
+    ::testing::AssertionResult doubleClickTo(QPoint at, bool fullScreen) {
+        requests_.forget();
+        display_.doubleClick(window_, at);
+        if (waitForReal([&] {
+                return display_.fullScreen(window_) == fullScreen &&
+                       requests_.sent("xdg_surface", "ack_configure");
+            })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "a double click at " << at.x() << "," << at.y() << " did not bring the window "
+               << (fullScreen ? "into" : "out of") << " full screen";
+    }
+
     static std::string describe(const QRect& frame) {
         return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
                std::to_string(frame.x()) + "+" + std::to_string(frame.y());
     }
 
   private:
+    // A window just mapped on a loaded machine may not take the first press
+    // yet: while the program has not handed the drag over, the drag is made
+    // again from where the window is.
     template <typename Expected>
     ::testing::AssertionResult dragged(const char* what, QPoint from, QPoint step, QPoint by,
                                        const char* request, Expected expected) {
-        requests_.forget();
         QRect now;
         bool asked = false;
-        const bool came = display_.drag(
-            window_, from, step, by,
-            [&] { return asked = requests_.sent("xdg_toplevel", request); },
-            [&] {
-                now = frame();
-                return expected(now);
-            });
-        if (came) {
-            return ::testing::AssertionSuccess();
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+            requests_.forget();
+            const bool came = display_.drag(
+                window_, from, step, by,
+                [&] { return asked = requests_.sent("xdg_toplevel", request); },
+                [&] {
+                    now = frame();
+                    return expected(now);
+                });
+            if (came) {
+                return ::testing::AssertionSuccess();
+            }
         }
         now = frame();
         return ::testing::AssertionFailure()

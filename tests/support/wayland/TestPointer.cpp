@@ -5,6 +5,8 @@
 //   move X Y     the pointer to (X, Y) of the output, WIDTH × HEIGHT
 //   press        the left button down
 //   release      the left button up
+//   double       two clicks of the left button, 40 ms apart on the events'
+//                clock whatever the machine's load, a double click
 // It answers each line with "ok" once the compositor has handled it (a
 // round trip), so a test waits for that and not for a time, or with
 // "error ..." when the line means nothing. It ends at the end of its input.
@@ -44,11 +46,15 @@ void withdrawn(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
 const wl_registry_listener kRegistryListener{announced, withdrawn};
 
-// The compositor's clock for input events: milliseconds of the monotonic clock.
+// The time of the next input event: milliseconds of the monotonic clock,
+// never before an event already sent (a double click's are sent ahead).
+uint32_t lastSent = 0;
 uint32_t now() {
     timespec time{};
     clock_gettime(CLOCK_MONOTONIC, &time);
-    return static_cast<uint32_t>(time.tv_sec * 1000 + time.tv_nsec / 1000000);
+    const auto clock = static_cast<uint32_t>(time.tv_sec * 1000 + time.tv_nsec / 1000000);
+    lastSent = clock > lastSent ? clock : lastSent + 1;
+    return lastSent;
 }
 
 // Sub-pixel steps of the absolute positions sent.
@@ -76,6 +82,16 @@ bool carryOut(const std::string& line, zwlr_virtual_pointer_v1* pointer, uint32_
         zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
                                        command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
                                                           : WL_POINTER_BUTTON_STATE_RELEASED);
+    } else if (command == "double") {
+        const uint32_t start = now();
+        for (uint32_t i = 0; i < 4; ++i) {
+            lastSent = start + i * 40;
+            zwlr_virtual_pointer_v1_button(pointer, lastSent, BTN_LEFT,
+                                           i % 2 == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                      : WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        }
+        return true;
     } else {
         return false;
     }
