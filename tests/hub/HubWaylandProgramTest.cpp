@@ -16,6 +16,8 @@
 #include "CommonSource/XML/AppUtilProfile.h"
 #include "CommonSource/XML/CommonProfileFile.h"
 #include "devsim/ServerProcess.h"
+#include "hub/DialogFirmwareFileSelect.h"
+#include "hub/DialogSettings.h"
 #include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
 #include "support/ProgramLaunch.h"
@@ -67,6 +69,13 @@ class HubOnWayland : public test::QtMainLoop {
         return opened;
     }
 
+    // `at` of a dialog's body of `size` in its window, which the compositor
+    // may show larger, its shadow's clear margin on every side.
+    QPoint inBody(const Window& dialog, QSize size, QPoint at) const {
+        const QSize margins = display_.frameOf(dialog).size() - size;
+        return at + QPoint(margins.width() / 2, margins.height() / 2);
+    }
+
     bool shown(const Window& window) const { return !display_.frameOf(window).isEmpty(); }
 
     test::WaylandDisplay display_;
@@ -103,7 +112,10 @@ TEST_F(HubOnWayland, TheSettingsDialogAndAMessageBoxComeWithNoWindowApart) {
     const Window firmware = opens(window, HubOnScreen::kFirmwareButton, {});
     ASSERT_TRUE(firmware);
     // "The file could not be accessed." (Update with no file chosen).
-    const Window box = opens(firmware, HubOnScreen::kUpdateButton, {window});
+    const Window box = opens(
+        firmware,
+        inBody(firmware, hub::DialogFirmwareFileSelect::kSize, HubOnScreen::kUpdateButton),
+        {window});
     ASSERT_TRUE(box);
     EXPECT_EQ(display_.windowsOf(hub_->pid()).size(), 3U);
     display_.keepPicture("hub-wayland-message-box-over-firmware-dialog");
@@ -116,7 +128,7 @@ TEST_F(HubOnWayland, EscapeInTheLanguageDropDownClosesItOnly) {
     ASSERT_TRUE(settings);
     test::ClientRequests& requests = hub_->requests();
     requests.forget();
-    ASSERT_TRUE(display_.clickUntil(settings, kLanguage,
+    ASSERT_TRUE(display_.clickUntil(settings, inBody(settings, hub::DialogSettings::kSize, kLanguage),
                                     [&] { return requests.sent("xdg_surface", "get_popup"); }))
         << "the drop-down did not open";
 

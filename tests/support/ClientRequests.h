@@ -29,13 +29,26 @@ class ClientRequests {
     // How often it has sent it since.
     int count(const QString& interface, const QString& request) {
         read();
-        const QRegularExpression line("-> " + QRegularExpression::escape(interface) + "@\\d+\\." +
-                                      QRegularExpression::escape(request) + "\\(");
         int found = 0;
-        for (auto match = line.globalMatch(text_); match.hasNext(); match.next()) {
+        for (auto match = line(interface, request).globalMatch(text_); match.hasNext();
+             match.next()) {
             ++found;
         }
         return found;
+    }
+
+    // Whether it has sent `request` of `interface` since, and after the
+    // last of those `then` of `thenInterface` ("xdg_surface"
+    // "ack_configure", then "wl_surface" "commit": a new state taken and
+    // drawn).
+    bool sentThen(const QString& interface, const QString& request, const QString& thenInterface,
+                  const QString& then) {
+        read();
+        qsizetype end = -1;
+        for (auto match = line(interface, request).globalMatch(text_); match.hasNext();) {
+            end = match.next().capturedEnd();
+        }
+        return end >= 0 && line(thenInterface, then).match(text_, end).hasMatch();
     }
 
     // Forgets what was sent so far.
@@ -45,6 +58,11 @@ class ClientRequests {
     }
 
   private:
+    static QRegularExpression line(const QString& interface, const QString& request) {
+        return QRegularExpression("-> " + QRegularExpression::escape(interface) + "@\\d+\\." +
+                                  QRegularExpression::escape(request) + "\\(");
+    }
+
     // What the program has written by now, also what its pipe holds yet.
     void read() {
         while (program_.waitForReadyRead(0)) {

@@ -77,14 +77,16 @@ class WaylandProgram {
 
     // A double click at `at` of the main window brings it into full screen
     // or out of it, as `fullScreen` says: the compositor shows it so, and
-    // the program has taken the compositor's word for it (acknowledged the
-    // configuration), so its next input finds it in that state.
+    // the program has taken the new state and drawn the window in it
+    // (acknowledged the configuration, then committed its surface), which
+    // the compositor waits for before input goes to the window where it now
+    // is.
     ::testing::AssertionResult doubleClickTo(QPoint at, bool fullScreen) {
         requests_.forget();
         display_.doubleClick(window_, at);
         if (waitForReal([&] {
                 return display_.fullScreen(window_) == fullScreen &&
-                       requests_.sent("xdg_surface", "ack_configure");
+                       requests_.sentThen("xdg_surface", "ack_configure", "wl_surface", "commit");
             })) {
             return ::testing::AssertionSuccess();
         }
