@@ -13,6 +13,7 @@
 #include "CommonSource/Controls/WindowOutline.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/CompositorWatch.h"
+#include "platform/ui/PopupKeys.h"
 #include "platform/ui/QtChild.h"
 
 namespace kalvero {
@@ -79,6 +80,7 @@ void ProgramLook::install() {
         return;
     }
     platform::makeChild<ProgramLook>(application);
+    platform::PopupKeys::install(*application);
 }
 
 ProgramLook::ProgramLook(QApplication* application) : QObject(application) {

@@ -15,7 +15,7 @@ namespace kalvero {
 // composites, since the window system would show its clear pixels black. It
 // watches every window of the application, so a new menu or dialog needs
 // nothing of its own. The programs call install() once their application
-// exists.
+// exists; it also hands the keys to an open pop-up (platform::PopupKeys).
 class ProgramLook : public QObject {
   public:
     static void install();

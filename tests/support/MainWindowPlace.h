@@ -3,18 +3,60 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QSize>
+#include <csignal>
+#include <filesystem>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "support/MainWindowByMouse.h"
+#include "devsim/ServerProcess.h"
+#include "platform/core/Folders.h"
+
+#include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/WindowManager.h"
 
 namespace kalvero::test {
+
+// A program started on a private X server under the window manager, with
+// the simulator's device `deviceLine`, no window placement kept from an
+// earlier run; its main window once shown.
+class ProgramOnDisplay {
+  public:
+    ProgramOnDisplay(const char* programVariable, const std::string& deviceLine) {
+        for (const auto& folder :
+             {platform::Folders::sharedFolder(), platform::Folders::olderProgramFolder()}) {
+            std::filesystem::remove_all(*folder);
+        }
+        server_ = startSimulator(deviceLine);
+        EXPECT_TRUE(server_->running());
+        program_ = launchProgram(env(programVariable), server_->socketPath(),
+                                 env("KALVERO_RESOURCES"),
+                                 [this](QProcessEnvironment& e) { display.addTo(e); });
+        window = display.waitForWindows(program_->processId(), 1);
+        EXPECT_FALSE(window.empty()) << programVariable << " showed no window";
+    }
+    ~ProgramOnDisplay() {
+        if (program_->state() != QProcess::NotRunning) {
+            endBySignal(*program_, SIGTERM);
+        }
+    }
+    ProgramOnDisplay(const ProgramOnDisplay&) = delete;
+    ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
+
+    ProgramDisplay display;
+    WindowManager manager{display};
+    std::string window;
+
+  private:
+    std::unique_ptr<devsim::ServerProcess> server_;
+    std::unique_ptr<QProcess> program_;
+};
 
 inline std::string describeFrame(const QRect& frame) {
     return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
@@ -43,24 +85,39 @@ inline ::testing::AssertionResult opensInTheMiddle(const ProgramDisplay& display
 
 // A main window that fills the screen, in full screen or maximised, dragged
 // on the tests' X server as a user who forgets that it fills the screen
-// drags it: by its body, and from where its right edge lies, 150 to the
-// left. The window system holds such a window in place, and so does the
+// drags it: by its header, by its body, and from where its right edge lies,
+// 150 to the left. The window system holds such a window in place, and so does the
 // program: the window keeps its state, its place and the frame it had
 // before, and its header's buttons do what they show. A click on the header
 // after the drag proves that the program has handled the drag: the program
 // takes its input in order, and the window manager its requests.
 class DragInPlace {
   public:
-    DragInPlace(const ProgramDisplay& display, const WindowManager& manager,
-                MainWindowPlaces places)
-        : display_(display), manager_(manager), places_(std::move(places)) {}
+    // Where a drag starts, in the window filling the screen.
+    struct Press {
+        const char* what;
+        QPoint at;
+    };
+
+    // The window opens at `opened`; `header` places its buttons; the drags
+    // start on a bare place of the header and of the body.
+    DragInPlace(const ProgramDisplay& display, const WindowManager& manager, QSize opened,
+                HeaderOnScreen::Places header, QPoint bareHeader, QPoint bareBody)
+        : display_(display),
+          manager_(manager),
+          opened_(opened),
+          header_(header),
+          presses_{{"a drag on the header", bareHeader},
+                   {"a drag on the body", bareBody},
+                   {"a drag from where the right edge lies",
+                    {kScreen.width() - 3, kScreen.height() / 2}}} {}
 
     // Put in full screen by the header's button; after each drag the same
     // button, drawn where the full-screen window has it, takes the window
     // out of full screen to the frame it had before.
     void checkFullScreen(const std::string& window) const {
         const QRect normal = opened(window);
-        for (const Press& press : presses()) {
+        for (const Press& press : presses_) {
             SCOPED_TRACE(press.what);
             clickAt(window, normal.width(), kFullScreen);
             ASSERT_TRUE(waitForReal([&] { return inState(window, kFull) && fillsScreen(window); }))
@@ -83,7 +140,7 @@ class DragInPlace {
     // before.
     void checkMaximised(const std::string& window) const {
         const QRect normal = opened(window);
-        for (const Press& press : presses()) {
+        for (const Press& press : presses_) {
             SCOPED_TRACE(press.what);
             manager_.maximise(window);
             ASSERT_TRUE(waitForReal([&] { return fillsScreen(window); }));
@@ -114,25 +171,13 @@ class DragInPlace {
     // The header's buttons, by their steps left of the close button.
     enum HeaderButton { kClose, kFullScreen, kMinimise };
 
-    struct Press {
-        const char* what;
-        QPoint at;
-    };
-
     static constexpr QSize kScreen = ProgramDisplay::kScreen;
     static constexpr const char* kFull = "_NET_WM_STATE_FULLSCREEN";
     static constexpr const char* kMaximised = "_NET_WM_STATE_MAXIMIZED_VERT";
     static constexpr const char* kHidden = "_NET_WM_STATE_HIDDEN";
 
-    // Where the drags start, in the window filling the screen.
-    std::vector<Press> presses() const {
-        return {{"a drag on the body", places_.body},
-                {"a drag from where the right edge lies",
-                 {kScreen.width() - 3, kScreen.height() / 2}}};
-    }
-
     QRect opened(const std::string& window) const {
-        EXPECT_TRUE(display_.waitForWholeShape(window, places_.opened));
+        EXPECT_TRUE(display_.waitForWholeShape(window, opened_));
         return display_.frameOf(window);
     }
 
@@ -142,7 +187,7 @@ class DragInPlace {
     }
 
     QPoint button(int width, HeaderButton button) const {
-        return places_.header.button(width, button);
+        return header_.button(width, button);
     }
 
     void clickAt(const std::string& window, int width, HeaderButton which) const {
@@ -160,7 +205,9 @@ class DragInPlace {
 
     const ProgramDisplay& display_;
     const WindowManager& manager_;
-    MainWindowPlaces places_;
+    QSize opened_;
+    HeaderOnScreen::Places header_;
+    std::vector<Press> presses_;
 };
 
 }  // namespace kalvero::test
