@@ -158,7 +158,8 @@ TEST_F(Q3OnWayland, TheMoreMenuOpensAtItsButtonWhereverTheWindowIsAndItsRowsWork
         const QPoint row = QPoint(menu.center().x(), menu.top() + 24) - q3_->frame().topLeft();
         const Window dialog = display_.clickUntilNewWindow(q3_->pid(), window, row, {window});
         ASSERT_TRUE(dialog) << "the menu's first row opened nothing";
-        display_.keys({"Escape"});
+        // Closed as a task bar closes it.
+        ASSERT_TRUE(display_.command(QString("[con_id=%1] kill").arg(dialog.id)));
         ASSERT_TRUE(test::waitForReal([&] { return display_.frameOf(dialog).isEmpty(); }));
     }
 }

@@ -18,7 +18,7 @@ namespace kalvero::test {
 // A connection that fails answers every request with a null document.
 class SwayIpc {
   public:
-    enum Type : uint32_t { RunCommand = 0, GetOutputs = 3, GetTree = 4 };
+    enum Type : uint32_t { RunCommand = 0, GetOutputs = 3, GetTree = 4, GetInputs = 100 };
 
     explicit SwayIpc(const std::string& path) {
         sockaddr_un address{};

@@ -82,6 +82,8 @@ class WaylandDisplay {
             pointer_->closeWriteChannel();
             pointer_->waitForFinished(30000);
         }
+        keyboard_.terminate();
+        keyboard_.waitForFinished(30000);
         ipc_.reset();
         server_.terminate();
         server_.waitForFinished(30000);
@@ -347,6 +349,28 @@ class WaylandDisplay {
         });
         EXPECT_TRUE(serves && server_.state() == QProcess::Running)
             << "sway did not start: " << server_.readAll().toStdString();
+        holdAKeyboard();
+    }
+
+    // Headless sway has no keyboard of its own, and each wtype brings one
+    // for its keys only: the programs would see the seat's keyboard come
+    // and go, and a key pressed before a program has taken the new keyboard
+    // up is lost to it. A wtype that only waits keeps one in the seat from
+    // before the programs start; the keys come through the others.
+    void holdAKeyboard() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WAYLAND_DISPLAY", socket_);
+        keyboard_.setProcessEnvironment(environment);
+        keyboard_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        if (!startOutside(keyboard_, "wtype", {"-s", "3600000"})) {
+            return;
+        }
+        EXPECT_TRUE(waitForReal([&] {
+            const QJsonArray inputs = ask(SwayIpc::GetInputs).array();
+            return std::any_of(inputs.begin(), inputs.end(), [](const QJsonValue& input) {
+                return input.toObject().value("type").toString() == "keyboard";
+            });
+        })) << "the seat has no keyboard";
     }
 
     QJsonDocument ask(SwayIpc::Type type, const QByteArray& payload = {}) const {
@@ -440,6 +464,7 @@ class WaylandDisplay {
     QString ipcPath_;
     QString socket_;
     QProcess server_;
+    QProcess keyboard_;
     mutable std::unique_ptr<SwayIpc> ipc_;
     mutable std::unique_ptr<QProcess> pointer_;
 };
