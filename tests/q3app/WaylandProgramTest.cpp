@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -72,25 +73,26 @@ class Q3OnWayland : public ::testing::Test {
     }
 
     // Clicks the more button until its menu shows; where the screen shows
-    // it (what changed on the screen beside the button), or empty.
+    // it (the largest area that changed on the screen), or empty.
     QRect openMenu() {
         const QRect button = moreOnScreen();
         const QImage before = display_.settledPicture();
         QRect menu;
         display_.clickUntil(q3_->window(), button.center() - q3_->frame().topLeft(), [&] {
-            menu = test::WaylandDisplay::changed(before, display_.picture(),
-                                                 button.adjusted(-4, -4, 4, 4));
+            menu = test::WaylandDisplay::largestChange(before, display_.picture());
             // Its four rows.
             return menu.height() > 4 * 30;
         });
         return menu;
     }
 
-    // Whether `menu` hangs from `button`: its top just below it, and it
-    // spans the button's middle.
+    // Whether `menu` hangs from `button`: its top just below it (or at the
+    // button's top, where the button's own change under the pointer joins
+    // it), and it spans the button's middle.
     static ::testing::AssertionResult atButton(const QRect& menu, const QRect& button) {
         const int middle = button.center().x();
-        if (!menu.isEmpty() && std::abs(menu.top() - button.bottom()) <= kNear &&
+        if (!menu.isEmpty() && menu.top() >= button.top() - kNear &&
+            menu.top() <= button.bottom() + kNear &&
             menu.left() <= middle + kNear && menu.right() >= middle &&
             menu.width() < 3 * (button.width() + 150)) {
             return ::testing::AssertionSuccess();
@@ -154,12 +156,12 @@ TEST_F(Q3OnWayland, TheMoreMenuOpensAtItsButtonWhereverTheWindowIsAndItsRowsWork
         display_.keepPicture(std::string("q3-wayland-more-menu-") + place.name);
         ASSERT_FALSE(menu.isEmpty());
 
-        // The first row, clicked where the screen shows it.
-        const QPoint row = QPoint(menu.center().x(), menu.top() + 24) - q3_->frame().topLeft();
+        // The first row, clicked where the screen shows it, below the button.
+        const int top = std::max(menu.top(), moreOnScreen().bottom());
+        const QPoint row = QPoint(menu.center().x(), top + 20) - q3_->frame().topLeft();
         const Window dialog = display_.clickUntilNewWindow(q3_->pid(), window, row, {window});
         ASSERT_TRUE(dialog) << "the menu's first row opened nothing";
-        // Closed as a task bar closes it.
-        ASSERT_TRUE(display_.command(QString("[con_id=%1] kill").arg(dialog.id)));
+        display_.keys({"Escape"});
         ASSERT_TRUE(test::waitForReal([&] { return display_.frameOf(dialog).isEmpty(); }));
     }
 }

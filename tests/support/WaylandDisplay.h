@@ -255,26 +255,63 @@ class WaylandDisplay {
         return last;
     }
 
-    // The bounding box of the pixels in which `after` differs from `before`
-    // (pictures of the screen), leaving out `ignored` (a button that shows
-    // the pointer over it); empty when none does.
-    static QRect changed(const QImage& before, const QImage& after, const QRect& ignored = {}) {
+    // Where `after` differs from `before` (pictures of the screen) over the
+    // largest connected area, as a new window or pop-up shows: the bounding
+    // box of the differing pixels in the largest group of touching 8 × 8
+    // cells that hold some; empty when none differs. Smaller changes apart
+    // from it (a button under the pointer, a title that dims) are left out.
+    static QRect largestChange(const QImage& before, const QImage& after) {
         if (before.size() != after.size()) {
             return {};
         }
         const QImage a = before.convertToFormat(QImage::Format_RGB32);
         const QImage b = after.convertToFormat(QImage::Format_RGB32);
-        QRect box;
+        const int columns = (a.width() + kCell - 1) / kCell;
+        const int rows = (a.height() + kCell - 1) / kCell;
+        std::vector<QRect> cells(static_cast<std::size_t>(columns * rows));
         for (int y = 0; y < a.height(); ++y) {
             const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
             const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
             for (int x = 0; x < a.width(); ++x) {
-                if (left[x] != right[x] && !ignored.contains(x, y)) {
-                    box |= QRect(x, y, 1, 1);
+                if (left[x] != right[x]) {
+                    cells[static_cast<std::size_t>(y / kCell * columns + x / kCell)] |=
+                        QRect(x, y, 1, 1);
                 }
             }
         }
-        return box;
+        QRect largest;
+        std::size_t largestCount = 0;
+        std::vector<bool> seen(cells.size(), false);
+        for (std::size_t first = 0; first < cells.size(); ++first) {
+            if (seen[first] || cells[first].isEmpty()) {
+                continue;
+            }
+            // The group of touching cells from this one, breadth first.
+            QRect box;
+            std::vector<std::size_t> queue{first};
+            seen[first] = true;
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                const auto cell = static_cast<int>(queue[next]);
+                box |= cells[queue[next]];
+                const int column = cell % columns;
+                const int row = cell / columns;
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const int c = column + step.x();
+                    const int r = row + step.y();
+                    const auto near = static_cast<std::size_t>(r * columns + c);
+                    if (c >= 0 && c < columns && r >= 0 && r < rows && !seen[near] &&
+                        !cells[near].isEmpty()) {
+                        seen[near] = true;
+                        queue.push_back(near);
+                    }
+                }
+            }
+            if (queue.size() > largestCount) {
+                largestCount = queue.size();
+                largest = box;
+            }
+        }
+        return largest;
     }
 
     // Keeps the screen, once settled, as `name`.png in the folder
@@ -288,6 +325,8 @@ class WaylandDisplay {
     }
 
   private:
+    // The side of the cells largestChange() groups differences in.
+    static constexpr int kCell = 8;
     // The unprivileged user's and group's ids (nobody, nogroup on Debian).
     static constexpr uid_t kNobody = 65534;
 
@@ -350,6 +389,9 @@ class WaylandDisplay {
         EXPECT_TRUE(serves && server_.state() == QProcess::Running)
             << "sway did not start: " << server_.readAll().toStdString();
         holdAKeyboard();
+        // The pointer too is in the seat before the programs start: one that
+        // came later would lose its first events to each program.
+        startPointer();
     }
 
     // Headless sway has no keyboard of its own, and each wtype brings one
@@ -414,18 +456,16 @@ class WaylandDisplay {
     // One command to the pointer, carried out once the compositor answered
     // it; the pointer starts with the first.
     void point(const QString& line) const {
-        if (!pointer_) {
-            startPointer();
-        }
-        if (pointer_->state() != QProcess::Running) {
-            ADD_FAILURE() << "the test pointer ended: " << pointer_->readAll().toStdString();
+        if (!pointer_ || pointer_->state() != QProcess::Running) {
+            ADD_FAILURE() << "the test pointer is not running"
+                      << (pointer_ ? ": " + pointer_->readAll().toStdString() : std::string());
             return;
         }
         pointer_->write((line + "\n").toUtf8());
         EXPECT_EQ(pointerAnswer().toStdString(), "ok") << line.toStdString();
     }
 
-    void startPointer() const {
+    void startPointer() {
         pointer_ = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("WAYLAND_DISPLAY", socket_);
