@@ -18,6 +18,8 @@ SurfaceShadow::SurfaceShadow(QWidget* window, QWidget& body) : QWidget(window), 
     body.installEventFilter(this);
     lower();
     remake();
+    // Made as the window first shows, it is not shown with it.
+    show();
 }
 
 int SurfaceShadow::margin() {

@@ -319,7 +319,7 @@ TEST_F(WindowByHandTest, AMessageBoxOverADialogReadsAsASecondWindow) {
 // to the dialog, each from the moment the window system makes its window.
 TEST_F(WindowByHandTest, EachMenuDialogAndBoxBelongsToTheWindowItOpensFrom) {
     kalvero::test::WindowOwners owners;
-    TabMenuSettingItemView* spacer = accessoryRow("MainAccessorySubKeySpacer");
+    TabMenuSettingItemView* spacer = accessoryRow("MainKeySpacer");
     ASSERT_NE(spacer, nullptr);
     TabMenuSettingItemView* accessory = moreMenuRow("MainAccessorySettings");
     ASSERT_NE(accessory, nullptr);
@@ -337,9 +337,11 @@ TEST_F(WindowByHandTest, EachMenuDialogAndBoxBelongsToTheWindowItOpensFrom) {
         dialogParent = owners.parentAtBirth(dialog);
         input::WhenShown inBox([&](QWidget& box) {
             boxParent = owners.parentAtBirth(box);
+            box.activateWindow();
             input::key(box, Qt::Key_Escape);
         });
         AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel");
+        dialog.activateWindow();
         input::key(dialog, Qt::Key_Escape);
     });
     EXPECT_TRUE(input::click(*spacer));

@@ -31,6 +31,8 @@ TEST_F(SurfaceShadowTest, TheBodyKeepsItsViewsAndTheMarginShowsTheShadowAndTakes
         button->setGeometry(180, 150, 100, 30);
         QSignalSpy clicked(button, &QPushButton::clicked);
 
+        // Wrapped as a dialog is, while it first shows: once its views are built.
+        window.show();
         QWidget& body = SurfaceShadow::wrapViewsOf(window);
         const int margin = SurfaceShadow::margin();
         EXPECT_GE(margin, WindowShadow::kOffsetDown + 1);
@@ -41,7 +43,6 @@ TEST_F(SurfaceShadowTest, TheBodyKeepsItsViewsAndTheMarginShowsTheShadowAndTakes
         EXPECT_EQ(ground->parentWidget(), &body);
         EXPECT_EQ(ground->geometry(), QRect(0, 0, 300, 200));
 
-        window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_NE(window.windowHandle(), nullptr);
         EXPECT_EQ(window.windowHandle()->mask(), QRegion(body.geometry()));
