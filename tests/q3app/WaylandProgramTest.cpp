@@ -128,43 +128,50 @@ TEST_F(Q3OnWayland, DragsMoveTheWindowItsCornerResizesItAndTheNextClickWorks) {
         << "the clicks after the drags went nowhere";
 }
 
-// Moved up and left, then against the screen's right edge (by the
-// compositor, as a user moves it, without the program knowing): the menu
-// opens at its button each time, and its first row (the profile manager)
-// opens its dialog.
-TEST_F(Q3OnWayland, TheMoreMenuOpensAtItsButtonWhereverTheWindowIsAndItsRowsWork) {
-    const Window window = q3_->window();
-    struct Place {
-        const char* name;
-        QPoint at;
-    };
-    // The second place leaves 5 pixels between the window's right edge and
-    // the screen's, where the menu has no room right of the button's middle.
-    const int nearTheEdge = test::WaylandDisplay::kScreen.width() - 5 - M::kDefaultSize.width();
-    for (const Place& place : {Place{"moved-up-and-left", {40, 30}},
-                               Place{"at-the-right-edge", {nearTheEdge, 120}}}) {
-        SCOPED_TRACE(place.name);
-        ASSERT_TRUE(display_.command(QString("[con_id=%1] move position %2 %3")
-                                         .arg(window.id)
-                                         .arg(place.at.x())
-                                         .arg(place.at.y())));
-        ASSERT_TRUE(test::waitForReal([&] { return q3_->frame().topLeft() == place.at; }));
-        const QRect menu = openMenu();
-        EXPECT_TRUE(atButton(menu, moreOnScreen()));
-        EXPECT_EQ(display_.windowsOf(q3_->pid()).size(), 1U)
-            << "the menu is a window of its own, not a pop-up of the main window";
-        display_.keepPicture(std::string("q3-wayland-more-menu-") + place.name);
-        ASSERT_FALSE(menu.isEmpty());
+// Where the compositor shows the window when the more button is clicked.
+struct Place {
+    const char* name;
+    QPoint at;
+};
 
-        // The first row, clicked where the screen shows it, below the button.
-        const int top = std::max(menu.top(), moreOnScreen().bottom());
-        const QPoint row = QPoint(menu.center().x(), top + 20) - q3_->frame().topLeft();
-        const Window dialog = display_.clickUntilNewWindow(q3_->pid(), window, row, {window});
-        ASSERT_TRUE(dialog) << "the menu's first row opened nothing";
-        display_.keys({"Escape"});
-        ASSERT_TRUE(test::waitForReal([&] { return display_.frameOf(dialog).isEmpty(); }));
-    }
+class Q3MoreMenuOnWayland : public Q3OnWayland, public ::testing::WithParamInterface<Place> {};
+
+// Moved up and left, or against the screen's right edge (by the
+// compositor, as a user moves it, without the program knowing): the menu
+// opens at its button, as a pop-up of the main window, and its first row
+// (the profile manager) opens its dialog.
+TEST_P(Q3MoreMenuOnWayland, OpensAtItsButtonAndItsFirstRowWorks) {
+    const Place& place = GetParam();
+    const Window window = q3_->window();
+    ASSERT_TRUE(display_.command(
+        QString("[con_id=%1] move position %2 %3").arg(window.id).arg(place.at.x()).arg(place.at.y())));
+    ASSERT_TRUE(test::waitForReal([&] { return q3_->frame().topLeft() == place.at; }));
+
+    const QRect menu = openMenu();
+    EXPECT_TRUE(atButton(menu, moreOnScreen()));
+    EXPECT_EQ(display_.windowsOf(q3_->pid()).size(), 1U)
+        << "the menu is a window of its own, not a pop-up of the main window";
+    display_.keepPicture(std::string("q3-wayland-more-menu-") + place.name);
+    ASSERT_FALSE(menu.isEmpty());
+
+    // The first row, clicked where the screen shows it, below the button.
+    const int top = std::max(menu.top(), moreOnScreen().bottom());
+    const QPoint row = QPoint(menu.center().x(), top + 20) - q3_->frame().topLeft();
+    EXPECT_TRUE(display_.clickUntilNewWindow(q3_->pid(), window, row, {window}))
+        << "the menu's first row opened nothing";
 }
+
+// The second place leaves 5 pixels between the window's right edge and the
+// screen's, where the menu has no room right of the button's middle.
+INSTANTIATE_TEST_SUITE_P(
+    Places, Q3MoreMenuOnWayland,
+    ::testing::Values(Place{"moved-up-and-left", {40, 30}},
+                      Place{"at-the-right-edge",
+                            {test::WaylandDisplay::kScreen.width() - 5 - M::kDefaultSize.width(),
+                             120}}),
+    [](const ::testing::TestParamInfo<Place>& info) {
+        return std::string(info.param.at.x() < 100 ? "MovedUpAndLeft" : "AtTheRightEdge");
+    });
 
 }  // namespace
 }  // namespace kalvero
