@@ -63,7 +63,7 @@ class MainViewController : public QObject,
     void viewWillAppear();
 
     // ---- views
-    QWidget* baseWindow() const { return baseWindow_.get(); }
+    QWidget* baseWindow() const override { return baseWindow_.get(); }
     MainView* mainView = nullptr;
     ZTHeaderBarView* mainHeaderView = nullptr;
     ZTIconButton* closeButton = nullptr;

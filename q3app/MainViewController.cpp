@@ -503,6 +503,10 @@ std::optional<platform::Rect> MainViewController::baseWindowFrame() const {
     return platform::fromQRectF(platform::Placement::frame(*window_));
 }
 
+QWidget* MainViewController::baseWindow() const {
+    return window_.get();
+}
+
 void MainViewController::toggleFullScreen() {
     if (window_->isFullScreen()) {
         window_->showNormal();

@@ -98,6 +98,7 @@ class MainViewController : public QObject,
     void stopDevicePolling() override;
     void startDevicePolling() override;
     std::optional<platform::Rect> baseWindowFrame() const override;
+    QWidget* baseWindow() const override;
     void toggleFullScreen() override;
 
     // ---- IMainViewControllerQ3

@@ -15,6 +15,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "CommonSource/Utility/UiParts/AppUtilImages.h"
 #include "platform/core/TimerInterval.h"
+#include "platform/ui/DisplaySystem.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/UrlOpener.h"
 #include "q3app/DeviceConnection.h"
@@ -115,7 +116,12 @@ QPointF MoreMenu::moreMenuAnchor() const {
     const double height = views_.baseWindow->height();
     QPointF anchor(header.x() + more.x() + more.width() / 2.0,
                    height - (header.y() + more.y() + more.height()));
-    // Keep the menu inside the visible frame of the window's screen.
+    // Keep the menu inside the visible frame of the window's screen. On
+    // Wayland the window's place on it is not known; the window system
+    // keeps the pop-up on the screen itself.
+    if (platform::DisplaySystem::isWayland()) {
+        return anchor;
+    }
     const QRectF visible = platform::Placement::visibleFrame(views_.baseWindow);
     const QPointF screen = platform::Placement::frame(*views_.baseWindow).topLeft() + anchor;
     const double overflow = screen.x() + more.width() + kMenuExtraWidth - visible.right();

@@ -8,14 +8,17 @@
 #include <chrono>
 
 #include "CommonSource/Controls/KeyButtons.h"
+#include "CommonSource/Controls/SurfaceShadow.h"
 #include "CommonSource/Controls/WindowEdge.h"
 #include "CommonSource/Controls/WindowShadow.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Pump.h"
+#include "platform/ui/DisplaySystem.h"
 #include "platform/ui/ModalSession.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtGeometry.h"
+#include "platform/ui/TransientParent.h"
 
 namespace kalvero {
 namespace {
@@ -36,9 +39,12 @@ ThemedDialog::ThemedDialog(const QSize& size, Options options)
         window_->move(screen->availableGeometry().center() -
                       QPoint(size.width() / 2, size.height() / 2));
     }
+    belongToOwner();
     window_->installEventFilter(this);
     keyButtons_ = std::make_unique<KeyButtons>(*window_);
-    if (options_.castsShadow) {
+    // Where every window is composited the shadow is drawn in the dialog's
+    // own surface as it first shows, once its views are built.
+    if (options_.castsShadow && !platform::DisplaySystem::isWayland()) {
         shadow_ = std::make_unique<WindowShadow>(*window_);
     }
 
@@ -57,7 +63,28 @@ ThemedDialog::~ThemedDialog() {
 }
 
 int ThemedDialog::runModal() {
-    return window_ ? platform::ModalSession::run(*window_) : 0;
+    if (!window_) {
+        return 0;
+    }
+    // The opener may have opened another dialog since this one was made.
+    belongToOwner();
+    return platform::ModalSession::run(*window_);
+}
+
+QWidget* ThemedDialog::ownerWindow() const {
+    // A box opened from a dialog belongs to that dialog, which it covers.
+    if (QWidget* modal = platform::ModalSession::current(); modal != nullptr && modal != window_.get()) {
+        return modal;
+    }
+    IDialogHost* host = mainWindowHost();
+    return host != nullptr ? host->baseWindow() : nullptr;
+}
+
+void ThemedDialog::belongToOwner() {
+    // The window system reads it each time the window shows.
+    if (window_) {
+        platform::TransientParent::set(*window_, ownerWindow());
+    }
 }
 
 void ThemedDialog::endModal(int code) {
@@ -143,6 +170,16 @@ void ThemedDialog::pluginOffWindowCloseNotification() {
     endModal(0);
 }
 
+QWidget& ThemedDialog::edged() {
+    if (!options_.castsShadow || !platform::DisplaySystem::isWayland()) {
+        return *window_;
+    }
+    if (!body_) {
+        body_ = &SurfaceShadow::wrapViewsOf(*window_);
+    }
+    return *body_;
+}
+
 void ThemedDialog::stopListening() {
     if (unplugObserver_) {
         platform::NotificationCenter::defaultCenter().removeObserver(*unplugObserver_);
@@ -158,7 +195,7 @@ bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && watched == window_.get()) {
         if (event->type() == QEvent::Show) {
             // Added as it shows, so the dialog's own views come first.
-            WindowEdge::addTo(*window_, options_.castsShadow);
+            WindowEdge::addTo(edged(), options_.castsShadow);
         }
         // On X11 the activation is the window manager's to give: one that
         // prevents focus stealing may hold it back or give it late, and

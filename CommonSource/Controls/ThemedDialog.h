@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -25,7 +26,8 @@ class WindowShadow;
 // keeps pending events flowing while the dialog runs; a move to initPosition
 // and listening for "pluginOffClose" as the window first shows; a modal run
 // ended with the dialog's result code; closing stops the timer and the
-// listening. Dialogs derive from it and build their controls on window().
+// listening. The window belongs to the window it opens over (its transient
+// parent) before it first shows. Dialogs derive from it and build their controls on window().
 // Return presses the dialog's default button and Escape its cancel (or
 // close) button, as the dialogs of the desktop do.
 class ThemedDialog : public QObject {
@@ -35,8 +37,10 @@ class ThemedDialog : public QObject {
         bool movesToInitPosition = true;
         // Once moved there, close with 0 when the keyboard is unplugged.
         bool listensForUnplug = true;
-        // A drop shadow under the window (a WindowShadow). Every dialog has
-        // an edge where nothing composites (a WindowEdge).
+        // A drop shadow under the window: a WindowShadow, or where every
+        // window is composited (Wayland) a SurfaceShadow in the window's own
+        // surface. Every dialog has an edge where nothing composites (a
+        // WindowEdge).
         bool castsShadow = true;
     };
 
@@ -77,6 +81,9 @@ class ThemedDialog : public QObject {
     // The main window's controller the dialog opens over; the newer programs'
     // by default, a program with a main controller of its own gives that.
     virtual IDialogHost* mainWindowHost() const;
+    // The window the dialog belongs to: the dialog or box whose modal run is
+    // innermost, else the main window.
+    QWidget* ownerWindow() const;
     virtual void windowDidBecomeKey();
     virtual void windowWillClose();
     virtual void polling();
@@ -86,11 +93,20 @@ class ThemedDialog : public QObject {
 
   private:
     void stopListening();
+    // Makes the window the transient child of ownerWindow().
+    void belongToOwner();
+    // The view the window's edge runs round: the window, or where the
+    // shadow is drawn in the window's surface, the body inside its margin
+    // (made on the first call).
+    QWidget& edged();
 
     Options options_;
     std::unique_ptr<QWidget> window_;
     // Declared after the window, so it stops following it first.
     std::unique_ptr<WindowShadow> shadow_;
+    // The dialog's views inside the shadow's margin, where the window's own
+    // surface holds the shadow; a child of the window.
+    QPointer<QWidget> body_;
     std::unique_ptr<QTimer> pollingTimer_;
     std::optional<platform::NotificationCenter::ObserverId> unplugObserver_;
     // Declared after the window, so it lets go of the window first.

@@ -10,11 +10,12 @@ namespace {
 
 constexpr char kBodyMark[] = "kalvero-window-body";
 
-// The named body of `window`: one that lies in it, not in a window of its
-// own inside it.
+// The named body of `window` (a window, or the view that holds a window's
+// views inside its shadow's margin): one that lies in it, not in a window of
+// its own inside it.
 const ZTView* bodyOf(const QWidget& window) {
     for (const QWidget* view : window.findChildren<QWidget*>()) {
-        if (view->property(kBodyMark).toBool() && view->window() == &window) {
+        if (view->property(kBodyMark).toBool() && view->window() == window.window()) {
             return dynamic_cast<const ZTView*>(view);
         }
     }

@@ -89,13 +89,15 @@ bool WindowShadow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+QImage WindowShadow::of(const QImage& outline) {
+    return DropShadow::of(outline, Theme::color(SystemColor::gray, SystemColor::black), kRadius);
+}
+
 void WindowShadow::paintEvent(QPaintEvent*) {
     if (shadow_.isNull() && window_) {
         // What the window paints, clear where it is clear (its rounded
         // corners), gives the outline.
-        const QImage outline = window_->grab().toImage();
-        shadow_ =
-            DropShadow::of(outline, Theme::color(SystemColor::gray, SystemColor::black), kRadius);
+        shadow_ = of(window_->grab().toImage());
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

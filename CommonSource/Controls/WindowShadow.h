@@ -27,6 +27,11 @@ class WindowShadow : public QWidget {
     static constexpr double kRadius = 3.0;
     static constexpr int kOffsetDown = 3;
 
+    // The shadow of a window whose painted pixels are `outline` (clear where
+    // the window is clear), before its drop: larger by the blur's padding on
+    // every side.
+    static QImage of(const QImage& outline);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -15,8 +15,11 @@ class ZTMenuPopoverWindow;
 
 // Shows a menu in its own borderless window above a parent window, with its
 // top-left corner at a point and kept inside the screen's visible frame.
-// Closing it hides the window and takes off the mask that came with it. It
-// closes when the application stops being active.
+// Under X11 the program places it; on Wayland it is a pop-up of the parent
+// window at the point, which the window system keeps on the screen. However
+// its window hides (closePopover(), a press outside a pop-up, the window
+// system dismissing it) the mask that came with it is taken off. It closes
+// when the application stops being active.
 class ZTMenuPopover : public QObject {
   public:
     // `contentView` is the menu, sized as the pop-over will be; the pop-over's
@@ -42,7 +45,15 @@ class ZTMenuPopover : public QObject {
     bool closesWhenApplicationBecomesInactive = false;
     int mHierarchy = 1;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void removeMask();
+    // Closes the pop-ups this one was opened from that do not hold
+    // `globalPoint`, nearest first, up to the first that does.
+    void closeMenusOutside(const QPoint& globalPoint);
+
     std::unique_ptr<ZTMenuPopoverWindow> window_;
 };
 

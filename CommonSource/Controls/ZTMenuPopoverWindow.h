@@ -10,8 +10,10 @@ class WindowShadow;
 class ZTMenuPopoverWindowFrame;
 
 // A borderless, clear, floating window that shows a menu above its parent
-// window, with a drop shadow, or an edge where nothing composites. It never takes the keyboard
-// focus, so keys stay with the main window.
+// window, with a drop shadow, or an edge where nothing composites. Under X11
+// it never takes the keyboard focus, so keys stay with the main window; on
+// Wayland it is a pop-up of its parent window, with its shadow in its own
+// surface.
 class ZTMenuPopoverWindow : public QWidget {
   public:
     explicit ZTMenuPopoverWindow(const QSize& size);
@@ -22,6 +24,9 @@ class ZTMenuPopoverWindow : public QWidget {
 
     void setPopoverContentView(QWidget* view);
     ZTMenuPopoverWindowFrame* frameView() const { return frame_; }
+    // Where the frame's top-left corner lies in the window: past the margin
+    // that holds the shadow where it is drawn in the window's own surface.
+    QPoint contentOffset() const;
 
   private:
     ZTMenuPopoverWindowFrame* frame_;  // a child of the window

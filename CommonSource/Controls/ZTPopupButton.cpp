@@ -7,6 +7,7 @@
 
 #include "CommonSource/Controls/Theme.h"
 #include "CommonSource/Utility/AppParam.h"
+#include "platform/ui/TransientParent.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -41,6 +42,7 @@ void ZTPopupButton::showPopup() {
         }
     }
     if (popupMenu_) {
+        platform::TransientParent::set(*popupMenu_, this);
         popupMenu_->exec(mapToGlobal(rect().bottomLeft()));
         menuClosed();
         return;

@@ -11,6 +11,7 @@
 #include "CommonSource/Controls/ZTTableViewDelegate.h"
 #include "CommonSource/Utility/AppParam.h"
 #include "platform/ui/QtChild.h"
+#include "platform/ui/TransientParent.h"
 
 namespace kalvero {
 
@@ -103,6 +104,7 @@ void ZTTableView::contextMenuEvent(QContextMenuEvent* event) {
             Qt::SingleShotConnection);
         viewport()->update();
     }
+    platform::TransientParent::set(*menu, this);
     menu->popup(event->globalPos());
 }
 

@@ -16,6 +16,7 @@
 #include "CommonSource/VersionInfo/BundleInfo.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
+#include "platform/ui/TransientParent.h"
 #include "platform/ui/UiFont.h"
 
 namespace kalvero {
@@ -113,7 +114,8 @@ void DialogVersionInfo::pushOK() {
     }
 }
 
-void DialogVersionInfo::show(std::unique_ptr<DialogVersionInfo>& dialogVersionInfo) {
+void DialogVersionInfo::show(std::unique_ptr<DialogVersionInfo>& dialogVersionInfo,
+                             QWidget* owner) {
     if (dialogVersionInfo && dialogVersionInfo->window() != nullptr) {
         dialogVersionInfo->window()->raise();
         dialogVersionInfo->window()->activateWindow();
@@ -121,6 +123,7 @@ void DialogVersionInfo::show(std::unique_ptr<DialogVersionInfo>& dialogVersionIn
     }
     dialogVersionInfo = std::make_unique<DialogVersionInfo>();
     QWidget* window = dialogVersionInfo->window();
+    platform::TransientParent::set(*window, owner);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         window->move(screen->availableGeometry().center() -
                      QPoint(window->width() / 2, window->height() / 2));

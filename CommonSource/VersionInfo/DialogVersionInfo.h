@@ -37,8 +37,9 @@ class DialogVersionInfo : public QObject {
     QLabel* copyrightLabel = nullptr;
 
     // The opener's part: raise the open About window, else build a new one,
-    // centre it on the screen and show it in front. Returns the dialog shown.
-    static void show(std::unique_ptr<DialogVersionInfo>& dialogVersionInfo);
+    // centre it on the screen and show it in front, belonging to `owner` (the
+    // main window; none leaves it on its own).
+    static void show(std::unique_ptr<DialogVersionInfo>& dialogVersionInfo, QWidget* owner);
 
   private:
     void buildLayout();

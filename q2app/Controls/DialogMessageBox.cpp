@@ -40,6 +40,10 @@ DialogMessageBox::DialogMessageBox(const std::string& messageKey, const std::str
     applyTexts(messageKey, okKey, cancelKey);
 }
 
+IDialogHost* DialogMessageBox::mainWindowHost() const {
+    return AppParam::mainController;
+}
+
 void DialogMessageBox::buildLayout() {
     // The window owns its children.
     baseView = platform::makeChild<BackgroundView>(window(), QRect(0, 0, kWidth, kHeight));

@@ -35,6 +35,10 @@ class DialogMessageBox : public ThemedDialog {
     // Whether the box put up the main window's mask itself.
     bool stateMask() const { return stateMask_; }
 
+  protected:
+    // The older program's main window controller.
+    IDialogHost* mainWindowHost() const override;
+
   private:
     void buildLayout();
     void applyTexts(const std::string& messageKey, const std::string& okKey,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommonSource/Controls/ZTMenuPopoverWindow.h"
+#include "CommonSource/Controls/ZTMenuPopoverWindowFrame.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -38,19 +39,29 @@ std::vector<QWidget*> parentMenus(const QWidget& menu) {
     return parents;
 }
 
+void paintBlack(QWidget& view) {
+    QPalette colours = view.palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    view.setPalette(colours);
+    view.setAutoFillBackground(true);
+}
+
 }  // namespace
 
 ZTMenuPopover::ZTMenuPopover(std::unique_ptr<QWidget> contentView, bool subMenu)
     : popover_(std::move(contentView), subMenu) {
     ZTMenuPopoverWindow* window = popover_.mPopoverWindow();
-    // Unlike the kit's pop-over this window is key while shown, on black.
+    // Unlike the kit's pop-over this window is key while shown, on black. A
+    // Wayland pop-up has the keyboard already and closes by its grab; its
+    // margin, which holds its shadow, stays clear.
+    if (window->windowType() == Qt::Popup) {
+        paintBlack(*window->frameView());
+        return;
+    }
     window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
     window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     window->setAttribute(Qt::WA_TranslucentBackground, false);
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    window->setPalette(colours);
-    window->setAutoFillBackground(true);
+    paintBlack(*window);
     window->installEventFilter(this);
 }
 
@@ -60,7 +71,7 @@ void ZTMenuPopover::displayPopoverInWindow(QWidget* window, const QPointF& point
         return;
     }
     popover_.displayPopoverInWindow(window, point, hierarchy, nullptr);
-    if (popup->isVisible()) {
+    if (popup->isVisible() && popup->windowType() != Qt::Popup) {
         popup->activateWindow();
     }
 }

@@ -20,7 +20,9 @@ namespace kalvero::q2 {
 // and closes when it loses it or the application stops being active; its own
 // sub-menus (pop-ups shown from its window, at any depth) taking the focus
 // keep it open, and when the focus then leaves them for another window the
-// whole cascade closes.
+// whole cascade closes. On Wayland it is a pop-up of its parent window, which
+// has the keyboard while open and closes by its grab, black inside the margin
+// that holds its shadow.
 class ZTMenuPopover : public QObject {
   public:
     // `contentView` is the menu, sized as the pop-over will be.

@@ -663,7 +663,7 @@ void MainViewController::pushAboutMenu() {
     if (AppParam::functionTabSelect == FunctionTab::MButtonSetting) {
         tabRouting_->closeMousePopovers();
     }
-    DialogVersionInfo::show(dialogVersionInfo_);
+    DialogVersionInfo::show(dialogVersionInfo_, window_.get());
 }
 
 bool MainViewController::isAnyDialogUp() const {

@@ -69,6 +69,7 @@
 #include "support/ScriptedFilePanel.h"
 #include "support/TextFit.h"
 #include "support/WindowInput.h"
+#include "support/WindowOwners.h"
 #include "tests/hub/HubWindowRig.h"
 
 namespace kalvero::hub {
@@ -186,6 +187,51 @@ TEST_F(HubWindow, TheSettingsEntryOpensTheDialogAndTheMarkStaysOnTheDevices) {
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(hub.dialogSettings->window(), nullptr);
     markedDevicesOnly();
+}
+
+// The settings dialog belongs to the hub's window, its drop-down's list and a
+// box opened over it to the dialog, each from the moment the window system
+// makes its window.
+TEST_F(HubWindow, TheSettingsDialogItsListAndItsBoxesBelongToTheWindowTheyOpenOver) {
+    MainViewController& hub = start();
+    kalvero::test::WindowOwners owners;
+    QWindow* dialogHandle = nullptr;
+    QWindow* dialogParent = nullptr;
+    QWindow* listParent = nullptr;
+    QWindow* boxParent = nullptr;
+    input::WhenShown inDialog(
+        [&](QWidget& window) {
+            return hub.dialogSettings && &window == hub.dialogSettings->window();
+        },
+        [&](QWidget& dialog) {
+            dialogHandle = dialog.windowHandle();
+            dialogParent = owners.parentAtBirth(dialog);
+            ZTPopupButton& language = *hub.dialogSettings->comboBoxLanguage;
+            EXPECT_TRUE(input::click(language));
+            EXPECT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+            if (QWidget* list = QApplication::activePopupWidget()) {
+                listParent = owners.parentAtBirth(*list);
+            }
+            language.hidePopup();
+            input::WhenShown inBox(
+                [&](QWidget& window) {
+                    return hub.dialogMessageBox() && &window == hub.dialogMessageBox()->window();
+                },
+                [&](QWidget& box) {
+                    boxParent = owners.parentAtBirth(box);
+                    EXPECT_TRUE(input::click(*hub.dialogMessageBox()->okButton));
+                });
+            AppUtil::messageBox("FwUpdateErrorQ3AppExist", "OK", "");
+            EXPECT_TRUE(input::click(*hub.dialogSettings->buttonCancel));
+        });
+    EXPECT_TRUE(input::click(*hub.mainMenuViewController->menu[3]));
+    ASSERT_TRUE(inDialog.done());
+    EXPECT_EQ(dialogParent, hub.baseWindow()->windowHandle());
+    ASSERT_NE(dialogHandle, nullptr);
+    EXPECT_EQ(listParent, dialogHandle);
+    EXPECT_EQ(boxParent, dialogHandle);
+    const std::vector<std::string> orphans = owners.orphans();
+    EXPECT_TRUE(orphans.empty()) << orphans.front();
 }
 
 TEST_F(HubWindow, NamesAreCachedByModelAndLocationAndReadAgainAfterAReplugElsewhere) {

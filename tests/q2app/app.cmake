@@ -8,6 +8,17 @@ kalvero_test(test_q2_program LABELS s13 SHARDS 6
       "QT_QPA_PLATFORM=offscreen")
 add_dependencies(test_q2_program kalvero-q2 kalvero-devsim kalvero_definitions kv_images kv_strings)
 
+# kalvero-q2 on a Wayland compositor (sway, headless, run as nobody when the
+# tests run as root), worked by the tests' own pointer (kalvero-test-pointer).
+# Label `wayland`.
+kalvero_test(test_q2_wayland LABELS s04 s13 wayland
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandProgramTest.cpp
+  LIBS kv_platform_core kv_devsim Qt6::Widgets
+  ENV "KALVERO_Q2_BIN=$<TARGET_FILE:kalvero-q2>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
+      "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>")
+add_dependencies(test_q2_wayland kalvero-q2 kalvero-devsim kalvero-test-pointer
+  kalvero_definitions kv_images kv_strings)
+
 # Where the main window first opens, on a private X server under the window
 # manager (openbox).
 find_package(PkgConfig REQUIRED)

@@ -25,6 +25,7 @@
 #include "q3app/MainWindow.h"
 #include "q3app/Q3WindowRig.h"
 #include "support/WindowInput.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero::q3::test {
 namespace {
@@ -311,6 +312,45 @@ TEST_F(WindowByHandTest, AMessageBoxOverADialogReadsAsASecondWindow) {
         screen.save(kalvero::test::snapshotFolder() + "/box-over-dialog-" +
                     (theme == AppTheme::Dark ? "dark" : "light") + ".png");
     }
+}
+
+// The ⋯ menu belongs to the window, its sub-menu to the menu, a dialog
+// opened from the sub-menu to the window and a box opened over the dialog
+// to the dialog, each from the moment the window system makes its window.
+TEST_F(WindowByHandTest, EachMenuDialogAndBoxBelongsToTheWindowItOpensFrom) {
+    kalvero::test::WindowOwners owners;
+    TabMenuSettingItemView* spacer = accessoryRow("MainKeySpacer");
+    ASSERT_NE(spacer, nullptr);
+    TabMenuSettingItemView* accessory = moreMenuRow("MainAccessorySettings");
+    ASSERT_NE(accessory, nullptr);
+    QWidget* menu = accessory->window();
+    QWidget* subMenu = spacer->window();
+    ASSERT_NE(menu, subMenu);
+    EXPECT_EQ(owners.parentAtBirth(*menu), controller->window().windowHandle());
+    EXPECT_EQ(owners.parentAtBirth(*subMenu), menu->windowHandle());
+
+    QWindow* dialogHandle = nullptr;
+    QWindow* dialogParent = nullptr;
+    QWindow* boxParent = nullptr;
+    input::WhenShown inDialog([&](QWidget& dialog) {
+        dialogHandle = dialog.windowHandle();
+        dialogParent = owners.parentAtBirth(dialog);
+        input::WhenShown inBox([&](QWidget& box) {
+            boxParent = owners.parentAtBirth(box);
+            box.activateWindow();
+            input::key(box, Qt::Key_Escape);
+        });
+        AppUtil::messageBox("MacKeymapExec", "OK", "MsgCancel");
+        dialog.activateWindow();
+        input::key(dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(input::click(*spacer));
+    ASSERT_TRUE(pumpUntil([&] { return inDialog.done(); }));
+    EXPECT_EQ(dialogParent, controller->window().windowHandle());
+    ASSERT_NE(dialogHandle, nullptr);
+    EXPECT_EQ(boxParent, dialogHandle);
+    const std::vector<std::string> orphans = owners.orphans();
+    EXPECT_TRUE(orphans.empty()) << orphans.front();
 }
 
 }  // namespace

@@ -79,6 +79,17 @@ kalvero_test(test_q3_window_shape LABELS s04 s05 SHARDS 3
 add_dependencies(test_q3_window_shape kalvero-q3 kalvero-devsim kalvero_definitions
   kalvero_pictures kv_images kv_strings)
 
+# kalvero-q3 on a Wayland compositor (sway, headless, run as nobody when the
+# tests run as root), worked by the tests' own pointer (kalvero-test-pointer),
+# wtype's keys and grim's pictures. Label `wayland`.
+kalvero_test(test_q3_wayland LABELS s04 s05 wayland SHARDS 3
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandProgramTest.cpp
+  LIBS kv_platform_core kv_devsim Qt6::Gui
+  ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
+      "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>")
+add_dependencies(test_q3_wayland kalvero-q3 kalvero-devsim kalvero-test-pointer
+  kalvero_definitions kalvero_pictures kv_images kv_strings)
+
 # Where the main window first opens, and the main window dragged in full
 # screen and maximised, on a private X server under the window manager
 # (openbox), which is asked to maximise by libxcb.

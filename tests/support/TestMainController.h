@@ -22,6 +22,7 @@ class TestMainController : public IMainViewController {
     void updateKeyboardSettingsChanged() override {}
     void stopDevicePolling() override { ++pollingStops; }
     void startDevicePolling() override { ++pollingStarts; }
+    QWidget* baseWindow() const override { return nullptr; }
     std::optional<platform::Rect> baseWindowFrame() const override { return frame; }
     void toggleFullScreen() override {}
 

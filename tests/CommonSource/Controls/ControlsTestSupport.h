@@ -46,6 +46,7 @@ class UiMainController : public IMainViewController {
     void updateKeyboardSettingsChanged() override {}
     void stopDevicePolling() override {}
     void startDevicePolling() override {}
+    QWidget* baseWindow() const override { return const_cast<QWidget*>(&window); }
     std::optional<platform::Rect> baseWindowFrame() const override {
         return platform::fromQRectF(platform::Placement::frame(window));
     }

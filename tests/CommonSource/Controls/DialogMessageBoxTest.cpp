@@ -10,6 +10,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero {
 namespace {
@@ -176,6 +177,7 @@ TEST_F(DialogMessageBoxTest, UnplugClosesTheBoxWithZero) {
 TEST_F(DialogMessageBoxTest, BoxWithoutMainWindowStaysAndIgnoresUnplug) {
     main_.window.hide();
     struct NoFrame : test::UiMainController {
+        QWidget* baseWindow() const override { return nullptr; }
         std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     } headless;
     AppParam::mainController = &headless;
@@ -210,6 +212,49 @@ TEST_F(DialogMessageBoxTest, LateEndOfADialogLeavesTheBoxOverItRunning) {
     EXPECT_EQ(boxResult, 1);
     EXPECT_FALSE(main_.hasMaskView());  // the opener took its mask off
     EXPECT_EQ(dialog.window(), nullptr);
+}
+
+// A dialog belongs to the main window and a box opened from it to the
+// dialog, from the moment the window system makes their windows.
+TEST_F(DialogMessageBoxTest, DialogsAndBoxesBelongToTheWindowTheyOpenOver) {
+    test::WindowOwners owners;
+    ThemedDialog dialog(QSize(300, 200));
+    QWindow* dialogHandle = nullptr;
+    QWindow* dialogParent = nullptr;
+    QWindow* boxParent = nullptr;
+    bool dialogMade = false;
+    bool boxMade = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (dialog.window() == nullptr || !dialog.window()->isActiveWindow()) {
+            return;
+        }
+        watch.stop();
+        dialogHandle = dialog.window()->windowHandle();
+        dialogParent = owners.parentAtBirth(*dialog.window(), &dialogMade);
+        showBox("OK", "OK", "", [&](DialogMessageBox& box) {
+            boxParent = owners.parentAtBirth(*box.window(), &boxMade);
+            click(box.okButton);
+        });
+        dialog.endModal(1);
+    });
+    watch.start(10);
+    EXPECT_EQ(dialog.runFromMainWindow(false), 1);
+    ASSERT_NE(dialogHandle, nullptr);
+    ASSERT_TRUE(dialogMade);
+    ASSERT_TRUE(boxMade);
+    EXPECT_EQ(dialogParent, main_.window.windowHandle());
+    EXPECT_EQ(boxParent, dialogHandle);
+    const std::vector<std::string> orphans = owners.orphans();
+    EXPECT_TRUE(orphans.empty()) << orphans.front();
+
+    // A box with no dialog up belongs to the main window.
+    test::WindowOwners again;
+    showBox("OK", "OK", "", [&](DialogMessageBox& box) {
+        boxParent = again.parentAtBirth(*box.window(), &boxMade);
+        click(box.okButton);
+    });
+    EXPECT_EQ(boxParent, main_.window.windowHandle());
 }
 
 TEST_F(DialogMessageBoxTest, DialogMaskIsUpWhileAMainWindowDialogRuns) {

@@ -1,4 +1,6 @@
 #include <QAbstractItemView>
+#include <QMenu>
+#include <QTimer>
 #include <utility>
 
 #include "CommonSource/Controls/ControlsTestSupport.h"
@@ -10,6 +12,7 @@
 #include "CommonSource/Controls/ZTSlider.h"
 #include "CommonSource/Controls/onMainTabViewDelegate.h"
 #include "platform/ui/QtChild.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero {
 namespace {
@@ -197,6 +200,35 @@ TEST_F(SwitchesTest, PopupButtonReportsMenuOpenAndClose) {
     EXPECT_FALSE(button.isMenuOpen());
     button.hidePopup();
     EXPECT_EQ(closes, 3);
+}
+
+// A drop-down that shows a menu of its own: the menu belongs to the
+// drop-down's window from the moment its window is made.
+TEST_F(SwitchesTest, PopupButtonsOwnMenuBelongsToItsWindow) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = platform::makeChild<ZTPopupButton>(&window);
+    button->setGeometry(10, 10, 100, 22);
+    auto menu = std::make_unique<QMenu>();
+    menu->addAction("One");
+    QMenu* shown = menu.get();
+    button->setPopupMenu(std::move(menu));
+    window.show();
+    test::WindowOwners owners;
+    QWindow* parent = nullptr;
+    bool made = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shown->isVisible()) {
+            watch.stop();
+            parent = owners.parentAtBirth(*shown, &made);
+            shown->hide();
+        }
+    });
+    watch.start(5);
+    button->showPopup();
+    EXPECT_TRUE(made);
+    EXPECT_EQ(parent, window.windowHandle());
 }
 
 struct TabRecorder : onMainTabViewDelegate {

@@ -12,6 +12,7 @@
 #include "CommonSource/Controls/ZTBackgroundView.h"
 #include "CommonSource/Controls/ZTMenuPopover.h"
 #include "CommonSource/Controls/ZTMenuPopoverWindow.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero {
 namespace {
@@ -107,6 +108,8 @@ class TabMenusTest : public test::ControlsTest {
     }
 
     std::unique_ptr<test::UiMainController> main_;
+    // Made before any menu's window.
+    test::WindowOwners owners_;
 };
 
 TEST_F(TabMenusTest, RowsAreThirtyEightPointsWithRoundedEnds) {
@@ -170,6 +173,21 @@ TEST_F(TabMenusTest, ApplicationDeactivationClosesEveryPopover) {
     EXPECT_FALSE(menu->popover->mPopoverWindow()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mask, nullptr);
+}
+
+// The window system may close a pop-up itself (a Wayland compositor
+// dismisses one): its mask goes as with closePopover().
+TEST_F(TabMenusTest, APopoverClosedByTheWindowSystemTakesItsMaskOff) {
+    auto menu = makeMenu({FunctionItem::MainProfileManager});
+    QPointer<PopoverMaskView> mask = makeMask();
+    menu->popover->displayPopoverInWindow(&main_->window, QPointF(10, 300), 1, mask);
+    QWindow* handle = menu->popover->mPopoverWindow()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    handle->close();
+    EXPECT_FALSE(menu->popover->mPopoverWindow()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mask, nullptr);
+    EXPECT_EQ(menu->popover->mPopoverMask, nullptr);
 }
 
 TEST_F(TabMenusTest, ClickOutsideOnTheMaskClosesTheMenu) {
@@ -341,6 +359,22 @@ TEST_F(SubMenuTest, HoverOpensTheSubMenuAtTheRowsTopRightCorner) {
     EXPECT_FALSE(sub_->popover->mPopoverWindow()->isVisible());
     EXPECT_FALSE(rows_[1]->mouseInView);
     EXPECT_FALSE(rows_[1]->isSelect);
+}
+
+// A menu belongs to the window it opens over and a sub-menu to its menu,
+// from the moment the window system makes their windows.
+TEST_F(SubMenuTest, EachMenuBelongsToTheWindowItOpensFrom) {
+    test::sendEnter(*rows_[1]);
+    ASSERT_TRUE(sub_->popover->mPopoverWindow()->isVisible());
+    bool menuMade = false;
+    bool subMade = false;
+    EXPECT_EQ(owners_.parentAtBirth(*parent_->popover->mPopoverWindow(), &menuMade),
+              main_->window.windowHandle());
+    EXPECT_EQ(owners_.parentAtBirth(*sub_->popover->mPopoverWindow(), &subMade),
+              parent_->popover->mPopoverWindow()->windowHandle());
+    EXPECT_TRUE(menuMade);
+    EXPECT_TRUE(subMade);
+    EXPECT_TRUE(owners_.orphans(&main_->window).empty());
 }
 
 TEST_F(SubMenuTest, LeavingSidewaysKeepsItLeavingUpwardsClosesIt) {

@@ -8,6 +8,7 @@
 #include "CommonSource/Controls/ZTTableView.h"
 #include "CommonSource/Controls/ZTTableViewDelegate.h"
 #include "platform/ui/MacKeyCode.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero {
 namespace {
@@ -129,6 +130,7 @@ TEST_F(ThemedTableTest, CentredHeaderTitles) {
 TEST_F(ThemedTableTest, ContextMenuOutlinesItsRowOnlyWhenAsked) {
     for (bool outline : {true, false}) {
         auto table = makeTable();
+        test::WindowOwners owners;
         QMenu menu;
         menu.addAction("Delete");
         table->menu = &menu;
@@ -137,6 +139,11 @@ TEST_F(ThemedTableTest, ContextMenuOutlinesItsRowOnlyWhenAsked) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(table->viewport(), &event);
         EXPECT_TRUE(menu.isVisible());
+        // It belongs to the table's window from the moment its window is made.
+        bool made = false;
+        ASSERT_NE(table->window()->windowHandle(), nullptr);
+        EXPECT_EQ(owners.parentAtBirth(menu, &made), table->window()->windowHandle());
+        EXPECT_TRUE(made);
         EXPECT_EQ(table->rowView().menuRow, outline ? 1 : -1);
         menu.hide();
         EXPECT_EQ(table->rowView().menuRow, -1);

@@ -24,7 +24,7 @@ class DialogVersionInfoTest : public ControlsTest {
 
 TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
     std::unique_ptr<DialogVersionInfo> about;
-    DialogVersionInfo::show(about);
+    DialogVersionInfo::show(about, nullptr);
     ASSERT_TRUE(about && about->window());
     QWidget* first = about->window();
     EXPECT_TRUE(first->isVisible());
@@ -35,14 +35,14 @@ TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
 
     // A second About raises the same window.
     DialogVersionInfo* same = about.get();
-    DialogVersionInfo::show(about);
+    DialogVersionInfo::show(about, nullptr);
     EXPECT_EQ(about.get(), same);
     EXPECT_EQ(about->window(), first);
 
     // After OK the next About builds a new one.
     EXPECT_TRUE(input::click(*about->okButton));
     EXPECT_EQ(about->window(), nullptr);
-    DialogVersionInfo::show(about);
+    DialogVersionInfo::show(about, nullptr);
     EXPECT_NE(about.get(), same);
     ASSERT_NE(about->window(), nullptr);
     EXPECT_TRUE(about->window()->isVisible());
@@ -58,7 +58,7 @@ TEST_F(DialogVersionInfoTest, ShowsTheProgramAndOpensOnce) {
 TEST_F(DialogVersionInfoTest, ReturnOrEscapeClosesIt) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         std::unique_ptr<DialogVersionInfo> about;
-        DialogVersionInfo::show(about);
+        DialogVersionInfo::show(about, nullptr);
         ASSERT_TRUE(about && about->window());
         input::key(*about->window(), key);
         EXPECT_EQ(about->window(), nullptr) << key;

@@ -13,6 +13,7 @@
 #include "q2app/Controls/MessageBoxPresenter.h"
 #include "q2app/Controls/Q2ControlsTestSupport.h"
 #include "q2app/Controls/ZTButton.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -61,6 +62,20 @@ TEST_F(Q2MessageBoxTest, ButtonsAnswerOneForOkAndZeroForCancel) {
         });
         EXPECT_EQ(answer, c.answer) << c.cancelKey << c.pressOk;
     }
+}
+
+// The box belongs to the main window from the moment the window system
+// makes its window.
+TEST_F(Q2MessageBoxTest, TheBoxBelongsToTheMainWindow) {
+    kalvero::test::WindowOwners owners;
+    QWindow* parent = nullptr;
+    bool made = false;
+    showBox("OK", "", [&](DialogMessageBox& box) {
+        parent = owners.parentAtBirth(*box.window(), &made);
+        click(box.okButton);
+    });
+    EXPECT_TRUE(made);
+    EXPECT_EQ(parent, main_.window.windowHandle());
 }
 
 TEST_F(Q2MessageBoxTest, EmptyOkKeyShowsOkAndColoursAreFixed) {

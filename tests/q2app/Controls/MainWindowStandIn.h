@@ -22,6 +22,7 @@ class MainWindowStandIn : public IMainController {
         platform::Placement::setOrigin(window, QPointF(100, 100));
     }
     void updateKeyboardSettingsChanged() override {}
+    QWidget* baseWindow() const override { return const_cast<QWidget*>(&window); }
     std::optional<platform::Rect> baseWindowFrame() const override {
         return platform::fromQRectF(platform::Placement::frame(window));
     }

@@ -7,6 +7,7 @@
 #include "q2app/Controls/MainTabView.h"
 #include "q2app/Controls/Q2ControlsTestSupport.h"
 #include "q2app/Controls/ZTMenuPopover.h"
+#include "support/WindowOwners.h"
 
 namespace kalvero::q2 {
 namespace {
@@ -62,6 +63,27 @@ TEST_F(PopoverAndPulseTest, PopoverIsBlackAndClosesWhenItLosesTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(popover.mPopoverWindow()));
     main.activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popover.mPopoverWindow()->isVisible(); }, 5000));
+}
+
+// A menu belongs to the window it opens from and a sub-menu to its menu,
+// from the moment the window system makes their windows.
+TEST_F(PopoverAndPulseTest, AMenuAndItsSubMenuBelongToTheWindowsTheyOpenFrom) {
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    kalvero::test::WindowOwners owners;
+    ZTMenuPopover menu(menuOfSize(120, 60), false);
+    ZTMenuPopover subMenu(menuOfSize(120, 60), true);
+    menu.displayPopoverInWindow(&main, QPointF(10, 150), 1);
+    subMenu.displayPopoverInWindow(menu.mPopoverWindow(), QPointF(120, 60), 2);
+    ASSERT_TRUE(subMenu.mPopoverWindow()->isVisible());
+    bool menuMade = false;
+    bool subMade = false;
+    EXPECT_EQ(owners.parentAtBirth(*menu.mPopoverWindow(), &menuMade), main.windowHandle());
+    EXPECT_EQ(owners.parentAtBirth(*subMenu.mPopoverWindow(), &subMade),
+              menu.mPopoverWindow()->windowHandle());
+    EXPECT_TRUE(menuMade);
+    EXPECT_TRUE(subMade);
 }
 
 double opacityOf(const MainTabView& tab) {

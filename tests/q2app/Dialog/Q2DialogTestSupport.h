@@ -30,6 +30,7 @@ namespace kalvero::q2::test {
 class DialogHostController : public IMainController {
   public:
     void updateKeyboardSettingsChanged() override { ++updates; }
+    QWidget* baseWindow() const override { return nullptr; }
     std::optional<platform::Rect> baseWindowFrame() const override {
         return platform::Rect{{100, 100}, {1000, 700}};
     }

@@ -8,6 +8,7 @@ namespace {
 class CountingController : public IMainController {
   public:
     void updateKeyboardSettingsChanged() override { ++shown; }
+    QWidget* baseWindow() const override { return nullptr; }
     std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}

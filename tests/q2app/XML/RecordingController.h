@@ -14,6 +14,7 @@ namespace kalvero::q2::test {
 class RecordingController : public IMainController {
   public:
     void updateKeyboardSettingsChanged() override {}
+    QWidget* baseWindow() const override { return nullptr; }
     std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     void PlugInKeyboard() override {}
     void PlugOffKeyboard() override {}

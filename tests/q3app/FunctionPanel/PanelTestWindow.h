@@ -71,6 +71,7 @@ class PanelTestWindow : public IMainViewController, public q3::IPanelHost {
         ++pollingStarts;
         doPoling = true;
     }
+    QWidget* baseWindow() const override { return nullptr; }
     std::optional<platform::Rect> baseWindowFrame() const override { return std::nullopt; }
     void toggleFullScreen() override {}
 

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "support/ClientRequests.h"
+#include "support/ProgramLaunch.h"
+#include "support/WaylandDisplay.h"
+
+namespace kalvero::test {
+
+// One of the suite's programs started on a test's Wayland compositor, as a
+// user starts it on a Wayland desktop, with its main window shown; its
+// window dragged by the mouse where it is drawn. Ends it (SIGTERM) when the
+// test has not.
+class WaylandProgram {
+  public:
+    WaylandProgram(const WaylandDisplay& display, const std::string& program,
+                   const std::string& simSocket)
+        : display_(display),
+          process_(launchProgram(program, simSocket, env("KALVERO_RESOURCES"),
+                                 [&display](QProcessEnvironment& e) {
+                                     display.addTo(e);
+                                     e.insert(ClientRequests::kVariable, ClientRequests::kValue);
+                                 })),
+          requests_(*process_),
+          window_(display.waitForWindows(process_->processId(), 1)) {
+        EXPECT_TRUE(window_) << "no window: " << process_->readAll().toStdString();
+    }
+    ~WaylandProgram() {
+        if (process_->state() != QProcess::NotRunning) {
+            endBySignal(*process_, SIGTERM);
+        }
+    }
+    WaylandProgram(const WaylandProgram&) = delete;
+    WaylandProgram& operator=(const WaylandProgram&) = delete;
+
+    QProcess& process() { return *process_; }
+    qint64 pid() const { return process_->processId(); }
+    const WaylandDisplay::Window& window() const { return window_; }
+    QRect frame() const { return display_.frameOf(window_); }
+    // What it has asked its compositor for.
+    ClientRequests& requests() { return requests_; }
+
+    // A drag from `from` of the main window by `by` moves the window with
+    // the pointer: the program hands it to the compositor's interactive move
+    // once the pointer has moved an eighth of the way, and from there on the
+    // window follows the pointer to the end.
+    ::testing::AssertionResult dragMoves(const char* what, QPoint from, QPoint by) {
+        const QRect before = frame();
+        const QPoint step = by / 8;
+        const QPoint expected = before.topLeft() + by - step;
+        return dragged(what, from, step, by, "move", [&](const QRect& now) {
+            return now.topLeft() == expected && now.size() == before.size();
+        }) << ", from " << describe(before) << " expected at " << expected.x() << ","
+           << expected.y();
+    }
+
+    // A drag from `from` of the main window by `by` resizes it there: the
+    // program hands the press to the compositor's interactive resize, and
+    // the window grows with the pointer.
+    ::testing::AssertionResult dragResizes(const char* what, QPoint from, QPoint by) {
+        const QRect before = frame();
+        const QRect expected = before.adjusted(0, 0, by.x(), by.y());
+        return dragged(what, from, {}, by, "resize",
+                       [&](const QRect& now) { return now == expected; })
+               << ", expected " << describe(expected);
+    }
+
+    // A double click at `at` of the main window brings it into full screen
+    // or out of it, as `fullScreen` says: the compositor shows it so, and
+    // the program has taken the new state and drawn the window in it
+    // (acknowledged the configuration, then committed its surface), which
+    // the compositor waits for before input goes to the window where it now
+    // is.
+    ::testing::AssertionResult doubleClickTo(QPoint at, bool fullScreen) {
+        requests_.forget();
+        display_.doubleClick(window_, at);
+        if (waitForReal([&] {
+                return display_.fullScreen(window_) == fullScreen &&
+                       requests_.sentThen("xdg_surface", "ack_configure", "wl_surface", "commit");
+            })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "a double click at " << at.x() << "," << at.y() << " did not bring the window "
+               << (fullScreen ? "into" : "out of") << " full screen";
+    }
+
+    static std::string describe(const QRect& frame) {
+        return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
+               std::to_string(frame.x()) + "+" + std::to_string(frame.y());
+    }
+
+  private:
+    // A window just mapped on a loaded machine may not take the first press
+    // yet: while the program has not handed the drag over, the drag is made
+    // again from where the window is.
+    template <typename Expected>
+    ::testing::AssertionResult dragged(const char* what, QPoint from, QPoint step, QPoint by,
+                                       const char* request, Expected expected) {
+        QRect now;
+        bool asked = false;
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+            requests_.forget();
+            const bool came = display_.drag(
+                window_, from, step, by,
+                [&] { return asked = requests_.sent("xdg_toplevel", request); },
+                [&] {
+                    now = frame();
+                    return expected(now);
+                });
+            if (came) {
+                return ::testing::AssertionSuccess();
+            }
+        }
+        now = frame();
+        return ::testing::AssertionFailure()
+               << what << ": the program " << (asked ? "asked" : "did not ask")
+               << " the compositor for an interactive " << request << "; the window is "
+               << describe(now);
+    }
+
+    const WaylandDisplay& display_;
+    std::unique_ptr<QProcess> process_;
+    ClientRequests requests_;
+    WaylandDisplay::Window window_;
+};
+
+}  // namespace kalvero::test
