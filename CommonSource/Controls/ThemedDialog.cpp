@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 
 #include "CommonSource/Controls/KeyButtons.h"
@@ -39,7 +40,6 @@ ThemedDialog::ThemedDialog(const QSize& size, Options options)
         window_->move(screen->availableGeometry().center() -
                       QPoint(size.width() / 2, size.height() / 2));
     }
-    belongToOwner();
     window_->installEventFilter(this);
     keyButtons_ = std::make_unique<KeyButtons>(*window_);
     // Where every window is composited the shadow is drawn in the dialog's
@@ -66,7 +66,7 @@ int ThemedDialog::runModal() {
     if (!window_) {
         return 0;
     }
-    // The opener may have opened another dialog since this one was made.
+    // Just before it shows: the window it opens over is known only now.
     belongToOwner();
     return platform::ModalSession::run(*window_);
 }
@@ -97,7 +97,14 @@ void ThemedDialog::closeWindow() {
     if (!window_) {
         return;
     }
+    // A window given its handle but never made (the run returned before it
+    // showed) gets no close event from the window system.
+    const QWindow* handle = window_->windowHandle();
+    const bool closesByEvent = handle == nullptr || handle->handle() != nullptr;
     window_->close();
+    if (!closesByEvent) {
+        windowWillClose();
+    }
     window_->removeEventFilter(this);
     shadow_.reset();
     window_.reset();

@@ -8,7 +8,7 @@ namespace {
 
 // The window handle of a top-level widget, made now if the widget has not
 // been shown yet. Making it does not make the platform window: that happens
-// when the widget is first shown, and it then takes what was set here.
+// when the widget is shown, and it then takes what was set here.
 QWindow* handleOf(QWidget& topLevel) {
     if (topLevel.windowHandle() == nullptr) {
         topLevel.setAttribute(Qt::WA_NativeWindow);
@@ -19,9 +19,10 @@ QWindow* handleOf(QWidget& topLevel) {
 }  // namespace
 
 void TransientParent::set(QWidget& window, QWidget* owner) {
+    // An owner never shown has no window the window system knows.
     QWindow* parent = nullptr;
     if (owner != nullptr && owner->window() != &window) {
-        parent = handleOf(*owner->window());
+        parent = owner->window()->windowHandle();
     }
     if (QWindow* handle = handleOf(window); handle != nullptr && handle->transientParent() != parent) {
         handle->setTransientParent(parent);

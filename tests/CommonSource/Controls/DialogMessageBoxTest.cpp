@@ -10,6 +10,7 @@
 #include "CommonSource/Utility/AppUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ModalSession.h"
+#include "platform/ui/TransientParent.h"
 #include "support/WindowOwners.h"
 
 namespace kalvero {
@@ -255,6 +256,29 @@ TEST_F(DialogMessageBoxTest, DialogsAndBoxesBelongToTheWindowTheyOpenOver) {
         click(box.okButton);
     });
     EXPECT_EQ(boxParent, main_.window.windowHandle());
+}
+
+// A dialog given its parent for a run that ended before it showed (the
+// program quitting on a signal) has no platform window, so the window system
+// sends its window no close event: closing it still ends what the dialog
+// started, once.
+TEST_F(DialogMessageBoxTest, ADialogClosedBeforeItShowedStillEndsItsSession) {
+    struct Counting : ThemedDialog {
+        using ThemedDialog::ThemedDialog;
+        int closings = 0;
+        void windowWillClose() override {
+            ++closings;
+            ThemedDialog::windowWillClose();
+        }
+    };
+    for (const bool given : {false, true}) {
+        Counting dialog(QSize(300, 200));
+        if (given) {
+            platform::TransientParent::set(*dialog.window(), &main_.window);
+        }
+        dialog.closeWindow();
+        EXPECT_EQ(dialog.closings, 1) << given;
+    }
 }
 
 TEST_F(DialogMessageBoxTest, DialogMaskIsUpWhileAMainWindowDialogRuns) {
