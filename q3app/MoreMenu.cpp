@@ -193,10 +193,13 @@ int MoreMenu::runMainDialog(std::shared_ptr<ThemedDialog>& field, MainDialog kin
     field =
         MainDialogFactory::make(kind, MainDialogOpener{[this] { main_.initControlPanel(); },
                                                        main_.nowDeviceName, main_.nowHardNumber});
-    if (!field || field->window() == nullptr) {
+    // The row can be chosen again while its dialog is up, which puts a new
+    // dialog in the field; this run keeps its own dialog until it has ended.
+    const std::shared_ptr<ThemedDialog> dialog = field;
+    if (!dialog || dialog->window() == nullptr) {
         return 0;
     }
-    return field->runFromMainWindow(true);
+    return dialog->runFromMainWindow(true);
 }
 
 void MoreMenu::settingsMenu_Click() {
@@ -204,18 +207,20 @@ void MoreMenu::settingsMenu_Click() {
     opener.keyboardViewController = views_.keyboardViewController;
     opener.mainView = views_.mainView;
     dialogSettings_ = MainDialogFactory::make(MainDialog::Settings, opener);
-    if (!dialogSettings_ || dialogSettings_->window() == nullptr) {
+    // Held here for the same reason as in runMainDialog.
+    const std::shared_ptr<ThemedDialog> dialog = dialogSettings_;
+    if (!dialog || dialog->window() == nullptr) {
         return;
     }
     const QRectF main = platform::Placement::frame(*views_.baseWindow);
-    dialogSettings_->initPosition =
-        platform::Placement::centredBelowTop(main, QSizeF(dialogSettings_->window()->size()), 80);
+    dialog->initPosition =
+        platform::Placement::centredBelowTop(main, QSizeF(dialog->window()->size()), 80);
     main_.setDialogMask(true);
-    dialogSettings_->runModal();
+    dialog->runModal();
     // Whatever the dialog ended with, the pictures show as they now are.
     views_.keyboardViewController->updateView();
     views_.mainView->update();
-    dialogSettings_->closeWindow();
+    dialog->closeWindow();
     main_.removeMaskView();
 }
 

@@ -229,6 +229,26 @@ class Q3WindowRig : public ::testing::Test {
     std::unique_ptr<MainViewController> controller;
     std::vector<int> exits;
 
+    // Ends the main window's own dialogs (stand-ins or real) as the script says.
+    void answerDialogs() {
+        for (const auto* dialog : {&controller->dialogSettings(), &controller->dialogDeviceReset(),
+                                   &controller->dialogPrint(), &controller->dialogProfile(),
+                                   &controller->dialogFwCheck()}) {
+            // Held, as the one who runs it holds it: a step while it is up may
+            // put another dialog in its place.
+            const std::shared_ptr<ThemedDialog> open = *dialog;
+            if (open != nullptr && open->window() != nullptr && open->window()->isVisible() &&
+                open.get() != endedDialog_) {
+                endedDialog_ = open.get();
+                ++dialogsShown;
+                if (whileDialogUp) {
+                    whileDialogUp();
+                }
+                open->endModal(dialogAnswer);
+            }
+        }
+    }
+
   private:
     // Which localisation key shows the text, among the keys the window uses.
     static std::string keyOf(const QString& text) {
@@ -240,24 +260,6 @@ class Q3WindowRig : public ::testing::Test {
             }
         }
         return text.toStdString();
-    }
-
-    // Ends the main window's own dialogs (stand-ins or real) as the script says.
-    void answerDialogs() {
-        for (const auto* dialog : {&controller->dialogSettings(), &controller->dialogDeviceReset(),
-                                   &controller->dialogPrint(), &controller->dialogProfile(),
-                                   &controller->dialogFwCheck()}) {
-            ThemedDialog* open = dialog->get();
-            if (open != nullptr && open->window() != nullptr && open->window()->isVisible() &&
-                open != endedDialog_) {
-                endedDialog_ = open;
-                ++dialogsShown;
-                if (whileDialogUp) {
-                    whileDialogUp();
-                }
-                open->endModal(dialogAnswer);
-            }
-        }
     }
 
     void answerBox() {

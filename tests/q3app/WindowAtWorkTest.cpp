@@ -1,8 +1,10 @@
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "CommonSource/Controls/PopoverMaskView.h"
 #include "CommonSource/Controls/TabMenuSettingItemView.h"
@@ -553,6 +555,28 @@ TEST_F(WindowAtWorkTest, TheResetDialogMarksChangesOnlyWhenItReset) {
     controller->clickTabMenuItem(nullptr, FunctionItem::MainResetSettings);
     EXPECT_TRUE(AppParam::keyboardSettingsChanged);
     EXPECT_EQ(dialogsShown, 2);
+    EXPECT_FALSE(controller->hasMaskView());
+}
+
+TEST_F(WindowAtWorkTest, ARowChosenAgainWhileItsDialogIsUpLeavesTheFirstDialogToItsRun) {
+    serve({kQ4Line});
+    start();
+    // The second choice runs inside the first dialog's session; a timer of the
+    // test's own answers it there, since the rig's timer is busy with the first.
+    QTimer answerInside;
+    answerInside.setInterval(10);
+    QObject::connect(&answerInside, &QTimer::timeout, [this] { answerDialogs(); });
+    bool again = true;
+    whileDialogUp = [&] {
+        if (std::exchange(again, false)) {
+            answerInside.start();
+            controller->clickTabMenuItem(nullptr, FunctionItem::MainResetSettings);
+            answerInside.stop();
+        }
+    };
+    controller->clickTabMenuItem(nullptr, FunctionItem::MainResetSettings);
+    EXPECT_EQ(dialogsShown, 2);
+    EXPECT_TRUE(AppParam::keyboardSettingsChanged);
     EXPECT_FALSE(controller->hasMaskView());
 }
 
