@@ -34,6 +34,7 @@
 #include "support/SignalCases.h"
 #include "support/TestApplication.h"
 #include "support/WindowManager.h"
+#include "support/XClient.h"
 
 namespace kalvero {
 namespace {
@@ -91,8 +92,10 @@ class HubOnDisplay : public HubProgram {
     static void SetUpTestSuite() {
         HubProgram::SetUpTestSuite();
         display_ = std::make_unique<test::ProgramDisplay>();
+        x_ = std::make_unique<test::XClient>(*display_);
     }
     static void TearDownTestSuite() {
+        x_.reset();
         display_.reset();
         HubProgram::TearDownTestSuite();
     }
@@ -124,6 +127,7 @@ class HubOnDisplay : public HubProgram {
 
     std::unique_ptr<devsim::ServerProcess> server;
     static inline std::unique_ptr<test::ProgramDisplay> display_;
+    static inline std::unique_ptr<test::XClient> x_;
 };
 
 TEST_F(HubOnDisplay, StartedWithHangUpIgnoredItKeepsRunningOnSighup) {
@@ -204,10 +208,7 @@ class HubSignalQuit : public HubOnDisplay, public ::testing::WithParamInterface<
     // Whether the settings dialog draws its auto-start box checked: a mark in
     // a filled box, where an unchecked box is one flat colour.
     static bool autoStartDrawnChecked(const std::string& dialog) {
-        const QImage drawn =
-            QImage::fromData(QByteArray::fromStdString(display_->runTool(
-                                 "import", {"-window", QString::fromStdString(dialog), "png:-"})),
-                             "PNG");
+        const QImage drawn = x_->pictureOf(dialog);
         if (drawn.isNull()) {
             return false;
         }
@@ -354,10 +355,12 @@ class HubLaunch : public HubProgram {
     static void SetUpTestSuite() {
         HubProgram::SetUpTestSuite();
         display_ = std::make_unique<test::ProgramDisplay>();
-        manager_ = std::make_unique<test::WindowManager>(*display_);
+        x_ = std::make_unique<test::XClient>(*display_);
+        manager_ = std::make_unique<test::WindowManager>(*display_, *x_);
     }
     static void TearDownTestSuite() {
         manager_.reset();
+        x_.reset();
         display_.reset();
         HubProgram::TearDownTestSuite();
     }
@@ -409,11 +412,7 @@ class HubLaunch : public HubProgram {
     // A point on the card in `row`, beside its pictures and texts.
     static QPoint cardPoint(int row) { return {kList.x() + 98, kList.y() + row * kCardPitch + 12}; }
 
-    QImage grabHub() const {
-        const std::string png =
-            display_->runTool("import", {"-window", QString::fromStdString(hubWindow_), "png:-"});
-        return QImage::fromData(QByteArray::fromStdString(png), "PNG");
-    }
+    QImage grabHub() const { return x_->pictureOf(hubWindow_); }
 
     // The process of the running program, 0 when none runs.
     static qint64 processOf(const char* bundleIdentifier) {
@@ -484,6 +483,7 @@ class HubLaunch : public HubProgram {
     static constexpr int kCardPitch = 95;
 
     static inline std::unique_ptr<test::ProgramDisplay> display_;
+    static inline std::unique_ptr<test::XClient> x_;
     static inline std::unique_ptr<test::WindowManager> manager_;
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> hub_;

@@ -41,8 +41,8 @@
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
-#include "support/ScreenPicture.h"
 #include "support/WindowManager.h"
+#include "support/XClient.h"
 
 namespace kalvero {
 namespace {
@@ -117,9 +117,9 @@ class HubShadow : public test::QtMainLoop {
     // Waits until the screen, drawn with the dialog at `frame`, is as
     // `expected` says; the screen last seen is in `shot`.
     bool settlesAs(const QRect& frame, const std::function<bool(const QImage&)>& expected) {
-        return test::waitForReal(
+        return x_.waitForPixels(
             [&] {
-                shot = test::screenPicture(display_);
+                shot = x_.picture();
                 // Drawn once its middle is as light or dark as the ground.
                 return !shot.isNull() &&
                        (qGray(shot.pixel(frame.center())) > 128) == (qGray(ground_.rgb()) > 128) &&
@@ -162,6 +162,7 @@ class HubShadow : public test::QtMainLoop {
     }
 
     test::ProgramDisplay display_;
+    test::XClient x_{display_};
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> hub_;
     // The dialogs' ground in the theme chosen.
@@ -175,7 +176,7 @@ TEST_F(HubShadow, TheSettingsDialogShowsNoBlackWithoutACompositorAndItsShadowWit
     const std::string dialog = display_.clickUntilNewWindow(hub_->processId(), window,
                                                             HubOnScreen::kSettingsEntry, {window});
     ASSERT_FALSE(dialog.empty());
-    const QRect frame = display_.frameOf(dialog);
+    const QRect frame = x_.frame(dialog);
     ASSERT_FALSE(frame.isEmpty());
 
     const auto noBlack = [&](const QImage& s) { return blackAround(s, frame) == 0; };
@@ -197,17 +198,17 @@ TEST_F(HubShadow, TheSettingsDialogShowsNoBlackWithoutACompositorAndItsShadowWit
 // Maximised by the window manager, the main window is cut to its new size,
 // not left at the size it opened at.
 TEST_F(HubShadow, MaximisedWithoutACompositorTheWindowIsCutToItsWholeSize) {
-    const test::WindowManager manager(display_);
+    const test::WindowManager manager(display_, x_);
     const std::string window = startHub();
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(display_.waitForWholeShape(window, kHubWindow));
+    ASSERT_TRUE(x_.waitForWholeShape(window, kHubWindow));
     manager.maximise(window);
-    EXPECT_TRUE(display_.waitForWholeShape(window, test::screenPicture(display_).size()));
+    EXPECT_TRUE(x_.waitForWholeShape(window, x_.screen()));
 }
 
 TEST_F(HubShadow, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartKeepsItsSize) {
-    const test::WindowManager manager(display_);
-    test::MainWindowByMouse mouse(display_, manager,
+    const test::WindowManager manager(display_, x_);
+    test::MainWindowByMouse mouse(display_, x_, manager,
                                   {.opened = kHubWindow,
                                    .body = HubOnScreen::kBody,
                                    .header = kHeader,
@@ -224,10 +225,10 @@ TEST_F(HubShadow, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartKeepsItsSi
 // window manager puts it in full screen and back, or maximises it and back,
 // as they do after the full-screen button's own clicks.
 TEST_F(HubShadow, TheHeaderButtonsFollowTheWindowManager) {
-    const test::WindowManager manager(display_);
+    const test::WindowManager manager(display_, x_);
     const std::string window = startHub();
     ASSERT_FALSE(window.empty());
-    test::HeaderOnScreen header(display_, manager, window, kHeader);
+    test::HeaderOnScreen header(display_, x_, manager, window, kHeader);
     header.checkTheButtonsFollowTheWindowManager(kHubWindow);
 }
 
@@ -339,8 +340,8 @@ TEST_F(HubDialogEdges, AMessageBoxOverTheFirmwareDialogStandsApartInEveryThemeAn
         const std::string box =
             display_.clickUntilNewWindow(pid, dialog, HubOnScreen::kUpdateButton, {window, dialog});
         ASSERT_FALSE(box.empty());
-        const QRect boxFrame = display_.frameOf(box);
-        const QRect dialogFrame = display_.frameOf(dialog);
+        const QRect boxFrame = x_.frame(box);
+        const QRect dialogFrame = x_.frame(dialog);
         ASSERT_TRUE(dialogFrame.contains(boxFrame)) << "the box is not over the dialog";
         const std::string without = std::string(look.name) + "-without-compositor";
         const std::string with = std::string(look.name) + "-with-compositor";

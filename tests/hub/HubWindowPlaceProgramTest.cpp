@@ -19,6 +19,7 @@ class WindowPlace : public ::testing::Test {
                                 "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n"};
     test::DragInPlace drags_{hub_.display,
                              hub_.manager,
+                             hub_.x,
                              {1000, 680},
                              {&HubOnScreen::closeButton, HubOnScreen::kHeaderButtonStep},
                              // Between the title and the buttons.
@@ -28,7 +29,7 @@ class WindowPlace : public ::testing::Test {
 };
 
 TEST_F(WindowPlace, TheFirstStartOpensTheWindowInTheMiddleOfTheScreen) {
-    EXPECT_TRUE(test::opensInTheMiddle(hub_.display, hub_.window, {1000, 680}));
+    EXPECT_TRUE(test::opensInTheMiddle(hub_.x, hub_.window, {1000, 680}));
 }
 
 TEST_F(WindowPlace, ADragLeavesTheFullScreenWindowInFullScreen) {

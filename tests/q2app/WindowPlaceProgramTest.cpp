@@ -11,7 +11,7 @@ namespace {
 TEST(WindowPlace, TheFirstStartOpensTheWindowInTheMiddleOfTheScreen) {
     test::ProgramOnDisplay program("KALVERO_Q2_BIN",
                                    "keyboard-q2 TX1234AB 0x01400000 usb 12.10 product=0x0250\n");
-    EXPECT_TRUE(test::opensInTheMiddle(program.display, program.window,
+    EXPECT_TRUE(test::opensInTheMiddle(program.x, program.window,
                                        {q2::MainWindow::kWidth, q2::MainWindow::kHeight}));
 }
 

@@ -22,7 +22,7 @@ add_dependencies(test_q2_wayland kalvero-q2 kalvero-devsim kalvero-test-pointer
 # Where the main window first opens, on a private X server under the window
 # manager (openbox).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(Q2_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(Q2_TEST_XCB REQUIRED IMPORTED_TARGET xcb xcb-shape)
 kalvero_test(test_q2_window_place LABELS s13
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlaceProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Widgets PkgConfig::Q2_TEST_XCB

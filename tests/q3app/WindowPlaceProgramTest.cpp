@@ -26,6 +26,7 @@ class WindowPlace : public ::testing::Test {
     test::ProgramOnDisplay q3_{"KALVERO_Q3_BIN", "keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n"};
     test::DragInPlace drags_{q3_.display,
                              q3_.manager,
+                             q3_.x,
                              M::kDefaultSize,
                              {&closeButtonFrame, M::kHeaderButton + M::kHeaderButtonGap},
                              // Right of the connection type, left of the buttons.
@@ -35,7 +36,7 @@ class WindowPlace : public ::testing::Test {
 };
 
 TEST_F(WindowPlace, TheFirstStartOpensTheWindowInTheMiddleOfTheScreen) {
-    EXPECT_TRUE(test::opensInTheMiddle(q3_.display, q3_.window, M::kDefaultSize));
+    EXPECT_TRUE(test::opensInTheMiddle(q3_.x, q3_.window, M::kDefaultSize));
 }
 
 TEST_F(WindowPlace, ADragLeavesTheFullScreenWindowInFullScreen) {

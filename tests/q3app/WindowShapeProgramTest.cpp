@@ -26,8 +26,8 @@
 #include "support/MainWindowByMouse.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
-#include "support/ScreenPicture.h"
 #include "support/WindowManager.h"
+#include "support/XClient.h"
 
 namespace kalvero {
 namespace {
@@ -56,12 +56,12 @@ class WindowShapeProgram : public ::testing::Test {
         }
     }
 
-    ::testing::AssertionResult wholeAt(const char* state, QSize size) const {
-        return display_.waitForWholeShape(window_, size) << " (" << state << ")";
+    ::testing::AssertionResult wholeAt(const char* state, QSize size) {
+        return x_.waitForWholeShape(window_, size) << " (" << state << ")";
     }
 
-    bool fullScreen() const {
-        return manager_.statesOf(window_).find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+    bool fullScreenBecomes(bool on) {
+        return x_.waitForState(window_, "_NET_WM_STATE_FULLSCREEN", on);
     }
 
     // Where the header draws its buttons at a window width: the close button
@@ -78,14 +78,15 @@ class WindowShapeProgram : public ::testing::Test {
     static constexpr QPoint kBareHeader{880, M::kHeaderHeight / 2};
 
     test::ProgramDisplay display_;
-    test::WindowManager manager_{display_};
+    test::XClient x_{display_};
+    test::WindowManager manager_{display_, x_};
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<QProcess> program_;
     std::string window_;
 };
 
 TEST_F(WindowShapeProgram, TheCutIsTheWholeWindowInEveryStateAndTheMaximisedCloseButtonEndsIt) {
-    const QSize screen = test::screenPicture(display_).size();
+    const QSize screen = x_.screen();
     ASSERT_FALSE(screen.isEmpty());
     ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
 
@@ -94,12 +95,12 @@ TEST_F(WindowShapeProgram, TheCutIsTheWholeWindowInEveryStateAndTheMaximisedClos
 
     display_.click(window_, fullScreenButton(screen.width()).x(),
                    fullScreenButton(screen.width()).y());
-    ASSERT_TRUE(test::waitForReal([&] { return fullScreen(); }));
+    ASSERT_TRUE(fullScreenBecomes(true));
     ASSERT_TRUE(wholeAt("full screen", screen));
 
     // A double click on the header leaves full screen.
     display_.doubleClick(window_, kBareHeader.x(), kBareHeader.y());
-    ASSERT_TRUE(test::waitForReal([&] { return !fullScreen(); }));
+    ASSERT_TRUE(fullScreenBecomes(false));
     ASSERT_TRUE(wholeAt("restored", M::kDefaultSize));
 
     // Resized by the manager, as a drag on its border does.
@@ -118,7 +119,7 @@ TEST_F(WindowShapeProgram, TheCutIsTheWholeWindowInEveryStateAndTheMaximisedClos
 }
 
 TEST_F(WindowShapeProgram, TheEdgesResizeTheWindowItsBodyMovesItAndTheNextStartKeepsItsSize) {
-    test::MainWindowByMouse mouse(display_, manager_,
+    test::MainWindowByMouse mouse(display_, x_, manager_,
                                   {.opened = M::kDefaultSize,
                                    // Between the side menu and the panel strip.
                                    .body = {130, 490},
@@ -143,10 +144,10 @@ TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
     QRect frame;
     QRect shape;
     QColor edge;
-    EXPECT_TRUE(test::waitForReal([&] {
-        frame = display_.frameOf(menu);
-        shape = display_.shapeOf(menu);
-        const QImage shot = test::screenPicture(display_);
+    EXPECT_TRUE(x_.waitForPixels([&] {
+        frame = x_.frame(menu);
+        shape = x_.shape(menu);
+        const QImage shot = x_.picture();
         edge = frame.isEmpty() || shot.isNull() ? QColor()
                                                 : shot.pixelColor(frame.left(), frame.center().y());
         return !frame.isEmpty() && shape == QRect(QPoint(0, 0), frame.size()) &&
@@ -160,8 +161,18 @@ TEST_F(WindowShapeProgram, TheMoreMenuIsCutToItsOutlineAndEdged) {
 // window manager puts it in full screen and back, or maximises it and back,
 // as they do after the full-screen button's own clicks.
 TEST_F(WindowShapeProgram, TheHeaderButtonsFollowTheWindowManager) {
-    test::HeaderOnScreen header(display_, manager_, window_, kHeader);
+    test::HeaderOnScreen header(display_, x_, manager_, window_, kHeader);
     header.checkTheButtonsFollowTheWindowManager(M::kDefaultSize);
+}
+
+// Each request to the window manager is answered the first time it is sent,
+// the first request of the test included: none is sent again.
+TEST_F(WindowShapeProgram, TheWindowManagerAnswersEveryStateRequestTheFirstTime) {
+    ASSERT_TRUE(wholeAt("normal", M::kDefaultSize));
+    for (int round = 0; round < 8 && !HasFailure(); ++round) {
+        manager_.enterFullScreen(window_);
+        manager_.leaveFullScreen(window_);
+    }
 }
 
 }  // namespace

@@ -67,11 +67,11 @@ q3_window_test(test_q3_window_sizes LABELS s05
 
 # On a private X server with a window manager (openbox) and no compositing
 # manager; the manager is asked to maximise and to enter or leave full screen
-# by libxcb, as a task bar does, and the header is read off the server by it;
+# by libxcb, as a task bar does, and the window and the screen are read by it;
 # it resizes the window as the pointer drags its edges. Three shards: the
 # drags take a minute and more on two busy cores.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(Q3_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(Q3_TEST_XCB REQUIRED IMPORTED_TARGET xcb xcb-shape)
 kalvero_test(test_q3_window_shape LABELS s04 s05 SHARDS 3
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowShapeProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Gui PkgConfig::Q3_TEST_XCB

@@ -1,21 +1,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "support/ProgramDisplay.h"
-#include "support/ProgramLaunch.h"
 #include "support/WindowManager.h"
+#include "support/XClient.h"
 
 namespace kalvero::test {
 
@@ -24,9 +20,8 @@ namespace kalvero::test {
 // shows them, after each change of the window's full-screen state. They are
 // read once the program is proven to have handled the change: the close
 // button, hovered after it, lights up and goes out again, so input that came
-// after the change was handled and drawn. The screen and the window's place
-// are read from the server directly, as a test that links libxcb does: an
-// outside tool for each look would take seconds on a loaded machine.
+// after the change was handled and drawn. The screen, the window's place and
+// its states are read by the test's X client.
 class HeaderOnScreen {
   public:
     // Where the header draws its close button at a window width, in the
@@ -43,30 +38,23 @@ class HeaderOnScreen {
         }
     };
 
-    HeaderOnScreen(const ProgramDisplay& display, const WindowManager& manager,
+    HeaderOnScreen(const ProgramDisplay& display, XClient& client, const WindowManager& manager,
                    const std::string& window, Places places)
-        : display_(display),
-          manager_(manager),
-          window_(window),
-          id_(static_cast<xcb_window_t>(std::stoul(window))),
-          places_(places),
-          server_(xcb_connect(display.name().c_str(), nullptr), &xcb_disconnect) {
-        if (xcb_connection_has_error(server_.get()) == 0) {
-            root_ = xcb_setup_roots_iterator(xcb_get_setup(server_.get())).data;
-        }
-    }
+        : display_(display), client_(client), manager_(manager), window_(window), places_(places) {}
 
     // Drives the window's state from outside and checks the two buttons after
     // each change against how they look after the program's own clicks on the
     // full-screen button. The window is at `normal` size as it starts, and
     // fills the screen maximised and in full screen.
     void checkTheButtonsFollowTheWindowManager(QSize normal) {
-        ASSERT_NE(root_, nullptr) << "no connection to the X server " << display_.name();
-        const QSize screen(root_->width_in_pixels, root_->height_in_pixels);
-        ASSERT_TRUE(waitForSize(normal));
+        ASSERT_TRUE(client_.connected());
+        const QRect screen(QPoint(0, 0), client_.screen());
+        ASSERT_TRUE(client_.waitUntil([&] { return frame().size() == normal; }));
+        // Where the window manager puts it back each time.
+        const QRect placed = frame();
         parkPointer();
         // Drawn once its close button shows more than one colour.
-        ASSERT_TRUE(waitForReal([&] {
+        ASSERT_TRUE(client_.waitForPixels([&] {
             closeResting_ = buttonAt(frame(), 0);
             return !closeResting_.isNull() && !isPlain(closeResting_);
         })) << "the header was not drawn";
@@ -78,24 +66,24 @@ class HeaderOnScreen {
         ASSERT_TRUE(settle(full));
         EXPECT_TRUE(full.minimise != plain.minimise) << "the button left minimise as it was";
         EXPECT_TRUE(full.fullScreen != plain.fullScreen) << "the button left itself as it was";
-        clickFullScreenButton(false, normal);
+        clickFullScreenButton(false, placed);
         expectLook(plain, "after leaving full screen by the button");
 
         manager_.enterFullScreen(window_);
         expectLookAt(screen, full, "in full screen from outside");
         manager_.leaveFullScreen(window_);
-        expectLookAt(normal, plain, "out of full screen from outside");
+        expectLookAt(placed, plain, "out of full screen from outside");
         manager_.maximise(window_);
         expectLookAt(screen, plain, "maximised from outside");
         manager_.unmaximise(window_);
-        expectLookAt(normal, plain, "back from maximised from outside");
+        expectLookAt(placed, plain, "back from maximised from outside");
 
         // Entered by the button and left from outside, where the user met
         // the button still offering the way out.
         clickFullScreenButton(true, screen);
         expectLook(full, "in full screen by the button");
         manager_.leaveFullScreen(window_);
-        expectLookAt(normal, plain, "out of full screen from outside after the button");
+        expectLookAt(placed, plain, "out of full screen from outside after the button");
     }
 
   private:
@@ -105,20 +93,7 @@ class HeaderOnScreen {
         QImage fullScreen;
     };
 
-    // Where the server has the window on the screen; empty when it has none.
-    QRect frame() const {
-        xcb_connection_t* server = server_.get();
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
-            xcb_get_geometry_reply(server, xcb_get_geometry(server, id_), nullptr), &std::free);
-        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
-            xcb_translate_coordinates_reply(
-                server, xcb_translate_coordinates(server, id_, root_->root, 0, 0), nullptr),
-            &std::free);
-        if (!size || !place) {
-            return {};
-        }
-        return {place->dst_x, place->dst_y, size->width, size->height};
-    }
+    QRect frame() const { return client_.frame(window_); }
 
     // The button `index` steps left of the close button (0 the close button)
     // as the screen shows it, with the window at `frame`.
@@ -128,24 +103,7 @@ class HeaderOnScreen {
         }
         const QRect button = places_.close(frame.width())
                                  .translated(frame.topLeft() - QPoint(index * places_.step, 0));
-        xcb_connection_t* server = server_.get();
-        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-            xcb_get_image_reply(
-                server,
-                xcb_get_image(server, XCB_IMAGE_FORMAT_Z_PIXMAP, root_->root,
-                              static_cast<int16_t>(button.x()), static_cast<int16_t>(button.y()),
-                              static_cast<uint16_t>(button.width()),
-                              static_cast<uint16_t>(button.height()), ~0U),
-                nullptr),
-            &std::free);
-        // The tests' server keeps 24-bit colour in 32-bit pixels.
-        if (!image || image->depth != 24) {
-            return {};
-        }
-        const int bytes = xcb_get_image_data_length(image.get());
-        return QImage(xcb_get_image_data(image.get()), button.width(), button.height(),
-                      bytes / button.height(), QImage::Format_RGB32)
-            .copy();
+        return client_.picture(button);
     }
 
     static bool isPlain(const QImage& image) {
@@ -163,22 +121,32 @@ class HeaderOnScreen {
     // in every state of the window.
     void parkPointer() const {
         display_.runTool("xdotool",
-                         {"mousemove", "2", QString::number(root_->height_in_pixels - 2)});
+                         {"mousemove", "2", QString::number(client_.screen().height() - 2)});
     }
 
-    bool waitForSize(QSize size) const {
-        return waitForReal([&] { return frame().size() == size; });
+    // Waits until the window lies at `expected`: the window manager may
+    // have given it its new size before its new place.
+    bool waitForFrame(const QRect& expected) const {
+        return client_.waitUntil([&] { return frame() == expected; });
     }
 
     // Hovers the close button until it lights up, leaves it until it goes out
-    // again, and reads the two buttons off the screen as it is then.
+    // again, and reads the two buttons off the screen as it is then. It is
+    // hovered once the program has drawn it where it lies at the window's
+    // size: the server may have the window at its new size before the
+    // program has laid it out, and a button moved under a still pointer is
+    // not hovered.
     ::testing::AssertionResult settle(Look& look) const {
         const QRect at = frame();
+        if (!client_.waitForPixels([&] { return buttonAt(at, 0) == closeResting_; })) {
+            return ::testing::AssertionFailure()
+                   << "the close button was not drawn at " << at.width() << "x" << at.height();
+        }
         const QPoint close = places_.close(at.width()).center();
         display_.runTool("xdotool", {"mousemove", "--window", QString::fromStdString(window_),
                                      QString::number(close.x()), QString::number(close.y())});
         // Lit as it was the first time, once the window was drawn and still.
-        if (!waitForReal([&] {
+        if (!client_.waitForPixels([&] {
                 const QImage button = buttonAt(at, 0);
                 if (closeLit_.isNull() && !button.isNull() && button != closeResting_) {
                     closeLit_ = button;
@@ -188,7 +156,7 @@ class HeaderOnScreen {
             return ::testing::AssertionFailure() << "the close button did not light up";
         }
         parkPointer();
-        if (!waitForReal([&] { return buttonAt(at, 0) == closeResting_; })) {
+        if (!client_.waitForPixels([&] { return buttonAt(at, 0) == closeResting_; })) {
             return ::testing::AssertionFailure() << "the close button did not go out";
         }
         look = {buttonAt(at, 2), buttonAt(at, 1)};
@@ -196,20 +164,18 @@ class HeaderOnScreen {
     }
 
     // A click on the full-screen button where it is drawn, and the window
-    // manager's state after it; the window at `size` then.
-    void clickFullScreenButton(bool entering, QSize size) const {
+    // manager's state after it; the window at `expected` then.
+    void clickFullScreenButton(bool entering, const QRect& expected) const {
         const QPoint at = places_.button(frame().width(), 1);
         display_.click(window_, at.x(), at.y());
-        EXPECT_TRUE(waitForReal([&] {
-            return (manager_.statesOf(window_).find("_NET_WM_STATE_FULLSCREEN") !=
-                    std::string::npos) == entering;
-        })) << "the full-screen button did not "
+        EXPECT_TRUE(client_.waitForState(window_, "_NET_WM_STATE_FULLSCREEN", entering))
+            << "the full-screen button did not "
             << (entering ? "enter" : "leave") << " full screen";
-        EXPECT_TRUE(waitForSize(size));
+        EXPECT_TRUE(waitForFrame(expected));
     }
 
-    void expectLookAt(QSize size, const Look& expected, const char* when) const {
-        EXPECT_TRUE(waitForSize(size)) << when;
+    void expectLookAt(const QRect& at, const Look& expected, const char* when) const {
+        EXPECT_TRUE(waitForFrame(at)) << when;
         expectLook(expected, when);
     }
 
@@ -221,12 +187,10 @@ class HeaderOnScreen {
     }
 
     const ProgramDisplay& display_;
+    XClient& client_;
     const WindowManager& manager_;
     std::string window_;
-    xcb_window_t id_;
     Places places_;
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> server_;
-    xcb_screen_t* root_ = nullptr;
     QImage closeResting_;
     mutable QImage closeLit_;
 };

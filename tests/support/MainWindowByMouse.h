@@ -7,13 +7,14 @@
 #include <QRect>
 #include <QSize>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "support/HeaderOnScreen.h"
 #include "support/ProgramDisplay.h"
-#include "support/ProgramLaunch.h"
 #include "support/WindowManager.h"
+#include "support/XClient.h"
 
 namespace kalvero::test {
 
@@ -36,19 +37,19 @@ struct MainWindowPlaces {
 // press, move and release) reaches the window where it is drawn, and the
 // window manager carries out the resizes the window asks it for. Each step
 // checks the window's frame as the server has it and that its shape covers
-// it, as it must where nothing composites.
+// it, as it must where nothing composites, as the test's X client reads them.
 class MainWindowByMouse {
   public:
-    MainWindowByMouse(const ProgramDisplay& display, const WindowManager& manager,
+    MainWindowByMouse(const ProgramDisplay& display, XClient& client, const WindowManager& manager,
                       MainWindowPlaces places)
-        : display_(display), manager_(manager), places_(std::move(places)) {}
+        : display_(display), client_(client), manager_(manager), places_(std::move(places)) {}
 
     // Its body dragged to where it has room to grow, then its bottom-right
     // corner dragged 160 right and 100 down, its right edge 120 right and
     // 100 down, then its right edge back beyond its smallest width.
     void resize(const std::string& window) {
-        ASSERT_TRUE(display_.waitForWholeShape(window, places_.opened));
-        const QRect opened = display_.frameOf(window);
+        ASSERT_TRUE(client_.waitForWholeShape(window, places_.opened));
+        const QRect opened = client_.frame(window);
         // Near the screen's top-left corner, below it room to grow by 100,
         // beside it by 280.
         const QPoint room(20, 40);
@@ -80,13 +81,13 @@ class MainWindowByMouse {
             return places_.header.button(in.width(), button);
         };
         clickAt(window, at(size, kFullScreen));
-        ASSERT_TRUE(waitForReal([&] { return inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
+        ASSERT_TRUE(client_.waitForState(window, "_NET_WM_STATE_FULLSCREEN", true))
             << "the full screen button";
-        ASSERT_TRUE(display_.waitForWholeShape(window, screen));
+        ASSERT_TRUE(client_.waitForWholeShape(window, screen));
         clickAt(window, at(screen, kFullScreen));
-        ASSERT_TRUE(waitForReal([&] { return !inState(window, "_NET_WM_STATE_FULLSCREEN"); }))
+        ASSERT_TRUE(client_.waitForState(window, "_NET_WM_STATE_FULLSCREEN", false))
             << "the full screen button in full screen";
-        ASSERT_TRUE(display_.waitForWholeShape(window, size));
+        ASSERT_TRUE(client_.waitForWholeShape(window, size));
 
         if (places_.hasMore) {
             const std::string menu =
@@ -99,11 +100,11 @@ class MainWindowByMouse {
         }
 
         clickAt(window, at(size, kMinimise));
-        ASSERT_TRUE(waitForReal([&] { return inState(window, "_NET_WM_STATE_HIDDEN"); }))
+        ASSERT_TRUE(client_.waitForState(window, "_NET_WM_STATE_HIDDEN", true))
             << "the minimise button";
         manager_.activate(window);
-        ASSERT_TRUE(waitForReal([&] { return !inState(window, "_NET_WM_STATE_HIDDEN"); }));
-        ASSERT_TRUE(display_.waitForWholeShape(window, size));
+        ASSERT_TRUE(client_.waitForState(window, "_NET_WM_STATE_HIDDEN", false));
+        ASSERT_TRUE(client_.waitForWholeShape(window, size));
 
         // A window just given back may miss the first click.
         ASSERT_TRUE(display_.clickUntil(window, at(size, kClose), [&] {
@@ -116,8 +117,8 @@ class MainWindowByMouse {
     // A program started anew opens its window with the frame it was closed
     // with.
     void expectKept(const std::string& window) const {
-        ASSERT_TRUE(display_.waitForWholeShape(window, frame_.size())) << "after a new start";
-        EXPECT_EQ(display_.frameOf(window), frame_);
+        ASSERT_TRUE(client_.waitForWholeShape(window, frame_.size())) << "after a new start";
+        EXPECT_EQ(client_.frame(window), frame_);
     }
 
   private:
@@ -139,38 +140,38 @@ class MainWindowByMouse {
                    std::abs(frame.height() - expected.height()) <= kSlack;
         };
         QRect frame;
-        MoveResizeRequests requests(display_, window);
+        const int before = client_.moveResizeRequests(window);
+        const auto sent = [&] { return client_.moveResizeRequests(window) > before; };
         const auto arrived = [&] {
-            frame = display_.frameOf(window);
+            frame = client_.frame(window);
             return near(frame);
         };
-        const bool came = drag == Drag::Resizes ? display_.drag(window, from, by, arrived,
-                                                                [&] { return requests.sent(); })
-                                                : display_.drag(window, from, by, arrived);
-        const char* asked = requests.sent() ? "; it asked the window manager for a resize"
-                                            : "; it asked the window manager for no resize";
+        const auto wait = [this](const std::function<bool()>& done) {
+            return client_.waitUntil(done, 30);
+        };
+        const QPoint start = client_.frame(window).topLeft() + from;
+        const bool came = drag == Drag::Resizes ? display_.drag(start, by, arrived, wait, sent)
+                                                : display_.drag(start, by, arrived, wait);
+        const char* asked = sent() ? "; it asked the window manager for a resize"
+                                   : "; it asked the window manager for no resize";
         if (!came) {
             return ::testing::AssertionFailure() << what << ": the window is " << describe(frame)
                                                  << ", expected " << describe(expected) << asked;
         }
-        if ((drag == Drag::Resizes) != requests.sent()) {
+        if ((drag == Drag::Resizes) != sent()) {
             return ::testing::AssertionFailure() << what << asked;
         }
-        frame_ = display_.frameOf(window);
+        frame_ = client_.frame(window);
         if (!near(frame_)) {
             return ::testing::AssertionFailure()
                    << what << ": once released the window is " << describe(frame_) << ", expected "
                    << describe(expected);
         }
-        return display_.waitForWholeShape(window, frame_.size()) << " (" << what << ")";
+        return client_.waitForWholeShape(window, frame_.size()) << " (" << what << ")";
     }
 
     void clickAt(const std::string& window, QPoint at) const {
         display_.click(window, at.x(), at.y());
-    }
-
-    bool inState(const std::string& window, const std::string& state) const {
-        return manager_.statesOf(window).find(state) != std::string::npos;
     }
 
     static std::string describe(const QRect& frame) {
@@ -182,6 +183,7 @@ class MainWindowByMouse {
     static constexpr int kSlack = 3;
 
     const ProgramDisplay& display_;
+    XClient& client_;
     const WindowManager& manager_;
     MainWindowPlaces places_;
     QRect frame_;

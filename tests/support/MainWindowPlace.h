@@ -9,6 +9,7 @@
 #include <QSize>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/WindowManager.h"
+#include "support/XClient.h"
 
 namespace kalvero::test {
 
@@ -50,7 +52,8 @@ class ProgramOnDisplay {
     ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
 
     ProgramDisplay display;
-    WindowManager manager{display};
+    XClient x{display};
+    WindowManager manager{display, x};
     std::string window;
 
   private:
@@ -66,15 +69,15 @@ inline std::string describeFrame(const QRect& frame) {
 // A main window opened by a program that kept no frame from an earlier run
 // stands in the middle of the screen, whose whole is free for windows on
 // the tests' X server (nothing keeps a part of it for itself).
-inline ::testing::AssertionResult opensInTheMiddle(const ProgramDisplay& display,
-                                                   const std::string& window, QSize size) {
+inline ::testing::AssertionResult opensInTheMiddle(XClient& x, const std::string& window,
+                                                   QSize size) {
     const QSize screen = ProgramDisplay::kScreen;
     const QRect expected(QPoint((screen.width() - size.width()) / 2,
                                 (screen.height() - size.height()) / 2),
                          size);
     QRect frame;
-    if (!waitForReal([&] {
-            frame = display.frameOf(window);
+    if (!x.waitUntil([&] {
+            frame = x.frame(window);
             return frame == expected;
         })) {
         return ::testing::AssertionFailure() << "the window opened at " << describeFrame(frame)
@@ -101,10 +104,11 @@ class DragInPlace {
 
     // The window opens at `opened`; `header` places its buttons; the drags
     // start on a bare place of the header and of the body.
-    DragInPlace(const ProgramDisplay& display, const WindowManager& manager, QSize opened,
-                HeaderOnScreen::Places header, QPoint bareHeader, QPoint bareBody)
+    DragInPlace(const ProgramDisplay& display, const WindowManager& manager, XClient& x,
+                QSize opened, HeaderOnScreen::Places header, QPoint bareHeader, QPoint bareBody)
         : display_(display),
           manager_(manager),
+          x_(x),
           opened_(opened),
           header_(header),
           presses_{{"a drag on the header", bareHeader},
@@ -120,16 +124,16 @@ class DragInPlace {
         for (const Press& press : presses_) {
             SCOPED_TRACE(press.what);
             clickAt(window, normal.width(), kFullScreen);
-            ASSERT_TRUE(waitForReal([&] { return inState(window, kFull) && fillsScreen(window); }))
+            ASSERT_TRUE(x_.waitUntil([&] { return inState(window, kFull) && fillsScreen(window); }))
                 << "the full-screen button did not put the window in full screen";
             dragLeft(window, press.at);
             clickAt(window, kScreen.width(), kFullScreen);
             QRect frame;
-            EXPECT_TRUE(waitForReal([&] {
-                frame = display_.frameOf(window);
+            EXPECT_TRUE(x_.waitUntil([&] {
+                frame = x_.frame(window);
                 return !inState(window, kFull) && frame == normal;
             })) << "after the drag the full-screen button left the window "
-                << manager_.statesOf(window) << " at " << describeFrame(frame) << ", expected "
+                << statesOf(window) << " at " << describeFrame(frame) << ", expected "
                 << describeFrame(normal) << " out of full screen";
         }
     }
@@ -143,7 +147,7 @@ class DragInPlace {
         for (const Press& press : presses_) {
             SCOPED_TRACE(press.what);
             manager_.maximise(window);
-            ASSERT_TRUE(waitForReal([&] { return fillsScreen(window); }));
+            ASSERT_TRUE(x_.waitUntil([&] { return fillsScreen(window); }));
             dragLeft(window, press.at);
             // A window just given back may miss the first click.
             ASSERT_TRUE(display_.clickUntil(window, button(kScreen.width(), kMinimise),
@@ -151,16 +155,16 @@ class DragInPlace {
                 << "the minimise button did not minimise the window";
             manager_.activate(window);
             QRect frame;
-            EXPECT_TRUE(waitForReal([&] {
-                frame = display_.frameOf(window);
+            EXPECT_TRUE(x_.waitUntil([&] {
+                frame = x_.frame(window);
                 return !inState(window, kHidden) && inState(window, kMaximised) &&
                        frame == QRect(QPoint(0, 0), kScreen);
             })) << "after the drag the window is "
-                << manager_.statesOf(window) << " at " << describeFrame(frame)
+                << statesOf(window) << " at " << describeFrame(frame)
                 << ", expected maximised over the screen";
             manager_.unmaximise(window);
-            EXPECT_TRUE(waitForReal([&] {
-                frame = display_.frameOf(window);
+            EXPECT_TRUE(x_.waitUntil([&] {
+                frame = x_.frame(window);
                 return frame == normal;
             })) << "taken back from maximised the window is at "
                 << describeFrame(frame) << ", expected " << describeFrame(normal);
@@ -177,13 +181,14 @@ class DragInPlace {
     static constexpr const char* kHidden = "_NET_WM_STATE_HIDDEN";
 
     QRect opened(const std::string& window) const {
-        EXPECT_TRUE(display_.waitForWholeShape(window, opened_));
-        return display_.frameOf(window);
+        EXPECT_TRUE(x_.waitForWholeShape(window, opened_));
+        return x_.frame(window);
     }
 
     // Pressed at `from`, moved 150 to the left and released there.
     void dragLeft(const std::string& window, QPoint from) const {
-        display_.drag(window, from, {-150, 0}, [] { return true; });
+        display_.drag(x_.frame(window).topLeft() + from, {-150, 0}, [] { return true; },
+                      [this](const std::function<bool()>& done) { return x_.waitUntil(done); });
     }
 
     QPoint button(int width, HeaderButton button) const {
@@ -196,15 +201,27 @@ class DragInPlace {
     }
 
     bool fillsScreen(const std::string& window) const {
-        return display_.frameOf(window) == QRect(QPoint(0, 0), kScreen);
+        return x_.frame(window) == QRect(QPoint(0, 0), kScreen);
     }
 
     bool inState(const std::string& window, const char* state) const {
-        return manager_.statesOf(window).find(state) != std::string::npos;
+        return x_.hasState(window, state);
+    }
+
+    // The states the window manager has `window` in, of those checked here.
+    std::string statesOf(const std::string& window) const {
+        std::string named;
+        for (const char* state : {kFull, kMaximised, kHidden}) {
+            if (inState(window, state)) {
+                named += std::string(named.empty() ? "" : ", ") + state;
+            }
+        }
+        return named.empty() ? "in no state" : "in " + named;
     }
 
     const ProgramDisplay& display_;
     const WindowManager& manager_;
+    XClient& x_;
     QSize opened_;
     HeaderOnScreen::Places header_;
     std::vector<Press> presses_;

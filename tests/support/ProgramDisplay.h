@@ -7,8 +7,6 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRect>
-#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -155,29 +153,29 @@ class ProgramDisplay {
                  QString::number(y), "click", "--repeat", "2", "--delay", "80", "1"});
     }
 
-    // Presses the left button at `from` in `window`, moves the pointer by
-    // `by` and releases it there once `arrived` holds; whether it came. When
-    // the press starts something the window manager carries out (a resize),
-    // the pointer moves once `taken` holds, the sign that the program has
-    // handed the drag over: the manager starts from where the program last
-    // saw the pointer. The manager follows the pointer only from when it has
-    // taken it over, so while `arrived` has not come within a generous while
-    // the pointer comes there again, from the pixel before.
-    bool drag(const std::string& window, QPoint from, QPoint by,
-              const std::function<bool()>& arrived, const std::function<bool()>& taken = {}) const {
-        const QPoint start = frameOf(window).topLeft() + from;
+    // Presses the left button at `start` on the screen, moves the pointer by
+    // `by` and releases it there once `arrived` holds; whether it came; each
+    // wait by `wait`, which bounds it. When the press starts something the
+    // window manager carries out (a resize), the pointer moves once `taken`
+    // holds, the sign that the program has handed the drag over: the manager
+    // starts from where the program last saw the pointer. The manager follows
+    // the pointer only from when it has taken it over, so while `arrived` has
+    // not come the pointer comes there again, from the pixel before.
+    bool drag(QPoint start, QPoint by, const std::function<bool()>& arrived,
+              const std::function<bool(const std::function<bool()>&)>& wait,
+              const std::function<bool()>& taken = {}) const {
         const QPoint end = start + by;
         const auto at = [](QPoint point) {
             return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())};
         };
         xdotool(at(start) + QStringList{"mousedown", "1"});
         if (taken) {
-            waitForReal(taken, 30);
+            wait(taken);
         }
         bool came = false;
         for (int attempt = 0; attempt < 4 && !came; ++attempt) {
             xdotool(at(end - QPoint(1, 1)) + at(end));
-            came = waitForReal(arrived, 30);
+            came = wait(arrived);
         }
         xdotool({"mouseup", "1"});
         return came;
@@ -196,60 +194,7 @@ class ProgramDisplay {
         xdotool({"type", "--", text});
     }
 
-    // Where the server has `window` on the screen; empty when it has none.
-    QRect frameOf(const std::string& window) const {
-        const QString said = QString::fromStdString(
-            xdotool({"getwindowgeometry", "--shell", QString::fromStdString(window)}));
-        QRect frame;
-        for (const QString& line : said.split('\n')) {
-            const QString value = line.section('=', 1);
-            if (line.startsWith("X=")) {
-                frame.moveLeft(value.toInt());
-            } else if (line.startsWith("Y=")) {
-                frame.moveTop(value.toInt());
-            } else if (line.startsWith("WIDTH=")) {
-                frame.setWidth(value.toInt());
-            } else if (line.startsWith("HEIGHT=")) {
-                frame.setHeight(value.toInt());
-            }
-        }
-        return frame;
-    }
-
-    // The bounding box of the window's shape, in its own coordinates (the
-    // whole window when it is not shaped); empty when the server has no
-    // such window.
-    QRect shapeOf(const std::string& window) const {
-        const QRegularExpressionMatch extents =
-            QRegularExpression(R"(Window shape extents:\s+(\d+)x(\d+)([+-]\d+)([+-]\d+))")
-                .match(QString::fromStdString(
-                    runTool("xwininfo", {"-shape", "-id", QString::fromStdString(window)})));
-        if (!extents.hasMatch()) {
-            return {};
-        }
-        return QRect(extents.captured(3).toInt(), extents.captured(4).toInt(),
-                     extents.captured(1).toInt(), extents.captured(2).toInt());
-    }
-
-    // Waits until `window` has `size` and is cut (shaped) to the whole of
-    // it; says what it has otherwise.
-    ::testing::AssertionResult waitForWholeShape(const std::string& window, QSize size) const {
-        QRect frame;
-        QRect shape;
-        if (waitForReal([&] {
-                frame = frameOf(window);
-                shape = shapeOf(window);
-                return frame.size() == size && shape == QRect(QPoint(0, 0), size);
-            })) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "the window is " << frame.width() << "x" << frame.height() << ", its shape "
-               << shape.width() << "x" << shape.height() << "+" << shape.x() << "+" << shape.y()
-               << "; expected " << size.width() << "x" << size.height();
-    }
-
-    // What an X tool (xdotool, xprop, import) run on this display writes.
+    // What an X tool (xdotool) run on this display writes.
     std::string runTool(const QString& tool, const QStringList& arguments) const {
         return tryTool(tool, arguments).value_or(std::string{});
     }

@@ -1,44 +1,28 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
-#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 
 #include "support/ProgramDisplay.h"
-#include "support/ProgramLaunch.h"
+#include "support/XClient.h"
 
 namespace kalvero::test {
-
-// The X server's atom of `name`, or none (also for no name).
-inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    if (name == nullptr) {
-        return XCB_ATOM_NONE;
-    }
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return found;
-}
 
 // A window manager (openbox) on a test's private X server, as on a desktop:
 // it stacks the programs' windows and gives the keyboard to the one that
 // asks for it (_NET_ACTIVE_WINDOW), so a test can see which program the user
 // has in front, and it maximises a window or puts it in full screen and back
-// when a task bar or a key binding asks it to. A test that asks it so links
-// libxcb.
+// when a task bar or a key binding asks it to. The test's X client reads what
+// it does and asks it as a task bar does.
 class WindowManager {
   public:
-    explicit WindowManager(const ProgramDisplay& display) : display_(display) {
+    WindowManager(const ProgramDisplay& display, XClient& client)
+        : display_(display), client_(client) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromStdString(display.name()));
         // Its theme lies in the system's data folders, which the tests'
@@ -48,10 +32,8 @@ class WindowManager {
         manager_.start("openbox", {"--sm-disable"});
         EXPECT_TRUE(manager_.waitForStarted(30000)) << "openbox could not start";
         // It serves once it has named itself on the root window.
-        EXPECT_TRUE(waitForReal([&] {
-            return display_.runTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                       .find("window id") != std::string::npos;
-        }));
+        EXPECT_TRUE(client_.waitUntil([&] { return client_.managerServes(); }))
+            << "openbox did not start serving";
     }
     ~WindowManager() {
         manager_.terminate();
@@ -62,27 +44,11 @@ class WindowManager {
 
     // The window that has the keyboard, as the server names windows (the
     // form ProgramDisplay::windowsOf gives); empty when none.
-    std::string activeWindow() const {
-        std::string window = display_.runTool("xdotool", {"getactivewindow"});
-        while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) {
-            window.pop_back();
-        }
-        return window;
-    }
+    std::string activeWindow() const { return client_.activeWindow(); }
 
     // Whether `upper` lies above `lower` in the manager's stacking order.
     bool isAbove(const std::string& upper, const std::string& lower) const {
-        // Bottom first: "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...".
-        const QString order = QString::fromStdString(
-            display_.runTool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}));
-        QList<qulonglong> stack;
-        for (const QString& item : order.section('#', 1).split(',', Qt::SkipEmptyParts)) {
-            stack.append(item.trimmed().toULongLong(nullptr, 16));
-        }
-        const auto at = [&](const std::string& window) {
-            return stack.indexOf(QString::fromStdString(window).toULongLong());
-        };
-        return at(upper) >= 0 && at(lower) >= 0 && at(upper) > at(lower);
+        return client_.isAbove(upper, lower);
     }
 
     // Brings `window` to the front and gives it the keyboard, as a click on
@@ -103,12 +69,6 @@ class WindowManager {
     // Asks it to take `window` out of full screen, and waits until it has.
     void leaveFullScreen(const std::string& window) const { setState(window, false, kFullScreen); }
 
-    // The states the manager has `window` in, as xprop writes them
-    // ("_NET_WM_STATE(ATOM) = _NET_WM_STATE_FULLSCREEN, ...").
-    std::string statesOf(const std::string& window) const {
-        return display_.runTool("xprop", {"-id", QString::fromStdString(window), "_NET_WM_STATE"});
-    }
-
   private:
     // The states a request names (two at most), as the manager writes them.
     using States = std::pair<const char*, const char*>;
@@ -116,96 +76,20 @@ class WindowManager {
                                        "_NET_WM_STATE_MAXIMIZED_HORZ"};
     static constexpr States kFullScreen{"_NET_WM_STATE_FULLSCREEN", nullptr};
 
-    // Asks for `states` on (`on`) or off and waits until the manager has the
-    // first so. A window just mapped on a loaded machine was seen not to be
-    // maximised on the first request: the manager is asked again while it
-    // has not.
+    // Asks for `states` on (`on`) or off once and waits until the manager
+    // has the first so: it answers every request that reaches the server.
     void setState(const std::string& window, bool on, States states) const {
-        bool done = false;
-        for (int attempt = 0; attempt < 6 && !done; ++attempt) {
-            requestState(window, on, states);
-            done = waitForReal(
-                [&] { return (statesOf(window).find(states.first) != std::string::npos) == on; },
-                10);
-        }
-        EXPECT_TRUE(done) << "the window manager did not turn " << states.first
-                          << (on ? " on" : " off");
+        client_.requestState(window, on, states.first, states.second);
+        EXPECT_TRUE(client_.waitForState(window, states.first, on, kAnswer))
+            << "the window manager did not turn " << states.first << (on ? " on" : " off");
     }
 
-    void requestState(const std::string& window, bool on, States states) const {
-        int screen = 0;
-        xcb_connection_t* connection = xcb_connect(display_.name().c_str(), &screen);
-        if (xcb_connection_has_error(connection) != 0) {
-            ADD_FAILURE() << "no connection to the X server " << display_.name();
-            xcb_disconnect(connection);
-            return;
-        }
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = static_cast<xcb_window_t>(std::stoul(window));
-        message.type = atomNamed(connection, "_NET_WM_STATE");
-        message.data.data32[0] = on ? 1 : 0;  // added or removed
-        message.data.data32[1] = atomNamed(connection, states.first);
-        message.data.data32[2] = atomNamed(connection, states.second);
-        message.data.data32[3] = 2;  // a task bar or the user asks
-        xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_send_event(connection, 0, root->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-        xcb_disconnect(connection);
-    }
+    // Ample for an answer on a loaded machine.
+    static constexpr int kAnswer = 60;
 
     const ProgramDisplay& display_;
+    XClient& client_;
     QProcess manager_;
-};
-
-// Sees the requests a window sends the window manager to resize or move it
-// by the pointer (_NET_WM_MOVERESIZE), as the manager does: a program sends
-// one once it has taken the press that starts the resize.
-class MoveResizeRequests {
-  public:
-    MoveResizeRequests(const ProgramDisplay& display, const std::string& window)
-        : connection_(xcb_connect(display.name().c_str(), nullptr)),
-          window_(static_cast<xcb_window_t>(std::stoul(window))) {
-        if (xcb_connection_has_error(connection_) != 0) {
-            ADD_FAILURE() << "no connection to the X server " << display.name();
-            return;
-        }
-        request_ = atomNamed(connection_, "_NET_WM_MOVERESIZE");
-        // The requests go to the root window, to every client that listens
-        // for changes of its children.
-        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        std::free(xcb_request_check(
-            connection_,
-            xcb_change_window_attributes_checked(connection_, root, XCB_CW_EVENT_MASK, &events)));
-    }
-    ~MoveResizeRequests() { xcb_disconnect(connection_); }
-    MoveResizeRequests(const MoveResizeRequests&) = delete;
-    MoveResizeRequests& operator=(const MoveResizeRequests&) = delete;
-
-    // Whether the window has sent one since the watch began, up to what the
-    // server has done by now.
-    bool sent() {
-        std::free(
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
-                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-                sent_ = sent_ || (message->type == request_ && message->window == window_);
-            }
-            std::free(event);
-        }
-        return sent_;
-    }
-
-  private:
-    xcb_connection_t* connection_;
-    xcb_window_t window_;
-    xcb_atom_t request_ = XCB_ATOM_NONE;
-    bool sent_ = false;
 };
 
 }  // namespace kalvero::test
