@@ -213,6 +213,10 @@ bool ThemedDialog::eventFilter(QObject* watched, QEvent* event) {
             windowDidBecomeKey();
         } else if (event->type() == QEvent::Close) {
             windowWillClose();
+            // Closed while it runs (the window manager's or the compositor's
+            // close, a task bar's): the run ends as a cancel, or it would go
+            // on with no window left to answer it.
+            endModal(0);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -281,6 +281,31 @@ TEST_F(DialogMessageBoxTest, ADialogClosedBeforeItShowedStillEndsItsSession) {
     }
 }
 
+// Closed from outside while it runs, as a window manager's close key or a
+// task bar closes it, a dialog's run ends as a cancel and takes its mask off.
+TEST_F(DialogMessageBoxTest, ADialogClosedFromOutsideWhileItRunsEndsItsRunAsACancel) {
+    ThemedDialog dialog(QSize(300, 200));
+    QTimer close;
+    close.setSingleShot(true);
+    // The turn after the close: the run is still going there only when the
+    // close did not end it, and is ended with a code of its own.
+    QTimer after;
+    after.setSingleShot(true);
+    bool ranOn = false;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        dialog.window()->close();
+        after.start(0);
+    });
+    QObject::connect(&after, &QTimer::timeout, [&] {
+        ranOn = true;
+        dialog.endModal(7);
+    });
+    close.start(0);
+    EXPECT_EQ(dialog.runFromMainWindow(true), 0);
+    EXPECT_FALSE(ranOn) << "the run went on after its window was closed";
+    EXPECT_FALSE(main_.hasMaskView());
+}
+
 TEST_F(DialogMessageBoxTest, DialogMaskIsUpWhileAMainWindowDialogRuns) {
     ThemedDialog dialog(QSize(300, 200));
     bool maskUp = false;
