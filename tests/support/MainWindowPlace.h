@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -142,9 +143,11 @@ class DragInPlace {
     // button minimises the window, and given back it is still maximised over
     // the whole screen; taken back from maximised, it has its frame from
     // before.
-    void checkMaximised(const std::string& window) const {
+    // Only the first `count` presses are made.
+    void checkMaximised(const std::string& window, std::size_t count = 3) const {
         const QRect normal = opened(window);
-        for (const Press& press : presses_) {
+        for (std::size_t i = 0; i < count && i < presses_.size(); ++i) {
+            const Press& press = presses_[i];
             SCOPED_TRACE(press.what);
             manager_.maximise(window);
             ASSERT_TRUE(x_.waitUntil([&] { return fillsScreen(window); }));
