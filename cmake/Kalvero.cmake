@@ -97,6 +97,21 @@ function(kalvero_test target)
   endif()
 endfunction()
 
+# kalvero_program_test(<target> PROGRAM <program> PATH_VARIABLE <name>
+#                      [ENV ...] [DEPENDS ...] <kalvero_test's arguments>)
+# A test program that starts one of the suite's programs as users do, beside
+# the simulator (kalvero-devsim): the variable PATH_VARIABLE and
+# KALVERO_DEVSIM_BIN give their paths; both, and what the programs read as
+# they start, are built first. ENV and DEPENDS add to those.
+function(kalvero_program_test target)
+  cmake_parse_arguments(ARG "" "PROGRAM;PATH_VARIABLE" "ENV;DEPENDS" ${ARGN})
+  kalvero_test(${target} ${ARG_UNPARSED_ARGUMENTS}
+    ENV "${ARG_PATH_VARIABLE}=$<TARGET_FILE:${ARG_PROGRAM}>"
+        "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>" ${ARG_ENV})
+  add_dependencies(${target} ${ARG_PROGRAM} kalvero-devsim kalvero_definitions kv_images kv_strings
+    ${ARG_DEPENDS})
+endfunction()
+
 # One ctest entry running the test program `target` with `env`; reads the
 # calling kalvero_test's labels and fixtures.
 function(kalvero_add_test_entry name target command env)
