@@ -48,6 +48,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Minimise.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtGeometry.h"
@@ -367,7 +368,7 @@ void MainViewController::pushFullScreenButton() {
 }
 
 void MainViewController::pushDockButton() {
-    baseWindow_->showMinimized();
+    platform::Minimise::toTaskBar(*baseWindow_);
 }
 
 void MainViewController::pushUsersManualMenu() {

@@ -30,6 +30,7 @@
 #include "CommonSource/XML/ApplicationQ3Profile.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/core/WindowPlacementRule.h"
+#include "platform/ui/Minimise.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/QtChild.h"
 #include "platform/ui/QtColor.h"
@@ -185,7 +186,7 @@ void MainViewController::dressWindow() {
     QObject::connect(views_.maxButton, &QAbstractButton::clicked, this,
                      [this] { toggleFullScreen(); });
     QObject::connect(views_.minButton, &QAbstractButton::clicked, this,
-                     [this] { window_->showMinimized(); });
+                     [this] { platform::Minimise::toTaskBar(*window_); });
 }
 
 void MainViewController::dressHeader() {

@@ -44,11 +44,7 @@ TEST_F(WindowPlace, ADragLeavesTheFullScreenWindowInFullScreen) {
 }
 
 TEST_F(WindowPlace, ADragLeavesTheMaximisedWindowMaximised) {
-    // Given back from minimised and maximised again, this window sometimes
-    // takes no click on its minimise button at all (2 of 4 runs, quiet or
-    // busy), whatever the drag before; until that is understood, one press
-    // (the header's) is made here. The full-screen case keeps all three.
-    drags_.checkMaximised(q3_.window, 1);
+    drags_.checkMaximised(q3_.window);
 }
 
 }  // namespace

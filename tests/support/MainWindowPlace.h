@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QSize>
 #include <csignal>
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -142,12 +141,12 @@ class DragInPlace {
     // Maximised by the window manager; after each drag the header's minimise
     // button minimises the window, and given back it is still maximised over
     // the whole screen; taken back from maximised, it has its frame from
-    // before.
-    // Only the first `count` presses are made.
-    void checkMaximised(const std::string& window, std::size_t count = 3) const {
+    // before. The window is given back and its state changed as soon as the
+    // window manager has minimised it, as a quick user does: a program still
+    // busy then hears of it all late, and its button must work all the same.
+    void checkMaximised(const std::string& window) const {
         const QRect normal = opened(window);
-        for (std::size_t i = 0; i < count && i < presses_.size(); ++i) {
-            const Press& press = presses_[i];
+        for (const Press& press : presses_) {
             SCOPED_TRACE(press.what);
             manager_.maximise(window);
             ASSERT_TRUE(x_.waitUntil([&] { return fillsScreen(window); }));
