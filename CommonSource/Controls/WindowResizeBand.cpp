@@ -107,20 +107,26 @@ void WindowResizeBand::keepStoreRoom() {
     // The window system's store of the window's pixels is made anew when
     // the window outgrows it or needs half of it or less: on X11 a shared
     // memory image whose every new page the program and the server first
-    // touch, at a cost that can pass a frame's time for each size of a live
-    // resize. Made once with room to grow (just under twice the window's
-    // area, which it keeps), it serves the drag's next sizes; it is made
-    // again only when a size leaves that room. Resizing the store lays its
-    // pixels out anew, so the window is drawn again whole.
+    // touch, at a cost that can pass a frame's time for each size of a
+    // growing live resize. Made with room to grow (just under twice the
+    // window's area, which it keeps), it serves the drag's next sizes; it is
+    // made again only when the window outgrows that room. A window that
+    // shrinks is served by the store it has down to half of it, and then by
+    // the one of its own size that the window system makes.
     const QSize size = window.size();
     const qint64 need = qint64(size.width()) * size.height();
-    if (need <= storeRoom_ && 2 * need > storeRoom_) {
+    if (2 * need <= storeRoom_) {
+        storeRoom_ = need;
         return;
     }
-    const QSize room = (QSizeF(size) * kStoreGrowth).toSize();
+    if (need <= storeRoom_) {
+        return;
+    }
+    const QSize room(int(size.width() * kStoreGrowth), int(size.height() * kStoreGrowth));
     store->resize(room);
     store->resize(size);
     storeRoom_ = qint64(room.width()) * room.height();
+    // Resizing the store lays its pixels out anew.
     window.update();
 }
 

@@ -48,8 +48,10 @@ class WindowResizeBand : public QWidget {
     Qt::Edges shownFor_;
     // Whether the window's store keeps room: once the band was pressed.
     bool keepsStoreRoom_ = false;
-    // The area, in pixels, of the store made with room; 0 when the window
-    // system sized the store last.
+    // The area, in pixels, the window's store holds: the room made for it,
+    // or the window's own area once the window system made it anew for a
+    // window that shrank; 0 while maximised or in full screen, where the
+    // window system sizes it alone.
     qint64 storeRoom_ = 0;
 };
 
