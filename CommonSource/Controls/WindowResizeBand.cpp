@@ -1,5 +1,6 @@
 #include "CommonSource/Controls/WindowResizeBand.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
@@ -60,11 +61,16 @@ void WindowResizeBand::follow() {
     QWidget& window = *parentWidget();
     if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         hide();
+        // The window system sizes the store for the window's whole size.
+        storeRoom_ = 0;
         return;
     }
     setGeometry(window.rect());
     setMask(WindowOutline::band(window, kWidth));
     show();
+    if (keepsStoreRoom_) {
+        keepStoreRoom();
+    }
 }
 
 bool WindowResizeBand::eventFilter(QObject* watched, QEvent* event) {
@@ -86,8 +92,42 @@ void WindowResizeBand::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
+    keepsStoreRoom_ = true;
+    keepStoreRoom();
     // The window manager resizes from here until the button is released.
     handle->startSystemResize(edges);
+}
+
+void WindowResizeBand::keepStoreRoom() {
+    QWidget& window = *parentWidget();
+    QBackingStore* store = window.backingStore();
+    if (store == nullptr) {
+        return;
+    }
+    // The window system's store of the window's pixels is made anew when
+    // the window outgrows it or needs half of it or less: on X11 a shared
+    // memory image whose every new page the program and the server first
+    // touch, at a cost that can pass a frame's time for each size of a
+    // growing live resize. Made with room to grow (just under twice the
+    // window's area, which it keeps), it serves the drag's next sizes; it is
+    // made again only when the window outgrows that room. A window that
+    // shrinks is served by the store it has down to half of it, and then by
+    // the one of its own size that the window system makes.
+    const QSize size = window.size();
+    const qint64 need = qint64(size.width()) * size.height();
+    if (2 * need <= storeRoom_) {
+        storeRoom_ = need;
+        return;
+    }
+    if (need <= storeRoom_) {
+        return;
+    }
+    const QSize room(int(size.width() * kStoreGrowth), int(size.height() * kStoreGrowth));
+    store->resize(room);
+    store->resize(size);
+    storeRoom_ = qint64(room.width()) * room.height();
+    // Resizing the store lays its pixels out anew.
+    window.update();
 }
 
 void WindowResizeBand::showShapeFor(Qt::Edges edges) {

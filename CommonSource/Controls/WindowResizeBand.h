@@ -37,8 +37,22 @@ class WindowResizeBand : public QWidget {
     // Takes the window's size and state.
     void follow();
     void showShapeFor(Qt::Edges edges);
+    // Gives the window's backing store room for the sizes a live resize
+    // goes through next, from the first press on the band on.
+    void keepStoreRoom();
+
+    // The growth of each side that makes the store's room: its area just
+    // under twice the window's.
+    static constexpr double kStoreGrowth = 1.4;
 
     Qt::Edges shownFor_;
+    // Whether the window's store keeps room: once the band was pressed.
+    bool keepsStoreRoom_ = false;
+    // The area, in pixels, the window's store holds: the room made for it,
+    // or the window's own area once the window system made it anew for a
+    // window that shrank; 0 while maximised or in full screen, where the
+    // window system sizes it alone.
+    qint64 storeRoom_ = 0;
 };
 
 }  // namespace kalvero

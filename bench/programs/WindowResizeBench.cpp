@@ -27,6 +27,9 @@
 // time), "lost_steps" the steps whose size or repaint did not come within
 // 2 s, "shaped" whether a ShapeNotify was part of each step.
 //
+// `--timeline` writes each step's events and their times on standard error
+// (see Timeline below), to find where a step's time goes.
+//
 // `--programs=FOLDER` runs kalvero-q3 and kalvero-voziduv from another
 // release tree's bin folder (its share folder beside it), to compare trees
 // with the same benchmark.
@@ -38,6 +41,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -281,7 +285,9 @@ class Desktop {
         std::optional<std::pair<int, int>> size;  // a ConfigureNotify
         std::optional<std::pair<int, int>> shape;  // a ShapeNotify's bounding extents
         bool damage = false;
+        xcb_rectangle_t damaged{};  // the damage's area in the window
         bool resizeRequest = false;  // the window's _NET_WM_MOVERESIZE
+        Clock::time_point at;  // when it was read
     };
 
     // The next thing seen before `deadline`, or none.
@@ -325,6 +331,7 @@ class Desktop {
             seen.resizeRequest = true;
         } else if (type == damageBase_ + XCB_DAMAGE_NOTIFY) {
             seen.damage = true;
+            seen.damaged = reinterpret_cast<const xcb_damage_notify_event_t&>(event).area;
         } else if (type == shapeBase_ + XCB_SHAPE_NOTIFY) {
             const auto& shape = reinterpret_cast<const xcb_shape_notify_event_t&>(event);
             if (shape.shape_kind != XCB_SHAPE_SK_BOUNDING || shape.affected_window != window_) {
@@ -334,6 +341,7 @@ class Desktop {
         } else {
             return std::nullopt;
         }
+        seen.at = Clock::now();
         return seen;
     }
 
@@ -376,6 +384,40 @@ class Desktop {
     bool ready_ = false;
 };
 
+// With `--timeline`, each step's events on standard error: the pointer's
+// move (on the monotonic clock, which `perf sched record -k mono` and
+// `xtrace --monotonic-timestamps` share), then each size, shape and damage
+// (its area in the window) and when it came after the move.
+struct Timeline {
+    bool wanted = false;
+    int step = 0;
+    std::optional<Clock::time_point> start;
+
+    void begin(Clock::time_point at) {
+        ++step;
+        start = at;
+        if (wanted) {
+            std::fprintf(stderr, "step %2d move at %.6f s\n", step,
+                         std::chrono::duration<double>(at.time_since_epoch()).count());
+        }
+    }
+    void note(const Desktop::Seen& seen) const {
+        if (!wanted || !start) {
+            return;
+        }
+        std::fprintf(stderr, "step %2d %7.2f ms ", step, Milliseconds(seen.at - *start).count());
+        if (seen.size) {
+            std::fprintf(stderr, "configure %dx%d\n", seen.size->first, seen.size->second);
+        } else if (seen.shape) {
+            std::fprintf(stderr, "shape %dx%d\n", seen.shape->first, seen.shape->second);
+        } else {
+            std::fprintf(stderr, "damage %d,%d %dx%d\n", seen.damaged.x, seen.damaged.y,
+                         seen.damaged.width, seen.damaged.height);
+        }
+    }
+};
+Timeline timeline;
+
 // Waits until no damage came for the quiet time; the time of the last, or
 // none when nothing else came before `deadline`.
 std::optional<Clock::time_point> settled(Desktop& desktop, Clock::time_point deadline) {
@@ -385,6 +427,7 @@ std::optional<Clock::time_point> settled(Desktop& desktop, Clock::time_point dea
         if (!seen) {
             return last;
         }
+        timeline.note(*seen);
         if (seen->damage) {
             last = Clock::now();
         }
@@ -450,6 +493,7 @@ class CornerDrag {
 std::optional<double> step(Desktop& desktop, CornerDrag& drag, int by, bool shaped) {
     const auto start = Clock::now();
     const auto deadline = start + kStepLimit;
+    timeline.begin(start);
     drag.moveBy(by);
     const auto want = drag.asked();
     bool sized = false;
@@ -459,10 +503,12 @@ std::optional<double> step(Desktop& desktop, CornerDrag& drag, int by, bool shap
         if (!seen) {
             return std::nullopt;
         }
+        timeline.note(*seen);
         sized = sized || seen->size == want;
         shapeCame = shapeCame || (sized && seen->shape == want);
     }
     const auto painted = settled(desktop, deadline);
+    timeline.start.reset();
     if (!painted) {
         return std::nullopt;
     }
@@ -523,6 +569,11 @@ void runResize(benchmark::State& state, const std::string& program) {
         return;
     }
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    timeline.step = 0;
+    if (timeline.wanted) {
+        std::fprintf(stderr, "%s, %s\n", program.c_str(),
+                     composited ? "xcompmgr" : "no compositor");
+    }
     bench::Figures steps;
     int lost = 0;
     bool shaped = false;
@@ -588,6 +639,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::string(argv[i]).rfind(flag, 0) == 0) {
             programsFolder = argv[i] + flag.size();
+        } else if (std::string(argv[i]) == "--timeline") {
+            timeline.wanted = true;
         } else {
             rest.push_back(argv[i]);
         }
