@@ -207,8 +207,8 @@ class WaylandDisplay {
     // and the pointer has moved by `step` (none where the press alone does
     // it, as at an edge), the pointer waits there until `handedOver` holds,
     // so that the compositor takes the drag over from that point, and goes
-    // on to the end; it is released there once `arrived` holds. Whether
-    // both came.
+    // on to the end in one motion; it is released there once `arrived`
+    // holds. Whether both came.
     bool drag(const Window& window, QPoint from, QPoint step, QPoint by,
               const std::function<bool()>& handedOver, const std::function<bool()>& arrived) const {
         const QPoint start = frameOf(window).topLeft() + from;
@@ -218,10 +218,10 @@ class WaylandDisplay {
             moveTo(start + step);
         }
         const bool taken = waitForReal(handedOver, 30);
-        // Through the pixel before the end, as a hand moves.
-        const QPoint end = start + by;
-        moveTo(end - QPoint(by.x() > 0 ? 1 : (by.x() < 0 ? -1 : 0), by.y() > 0 ? 1 : (by.y() < 0 ? -1 : 0)));
-        moveTo(end);
+        // One motion: a resize through a size on the way would race the
+        // program, whose drawing of that size, come after the compositor's
+        // next, makes the compositor take that size back.
+        moveTo(start + by);
         const bool came = taken && waitForReal(arrived, 30);
         release();
         return came;
