@@ -52,9 +52,10 @@ class WaylandProgram {
     ClientRequests& requests() { return requests_; }
 
     // A drag from `from` of the main window by `by` moves the window with
-    // the pointer: the program hands it to the compositor's interactive move
-    // once the pointer has moved an eighth of the way, and from there on the
-    // window follows the pointer to the end.
+    // the pointer: the program hands it to the compositor's interactive move,
+    // once, as soon as the pointer has moved (an eighth of the way, in two
+    // motions that both reach the program before the compositor takes the
+    // pointer), and from there on the window follows the pointer to the end.
     ::testing::AssertionResult dragMoves(const char* what, QPoint from, QPoint by) {
         const QRect before = frame();
         const QPoint step = by / 8;
@@ -155,6 +156,14 @@ class WaylandProgram {
                     now = frame();
                     return expected(now);
                 });
+            // Asked again, the compositor would start the drag again from
+            // wherever the pointer is then, also once it is released.
+            const int asks = requests_.count("xdg_toplevel", request);
+            if (came && asks != 1) {
+                return ::testing::AssertionFailure()
+                       << what << ": the program asked the compositor " << asks
+                       << " times to take one drag for an interactive " << request;
+            }
             if (came) {
                 return ::testing::AssertionSuccess();
             }
