@@ -84,7 +84,7 @@ add_dependencies(test_q3_window_shape kalvero-q3 kalvero-devsim kalvero_definiti
 # wtype's keys and grim's pictures. Label `wayland`.
 kalvero_test(test_q3_wayland LABELS s04 s05 wayland SHARDS 3
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandProgramTest.cpp
-  LIBS kv_platform_core kv_devsim Qt6::Gui
+  LIBS kv_platform_core kv_xml kv_devsim Qt6::Gui
   ENV "KALVERO_Q3_BIN=$<TARGET_FILE:kalvero-q3>" "KALVERO_DEVSIM_BIN=$<TARGET_FILE:kalvero-devsim>"
       "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>")
 add_dependencies(test_q3_wayland kalvero-q3 kalvero-devsim kalvero-test-pointer
