@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QPoint>
 #include <QPointF>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 namespace kalvero::test {
 
@@ -14,15 +16,15 @@ namespace kalvero::test {
 // gets from it, from the protocol log that its Wayland library writes with
 // WAYLAND_DEBUG=client (one line a message: a request "-> xdg_toplevel@22.
 // move(wl_seat@5, 1234)", an event "wl_pointer@3.motion(1234, 10.5, 20.5)"),
-// read off its output as it comes. A test waits for a request the program
+// read off the file its output and errors go to as they come. A test waits for a request the program
 // sends the compositor (the interactive move or resize that a drag hands
 // over), for the state the program has taken and drawn, or for the pointer
 // where the program has it, before it goes on.
 class ClientRequests {
   public:
-    // The program's output and errors as one stream, started with
-    // `environment()`'s variable.
-    explicit ClientRequests(QProcess& program) : program_(program) {}
+    // `output`: the file that the program's output and errors go to, the
+    // program started with kVariable set to kValue.
+    explicit ClientRequests(QString output) : output_(std::move(output)) {}
 
     static constexpr const char* kVariable = "WAYLAND_DEBUG";
     static constexpr const char* kValue = "client";
@@ -125,14 +127,21 @@ class ClientRequests {
         return last;
     }
 
-    // What the program has written by now, also what its pipe holds yet.
+    // What the program has written by now, its whole lines: a line it is
+    // still writing is read once it is whole.
     void read() {
-        while (program_.waitForReadyRead(0)) {
+        QFile file(output_);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(readUpTo_)) {
+            return;
         }
-        text_ += QString::fromLocal8Bit(program_.readAll());
+        const QByteArray written = file.readAll();
+        const qsizetype whole = written.lastIndexOf('\n') + 1;
+        readUpTo_ += whole;
+        text_ += QString::fromLocal8Bit(written.left(whole));
     }
 
-    QProcess& program_;
+    const QString output_;
+    qint64 readUpTo_ = 0;
     QString text_;
 };
 

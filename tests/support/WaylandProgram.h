@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
@@ -27,14 +28,19 @@ class WaylandProgram {
     WaylandProgram(const WaylandDisplay& display, const std::string& program,
                    const std::string& simSocket)
         : display_(display),
-          process_(launchProgram(program, simSocket, env("KALVERO_RESOURCES"),
-                                 [&display](QProcessEnvironment& e) {
-                                     display.addTo(e);
-                                     e.insert(ClientRequests::kVariable, ClientRequests::kValue);
-                                 })),
-          requests_(*process_),
+          process_(launchProgram(
+              program, simSocket, env("KALVERO_RESOURCES"),
+              [&display](QProcessEnvironment& e) {
+                  display.addTo(e);
+                  e.insert(ClientRequests::kVariable, ClientRequests::kValue);
+              },
+              false, output_.filePath("output.log"))),
+          requests_(output_.filePath("output.log")),
           window_(display.waitForWindows(process_->processId(), 1)) {
-        EXPECT_TRUE(window_) << "no window: " << process_->readAll().toStdString();
+        EXPECT_TRUE(window_) << "no window; the program "
+                             << (process_->state() == QProcess::Running
+                                     ? std::string("runs")
+                                     : "ended with " + std::to_string(process_->exitCode()));
     }
     ~WaylandProgram() {
         if (process_->state() != QProcess::NotRunning) {
@@ -44,7 +50,6 @@ class WaylandProgram {
     WaylandProgram(const WaylandProgram&) = delete;
     WaylandProgram& operator=(const WaylandProgram&) = delete;
 
-    QProcess& process() { return *process_; }
     qint64 pid() const { return process_->processId(); }
     const WaylandDisplay::Window& window() const { return window_; }
     QRect frame() const { return display_.frameOf(window_); }
@@ -176,6 +181,9 @@ class WaylandProgram {
     }
 
     const WaylandDisplay& display_;
+    // Where the program's output and its protocol log go: a file, which
+    // never fills as a pipe does while the test waits on the compositor.
+    QTemporaryDir output_;
     std::unique_ptr<QProcess> process_;
     ClientRequests requests_;
     WaylandDisplay::Window window_;
