@@ -41,18 +41,16 @@ class WindowDragger {
 
     bool isPressed() const { return mouseDownPoint_.has_value(); }
 
-  protected:
-    // The window system has taken the pointer to move the window; the press
-    // has ended here, as its release may never reach the view.
-    virtual void pointerTaken() {}
-
   private:
     // Follows the pointer from the frame saved at the press, or hands the
-    // move to the window system.
-    void moveWindow(QWidget& window, const QMouseEvent& event);
+    // move to the window system; whether it handed it over.
+    bool moveWindow(QWidget& window, const QMouseEvent& event);
 
     std::optional<QPointF> mouseDownPoint_;  // screen, bottom-left coordinates
     QRectF mouseDownFrame_;
+    // The window system has taken the pointer to move the window, from the
+    // hand-over to the next press: its release never reaches the view.
+    bool handedOver_ = false;
 };
 
 }  // namespace kalvero

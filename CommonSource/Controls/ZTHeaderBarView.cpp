@@ -54,10 +54,6 @@ void ZTHeaderBarView::mouseDoubleClickEvent(QMouseEvent* event) {
     ZTBackgroundView::mousePressEvent(event);
 }
 
-void ZTHeaderBarView::pointerTaken() {
-    clickCount_ = 0;
-}
-
 void ZTHeaderBarView::mouseReleaseEvent(QMouseEvent*) {
     release();
     const int clicks = clickCount_;

@@ -30,9 +30,6 @@ class ZTHeaderBarView : public ZTBackgroundView {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // A drag the window system has taken over ends the click count too: the
-    // next click starts a new one, and a double click still counts two.
-    void pointerTaken() override;
 
   private:
     // In full screen the minimise button is disabled and the full-screen

@@ -31,13 +31,12 @@
 #include <utility>
 #include <vector>
 
-#include "CommonSource/XML/AppUtilProfile.h"
-#include "CommonSource/XML/CommonProfileFile.h"
 #include "devsim/ServerProcess.h"
 #include "hub/HubOnScreen.h"
 #include "platform/core/Folders.h"
 #include "support/HeaderOnScreen.h"
 #include "support/MainWindowByMouse.h"
+#include "support/SharedLook.h"
 #include "support/ProgramDisplay.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
@@ -86,15 +85,7 @@ class HubShadow : public test::QtMainLoop {
         chooseTheme(AppTheme::Light);
     }
 
-    static void chooseTheme(AppTheme theme) {
-        std::filesystem::create_directories(*platform::Folders::sharedFolder());
-        CommonProfileFile common;
-        common.language = AppLanguage::English;
-        common.theme = theme;
-        ASSERT_EQ(AppUtil::saveProfile(*platform::Folders::sharedFolder() + "/Common.ini", common,
-                                       "profile.xml"),
-                  AppError::NoError);
-    }
+    static void chooseTheme(AppTheme theme) { ASSERT_TRUE(test::chooseSharedLook(theme)); }
 
     // The hub on the simulator's keyboard, its window shown; the window.
     std::string startHub() {

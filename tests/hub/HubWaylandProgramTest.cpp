@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "CommonSource/XML/AppUtilProfile.h"
-#include "CommonSource/XML/CommonProfileFile.h"
+#include "CommonSource/Utility/AppEnums.h"
 #include "devsim/ServerProcess.h"
 #include "hub/DialogFirmwareFileSelect.h"
 #include "hub/DialogSettings.h"
@@ -22,6 +21,7 @@
 #include "platform/core/Folders.h"
 #include "support/ProgramLaunch.h"
 #include "support/QtMainLoop.h"
+#include "support/SharedLook.h"
 #include "support/WaylandDisplay.h"
 #include "support/WaylandProgram.h"
 
@@ -38,16 +38,10 @@ constexpr QPoint kLanguage{310, 266};
 
 class HubOnWayland : public test::QtMainLoop {
   protected:
-    // English and the light theme; no window size kept from another test.
+    // English and the test's theme; no window size kept from another test.
     void SetUp() override {
         std::filesystem::remove_all(*platform::Folders::sharedFolder());
-        std::filesystem::create_directories(*platform::Folders::sharedFolder());
-        CommonProfileFile common;
-        common.language = AppLanguage::English;
-        common.theme = AppTheme::Light;
-        ASSERT_EQ(AppUtil::saveProfile(*platform::Folders::sharedFolder() + "/Common.ini", common,
-                                       "profile.xml"),
-                  AppError::NoError);
+        ASSERT_TRUE(test::chooseSharedLook(theme()));
         server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
         ASSERT_TRUE(server_->running());
         hub_ = std::make_unique<test::WaylandProgram>(
@@ -78,6 +72,8 @@ class HubOnWayland : public test::QtMainLoop {
 
     bool shown(const Window& window) const { return !display_.frameOf(window).isEmpty(); }
 
+    virtual AppTheme theme() const { return AppTheme::Light; }
+
     test::WaylandDisplay display_;
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<test::WaylandProgram> hub_;
@@ -99,13 +95,21 @@ TEST_F(HubOnWayland, DragsMoveTheWindowItsCornerResizesItAndTheNextClickWorks) {
     EXPECT_TRUE(display_.waitForWindows(hub_->pid(), 2)) << "the click after the drags went nowhere";
 }
 
-TEST_F(HubOnWayland, TheSettingsDialogAndAMessageBoxComeWithNoWindowApart) {
+// In each theme: the dark one sets a dialog off by an edge in its own
+// surface where the light one has its shadow.
+class HubLooksOnWayland : public HubOnWayland, public ::testing::WithParamInterface<AppTheme> {
+  protected:
+    AppTheme theme() const override { return GetParam(); }
+};
+
+TEST_P(HubLooksOnWayland, TheSettingsDialogAndAMessageBoxComeWithNoWindowApart) {
+    const std::string look = test::lookSuffix(GetParam());
     const Window window = hub_->window();
-    display_.keepPicture("hub-wayland");
+    display_.keepPicture("hub-wayland" + look);
     const Window settings = opens(window, HubOnScreen::kSettingsEntry, {});
     ASSERT_TRUE(settings);
     EXPECT_EQ(display_.windowsOf(hub_->pid()).size(), 2U);
-    display_.keepPicture("hub-wayland-settings-dialog");
+    display_.keepPicture("hub-wayland-settings-dialog" + look);
     display_.keys({"Escape"});
     ASSERT_TRUE(test::waitForReal([&] { return !shown(settings); }));
 
@@ -118,8 +122,14 @@ TEST_F(HubOnWayland, TheSettingsDialogAndAMessageBoxComeWithNoWindowApart) {
         {window});
     ASSERT_TRUE(box);
     EXPECT_EQ(display_.windowsOf(hub_->pid()).size(), 3U);
-    display_.keepPicture("hub-wayland-message-box-over-firmware-dialog");
+    display_.keepPicture("hub-wayland-message-box-over-firmware-dialog" + look);
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, HubLooksOnWayland,
+                         ::testing::Values(AppTheme::Light, AppTheme::Dark),
+                         [](const ::testing::TestParamInfo<AppTheme>& info) {
+                             return std::string(info.param == AppTheme::Dark ? "Dark" : "Light");
+                         });
 
 // The first Escape closes the open drop-down and leaves the dialog open;
 // the second answers the dialog.

@@ -19,10 +19,12 @@
 #include <memory>
 #include <string>
 
+#include "CommonSource/Utility/AppEnums.h"
 #include "devsim/ServerProcess.h"
 #include "platform/core/Folders.h"
 #include "q3app/MainWindowMetrics.h"
 #include "support/ProgramLaunch.h"
+#include "support/SharedLook.h"
 #include "support/WaylandDisplay.h"
 #include "support/WaylandProgram.h"
 
@@ -51,8 +53,10 @@ QRect moreButton(int width) {
 
 class Q3OnWayland : public ::testing::Test {
   protected:
+    // English and the test's theme.
     void SetUp() override {
         fs::remove_all(*platform::Folders::sharedFolder());
+        ASSERT_TRUE(test::chooseSharedLook(theme()));
         server_ = test::startSimulator("keyboard-q3 Q4HA1E1102 0x01100000 usb 01.05\n");
         ASSERT_TRUE(server_->running());
         q3_ = std::make_unique<test::WaylandProgram>(display_, test::env("KALVERO_Q3_BIN"),
@@ -102,6 +106,8 @@ class Q3OnWayland : public ::testing::Test {
                << ", its button at " << test::WaylandProgram::describe(button);
     }
 
+    virtual AppTheme theme() const { return AppTheme::Light; }
+
     test::WaylandDisplay display_;
     std::unique_ptr<devsim::ServerProcess> server_;
     std::unique_ptr<test::WaylandProgram> q3_;
@@ -128,13 +134,19 @@ TEST_F(Q3OnWayland, DragsMoveTheWindowItsCornerResizesItAndTheNextClickWorks) {
         << "the clicks after the drags went nowhere";
 }
 
-// Where the compositor shows the window when the more button is clicked.
+// Where the compositor shows the window when the more button is clicked,
+// and in which theme.
 struct Place {
-    const char* name;
+    const char* test;
+    const char* picture;
     QPoint at;
+    AppTheme theme;
 };
 
-class Q3MoreMenuOnWayland : public Q3OnWayland, public ::testing::WithParamInterface<Place> {};
+class Q3MoreMenuOnWayland : public Q3OnWayland, public ::testing::WithParamInterface<Place> {
+  protected:
+    AppTheme theme() const override { return GetParam().theme; }
+};
 
 // Moved up and left, or against the screen's right edge (by the
 // compositor, as a user moves it, without the program knowing): the menu
@@ -147,11 +159,13 @@ TEST_P(Q3MoreMenuOnWayland, OpensAtItsButtonAndItsFirstRowWorks) {
         QString("[con_id=%1] move position %2 %3").arg(window.id).arg(place.at.x()).arg(place.at.y())));
     ASSERT_TRUE(test::waitForReal([&] { return q3_->frame().topLeft() == place.at; }));
 
+    const std::string picture = place.picture + test::lookSuffix(place.theme);
+    display_.keepPicture("q3-wayland-" + picture);
     const QRect menu = openMenu();
     EXPECT_TRUE(atButton(menu, moreOnScreen()));
     EXPECT_EQ(display_.windowsOf(q3_->pid()).size(), 1U)
         << "the menu is a window of its own, not a pop-up of the main window";
-    display_.keepPicture(std::string("q3-wayland-more-menu-") + place.name);
+    display_.keepPicture("q3-wayland-more-menu-" + picture);
     ASSERT_FALSE(menu.isEmpty());
 
     // The first row, clicked where the screen shows it, below the button.
@@ -161,17 +175,17 @@ TEST_P(Q3MoreMenuOnWayland, OpensAtItsButtonAndItsFirstRowWorks) {
         << "the menu's first row opened nothing";
 }
 
-// The second place leaves 5 pixels between the window's right edge and the
-// screen's, where the menu has no room right of the button's middle.
+// The right-edge place leaves 5 pixels between the window's right edge and
+// the screen's, where the menu has no room right of the button's middle.
 INSTANTIATE_TEST_SUITE_P(
     Places, Q3MoreMenuOnWayland,
-    ::testing::Values(Place{"moved-up-and-left", {40, 30}},
-                      Place{"at-the-right-edge",
-                            {test::WaylandDisplay::kScreen.width() - 5 - M::kDefaultSize.width(),
-                             120}}),
-    [](const ::testing::TestParamInfo<Place>& info) {
-        return std::string(info.param.at.x() < 100 ? "MovedUpAndLeft" : "AtTheRightEdge");
-    });
+    ::testing::Values(
+        Place{"MovedUpAndLeft", "moved-up-and-left", {40, 30}, AppTheme::Light},
+        Place{"AtTheRightEdge", "at-the-right-edge",
+              {test::WaylandDisplay::kScreen.width() - 5 - M::kDefaultSize.width(), 120},
+              AppTheme::Light},
+        Place{"MovedUpAndLeftDark", "moved-up-and-left", {40, 30}, AppTheme::Dark}),
+    [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.test); });
 
 }  // namespace
 }  // namespace kalvero

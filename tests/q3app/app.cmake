@@ -80,7 +80,7 @@ kalvero_program_test(test_q3_window_shape PROGRAM kalvero-q3 PATH_VARIABLE KALVE
 # wtype's keys and grim's pictures. Label `wayland`.
 kalvero_program_test(test_q3_wayland PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN LABELS s04 s05 wayland SHARDS 3
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandProgramTest.cpp
-  LIBS kv_platform_core kv_devsim Qt6::Gui
+  LIBS kv_platform_core kv_xml kv_devsim Qt6::Gui
   ENV "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>"
   DEPENDS kalvero-test-pointer kalvero_pictures)
 

@@ -120,12 +120,16 @@ inline std::string endBySignal(QProcess& program, int signal) {
 }
 
 // Starts a program as users do, on the simulator's socket and with the
-// given resources; its output and errors come as one stream. `adjust` may
-// change its environment further (a display, another settings folder).
-// `hangUpIgnored` starts it with SIGHUP ignored, as nohup does.
+// given resources; its output and errors come as one stream, or go to
+// `outputFile` where one is named (a program that writes much, whose pipe
+// the test does not read while it waits for something else, would stop at
+// its next write once the pipe is full). `adjust` may change its
+// environment further (a display, another settings folder). `hangUpIgnored`
+// starts it with SIGHUP ignored, as nohup does.
 inline std::unique_ptr<QProcess> launchProgram(
     const std::string& program, const std::string& simSocket, const std::string& resources,
-    const std::function<void(QProcessEnvironment&)>& adjust = {}, bool hangUpIgnored = false) {
+    const std::function<void(QProcessEnvironment&)>& adjust = {}, bool hangUpIgnored = false,
+    const QString& outputFile = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KALVERO_HID", QString::fromStdString("sim:" + simSocket));
@@ -135,6 +139,9 @@ inline std::unique_ptr<QProcess> launchProgram(
     }
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    if (!outputFile.isEmpty()) {
+        process->setStandardOutputFile(outputFile);
+    }
     if (hangUpIgnored) {
         process->setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
     }

@@ -155,7 +155,17 @@ class WaylandDisplay {
     }
 
     // The pointer to `at` on the screen, pressed and released there.
-    void moveTo(QPoint at) const { point(QString("move %1 %2").arg(at.x()).arg(at.y())); }
+    void moveTo(QPoint at) const { moveThrough({at}); }
+    // The pointer through each point in turn, as a quick hand moves it: the
+    // compositor handles the motions together, before anything a program
+    // asks in return.
+    void moveThrough(const std::vector<QPoint>& points) const {
+        QString line = "move";
+        for (const QPoint at : points) {
+            line += QString(" %1 %2").arg(at.x()).arg(at.y());
+        }
+        point(line);
+    }
     void press() const { point("press"); }
     void release() const { point("release"); }
 
@@ -204,24 +214,27 @@ class WaylandDisplay {
     // A drag of the left button from `from` of the window by `by`, as a
     // user makes it. The program hands a drag to the compositor, which then
     // moves or resizes the window after the pointer: once the press has come
-    // and the pointer has moved by `step` (none where the press alone does
-    // it, as at an edge), the pointer waits there until `handedOver` holds,
+    // and the pointer has moved by `step` with a quick hand (none where the
+    // press alone does it, as at an edge), the pointer waits there until
+    // `handedOver` holds,
     // so that the compositor takes the drag over from that point, and goes
-    // on to the end; it is released there once `arrived` holds. Whether
-    // both came.
+    // on to the end in one motion; it is released there once `arrived`
+    // holds. Whether both came.
     bool drag(const Window& window, QPoint from, QPoint step, QPoint by,
               const std::function<bool()>& handedOver, const std::function<bool()>& arrived) const {
         const QPoint start = frameOf(window).topLeft() + from;
         moveTo(start);
         press();
         if (!step.isNull()) {
-            moveTo(start + step);
+            // In two motions the program gets both of before the compositor
+            // hears what it asks for the first.
+            moveThrough({start + step / 2, start + step});
         }
         const bool taken = waitForReal(handedOver, 30);
-        // Through the pixel before the end, as a hand moves.
-        const QPoint end = start + by;
-        moveTo(end - QPoint(by.x() > 0 ? 1 : (by.x() < 0 ? -1 : 0), by.y() > 0 ? 1 : (by.y() < 0 ? -1 : 0)));
-        moveTo(end);
+        // One motion: a resize through a size on the way would race the
+        // program, whose drawing of that size, come after the compositor's
+        // next, makes the compositor take that size back.
+        moveTo(start + by);
         const bool came = taken && waitForReal(arrived, 30);
         release();
         return came;

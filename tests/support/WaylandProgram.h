@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
@@ -26,14 +28,19 @@ class WaylandProgram {
     WaylandProgram(const WaylandDisplay& display, const std::string& program,
                    const std::string& simSocket)
         : display_(display),
-          process_(launchProgram(program, simSocket, env("KALVERO_RESOURCES"),
-                                 [&display](QProcessEnvironment& e) {
-                                     display.addTo(e);
-                                     e.insert(ClientRequests::kVariable, ClientRequests::kValue);
-                                 })),
-          requests_(*process_),
+          process_(launchProgram(
+              program, simSocket, env("KALVERO_RESOURCES"),
+              [&display](QProcessEnvironment& e) {
+                  display.addTo(e);
+                  e.insert(ClientRequests::kVariable, ClientRequests::kValue);
+              },
+              false, output_.filePath("output.log"))),
+          requests_(output_.filePath("output.log")),
           window_(display.waitForWindows(process_->processId(), 1)) {
-        EXPECT_TRUE(window_) << "no window: " << process_->readAll().toStdString();
+        EXPECT_TRUE(window_) << "no window; the program "
+                             << (process_->state() == QProcess::Running
+                                     ? std::string("runs")
+                                     : "ended with " + std::to_string(process_->exitCode()));
     }
     ~WaylandProgram() {
         if (process_->state() != QProcess::NotRunning) {
@@ -43,7 +50,6 @@ class WaylandProgram {
     WaylandProgram(const WaylandProgram&) = delete;
     WaylandProgram& operator=(const WaylandProgram&) = delete;
 
-    QProcess& process() { return *process_; }
     qint64 pid() const { return process_->processId(); }
     const WaylandDisplay::Window& window() const { return window_; }
     QRect frame() const { return display_.frameOf(window_); }
@@ -51,9 +57,10 @@ class WaylandProgram {
     ClientRequests& requests() { return requests_; }
 
     // A drag from `from` of the main window by `by` moves the window with
-    // the pointer: the program hands it to the compositor's interactive move
-    // once the pointer has moved an eighth of the way, and from there on the
-    // window follows the pointer to the end.
+    // the pointer: the program hands it to the compositor's interactive move,
+    // once, as soon as the pointer has moved (an eighth of the way, in two
+    // motions that both reach the program before the compositor takes the
+    // pointer), and from there on the window follows the pointer to the end.
     ::testing::AssertionResult dragMoves(const char* what, QPoint from, QPoint by) {
         const QRect before = frame();
         const QPoint step = by / 8;
@@ -66,27 +73,39 @@ class WaylandProgram {
 
     // A drag from `from` of the main window by `by` resizes it there: the
     // program hands the press to the compositor's interactive resize, and
-    // the window grows with the pointer.
+    // the window grows with the pointer. The drag ends once the program has
+    // drawn the window at its new size: the compositor, which lays out what
+    // the program draws, then has no change of size in flight that later
+    // input would race.
     ::testing::AssertionResult dragResizes(const char* what, QPoint from, QPoint by) {
         const QRect before = frame();
         const QRect expected = before.adjusted(0, 0, by.x(), by.y());
         return dragged(what, from, {}, by, "resize",
-                       [&](const QRect& now) { return now == expected; })
+                       [&](const QRect& now) {
+                           return now == expected && requests_.drawnSize() == expected.size();
+                       })
                << ", expected " << describe(expected);
     }
 
     // A double click at `at` of the main window brings it into full screen
     // or out of it, as `fullScreen` says: the compositor shows it so, and
-    // the program has taken the new state and drawn the window in it
-    // (acknowledged the configuration, then committed its surface), which
-    // the compositor waits for before input goes to the window where it now
-    // is.
+    // the program has taken the new size (the screen's, or another when it
+    // leaves full screen) and drawn the window at it, which the compositor
+    // waits for before it shows the window there. The clicks go where the
+    // program has the pointer, so that none is lost to a window that the
+    // compositor has yet to show where its tree already has it.
     ::testing::AssertionResult doubleClickTo(QPoint at, bool fullScreen) {
         requests_.forget();
+        if (!pointAt(at)) {
+            return ::testing::AssertionFailure()
+                   << "the program never had the pointer at " << at.x() << "," << at.y()
+                   << " of its window " << describe(frame());
+        }
         display_.doubleClick(window_, at);
         if (waitForReal([&] {
-                return display_.fullScreen(window_) == fullScreen &&
-                       requests_.sentThen("xdg_surface", "ack_configure", "wl_surface", "commit");
+                const QSize drawn = requests_.drawnSize();
+                return display_.fullScreen(window_) == fullScreen && !drawn.isEmpty() &&
+                       (drawn == WaylandDisplay::kScreen) == fullScreen;
             })) {
             return ::testing::AssertionSuccess();
         }
@@ -95,12 +114,33 @@ class WaylandProgram {
                << (fullScreen ? "into" : "out of") << " full screen";
     }
 
+    // Moves the pointer to `at` of the main window and waits until the
+    // program has it there: the compositor then sends input at that place
+    // of the screen to that place of the window. A window the compositor
+    // has yet to show where its tree has it (a new size or place not yet
+    // drawn) takes the pointer only once the pointer moves over it again.
+    bool pointAt(QPoint at) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const QPoint target = frame().topLeft() + at;
+            // From the next pixel: a pointer already at the target would
+            // send no motion.
+            display_.moveTo(target + QPoint(at.x() > 0 ? -1 : 1, 0));
+            display_.moveTo(target);
+            if (waitForReal([&] { return requests_.pointerAt(at); }, 30)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static std::string describe(const QRect& frame) {
         return std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
                std::to_string(frame.x()) + "+" + std::to_string(frame.y());
     }
 
   private:
+    // The drag is handed over once the program has asked the compositor to
+    // take it and the compositor has taken the pointer from the program.
     // A window just mapped on a loaded machine may not take the first press
     // yet: while the program has not handed the drag over, the drag is made
     // again from where the window is.
@@ -113,11 +153,22 @@ class WaylandProgram {
             requests_.forget();
             const bool came = display_.drag(
                 window_, from, step, by,
-                [&] { return asked = requests_.sent("xdg_toplevel", request); },
+                [&] {
+                    asked = requests_.sent("xdg_toplevel", request);
+                    return asked && requests_.pointerLeft();
+                },
                 [&] {
                     now = frame();
                     return expected(now);
                 });
+            // Asked again, the compositor would start the drag again from
+            // wherever the pointer is then, also once it is released.
+            const int asks = requests_.count("xdg_toplevel", request);
+            if (came && asks != 1) {
+                return ::testing::AssertionFailure()
+                       << what << ": the program asked the compositor " << asks
+                       << " times to take one drag for an interactive " << request;
+            }
             if (came) {
                 return ::testing::AssertionSuccess();
             }
@@ -130,6 +181,9 @@ class WaylandProgram {
     }
 
     const WaylandDisplay& display_;
+    // Where the program's output and its protocol log go: a file, which
+    // never fills as a pipe does while the test waits on the compositor.
+    QTemporaryDir output_;
     std::unique_ptr<QProcess> process_;
     ClientRequests requests_;
     WaylandDisplay::Window window_;

@@ -2,7 +2,10 @@
 // A headless compositor has no pointer of its own; this client makes one
 // through the wlroots virtual-pointer protocol and moves and presses it as
 // its standard input says, one command a line:
-//   move X Y     the pointer to (X, Y) of the output, WIDTH × HEIGHT
+//   move X Y ... the pointer to (X, Y) of the output, WIDTH × HEIGHT; with
+//                more points, through each in turn, a motion event each,
+//                all sent at once: the compositor handles them together,
+//                before anything a client asks in return, as a quick hand
 //   press        the left button down
 //   release      the left button up
 //   double       two clicks of the left button, 40 ms apart on the events'
@@ -20,6 +23,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -67,17 +72,26 @@ bool carryOut(const std::string& line, zwlr_virtual_pointer_v1* pointer, uint32_
     std::string command;
     words >> command;
     if (command == "move") {
-        long x = -1;
-        long y = -1;
-        if (!(words >> x >> y) || x < 0 || y < 0 || x >= width || y >= height) {
+        std::vector<std::pair<uint32_t, uint32_t>> points;
+        for (long x = -1, y = -1; words >> x >> y;) {
+            if (x < 0 || y < 0 || x >= width || y >= height) {
+                return false;
+            }
+            points.emplace_back(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+        }
+        if (points.empty() || !words.eof()) {
             return false;
         }
-        // At the pixel's middle, on a grid finer than the output's: the
-        // compositor's scaling back to pixels then cannot round down onto
-        // the pixel before.
-        zwlr_virtual_pointer_v1_motion_absolute(
-            pointer, now(), static_cast<uint32_t>(x) * kFiner + kFiner / 2,
-            static_cast<uint32_t>(y) * kFiner + kFiner / 2, width * kFiner, height * kFiner);
+        for (const auto& [x, y] : points) {
+            // At the pixel's middle, on a grid finer than the output's: the
+            // compositor's scaling back to pixels then cannot round down
+            // onto the pixel before.
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), x * kFiner + kFiner / 2,
+                                                    y * kFiner + kFiner / 2, width * kFiner,
+                                                    height * kFiner);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        }
+        return true;
     } else if (command == "press" || command == "release") {
         zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
                                        command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
