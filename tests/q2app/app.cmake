@@ -1,7 +1,8 @@
 # The kalvero-q2 program as users start it; the window's layout constants
 # place the test's clicks.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-kalvero_program_test(test_q2_program PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2_BIN LABELS s13 SHARDS 6
+kalvero_program_test(test_q2_program PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2_BIN
+  LABELS s13 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_q2_xml kv_platform_ipc kv_devsim Qt6::Core Qt6::Widgets
   ENV "QT_QPA_PLATFORM=offscreen")
@@ -9,7 +10,8 @@ kalvero_program_test(test_q2_program PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2
 # kalvero-q2 on a Wayland compositor (sway, headless, run as nobody when the
 # tests run as root), worked by the tests' own pointer (kalvero-test-pointer).
 # Label `wayland`.
-kalvero_program_test(test_q2_wayland PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2_BIN LABELS s04 s13 wayland
+kalvero_program_test(test_q2_wayland PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2_BIN
+  LABELS s04 s13 wayland
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Widgets
   ENV "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>"
@@ -19,6 +21,7 @@ kalvero_program_test(test_q2_wayland PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2
 # manager (openbox).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Q2_TEST_XCB REQUIRED IMPORTED_TARGET xcb xcb-shape)
-kalvero_program_test(test_q2_window_place PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2_BIN LABELS s13
+kalvero_program_test(test_q2_window_place PROGRAM kalvero-q2 PATH_VARIABLE KALVERO_Q2_BIN
+  LABELS s13
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlaceProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Widgets PkgConfig::Q2_TEST_XCB)

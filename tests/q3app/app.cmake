@@ -44,7 +44,8 @@ q3_window_test(test_q3_window_texts LABELS s05 UI SHARDS 4
 q3_window_test(test_q3_apc_in_window LABELS s06 UI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ApcInWindowTest.cpp)
 
-kalvero_program_test(test_q3_program PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN LABELS s05 SHARDS 6
+kalvero_program_test(test_q3_program PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN
+  LABELS s05 SHARDS 6
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramProcessTest.cpp
   LIBS kv_xml kv_platform_ipc kv_devsim Qt6::Core
   ENV "QT_QPA_PLATFORM=offscreen" DEPENDS kalvero_pictures)
@@ -70,7 +71,8 @@ q3_window_test(test_q3_window_sizes LABELS s05
 # drags take a minute and more on two busy cores.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Q3_TEST_XCB REQUIRED IMPORTED_TARGET xcb xcb-shape)
-kalvero_program_test(test_q3_window_shape PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN LABELS s04 s05 SHARDS 3
+kalvero_program_test(test_q3_window_shape PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN
+  LABELS s04 s05 SHARDS 3
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowShapeProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Gui PkgConfig::Q3_TEST_XCB
   DEPENDS kalvero_pictures)
@@ -78,7 +80,8 @@ kalvero_program_test(test_q3_window_shape PROGRAM kalvero-q3 PATH_VARIABLE KALVE
 # kalvero-q3 on a Wayland compositor (sway, headless, run as nobody when the
 # tests run as root), worked by the tests' own pointer (kalvero-test-pointer),
 # wtype's keys and grim's pictures. Label `wayland`.
-kalvero_program_test(test_q3_wayland PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN LABELS s04 s05 wayland SHARDS 3
+kalvero_program_test(test_q3_wayland PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN
+  LABELS s04 s05 wayland SHARDS 3
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaylandProgramTest.cpp
   LIBS kv_platform_core kv_xml kv_devsim Qt6::Gui
   ENV "KALVERO_TEST_POINTER=$<TARGET_FILE:kalvero-test-pointer>"
@@ -87,7 +90,8 @@ kalvero_program_test(test_q3_wayland PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3
 # Where the main window first opens, and the main window dragged in full
 # screen and maximised, on a private X server under the window manager
 # (openbox), which is asked to maximise by libxcb.
-kalvero_program_test(test_q3_window_place PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN LABELS s04 s05 SHARDS 2
+kalvero_program_test(test_q3_window_place PROGRAM kalvero-q3 PATH_VARIABLE KALVERO_Q3_BIN
+  LABELS s04 s05 SHARDS 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlaceProgramTest.cpp
   LIBS kv_platform_core kv_devsim Qt6::Gui PkgConfig::Q3_TEST_XCB
   DEPENDS kalvero_pictures)
