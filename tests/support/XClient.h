@@ -26,12 +26,13 @@ namespace kalvero::test {
 
 // The tests' one client of a ProgramDisplay's X server: it reads what the
 // server has of a window (its frame, its shape, the states the window
-// manager has it in), the screen's pixels, and the window manager's own
-// properties; it asks the window manager for states as a task bar does, and
-// watches the requests the programs send it to move or resize their
-// windows. A wait here sleeps until the server reports a change (a window
-// configured, reshaped, a property written), then looks again; only what
-// the server reports no event for (the pixels) is looked at every 50 ms.
+// manager has it in, which window a press at a place reaches), the
+// screen's pixels, and the window manager's own properties; it asks the
+// window manager for states as a task bar does, and watches the requests
+// the programs send it to move or resize their windows. A wait here
+// sleeps until the server reports a change (a window configured, reshaped,
+// a property written), then looks again; only what the server reports no
+// event for (the pixels) is looked at every 50 ms.
 // Windows are named as ProgramDisplay names them (decimal ids).
 class XClient {
   public:
@@ -119,8 +120,8 @@ class XClient {
         if (!connected() || target == XCB_WINDOW_NONE) {
             return false;
         }
-        for (xcb_window_t frame = parentOf(target); frame != XCB_WINDOW_NONE && frame != root_->root;
-             frame = parentOf(frame)) {
+        for (xcb_window_t frame = parentOf(target);
+             frame != XCB_WINDOW_NONE && frame != root_->root; frame = parentOf(frame)) {
             const uint32_t events =
                 XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
             xcb_change_window_attributes(server_.get(), frame, XCB_CW_EVENT_MASK, &events);
