@@ -151,9 +151,8 @@ class DragInPlace {
             manager_.maximise(window);
             ASSERT_TRUE(x_.waitUntil([&] { return fillsScreen(window); }));
             dragLeft(window, press.at);
-            // A window just given back may miss the first click.
-            ASSERT_TRUE(display_.clickUntil(window, button(kScreen.width(), kMinimise),
-                                            [&] { return inState(window, kHidden); }))
+            clickAt(window, kScreen.width(), kMinimise);
+            ASSERT_TRUE(x_.waitUntil([&] { return inState(window, kHidden); }))
                 << "the minimise button did not minimise the window";
             manager_.activate(window);
             QRect frame;
@@ -170,6 +169,10 @@ class DragInPlace {
                 return frame == normal;
             })) << "taken back from maximised the window is at "
                 << describeFrame(frame) << ", expected " << describeFrame(normal);
+            // Shaped to it, the program has caught up before the next change:
+            // one that still shapes the window to a size it has left would
+            // cut it under the next press.
+            EXPECT_TRUE(x_.waitForWholeShape(window, normal.size()));
         }
     }
 
@@ -189,8 +192,25 @@ class DragInPlace {
 
     // Pressed at `from`, moved 150 to the left and released there.
     void dragLeft(const std::string& window, QPoint from) const {
+        awaitPressable(window, from);
         display_.drag(x_.frame(window).topLeft() + from, {-150, 0}, [] { return true; },
                       [this](const std::function<bool()>& done) { return x_.waitUntil(done); });
+    }
+
+    // Waits until the program has shaped the window to its size and a
+    // press at `at` in it reaches it. Just made to fill the screen, the
+    // window takes presses beyond its former size only once its program has
+    // shaped it to the new one, as a user sees it drawn there only then; a
+    // press before falls on the desktop, and the window manager takes the
+    // keyboard from the window.
+    void awaitPressable(const std::string& window, QPoint at) const {
+        QRect frame;
+        EXPECT_TRUE(x_.waitUntil([&] {
+            frame = x_.frame(window);
+            return x_.shape(window) == QRect(QPoint(0, 0), frame.size()) &&
+                   x_.reaches(window, frame.topLeft() + at);
+        })) << "a press at " << at.x() << "," << at.y() << " of the window at "
+            << describeFrame(frame) << " does not reach it";
     }
 
     QPoint button(int width, HeaderButton button) const {
@@ -199,6 +219,7 @@ class DragInPlace {
 
     void clickAt(const std::string& window, int width, HeaderButton which) const {
         const QPoint at = button(width, which);
+        awaitPressable(window, at);
         display_.click(window, at.x(), at.y());
     }
 

@@ -26,12 +26,13 @@ namespace kalvero::test {
 
 // The tests' one client of a ProgramDisplay's X server: it reads what the
 // server has of a window (its frame, its shape, the states the window
-// manager has it in), the screen's pixels, and the window manager's own
-// properties; it asks the window manager for states as a task bar does, and
-// watches the requests the programs send it to move or resize their
-// windows. A wait here sleeps until the server reports a change (a window
-// configured, reshaped, a property written), then looks again; only what
-// the server reports no event for (the pixels) is looked at every 50 ms.
+// manager has it in, which window a press at a place reaches), the
+// screen's pixels, and the window manager's own properties; it asks the
+// window manager for states as a task bar does, and watches the requests
+// the programs send it to move or resize their windows. A wait here
+// sleeps until the server reports a change (a window configured, reshaped,
+// a property written), then looks again; only what the server reports no
+// event for (the pixels) is looked at every 50 ms.
 // Windows are named as ProgramDisplay names them (decimal ids).
 class XClient {
   public:
@@ -105,6 +106,38 @@ class XClient {
                << "the window is " << seen.width() << "x" << seen.height() << ", its shape "
                << cut.width() << "x" << cut.height() << "+" << cut.x() << "+" << cut.y()
                << "; expected " << size.width() << "x" << size.height();
+    }
+
+    // Whether a press at `point` on the screen reaches `window`: the server
+    // gives a press to the deepest window there whose shape holds the
+    // point, and a window manager's frame takes the shape of the window it
+    // holds. A window the manager has just resized to fill the screen so
+    // takes no press beyond its former size until its program has shaped it
+    // anew; such a press falls on the desktop behind. The window and its
+    // frames are watched for moves and shape changes.
+    bool reaches(const std::string& window, QPoint point) {
+        const xcb_window_t target = watch(window);
+        if (!connected() || target == XCB_WINDOW_NONE) {
+            return false;
+        }
+        for (xcb_window_t frame = parentOf(target);
+             frame != XCB_WINDOW_NONE && frame != root_->root; frame = parentOf(frame)) {
+            const uint32_t events =
+                XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(server_.get(), frame, XCB_CW_EVENT_MASK, &events);
+            xcb_shape_select_input(server_.get(), frame, 1);
+        }
+        xcb_window_t under = root_->root;
+        while (under != XCB_WINDOW_NONE && under != target) {
+            const auto place = reply(xcb_translate_coordinates_reply(
+                server_.get(),
+                xcb_translate_coordinates(server_.get(), root_->root, under,
+                                          static_cast<int16_t>(point.x()),
+                                          static_cast<int16_t>(point.y())),
+                nullptr));
+            under = place ? place->child : xcb_window_t{XCB_WINDOW_NONE};
+        }
+        return under == target;
     }
 
     // Whether the window manager has `window` in `state`
@@ -280,6 +313,14 @@ class XClient {
             xcb_shape_select_input(server_.get(), id, 1);
         }
         return id;
+    }
+
+    // The window that holds `window`; none for the root or a window the
+    // server no longer has.
+    xcb_window_t parentOf(xcb_window_t window) {
+        const auto tree = reply(
+            xcb_query_tree_reply(server_.get(), xcb_query_tree(server_.get(), window), nullptr));
+        return tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
     }
 
     QImage pixels(xcb_drawable_t drawable, const QRect& area) {
