@@ -161,13 +161,20 @@ class MainWindowByMouse {
         if ((drag == Drag::Resizes) != sent()) {
             return ::testing::AssertionFailure() << what << asked;
         }
-        frame_ = client_.frame(window);
-        if (!near(frame_)) {
+        // Read until the program has cut the window to the size it has, not
+        // to the size read first: a size the pointer passed through may still
+        // be on its way at the release, and the last one comes after it.
+        const bool settled = client_.waitUntil([&] {
+            frame_ = client_.frame(window);
+            return client_.shape(window) == QRect(QPoint(0, 0), frame_.size());
+        });
+        if (!settled || !near(frame_)) {
             return ::testing::AssertionFailure()
-                   << what << ": once released the window is " << describe(frame_) << ", expected "
+                   << what << ": once released the window is " << describe(frame_)
+                   << ", its shape " << describe(client_.shape(window)) << ", expected "
                    << describe(expected);
         }
-        return client_.waitForWholeShape(window, frame_.size()) << " (" << what << ")";
+        return ::testing::AssertionSuccess();
     }
 
     void clickAt(const std::string& window, QPoint at) const {
